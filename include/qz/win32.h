@@ -1,0 +1,12 @@
+/// \file
+/// The Windows API, without the macros that would rename members of this library.
+/// Call the functions that lose their macro by their full names: `::DrawTextA`.
+#pragma once
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+
+#include <windows.h>
+
+#include <qz/core/win32_names.h>
