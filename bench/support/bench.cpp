@@ -1,0 +1,116 @@
+// The main function of every benchmark program. An argument selects the benchmarks whose names
+// contain it.
+
+#include "bench.h"
+
+#include "support/crash_handler.h"
+#include "support/library.h"
+#include "support/watchdog.h"
+
+#define PSAPI_VERSION 2
+#include <psapi.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace qz::bench {
+namespace {
+
+constexpr size_t kFewestRounds = 5;
+constexpr size_t kMostRounds = 41;
+constexpr double kSecondsPerRow = 3;
+constexpr unsigned kSecondsPerBenchmark = 600;
+
+struct Benchmark {
+    const char* name;
+    void (*function)();
+};
+
+std::vector<Benchmark>& Benchmarks() {
+    static std::vector<Benchmark> benchmarks;
+    return benchmarks;
+}
+
+double Now() {
+    LARGE_INTEGER count, frequency;
+    ::QueryPerformanceCounter(&count);
+    ::QueryPerformanceFrequency(&frequency);
+    return double(count.QuadPart) / double(frequency.QuadPart);
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+} // namespace
+
+double Seconds(const Work& work) {
+    const double start = Now();
+    work();
+    return Now() - start;
+}
+
+void Report(const char* name, double target, double subject, double baseline, const char* unit) {
+    const double ratio = subject == 0 ? 0 : subject / baseline;
+    std::printf("%-66s %9.2f %-2s %9.2f %-2s  ratio %5.2f  target %5.2f  %s\n", name, subject, unit,
+                baseline, unit, ratio, target, ratio <= target ? "ok" : "MISS");
+    std::fflush(stdout);
+}
+
+void CompareTimed(const char* name, double target, const std::function<double()>& subject,
+                  const std::function<double()>& baseline) {
+    // The first round fills caches and is not counted.
+    subject();
+    baseline();
+    std::vector<double> subjectTimes, baselineTimes;
+    const double end = Now() + kSecondsPerRow;
+    while (subjectTimes.size() < kFewestRounds ||
+           (subjectTimes.size() < kMostRounds && Now() < end)) {
+        subjectTimes.push_back(subject());
+        baselineTimes.push_back(baseline());
+    }
+    Report(name, target, 1000 * Median(subjectTimes), 1000 * Median(baselineTimes), "ms");
+}
+
+void Compare(const char* name, double target, const Work& subject, const Work& baseline) {
+    CompareTimed(
+        name, target, [&] { return Seconds(subject); }, [&] { return Seconds(baseline); });
+}
+
+double ProcessorSeconds() {
+    FILETIME created, ended, kernel, user;
+    ::GetProcessTimes(::GetCurrentProcess(), &created, &ended, &kernel, &user);
+    const auto seconds = [](const FILETIME& time) {
+        return double(ULONGLONG(time.dwHighDateTime) << 32 | time.dwLowDateTime) / 1e7;
+    };
+    return seconds(kernel) + seconds(user);
+}
+
+MemoryUse GetMemoryUse() {
+    PROCESS_MEMORY_COUNTERS counters = {};
+    ::GetProcessMemoryInfo(::GetCurrentProcess(), &counters, sizeof counters);
+    return {double(counters.WorkingSetSize), double(counters.PeakWorkingSetSize)};
+}
+
+bool Register(const char* name, void (*function)()) {
+    Benchmarks().push_back({name, function});
+    return true;
+}
+
+} // namespace qz::bench
+
+int main(int argc, char** argv) {
+    qz::test::InstallCrashHandler();
+    qz::test::StartWatchdog();
+    const qz::test::StartedLibrary library;
+    for (const auto& benchmark : qz::bench::Benchmarks()) {
+        if (argc > 1 && !std::strstr(benchmark.name, argv[1]))
+            continue;
+        qz::test::SetActivity(benchmark.name);
+        qz::test::SetTimeLimit(qz::bench::kSecondsPerBenchmark);
+        benchmark.function();
+    }
+}

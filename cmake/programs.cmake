@@ -1,0 +1,35 @@
+# Programs that link the library.
+
+file(GLOB resource_script CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/res/quazelkit.rc")
+if(resource_script)
+    add_library(resources OBJECT ${resource_script})
+    target_include_directories(resources PRIVATE "${PROJECT_SOURCE_DIR}/res")
+    file(GLOB_RECURSE artwork CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/res/*")
+    set_source_files_properties(${resource_script} PROPERTIES OBJECT_DEPENDS "${artwork}")
+endif()
+
+# qz_add_program(NAME [WIN32] SOURCE...): a program with the library and its resources.
+function(qz_add_program name)
+    add_executable(${name} ${ARGN})
+    target_link_libraries(${name} PRIVATE qz24core $<TARGET_NAME_IF_EXISTS:resources>
+        windows_libraries checked_heap)
+endfunction()
+
+# Adds each folder below the current one that has a CMakeLists.txt.
+function(qz_add_folders)
+    file(GLOB lists CONFIGURE_DEPENDS */CMakeLists.txt)
+    foreach(list IN LISTS lists)
+        cmake_path(GET list PARENT_PATH folder)
+        add_subdirectory("${folder}")
+    endforeach()
+endfunction()
+
+# qz_add_folder_program(KIND SOURCE...): the current folder's test, bench or fuzz program,
+# KIND_<folder>, as a part of the target KIND_all. Sets `folder` and `program`.
+macro(qz_add_folder_program kind)
+    cmake_path(GET CMAKE_CURRENT_SOURCE_DIR FILENAME folder)
+    set(program ${kind}_${folder})
+    qz_add_program(${program} ${ARGN})
+    target_link_libraries(${program} PRIVATE ${kind}_main test_support)
+    add_dependencies(${kind}_all ${program})
+endmacro()
