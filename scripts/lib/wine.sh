@@ -74,7 +74,7 @@ select_wine() {
 # start_display FOLDER: a virtual display, whose process and number are noted in FOLDER.
 start_display() {
     mkfifo "$1/display.pipe"
-    setsid Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
+    env -u WINEPREFIX setsid Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
         3>"$1/display.pipe" 9>&- </dev/null >"$1/display.log" 2>&1 &
     echo $! >"$1/display.pid"
     local number
@@ -85,9 +85,12 @@ start_display() {
 
 # stop_worker FOLDER: ends every process of the worker and removes it.
 stop_worker() {
+    local -x WINEPREFIX=
     if [ -d "$1/prefix" ]; then
-        WINEPREFIX=$1/prefix timeout 30 "$WINE_SERVER" -k9 2>/dev/null || true
-        WINEPREFIX=$1/prefix timeout 30 "$WINE_SERVER" -w || true
+        WINEPREFIX=$1/prefix timeout 30 "$WINE_SERVER" -k 2>/dev/null || true
+        # What a test started on the host, and any of Wine's services that outlive their server.
+        kill -KILL $(grep -slzxF "WINEPREFIX=$1/prefix" /proc/[0-9]*/environ | cut -d/ -f3) \
+            2>/dev/null || true
     fi
     [ ! -f "$1/display.pid" ] || kill "$(cat "$1/display.pid")" 2>/dev/null || true
     rm -rf "$1"
