@@ -75,7 +75,7 @@ public:
 
     qzString& operator=(const qzString& other);
     qzString& operator=(qzString&& other) noexcept {
-        swap(other);
+        qzString(static_cast<qzString&&>(other)).swap(*this);
         return *this;
     }
     qzString& operator=(char ch);

@@ -1,0 +1,5 @@
+#include <qz/core/translate.h>
+
+const char* qzTranslate(const char* text) {
+    return text;
+}
