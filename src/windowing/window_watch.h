@@ -2,6 +2,8 @@
 
 #include <qz/windowing/window.h>
 
+#include <vector>
+
 namespace qz {
 
 /// A pointer to a window that becomes null when the window is destroyed. Any event handler may
@@ -52,5 +54,14 @@ private:
     WindowWatch* m_previous = nullptr;
     WindowWatch* m_next = nullptr;
 };
+
+/// For walking a list of windows while handlers may change it. Skip the entries that became null.
+inline std::vector<WindowWatch> WatchAll(const qzWindowList& windows) {
+    std::vector<WindowWatch> watches;
+    watches.reserve(windows.GetCount());
+    for (const qzWindow* window : windows)
+        watches.emplace_back(window);
+    return watches;
+}
 
 } // namespace qz

@@ -16,14 +16,16 @@ public:
 
     /// The caret starts hidden. Hand it to the window with qzWindow::SetCaret().
     bool Create(qzWindowBase* window, int width, int height);
-    bool Create(qzWindowBase* window, const qzSize& size) { return Create(window, size.x, size.y); }
+    bool Create(qzWindowBase* window, const qzSize& size) {
+        return Create(window, size.width, size.height);
+    }
 
     bool IsOk() const { return m_window && m_width > 0 && m_height > 0; }
     qzWindow* GetWindow() const;
 
     qzSize GetSize() const { return qzSize(m_width, m_height); }
     void SetSize(int width, int height);
-    void SetSize(const qzSize& size) { SetSize(size.x, size.y); }
+    void SetSize(const qzSize& size) { SetSize(size.width, size.height); }
 
     /// In client coordinates.
     qzPoint GetPosition() const { return qzPoint(m_x, m_y); }

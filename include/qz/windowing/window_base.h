@@ -90,13 +90,13 @@ public:
         DoSetSize(rect.x, rect.y, rect.width, rect.height, sizeFlags);
     }
     void SetSize(int width, int height) { DoSetSize(-1, -1, width, height, qzSIZE_USE_EXISTING); }
-    void SetSize(const qzSize& size) { SetSize(size.x, size.y); }
+    void SetSize(const qzSize& size) { SetSize(size.width, size.height); }
     void Move(int x, int y, int flags = qzSIZE_USE_EXISTING) { DoSetSize(x, y, -1, -1, flags); }
     void Move(const qzPoint& pos, int flags = qzSIZE_USE_EXISTING) { Move(pos.x, pos.y, flags); }
     void SetPosition(const qzPoint& pos) { Move(pos); }
     /// -1 keeps that extent.
     void SetClientSize(int width, int height) { DoSetClientSize(width, height); }
-    void SetClientSize(const qzSize& size) { DoSetClientSize(size.x, size.y); }
+    void SetClientSize(const qzSize& size) { DoSetClientSize(size.width, size.height); }
 
     /// In the parent's client coordinates; for a top-level window, on the screen.
     qzPoint GetPosition() const;
@@ -136,7 +136,7 @@ public:
 
     /// The size of the scrollable contents. It never reads as less than the client size.
     void SetVirtualSize(int width, int height) { DoSetVirtualSize(width, height); }
-    void SetVirtualSize(const qzSize& size) { DoSetVirtualSize(size.x, size.y); }
+    void SetVirtualSize(const qzSize& size) { DoSetVirtualSize(size.width, size.height); }
     qzSize GetVirtualSize() const { return DoGetVirtualSize(); }
     void GetVirtualSize(int* width, int* height) const;
     virtual void DoSetVirtualSize(int width, int height);
