@@ -147,6 +147,10 @@ private:
     bool m_active;
 };
 
+// The member pointer is always cast back to its own type before it is called.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wcast-function-type"
+
 /// A member function that takes an event, of whatever handler class and event class. It converts
 /// from `&Class::OnSomething`, so callers never name this type.
 class qzEventFunction {
@@ -187,6 +191,8 @@ private:
     AnyMember m_member = nullptr;
     void (*m_call)(AnyMember, qzEvtHandler&, qzEvent&) = nullptr;
 };
+
+#pragma GCC diagnostic pop
 
 /// What the entries of static tables and those made by Connect() have in common.
 struct qzEventTableEntryBase {

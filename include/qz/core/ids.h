@@ -67,6 +67,9 @@ constexpr int qzHELP = 0x8000;
 constexpr int qzMORE = 0x10000;
 constexpr int qzSETUP = 0x20000;
 
+/// Centres a dialog on its parent. A system message box places itself.
+constexpr int qzCENTRE = 0x0001;
+
 // The icon of a message.
 constexpr int qzICON_WARNING = 0x0100;
 constexpr int qzICON_ERROR = 0x0200;

@@ -68,7 +68,7 @@ public:
     void SetHeight(int height) { EnsureData().m_height = height; }
     void SetDepth(int depth) { EnsureData().m_depth = depth; }
     void SetSize(int width, int height);
-    void SetSize(const qzSize& size) { SetSize(size.x, size.y); }
+    void SetSize(const qzSize& size) { SetSize(size.width, size.height); }
 
     bool FreeResource(bool force = false) override;
     QZHANDLE GetResourceHandle() const override { return GetHandle(); }

@@ -154,7 +154,7 @@ public:
     /// What the items need, but at least what SetMinSize() asked for.
     qzSize GetMinSize();
     void SetMinSize(int width, int height) { DoSetMinSize(width, height); }
-    void SetMinSize(const qzSize& size) { DoSetMinSize(size.x, size.y); }
+    void SetMinSize(const qzSize& size) { DoSetMinSize(size.width, size.height); }
 
     /// Windows and sizers are looked for in nested sizers too. False when there is no such item.
     bool SetItemMinSize(qzWindow* window, int width, int height) {

@@ -1,0 +1,5 @@
+#include <qz/core/app_base.h>
+
+bool qzAppBase::OnInit() {
+    return true;
+}

@@ -1,0 +1,218 @@
+#include <qz/core/app_base.h>
+#include <qz/core/event.h>
+
+#include <algorithm>
+#include <atomic>
+#include <list>
+#include <utility>
+#include <vector>
+
+#include "core/pending_handlers.h"
+
+qzList* qzPendingEventHandlers = nullptr;
+qzCriticalSection* qzPendingEventHandlersLock = nullptr;
+
+namespace {
+
+constexpr int kFilterUndecided = -1;
+
+struct qzDynamicEventTableEntry : qzEventTableEntryBase {
+    qzEventType eventType;
+    /// Grows with every Connect(), so that a dispatch finds its place again in a changed table.
+    qzUint64 serial;
+};
+
+/// True unless the function skips the event.
+bool CallEntry(qzEventTableEntryBase entry, qzEvtHandler& handler, qzEvent& event) {
+    event.Skip(false);
+    event.SetCallbackUserData(entry.userData);
+    entry.function(handler, event);
+    return !event.GetSkipped();
+}
+
+void RemoveFromPendingHandlers(const qzEvtHandler* handler) {
+    const qz::PendingHandlersLocker locked;
+    qzNode* node = qzPendingEventHandlers ? qzPendingEventHandlers->GetFirst() : nullptr;
+    while (node) {
+        qzNode* const next = node->GetNext();
+        if (node->GetData() == handler)
+            qzPendingEventHandlers->DeleteNode(node);
+        node = next;
+    }
+}
+
+} // namespace
+
+struct qzEvtHandler::State {
+    using Queue = std::list<std::unique_ptr<qzEvent>>;
+
+    void Push(std::unique_ptr<qzEvent> event) {
+        const qzCriticalSectionLocker locked(queueLock);
+        queue.push_back(std::move(event));
+        everQueued = true;
+    }
+
+    std::unique_ptr<qzEvent> Pop() {
+        const qzCriticalSectionLocker locked(queueLock);
+        if (queue.empty())
+            return nullptr;
+        std::unique_ptr<qzEvent> event = std::move(queue.front());
+        queue.pop_front();
+        return event;
+    }
+
+    std::atomic<bool> destroyed{false};
+
+    std::vector<qzDynamicEventTableEntry> connected; ///< The oldest first.
+    qzUint64 nextSerial = 0;
+
+    qzCriticalSection queueLock;
+    Queue queue;
+    std::atomic<bool> everQueued{false};
+};
+
+QZ_DYNAMIC_CLASS(qzEvtHandler, qzObject)
+
+const qzEventTableEntry qzEvtHandler::sm_eventTableEntries[] = {{{}, qzEVT_NULL}};
+const qzEventTable qzEvtHandler::sm_eventTable = {nullptr, sm_eventTableEntries};
+
+const qzEventTable* qzEvtHandler::GetEventTable() const {
+    return &sm_eventTable;
+}
+
+qzEvtHandler::qzEvtHandler() : m_state(std::make_shared<State>()) {}
+
+qzEvtHandler::~qzEvtHandler() {
+    m_state->destroyed = true;
+    if (m_previousHandler)
+        m_previousHandler->m_nextHandler = m_nextHandler;
+    if (m_nextHandler)
+        m_nextHandler->m_previousHandler = m_previousHandler;
+
+    for (const qzDynamicEventTableEntry& entry : std::exchange(m_state->connected, {}))
+        delete entry.userData;
+
+    if (m_state->everQueued) {
+        RemoveFromPendingHandlers(this);
+        while (m_state->Pop()) {
+        }
+    }
+}
+
+bool qzEvtHandler::ProcessEvent(qzEvent& event) {
+    const std::shared_ptr<const State> state = m_state;
+    if (qzTheApp) {
+        const int verdict = qzTheApp->FilterEvent(event);
+        if (verdict != kFilterUndecided)
+            return verdict != 0;
+    }
+    if (state->destroyed || (m_handlerEnabled && SearchOwnTables(event, *state)))
+        return true;
+    if (m_nextHandler && (m_nextHandler->ProcessEvent(event) || state->destroyed))
+        return true;
+    if (qzEvtHandler* const parent = event.IsCommandEvent() ? GetParentHandler() : nullptr)
+        return parent->ProcessEvent(event) || state->destroyed;
+    if (qzTheApp && qzTheApp != this && event.GetEventType() != qzEVT_IDLE)
+        return qzTheApp->ProcessEvent(event) || state->destroyed;
+    return false;
+}
+
+/// Also true if this handler has been destroyed meanwhile.
+bool qzEvtHandler::SearchOwnTables(qzEvent& event, const State& state) {
+    if (!state.connected.empty() && (SearchDynamicEventTable(event) || state.destroyed))
+        return true;
+
+    qzEvtHandler* const validator =
+        event.GetEventObject() == this ? GetValidatingHandler() : nullptr;
+    if (validator && (validator->ProcessEvent(event) || state.destroyed))
+        return true;
+
+    for (const qzEventTable* table = GetEventTable(); table; table = table->baseTable) {
+        if (SearchEventTable(*table, event) || state.destroyed)
+            return true;
+    }
+    return false;
+}
+
+bool qzEvtHandler::SearchEventTable(const qzEventTable& table, qzEvent& event) {
+    // A static initialiser may send an event before the table's own has run.
+    for (const qzEventTableEntry* entry = table.entries; entry && entry->function; ++entry) {
+        if (entry->eventType == event.GetEventType() && entry->MatchesId(event.GetId()))
+            return CallEntry(*entry, *this, event);
+    }
+    return false;
+}
+
+bool qzEvtHandler::SearchDynamicEventTable(qzEvent& event) {
+    const std::shared_ptr<const State> state = m_state;
+    const std::vector<qzDynamicEventTableEntry>& entries = state->connected;
+
+    // A function may connect, disconnect or delete the handler, which empties the table. Entries
+    // only ever move towards the front, so those not yet tried stay below `end`.
+    qzUint64 triedFrom = state->nextSerial;
+    for (size_t end = entries.size(); end > 0; end = std::min(end - 1, entries.size())) {
+        const qzDynamicEventTableEntry& entry = entries[end - 1];
+        if (entry.serial >= triedFrom)
+            continue;
+        triedFrom = entry.serial;
+        if (entry.function && entry.eventType == event.GetEventType() &&
+            entry.MatchesId(event.GetId()) && CallEntry(entry, *this, event))
+            return true;
+    }
+    return false;
+}
+
+void qzEvtHandler::Connect(int id, int lastId, qzEventType type, qzEventFunction function,
+                           qzObject* userData) {
+    m_state->connected.push_back({{id, lastId, function, userData}, type, m_state->nextSerial++});
+}
+
+bool qzEvtHandler::Disconnect(int id, int lastId, qzEventType type, qzEventFunction function,
+                              qzObject* userData) {
+    const auto matches = [&](const qzDynamicEventTableEntry& entry) {
+        return entry.id == id && (lastId == qzID_ANY || entry.lastId == lastId) &&
+               (type == qzEVT_NULL || entry.eventType == type) &&
+               (!function || entry.function == function) &&
+               (!userData || entry.userData == userData);
+    };
+    std::vector<qzDynamicEventTableEntry>& entries = m_state->connected;
+    const auto found = std::find_if(entries.rbegin(), entries.rend(), matches);
+    if (found == entries.rend())
+        return false;
+
+    const std::unique_ptr<qzObject> ownedData(found->userData);
+    entries.erase(std::prev(found.base()));
+    return true;
+}
+
+void qzEvtHandler::AddPendingEvent(const qzEvent& event) {
+    std::unique_ptr<qzEvent> clone(event.Clone());
+    if (!clone)
+        return;
+    clone->Unshare();
+
+    // From the moment the event is queued, the main thread may process it and delete the handler.
+    const std::shared_ptr<State> state = m_state;
+    state->Push(std::move(clone));
+    {
+        const qz::PendingHandlersLocker locked;
+        if (state->destroyed)
+            return;
+        if (!qzPendingEventHandlers)
+            qzPendingEventHandlers = new qzList;
+        qzPendingEventHandlers->Append(this);
+    }
+    qzWakeUpIdle();
+}
+
+bool qzEvtHandler::ProcessThreadEvent(const qzEvent& event) {
+    AddPendingEvent(event);
+    return true;
+}
+
+void qzEvtHandler::ProcessPendingEvents() {
+    // If an event deletes the handler, the destructor empties the queue and the loop ends.
+    const std::shared_ptr<State> state = m_state;
+    while (const std::unique_ptr<qzEvent> event = state->Pop())
+        ProcessEvent(*event);
+}

@@ -1,0 +1,71 @@
+#include <qz/windowing/event_loop.h>
+
+#include <qz/core/app_base.h>
+#include <qz/windowing/window.h>
+
+#include "core/scoped_value.h"
+#include "windowing/message_pump.h"
+
+class qzEventLoopImpl {
+public:
+    static void ProcessMessage(MSG* message) {
+        if (!PreProcessMessage(message))
+            qz::TranslateAndDispatch(message);
+    }
+
+    static bool PreProcessMessage(MSG* message) {
+        qzWindow* const window = qzGetWindowFromHWND(message->hwnd);
+        if (!window)
+            return false;
+        qz::RelayToToolTip(*window, message);
+        return qz::OfferToAccelerators(window, message, false) ||
+               qz::OfferToNavigation(window, message);
+    }
+
+    static bool SendIdleMessage() {
+        qzIdleEvent event;
+        return qzTheApp && qzTheApp->ProcessEvent(event) && event.MoreRequested();
+    }
+
+    int exitCode = 0;
+};
+
+namespace {
+
+qz::MessagePump pump;
+
+} // namespace
+
+qzEventLoop* qzEventLoop::ms_activeLoop = nullptr;
+
+int qzEventLoop::Run() {
+    if (IsRunning())
+        return -1;
+
+    qzEventLoopImpl impl;
+    const qz::ScopedValue running(m_impl, &impl);
+    const qz::ScopedValue active(ms_activeLoop, this);
+    do {
+        qzMutexGuiLeaveOrEnter();
+        while (!Pending() && qzEventLoopImpl::SendIdleMessage()) {
+        }
+    } while (Dispatch());
+    return impl.exitCode;
+}
+
+void qzEventLoop::Exit(int exitCode) {
+    if (!m_impl)
+        return;
+    m_impl->exitCode = exitCode;
+    ::PostQuitMessage(exitCode);
+}
+
+bool qzEventLoop::Pending() const {
+    return pump.HasMessage();
+}
+
+bool qzEventLoop::Dispatch() {
+    MSG message;
+    return IsRunning() &&
+           pump.Pump(message, qzEventLoopImpl::ProcessMessage) == qz::MessagePump::Result::Handled;
+}
