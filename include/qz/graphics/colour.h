@@ -52,7 +52,7 @@ class QZ_API qzColourDatabase : public qzList {
     QZ_CLASS(qzColourDatabase)
 
 public:
-    explicit qzColourDatabase(int keyType = qzKEY_STRING);
+    explicit qzColourDatabase(qzKeyType keyType = qzKEY_STRING);
     qzColourDatabase(const qzColourDatabase&) = delete;
     qzColourDatabase& operator=(const qzColourDatabase&) = delete;
     ~qzColourDatabase() override;

@@ -185,12 +185,9 @@ public:
     void SetNativeFontInfo(const qzNativeFontInfo& info) override;
     using qzFontBase::SetNativeFontInfo;
 
-protected:
-    /// Gives the font a fresh copy of its record, without a Windows font.
-    void Unshare();
-
 private:
     qzFontRefData* GetFontData() const;
+    void Adopt(qzFontRefData* data);
     template <typename Setter, typename Value>
     void Change(Setter setter, const Value& value);
 };

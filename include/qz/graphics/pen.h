@@ -67,8 +67,8 @@ protected:
 
 private:
     qzPenRefData* GetPenData() const;
-    template <typename Field>
-    void Change(Field qzPenRefData::*field, Field value);
+    template <typename Edit>
+    void Change(Edit edit);
 };
 
 extern QZ_API qzPen qzNullPen;

@@ -10,7 +10,7 @@
 class qzBitmap;
 class qzColour;
 
-enum qzRegionOp { qzRGN_AND, qzRGN_COPY, qzRGN_DIFF, qzRGN_OR, qzRGN_XOR };
+enum qzRegionOp : int { qzRGN_AND, qzRGN_COPY, qzRGN_DIFF, qzRGN_OR, qzRGN_XOR };
 
 enum qzRegionContain { qzOutRegion, qzPartRegion, qzInRegion };
 

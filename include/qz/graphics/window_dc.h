@@ -47,7 +47,7 @@ public:
     static QZHDC FindDCInCache(const qzWindow* window);
 
 private:
-    qzPaintDCInfo* FindInCache(size_t* index = nullptr) const;
+    qzPaintDCInfo* FindInCache() const;
 };
 
 /// The whole screen, across all windows.

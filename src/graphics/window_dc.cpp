@@ -1,0 +1,145 @@
+// The device contexts that call up into their window.
+#include <qz/graphics/window_dc.h>
+
+#include <qz/graphics/buffered_dc.h>
+#include <qz/graphics/display.h>
+#include <qz/windowing/window.h>
+
+#include "graphics/gdi_support.h"
+
+#include <algorithm>
+#include <vector>
+
+/// The painting of one window, from BeginPaint to EndPaint.
+struct qzPaintDCInfo {
+    HWND window;
+    PAINTSTRUCT paint;
+    int users;
+};
+
+namespace {
+
+std::vector<qzPaintDCInfo> g_paintCycles;
+
+qzPaintDCInfo* FindPaintCycle(HWND window) {
+    for (qzPaintDCInfo& cycle : g_paintCycles)
+        if (cycle.window == window)
+            return &cycle;
+    return nullptr;
+}
+
+} // namespace
+
+QZ_DYNAMIC_CLASS(qzWindowDC, qzDC)
+QZ_DYNAMIC_CLASS(qzClientDC, qzWindowDC)
+QZ_DYNAMIC_CLASS(qzPaintDC, qzClientDC)
+QZ_DYNAMIC_CLASS(qzScreenDC, qzWindowDC)
+
+void qzDC::InitializePalette() {
+    if (!m_canvas || qzDisplayDepth() > qz::kMaxPaletteDepth)
+        return;
+    const qzWindow* owner = m_canvas->GetAncestorWithCustomPalette();
+    m_hasCustomPalette = owner && owner->HasCustomPalette();
+    if (m_hasCustomPalette) {
+        m_palette = owner->GetPalette();
+        DoSelectPalette();
+    }
+}
+
+qzWindowDC::qzWindowDC(qzWindow* window) {
+    if (!window)
+        return;
+    m_canvas = window;
+    m_hDC = ::GetWindowDC(window->GetHWND());
+    InitDC();
+}
+
+void qzWindowDC::InitDC() {
+    ::SetBkMode(m_hDC, TRANSPARENT);
+    SetBackground(qzBrush(m_canvas->GetBackgroundColour()));
+    InitializePalette();
+}
+
+void qzWindowDC::DoGetSize(int* width, int* height) const {
+    if (m_canvas)
+        qz::Store(width, height, m_canvas->GetSize());
+}
+
+qzClientDC::qzClientDC(qzWindow* window) {
+    if (!window)
+        return;
+    m_canvas = window;
+    m_hDC = ::GetDC(window->GetHWND());
+    InitDC();
+}
+
+void qzClientDC::DoGetSize(int* width, int* height) const {
+    if (m_canvas)
+        qz::Store(width, height, m_canvas->GetClientSize());
+}
+
+qzPaintDC::qzPaintDC(qzWindow* window) {
+    if (!window)
+        return;
+    m_canvas = window;
+    if (qzPaintDCInfo* open = FindInCache()) {
+        ++open->users;
+        m_hDC = open->paint.hdc;
+    } else {
+        qzPaintDCInfo cycle = {window->GetHWND(), {}, 1};
+        m_hDC = ::BeginPaint(cycle.window, &cycle.paint);
+        if (!m_hDC)
+            return;
+        g_paintCycles.push_back(cycle);
+    }
+    InitDC();
+}
+
+qzPaintDC::~qzPaintDC() {
+    // Found by the context, because the handler may have destroyed the window.
+    const auto cycle =
+        std::find_if(g_paintCycles.begin(), g_paintCycles.end(),
+                     [this](const qzPaintDCInfo& open) { return open.paint.hdc == m_hDC; });
+    if (cycle == g_paintCycles.end())
+        return;
+    SelectOldObjects(m_hDC);
+    m_hDC = nullptr;
+    if (--cycle->users > 0)
+        return;
+    const qzPaintDCInfo ended = *cycle;
+    g_paintCycles.erase(cycle);
+    ::EndPaint(ended.window, &ended.paint);
+}
+
+qzPaintDCInfo* qzPaintDC::FindInCache() const {
+    return FindPaintCycle(m_canvas->GetHWND());
+}
+
+QZHDC qzPaintDC::FindDCInCache(const qzWindow* window) {
+    const qzPaintDCInfo* cycle = window ? FindPaintCycle(window->GetHWND()) : nullptr;
+    return cycle ? cycle->paint.hdc : nullptr;
+}
+
+qzScreenDC::qzScreenDC() {
+    m_hDC = ::GetDC(nullptr);
+    ::SetBkMode(m_hDC, TRANSPARENT);
+}
+
+void qzScreenDC::DoGetSize(int* width, int* height) const {
+    qzDC::DoGetSize(width, height);
+}
+
+qzBufferedPaintDC::qzBufferedPaintDC(qzWindow* window, const qzBitmap& buffer) : m_paintDC(window) {
+    if (!window)
+        return;
+    window->PrepareDC(m_paintDC);
+    if (buffer == qzNullBitmap)
+        Init(&m_paintDC, window->GetClientSize());
+    else
+        Init(&m_paintDC, buffer);
+}
+
+qzBufferedPaintDC::~qzBufferedPaintDC() {
+    // The base class would do this only after the paint context has gone.
+    UnMask();
+}
