@@ -1,0 +1,180 @@
+// Ids, numbers as text, and values in .ini files.
+
+#include <qz/system/utils.h>
+
+#include <qz/win32.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <optional>
+
+namespace {
+
+constexpr int kDecimal = 10;
+constexpr size_t kRealTextSize = 256;
+constexpr size_t kIntegerTextSize = 20;
+
+long nextId = 100;
+
+template <typename Number>
+Number Parse(const char* text) {
+    if constexpr (std::is_integral_v<Number>)
+        return std::strtol(text, nullptr, kDecimal);
+    else
+        return static_cast<Number>(std::strtod(text, nullptr));
+}
+
+template <typename Number>
+void ParseInto(const char* text, Number* number) {
+    if (text && *text && number)
+        *number = Parse<Number>(text);
+}
+
+/// Each type of number has a buffer of its own.
+template <size_t Size, typename Number>
+const char* FormatStatic(const char* format, Number number) {
+    static char buffer[Size];
+    std::snprintf(buffer, Size, format, number);
+    return buffer;
+}
+
+int HexDigitValue(char digit) {
+    return (digit >= 'A' ? digit - 'A' + kDecimal : digit - '0') & 0xF;
+}
+
+std::optional<qzString> ReadEntry(const char* section, const char* entry, const qzString& file) {
+    constexpr char kMissing[] = "$$default";
+    char text[1000];
+    const DWORD length =
+        file.IsEmpty()
+            ? ::GetProfileStringA(section, entry, kMissing, text, sizeof text)
+            : ::GetPrivateProfileStringA(section, entry, kMissing, text, sizeof text, file);
+    if (length == 0 || std::strcmp(text, kMissing) == 0)
+        return std::nullopt;
+    return text;
+}
+
+template <typename Number>
+bool ReadNumber(const char* section, const char* entry, Number* value, const qzString& file) {
+    const auto text = ReadEntry(section, entry, file);
+    if (text)
+        *value = Parse<Number>(*text);
+    return text.has_value();
+}
+
+} // namespace
+
+long qzNewId() {
+    return nextId++;
+}
+
+long qzGetCurrentId() {
+    return nextId;
+}
+
+void qzRegisterId(long id) {
+    if (id >= nextId)
+        nextId = id + 1;
+}
+
+void StringToFloat(const char* text, float* number) {
+    ParseInto(text, number);
+}
+
+void StringToDouble(const char* text, double* number) {
+    ParseInto(text, number);
+}
+
+void StringToInt(const char* text, int* number) {
+    ParseInto(text, number);
+}
+
+void StringToLong(const char* text, long* number) {
+    ParseInto(text, number);
+}
+
+const char* FloatToString(float number, const char* format) {
+    return FormatStatic<kRealTextSize>(format, number);
+}
+
+const char* DoubleToString(double number, const char* format) {
+    return FormatStatic<kRealTextSize>(format, number);
+}
+
+const char* IntToString(int number) {
+    return FormatStatic<kIntegerTextSize>("%d", number);
+}
+
+const char* LongToString(long number) {
+    return FormatStatic<kIntegerTextSize>("%ld", number);
+}
+
+int qzHexToDec(const qzString& digits) {
+    return digits.IsEmpty() ? 0 : HexDigitValue(digits[0]) << 4 | HexDigitValue(digits[1]);
+}
+
+void qzDecToHex(int value, char* buffer) {
+    constexpr char kDigits[] = "0123456789ABCDEF";
+    buffer[0] = kDigits[value >> 4 & 0xF];
+    buffer[1] = kDigits[value & 0xF];
+    buffer[2] = '\0';
+}
+
+qzString qzDecToHex(int value) {
+    char digits[3];
+    qzDecToHex(value, digits);
+    return digits;
+}
+
+qzString qzNow() {
+    const __time64_t now = _time64(nullptr);
+    return qzString(_ctime64(&now)).BeforeFirst('\n');
+}
+
+bool qzWriteResource(const qzString& section, const qzString& entry, const qzString& value,
+                     const qzString& file) {
+    return file.IsEmpty() ? ::WriteProfileStringA(section, entry, value)
+                          : ::WritePrivateProfileStringA(section, entry, value, file);
+}
+
+bool qzWriteResource(const qzString& section, const qzString& entry, float value,
+                     const qzString& file) {
+    return qzWriteResource(section, entry, qzString::Format("%.4f", value), file);
+}
+
+bool qzWriteResource(const qzString& section, const qzString& entry, long value,
+                     const qzString& file) {
+    return qzWriteResource(section, entry, qzString::Format("%ld", value), file);
+}
+
+bool qzWriteResource(const qzString& section, const qzString& entry, int value,
+                     const qzString& file) {
+    return qzWriteResource(section, entry, long(value), file);
+}
+
+bool qzGetResource(const qzString& section, const qzString& entry, char** value,
+                   const qzString& file) {
+    const auto text = ReadEntry(section, entry, file);
+    if (text) {
+        delete[] * value;
+        *value = copystring(*text);
+    }
+    return text.has_value();
+}
+
+bool qzGetResource(const qzString& section, const qzString& entry, float* value,
+                   const qzString& file) {
+    return ReadNumber(section, entry, value, file);
+}
+
+bool qzGetResource(const qzString& section, const qzString& entry, long* value,
+                   const qzString& file) {
+    return ReadNumber(section, entry, value, file);
+}
+
+bool qzGetResource(const qzString& section, const qzString& entry, int* value,
+                   const qzString& file) {
+    return ReadNumber(section, entry, value, file);
+}
