@@ -14,8 +14,8 @@ class qzInputStream;
 class qzList;
 class qzOutputStream;
 class qzPalette;
-class qzPoint;
-class qzRect;
+struct qzPoint;
+struct qzRect;
 
 /// The hot spot of a cursor. Scaling an image scales these too.
 constexpr char qzIMAGE_OPTION_HOTSPOT_X[] = "HotSpotX";
