@@ -1,0 +1,136 @@
+#include <qz/streams/stream.h>
+
+namespace {
+
+constexpr unsigned kDefaultBufferSize = 1024;
+
+qzStreamBuffer* NewBuffer(qzStreamBase& stream, qzStreamBuffer::BufMode mode) {
+    auto* const buffer = new qzStreamBuffer(stream, mode);
+    buffer->SetBufferIO(kDefaultBufferSize);
+    return buffer;
+}
+
+void ReplaceBuffer(qzStreamBuffer*& current, qzStreamBuffer* replacement) {
+    if (replacement && replacement != current) {
+        delete current;
+        current = replacement;
+    }
+}
+
+} // namespace
+
+qzBufferedInputStream::qzBufferedInputStream(qzInputStream& parent, qzStreamBuffer* buffer)
+    : qzFilterInputStream(parent),
+      m_buffer(buffer ? buffer : NewBuffer(*this, qzStreamBuffer::BUF_READ)) {}
+
+qzBufferedInputStream::~qzBufferedInputStream() {
+    m_parent->SeekI(-static_cast<long>(m_buffer->GetBytesLeft()), qzSEEK_FROM_CURRENT);
+    delete m_buffer;
+}
+
+char qzBufferedInputStream::Peek() {
+    if (GetWBackCount() > 0)
+        return PeekWBack();
+    return m_buffer->GetBufferSize() > 0 ? m_buffer->Peek() : m_parent->Peek();
+}
+
+qzInputStream& qzBufferedInputStream::Read(void* buffer, unsigned size) {
+    m_lastError = qzSTREAM_OK;
+    unsigned count = GetWBack(buffer, size);
+    if (count < size)
+        count += m_buffer->Read(static_cast<char*>(buffer) + count, size - count);
+    // Without a block, or with a buffer of another stream, nobody has said why nothing came.
+    if (count == 0 && size > 0 && IsStreamOk())
+        m_lastError = qzSTREAM_AT_END;
+    m_lastCount = count;
+    return *this;
+}
+
+long qzBufferedInputStream::SeekI(long offset, qzSeekMode mode) {
+    return PrepareSeek(offset, mode) ? m_buffer->Seek(offset, mode) : qzBAD_OFFSET;
+}
+
+long qzBufferedInputStream::TellI() const {
+    return ToReaderPosition(m_buffer->Tell());
+}
+
+void qzBufferedInputStream::SetInputStreamBuffer(qzStreamBuffer* buffer) {
+    ReplaceBuffer(m_buffer, buffer);
+}
+
+long qzBufferedInputStream::OnSysSeek(long offset, qzSeekMode mode) {
+    return m_parent->SeekI(offset, mode);
+}
+
+long qzBufferedInputStream::OnSysTell() const {
+    return m_parent->TellI();
+}
+
+unsigned qzBufferedInputStream::OnSysRead(void* buffer, unsigned size) {
+    const unsigned count = m_parent->Read(buffer, size).LastRead();
+    if (count == 0 && m_parent->GetStreamError() == qzSTREAM_READ_FAILED)
+        m_lastError = qzSTREAM_READ_FAILED;
+    return count;
+}
+
+qzBufferedOutputStream::qzBufferedOutputStream(qzOutputStream& parent, qzStreamBuffer* buffer)
+    : qzFilterOutputStream(parent),
+      m_buffer(buffer ? buffer : NewBuffer(*this, qzStreamBuffer::BUF_WRITE)) {}
+
+qzBufferedOutputStream::~qzBufferedOutputStream() {
+    qzBufferedOutputStream::Sync();
+    delete m_buffer;
+}
+
+unsigned qzBufferedOutputStream::GetSize() const {
+    return m_parent->GetSize() + m_buffer->GetOffset();
+}
+
+qzOutputStream& qzBufferedOutputStream::Write(const void* buffer, unsigned size) {
+    m_lastCount = m_buffer->Write(buffer, size);
+    return *this;
+}
+
+long qzBufferedOutputStream::SeekO(long offset, qzSeekMode mode) {
+    // Seeking empties the buffer and clears the error, which would hide bytes that never got out.
+    return Flush() ? m_buffer->Seek(offset, mode) : qzBAD_OFFSET;
+}
+
+long qzBufferedOutputStream::TellO() const {
+    return m_buffer->Tell();
+}
+
+void qzBufferedOutputStream::Sync() {
+    Flush();
+}
+
+bool qzBufferedOutputStream::Flush() {
+    const bool waiting = m_buffer->IsFlushable() && m_buffer->GetOffset() > 0;
+    const bool emptied = !waiting || m_buffer->FlushBuffer();
+    m_parent->Sync();
+    if (emptied && m_parent->GetStreamError() != qzSTREAM_WRITE_FAILED)
+        return true;
+    m_lastError = qzSTREAM_WRITE_FAILED;
+    return false;
+}
+
+void qzBufferedOutputStream::SetOutputStreamBuffer(qzStreamBuffer* buffer) {
+    if (buffer)
+        m_buffer->FlushBuffer();
+    ReplaceBuffer(m_buffer, buffer);
+}
+
+long qzBufferedOutputStream::OnSysSeek(long offset, qzSeekMode mode) {
+    return m_parent->SeekO(offset, mode);
+}
+
+long qzBufferedOutputStream::OnSysTell() const {
+    return m_parent->TellO();
+}
+
+unsigned qzBufferedOutputStream::OnSysWrite(const void* buffer, unsigned size) {
+    const unsigned count = m_parent->Write(buffer, size).LastWrite();
+    if (count < size)
+        m_lastError = qzSTREAM_WRITE_FAILED;
+    return count;
+}

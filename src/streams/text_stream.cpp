@@ -1,0 +1,277 @@
+#include <qz/streams/text_stream.h>
+
+#include <qz/streams/text_file.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+/// Far beyond the range of a double, and small enough to apply one step at a time.
+constexpr int kLargestExponent = 10000;
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+bool IsSign(char c) {
+    return c == '+' || c == '-';
+}
+
+bool IsDecimalPoint(char c) {
+    return c == '.' || c == ',';
+}
+
+/// Returns to the stream the character that its last read gave, if that read gave one.
+void PutBack(qzInputStream& stream, char c) {
+    if (stream.LastRead() > 0)
+        stream.Ungetch(c);
+}
+
+} // namespace
+
+qzTextInputStream::qzTextInputStream(qzInputStream& stream, const qzString& separators)
+    : m_stream(&stream), m_separators(separators) {}
+
+bool qzTextInputStream::IsSeparator(char c) const {
+    return std::strchr(m_separators, c) != nullptr;
+}
+
+char qzTextInputStream::NextNonSeparators() {
+    while (m_stream->IsStreamOk()) {
+        const char c = m_stream->GetC();
+        if (m_stream->LastRead() == 0)
+            break;
+        if (c != '\n' && c != '\r' && !IsSeparator(c))
+            return c;
+    }
+    return 0;
+}
+
+bool qzTextInputStream::EatEOL(const char& c) {
+    if (c == '\r' && m_stream->IsStreamOk()) {
+        if (const char next = m_stream->GetC(); next != '\n')
+            PutBack(*m_stream, next);
+    }
+    return c == '\n' || c == '\r';
+}
+
+void qzTextInputStream::SkipIfEndOfLine(char c) {
+    if (!EatEOL(c))
+        PutBack(*m_stream, c);
+}
+
+qzString qzTextInputStream::ReadLine() {
+    qzString line;
+    while (!m_stream->Eof()) {
+        const char c = m_stream->GetC();
+        if (m_stream->LastRead() == 0 || !m_stream->IsStreamOk() || EatEOL(c))
+            break;
+        line += c;
+    }
+    return line;
+}
+
+qzString qzTextInputStream::ReadWord() {
+    qzString word;
+    for (char c = NextNonSeparators(); c != 0;) {
+        word += c;
+        if (m_stream->Eof())
+            break;
+        c = m_stream->GetC();
+        if (!m_stream->IsStreamOk() || IsSeparator(c) || EatEOL(c))
+            break;
+    }
+    return word;
+}
+
+// Passes over a sign in `c`, leaving the next character there, and tells whether it was a minus.
+bool qzTextInputStream::ReadSign(char& c) {
+    const bool negative = c == '-';
+    if (IsSign(c))
+        c = m_stream->GetC();
+    return negative;
+}
+
+qzUint32 qzTextInputStream::Read32() {
+    char c = NextNonSeparators();
+    if (c == 0)
+        return 0;
+
+    const bool negative = ReadSign(c);
+    qzUint32 value = 0;
+    for (; IsDigit(c); c = m_stream->GetC())
+        value = value * 10 + (c - '0');
+    SkipIfEndOfLine(c);
+    return negative ? 0 - value : value;
+}
+
+double qzTextInputStream::ReadDouble() {
+    char c = NextNonSeparators();
+    if (c == 0)
+        return 0;
+
+    const bool negative = ReadSign(c);
+    bool hasDigits = IsDigit(c);
+    double value = 0;
+    for (; IsDigit(c); c = m_stream->GetC())
+        value = value * 10 + (c - '0');
+
+    const bool hasPoint = IsDecimalPoint(c);
+    if (hasPoint) {
+        c = m_stream->GetC();
+        hasDigits = hasDigits || IsDigit(c);
+        for (double weight = 0.1; IsDigit(c); c = m_stream->GetC(), weight *= 0.1)
+            value += (c - '0') * weight;
+    }
+
+    if (hasDigits && (c == 'e' || c == 'E'))
+        ApplyExponent(c, value);
+    else if (hasPoint)
+        SkipIfEndOfLine(c);
+    else
+        PutBack(*m_stream, c);
+    return negative ? -value : value;
+}
+
+// When no digits follow the marker it was no exponent, and all of it stays to be read.
+void qzTextInputStream::ApplyExponent(char marker, double& value) {
+    const char first = m_stream->GetC();
+    char c = first;
+    const bool negative = ReadSign(c);
+    if (!IsDigit(c)) {
+        PutBack(*m_stream, c);
+        if (IsSign(first))
+            m_stream->Ungetch(first);
+        m_stream->Ungetch(marker);
+        return;
+    }
+
+    int exponent = 0;
+    for (; IsDigit(c); c = m_stream->GetC())
+        exponent = std::min(exponent * 10 + (c - '0'), kLargestExponent);
+    SkipIfEndOfLine(c);
+    for (; exponent > 0; --exponent)
+        value = negative ? value / 10 : value * 10;
+}
+
+qzTextInputStream& qzTextInputStream::operator>>(qzString& word) {
+    word = ReadWord();
+    return *this;
+}
+
+qzTextInputStream& qzTextInputStream::operator>>(char& c) {
+    c = m_stream->IsStreamOk() ? m_stream->GetC() : 0;
+    if (EatEOL(c))
+        c = '\n';
+    return *this;
+}
+
+qzTextInputStream& qzTextInputStream::operator>>(short& value) {
+    value = static_cast<short>(Read16());
+    return *this;
+}
+
+qzTextInputStream& qzTextInputStream::operator>>(unsigned short& value) {
+    value = Read16();
+    return *this;
+}
+
+qzTextInputStream& qzTextInputStream::operator>>(int& value) {
+    value = static_cast<int>(Read32());
+    return *this;
+}
+
+qzTextInputStream& qzTextInputStream::operator>>(unsigned& value) {
+    value = Read32();
+    return *this;
+}
+
+qzTextInputStream& qzTextInputStream::operator>>(double& value) {
+    value = ReadDouble();
+    return *this;
+}
+
+qzTextInputStream& qzTextInputStream::operator>>(float& value) {
+    value = static_cast<float>(ReadDouble());
+    return *this;
+}
+
+qzTextOutputStream::qzTextOutputStream(qzOutputStream& stream, qzEOL mode) : m_stream(&stream) {
+    SetMode(mode);
+}
+
+qzTextOutputStream::~qzTextOutputStream() = default;
+
+void qzTextOutputStream::SetMode(qzEOL mode) {
+    m_mode = mode == qzEOL_NATIVE ? qzEOL_DOS : mode;
+}
+
+void qzTextOutputStream::WriteDouble(double value) {
+    WriteString(qzString::Format("%f", value));
+}
+
+void qzTextOutputStream::WriteString(const qzString& text) {
+    const char* const lineEnd = m_mode == qzEOL_DOS ? "\r\n" : m_mode == qzEOL_MAC ? "\r" : "\n";
+    qzString converted;
+    converted.Alloc(text.Length());
+    for (const char c : text) {
+        if (c == '\n')
+            converted += lineEnd;
+        else
+            converted += c;
+    }
+    m_stream->Write(converted.c_str(), converted.Length());
+}
+
+void qzTextOutputStream::Write32(qzUint32 value) {
+    WriteString(qzString::Format("%u", value));
+}
+
+qzTextOutputStream& qzTextOutputStream::operator<<(const char* text) {
+    return *this << qzString(text);
+}
+
+qzTextOutputStream& qzTextOutputStream::operator<<(const qzString& text) {
+    WriteString(text);
+    return *this;
+}
+
+qzTextOutputStream& qzTextOutputStream::operator<<(char c) {
+    return *this << qzString(c);
+}
+
+qzTextOutputStream& qzTextOutputStream::operator<<(short value) {
+    return *this << int{value};
+}
+
+qzTextOutputStream& qzTextOutputStream::operator<<(unsigned short value) {
+    return *this << unsigned{value};
+}
+
+qzTextOutputStream& qzTextOutputStream::operator<<(int value) {
+    return *this << qzString::Format("%d", value);
+}
+
+qzTextOutputStream& qzTextOutputStream::operator<<(unsigned value) {
+    Write32(value);
+    return *this;
+}
+
+qzTextOutputStream& qzTextOutputStream::operator<<(double value) {
+    WriteDouble(value);
+    return *this;
+}
+
+qzTextOutputStream& qzTextOutputStream::operator<<(float value) {
+    return *this << double{value};
+}
+
+qzTextOutputStream& endl(qzTextOutputStream& stream) {
+    return stream << '\n';
+}
+
+qzOutputStream& qzEndL(qzOutputStream& stream) {
+    const char* const lineEnd = qzTextBuffer::GetEOL();
+    return stream.Write(lineEnd, static_cast<unsigned>(std::strlen(lineEnd)));
+}

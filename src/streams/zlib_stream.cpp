@@ -1,0 +1,127 @@
+#include <qz/streams/zlib_stream.h>
+
+#include <algorithm>
+
+#define ZLIB_CONST
+#include <zlib.h>
+
+qzZlibInputStream::qzZlibInputStream(qzInputStream& parent)
+    : qzFilterInputStream(parent), m_inflater(std::make_unique<z_stream>()) {
+    if (inflateInit(m_inflater.get()) != Z_OK) {
+        m_inflater.reset();
+        m_lastError = m_outcome = qzSTREAM_READ_FAILED;
+    }
+}
+
+qzZlibInputStream::~qzZlibInputStream() {
+    if (m_inflater)
+        inflateEnd(m_inflater.get());
+}
+
+char qzZlibInputStream::Peek() {
+    return qzInputStream::Peek();
+}
+
+unsigned qzZlibInputStream::OnSysRead(void* buffer, unsigned size) {
+    unsigned count = 0;
+    if (m_outcome == qzSTREAM_OK) {
+        m_inflater->next_out = static_cast<Bytef*>(buffer);
+        m_inflater->avail_out = size;
+        m_outcome = Inflate(size);
+        count = size - m_inflater->avail_out;
+    }
+    // As with a file, the end is reported by the read that finds nothing.
+    if (count == 0 || m_outcome != qzSTREAM_AT_END)
+        m_lastError = m_outcome;
+    return count;
+}
+
+qzStreamError qzZlibInputStream::Inflate(unsigned requestSize) {
+    for (;;) {
+        // zlib may hold output from earlier input, so it is asked before the parent is.
+        const int result = inflate(m_inflater.get(), Z_NO_FLUSH);
+        if (result == Z_STREAM_END)
+            return qzSTREAM_AT_END;
+        if (result != Z_OK && result != Z_BUF_ERROR)
+            return qzSTREAM_READ_FAILED;
+        if (m_inflater->avail_out == 0)
+            return qzSTREAM_OK;
+        if (const qzStreamError error = Refill(requestSize))
+            return error;
+    }
+}
+
+qzStreamError qzZlibInputStream::Refill(unsigned requestSize) {
+    m_inflater->next_in = m_block;
+    m_inflater->avail_in = m_parent->Read(m_block, std::min(requestSize, BLOCK_SIZE)).LastRead();
+
+    const qzStreamError parentError = m_parent->GetStreamError();
+    if (parentError != qzSTREAM_OK && parentError != qzSTREAM_AT_END)
+        return parentError;
+    if (m_inflater->avail_in > 0)
+        return qzSTREAM_OK;
+    const bool begun = m_inflater->total_in > 0;
+    return begun ? qzSTREAM_READ_FAILED : qzSTREAM_AT_END;
+}
+
+qzZlibOutputStream::qzZlibOutputStream(qzOutputStream& parent, int level)
+    : qzFilterOutputStream(parent), m_deflater(std::make_unique<z_stream>()) {
+    m_deflater->next_out = m_block;
+    m_deflater->avail_out = BLOCK_SIZE;
+    if (deflateInit(m_deflater.get(), level) != Z_OK) {
+        m_deflater.reset();
+        m_lastError = qzSTREAM_WRITE_FAILED;
+    }
+}
+
+qzZlibOutputStream::~qzZlibOutputStream() {
+    Flush(Z_FULL_FLUSH);
+    Flush(Z_FINISH);
+    if (m_deflater)
+        deflateEnd(m_deflater.get());
+}
+
+void qzZlibOutputStream::Sync() {
+    Flush(Z_FULL_FLUSH);
+}
+
+// After a failure the stream stays failed: what follows a gap could never be decompressed.
+unsigned qzZlibOutputStream::OnSysWrite(const void* buffer, unsigned size) {
+    if (!IsStreamOk())
+        return 0;
+
+    m_deflater->next_in = static_cast<const Bytef*>(buffer);
+    m_deflater->avail_in = size;
+    while (m_deflater->avail_in > 0 && IsStreamOk()) {
+        const bool hasRoom = m_deflater->avail_out > 0 || WriteBlock();
+        if (!hasRoom || deflate(m_deflater.get(), Z_NO_FLUSH) != Z_OK)
+            m_lastError = qzSTREAM_WRITE_FAILED;
+    }
+    return size - m_deflater->avail_in;
+}
+
+void qzZlibOutputStream::Flush(int mode) {
+    bool more = IsStreamOk() && WriteBlock();
+    while (more) {
+        // Z_BUF_ERROR only says that there was nothing to flush.
+        const int result = deflate(m_deflater.get(), mode);
+        if (result < Z_OK && result != Z_BUF_ERROR) {
+            m_lastError = qzSTREAM_WRITE_FAILED;
+            return;
+        }
+        const bool filled = m_deflater->avail_out == 0;
+        more = WriteBlock() && filled && result == Z_OK;
+    }
+}
+
+bool qzZlibOutputStream::WriteBlock() {
+    const unsigned count = BLOCK_SIZE - m_deflater->avail_out;
+    if (count > 0 &&
+        (m_parent->Write(m_block, count).LastWrite() != count || !m_parent->IsStreamOk())) {
+        m_lastError = qzSTREAM_WRITE_FAILED;
+        return false;
+    }
+    m_deflater->next_out = m_block;
+    m_deflater->avail_out = BLOCK_SIZE;
+    return true;
+}
