@@ -1,0 +1,183 @@
+#include <qz/streams/file_system.h>
+
+#include <qz/core/module.h>
+#include <qz/streams/file_stream.h>
+#include <qz/system/mime_types.h>
+
+#include "streams/location.h"
+#include "streams/paths.h"
+
+#include <initializer_list>
+#include <memory>
+#include <utility>
+
+using namespace qz;
+
+namespace {
+
+/// Makes sure that the commonest types are known on a machine whose registry lacks them.
+void AddFallbackTypesOnce() {
+    static bool added = false;
+    if (std::exchange(added, true))
+        return;
+
+    const qzFileTypeInfo types[] = {
+        {"image/jpeg", "", "", "JPEG image (from fallback)", "jpg", "jpeg", nullptr},
+        {"image/gif", "", "", "GIF image (from fallback)", "gif", nullptr},
+        {"image/png", "", "", "PNG image (from fallback)", "png", nullptr},
+        {"image/bmp", "", "", "windows bitmap image (from fallback)", "bmp", nullptr},
+        {"text/html", "", "", "HTML document (from fallback)", "htm", "html", nullptr},
+        {}};
+    qzTheMimeTypesManager->AddFallbacks(types);
+}
+
+qzString LocalPath(const qzString& rightLocation) {
+    return qzFileSystem::URLToFileName(rightLocation).GetFullPath();
+}
+
+/// Whether the location begins with a protocol or a drive, and so needs no current path.
+bool StandsAlone(const qzString& location) {
+    const unsigned first = location.find_first_of("/:#");
+    return first != qzString::npos && location[first] == ':';
+}
+
+} // namespace
+
+class qzFileSystemModule : public qzModule {
+    QZ_CLASS(qzFileSystemModule)
+public:
+    bool OnInit() override {
+        qzFileSystem::AddHandler(new qzLocalFSHandler);
+        return true;
+    }
+
+    void OnExit() override { qzFileSystem::CleanUpHandlers(); }
+};
+
+QZ_DYNAMIC_CLASS(qzFileSystemModule, qzModule)
+QZ_ABSTRACT_CLASS(qzFSFile, qzObject)
+QZ_ABSTRACT_CLASS(qzFileSystemHandler, qzObject)
+QZ_DYNAMIC_CLASS(qzFileSystem, qzObject)
+
+qzFSFile::qzFSFile(qzInputStream* stream, const qzString& location, const qzString& mimeType,
+                   const qzString& anchor, const qzDateTime& modificationTime)
+    : m_stream(stream), m_location(location), m_mimeType(mimeType.Lower()), m_anchor(anchor),
+      m_modificationTime(modificationTime) {}
+
+qzFSFile::~qzFSFile() {
+    delete m_stream;
+}
+
+qzString qzFileSystemHandler::FindFirst(const qzString&, int) {
+    return qzString();
+}
+
+qzString qzFileSystemHandler::FindNext() {
+    return qzString();
+}
+
+qzString qzFileSystemHandler::GetMimeTypeFromExt(const qzString& location) {
+    const qzString right = GetRightLocation(location);
+    const unsigned last = right.find_last_of("./\\:");
+    if (last != qzString::npos && right[last] != '.')
+        return qzString();
+
+    AddFallbackTypesOnce();
+    const qzString extension = last == qzString::npos ? qzString() : right.Mid(last + 1);
+    const std::unique_ptr<qzFileType> type(
+        qzTheMimeTypesManager->GetFileTypeFromExtension(extension));
+    qzString mimeType;
+    return type && type->GetMimeType(&mimeType) ? mimeType : qzString();
+}
+
+bool qzLocalFSHandler::CanOpen(const qzString& location) {
+    return GetProtocol(location) == "file";
+}
+
+qzFSFile* qzLocalFSHandler::OpenFile(qzFileSystem&, const qzString& location) {
+    const qzString right = GetRightLocation(location);
+    const qzString path = LocalPath(right);
+    if (!qzFileExists(path))
+        return nullptr;
+
+    auto stream = std::make_unique<qzFFileInputStream>(path);
+    if (!stream->IsOpened())
+        return nullptr;
+
+    // Without its protocol, "///c:/a" would read as the protocol "///c" when it is opened again.
+    const qzString stored(WithoutSlashesBeforeDrive(right.View()));
+    return new qzFSFile(stream.release(), stored, GetMimeTypeFromExt(location), GetAnchor(location),
+                        qzDateTime::FromTimeT(qzFileModificationTime(path)));
+}
+
+qzString qzLocalFSHandler::FindFirst(const qzString& spec, int flags) {
+    return qzFindFirstFile(LocalPath(GetRightLocation(spec)), flags);
+}
+
+qzString qzLocalFSHandler::FindNext() {
+    return qzFindNextFile();
+}
+
+qzList qzFileSystem::m_Handlers;
+
+void qzFileSystem::ChangePathTo(const qzString& location, bool isDirectory) {
+    m_path = CleanLocation(location);
+    if (!isDirectory)
+        m_path = DirectoryOfLocation(m_path);
+    else if (!m_path.IsEmpty() && m_path.Last() != '/' && m_path.Last() != ':')
+        m_path += '/';
+}
+
+qzFSFile* qzFileSystem::OpenFile(const qzString& location) {
+    const qzString cleaned = CleanLocation(location);
+    m_lastOpened.Clear();
+    const bool tryCurrentPath = !m_path.IsEmpty() && !StandsAlone(cleaned);
+    qzFSFile* const file = tryCurrentPath ? OpenWithAnyHandler(m_path + cleaned) : nullptr;
+    return file ? file : OpenWithAnyHandler(cleaned);
+}
+
+qzFSFile* qzFileSystem::OpenWithAnyHandler(const qzString& location) {
+    for (qzObject* const entry : m_Handlers) {
+        auto* const handler = static_cast<qzFileSystemHandler*>(entry);
+        if (!handler->CanOpen(location))
+            continue;
+        if (qzFSFile* const file = handler->OpenFile(*this, location)) {
+            m_lastOpened = location;
+            return file;
+        }
+    }
+    return nullptr;
+}
+
+qzString qzFileSystem::FindFirst(const qzString& spec, int flags) {
+    m_searchHandler = nullptr;
+    const qzString slashed = WithSlashes(spec);
+    for (const qzString& candidate : {m_path + slashed, slashed}) {
+        for (qzObject* const entry : m_Handlers) {
+            auto* const handler = static_cast<qzFileSystemHandler*>(entry);
+            if (handler->CanOpen(candidate)) {
+                m_searchHandler = handler;
+                return handler->FindFirst(candidate, flags);
+            }
+        }
+    }
+    return qzString();
+}
+
+qzString qzFileSystem::FindNext() {
+    // The handlers may have been cleaned up since the search began.
+    const qzObject* const handler = m_searchHandler;
+    return handler && m_Handlers.Find(handler) ? m_searchHandler->FindNext() : qzString();
+}
+
+void qzFileSystem::AddHandler(qzFileSystemHandler* handler) {
+    if (handler)
+        m_Handlers.Append(handler);
+}
+
+void qzFileSystem::CleanUpHandlers() {
+    m_Handlers.DeleteContents(true);
+    m_Handlers.Clear();
+    // The list's own destructor runs too late to call into the application's handlers.
+    m_Handlers.DeleteContents(false);
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <qz/core/string.h>
+
+#include <optional>
+
+namespace qz {
+
+/// An open zip file with a current member. Every call fails on one that did not open.
+class ZipArchive {
+public:
+    explicit ZipArchive(const qzString& path);
+    ZipArchive(const ZipArchive&) = delete;
+    ZipArchive& operator=(const ZipArchive&) = delete;
+    ~ZipArchive();
+
+    bool GoToFirst();
+    bool GoToNext();
+
+    /// Goes to the first member of that name, whatever its case and kind of slash.
+    bool Locate(const qzString& name);
+
+    /// The name of the current member, with forward slashes.
+    qzString GetMemberName() const;
+
+    /// Starts reading the current member from its beginning and returns its size. Nothing for a
+    /// member that is damaged, encrypted, too large or compressed in an unknown way.
+    std::optional<long> OpenMember();
+
+    /// The number of bytes read; 0 at the end and on failure.
+    unsigned Read(void* buffer, unsigned size);
+
+    /// False when the member has been read to its end and its CRC is wrong.
+    bool CloseMember();
+
+private:
+    qzString m_path;
+    void* m_zip;
+};
+
+} // namespace qz

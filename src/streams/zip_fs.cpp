@@ -1,0 +1,121 @@
+#include <qz/streams/zip_fs.h>
+
+#include <qz/core/log.h>
+#include <qz/core/translate.h>
+#include <qz/streams/zip_stream.h>
+
+#include "streams/zip_archive.h"
+
+#include <unordered_set>
+
+namespace {
+
+constexpr const char* kZipLink = "#zip:";
+
+bool CheckIsLocal(const qzString& archiveLocation) {
+    if (qzFileSystemHandler::GetProtocol(archiveLocation) == "file")
+        return true;
+    qzLogError(qzTranslate("ZIP handler currently supports only local files!"));
+    return false;
+}
+
+qzString ArchivePath(const qzString& archiveLocation) {
+    return qzFileSystem::URLToFileName(archiveLocation).GetFullPath();
+}
+
+qzString MemberName(qzString path) {
+    if (path.Contains("./")) {
+        qzFileName name(path.StartsWith("/") ? path : '/' + path, qzPATHFMT_UNIX);
+        name.Normalize(qzNORMALIZE_DOTS, "/", qzPATHFMT_UNIX);
+        path = name.GetFullPath(qzPATHFMT_UNIX);
+    }
+    return path.StartsWith("/") ? path.Mid(1) : path;
+}
+
+} // namespace
+
+struct qzZipFSHandler::Search {
+    Search(const qzString& archiveLocation, const qzString& spec, int flags)
+        : archive(ArchivePath(archiveLocation)), prefix(archiveLocation + kZipLink),
+          baseDir(spec.BeforeLast('/')), pattern(spec.AfterLast('/')),
+          wantsFiles(flags != qzFIND_DIRS), wantsDirs(flags != qzFIND_FILES) {}
+
+    bool Matches(const qzString& path) const {
+        const qzString leaf = path.AfterLast('/');
+        return !leaf.IsEmpty() && path.BeforeLast('/') == baseDir &&
+               qzMatchWild(pattern, leaf, false);
+    }
+
+    /// The location of the member, or of a directory above it that has not been met before, if one
+    /// of them matches. An archive need not have entries for its directories.
+    qzString Examine(const qzString& member) {
+        qzString match;
+        for (qzString dir = member.BeforeLast('/');
+             wantsDirs && !dir.IsEmpty() && seenDirs.insert(dir).second;
+             dir = dir.BeforeLast('/')) {
+            if (Matches(dir))
+                match = prefix + baseDir + '/' + dir.AfterLast('/');
+        }
+        return wantsFiles && Matches(member) ? prefix + member : match;
+    }
+
+    qz::ZipArchive archive;
+    const qzString prefix;
+    const qzString baseDir;
+    const qzString pattern;
+    const bool wantsFiles;
+    const bool wantsDirs;
+    std::unordered_set<qzString> seenDirs;
+};
+
+qzZipFSHandler::qzZipFSHandler() = default;
+
+qzZipFSHandler::~qzZipFSHandler() = default;
+
+bool qzZipFSHandler::CanOpen(const qzString& location) {
+    return GetProtocol(location) == "zip" && GetProtocol(GetLeftLocation(location)) == "file";
+}
+
+qzFSFile* qzZipFSHandler::OpenFile(qzFileSystem&, const qzString& location) {
+    const qzString left = GetLeftLocation(location);
+    if (!CheckIsLocal(left))
+        return nullptr;
+
+    const qzString archive = ArchivePath(left);
+    const qzString member = MemberName(GetRightLocation(location));
+    auto stream = std::make_unique<qzZipInputStream>(archive, member);
+    if (!stream->IsStreamOk())
+        return nullptr;
+    return new qzFSFile(stream.release(), left + kZipLink + member, GetMimeTypeFromExt(location),
+                        GetAnchor(location),
+                        qzDateTime::FromTimeT(qzFileModificationTime(archive)));
+}
+
+qzString qzZipFSHandler::FindFirst(const qzString& spec, int flags) {
+    m_search.reset();
+    const qzString left = GetLeftLocation(spec);
+    if (!CheckIsLocal(left))
+        return qzString();
+
+    qzString right = GetRightLocation(spec);
+    if (right.Last() == '/')
+        right.RemoveLast();
+    m_search = std::make_unique<Search>(left, right, flags);
+    if (!m_search->archive.GoToFirst())
+        m_search.reset();
+    return DoFind();
+}
+
+qzString qzZipFSHandler::FindNext() {
+    return DoFind();
+}
+
+qzString qzZipFSHandler::DoFind() {
+    qzString match;
+    while (m_search && match.IsEmpty()) {
+        match = m_search->Examine(m_search->archive.GetMemberName());
+        if (!m_search->archive.GoToNext())
+            m_search.reset();
+    }
+    return match;
+}
