@@ -271,8 +271,9 @@ private:
     void RefreshBar();
 
     bool JoinsRadioGroup(size_t position);
-    void AddToRadioGroup(qzMenuItem& item, size_t position, bool startsGroup);
-    qzMenuItem* FindRadioSuccessor(const qzMenuItem& item, size_t position) const;
+    void AddToRadioGroup(qzMenuItem& item, size_t position, bool isNewGroup);
+    qzMenuItem* LeaveRadioGroup(qzMenuItem& item, size_t position);
+    qzMenuItem* FindNextInRadioGroup(size_t position) const;
     void NumberRadioGroups();
 
     bool m_breakPending = false;
@@ -337,6 +338,8 @@ protected:
     ~qzMenuBarBase() override;
 
 private:
+    qzMenu* FindHolder(int id) const;
+
     qzMenuList m_menus;
     qzFrame* m_frame = nullptr;
 };
