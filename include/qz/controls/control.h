@@ -14,7 +14,7 @@ public:
     bool Create(qzWindow* parent, qzWindowID id, const qzPoint& pos = qzDefaultPosition,
                 const qzSize& size = qzDefaultSize, long style = 0,
                 const qzValidator& validator = qzDefaultValidator,
-                const qzString& name = "control");
+                const qzString& name = qzControlNameStr);
 
     /// Sends a command as if the user had acted. Controls first take their state from the event.
     virtual void Command(qzCommandEvent& event);
@@ -41,7 +41,8 @@ public:
     qzControl();
     qzControl(qzWindow* parent, qzWindowID id, const qzPoint& pos = qzDefaultPosition,
               const qzSize& size = qzDefaultSize, long style = 0,
-              const qzValidator& validator = qzDefaultValidator, const qzString& name = "control");
+              const qzValidator& validator = qzDefaultValidator,
+              const qzString& name = qzControlNameStr);
     ~qzControl() override;
 
     void Command(qzCommandEvent& event) override;

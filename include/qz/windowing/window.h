@@ -256,11 +256,14 @@ private:
 
     bool RouteMessage(QZUINT message, QZWPARAM wParam, QZLPARAM lParam, QZLRESULT& result);
     bool HandleGetDlgCode(QZLRESULT& result) const;
+    bool HandleContextMenu(int x, int y);
     bool HandleHelp(const tagHELPINFO& request);
     bool HandleKeyDownMessage(QZWPARAM wParam, QZLPARAM lParam);
     bool HandleKeyUpMessage(QZWPARAM wParam, QZLPARAM lParam);
     bool HandleCharMessage(QZWPARAM wParam, QZLPARAM lParam);
     bool HandleButtonMessage(QZUINT message, int x, int y, QZUINT flags);
+    bool SendFocusEvent(qzEventType type, QZHWND other);
+    bool SendMouseEvent(qzEventType type, const qzPoint& position, QZUINT flags);
 
     /// The children that were disabled already when this window was.
     qzArray<qzWindow*> m_childrenDisabled;

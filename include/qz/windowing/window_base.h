@@ -13,6 +13,7 @@
 #include <qz/graphics/palette.h>
 #include <qz/graphics/region.h>
 #include <qz/windowing/accelerator.h>
+#include <qz/windowing/default_names.h>
 #include <qz/windowing/events.h>
 #include <qz/windowing/styles.h>
 #include <qz/windowing/validator.h>
@@ -417,6 +418,9 @@ protected:
     /// Names this window as the source of `event` and sends it to the handler chain. The window
     /// may be gone when this returns.
     bool SendOwnEvent(qzEvent& event);
+
+    qzEvtHandler* GetValidatingHandler() override;
+    qzEvtHandler* GetParentHandler() override;
 
     virtual long GetDefaultBorder() const;
     virtual void DoClientToScreen(int* x, int* y) const = 0;

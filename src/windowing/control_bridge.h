@@ -1,0 +1,18 @@
+// What the windowing layer needs to know about controls. Every function accepts any window, or
+// null, and answers as for "no such control" if it is of another class.
+#pragma once
+
+#include <qz/core/array.h>
+
+class qzWindow;
+
+namespace qz {
+
+bool IsControl(const qzWindow* window);
+bool IsButton(const qzWindow* window);
+/// Null if the window is no control.
+const qzArrayLong* GetSubcontrolIds(const qzWindow* window);
+bool DrawControl(qzWindow* window, QZDRAWITEMSTRUCT* item);
+bool MeasureControl(qzWindow* window, QZMEASUREITEMSTRUCT* item);
+
+} // namespace qz

@@ -1,0 +1,132 @@
+#include <qz/windowing/tooltip.h>
+
+#include "core/handles.h"
+#include "windowing/control_bridge.h"
+
+#include <qz/windowing/app.h>
+#include <qz/windowing/window.h>
+
+#include <commctrl.h>
+
+QZ_ABSTRACT_CLASS(qzToolTip, qzObject)
+
+QZHWND qzToolTip::ms_hwndTT = nullptr;
+
+namespace {
+
+constexpr int kFirstVersionThatWraps = 470;
+
+LRESULT SendToShared(UINT message, WPARAM wParam, LPARAM lParam) {
+    const HWND shared = qzToolTip::GetToolTipCtrl();
+    return shared ? ::SendMessageA(shared, message, wParam, lParam) : 0;
+}
+
+LRESULT SendAboutTool(UINT message, HWND tool, const char* text = nullptr) {
+    TOOLINFOA info = {};
+    info.cbSize = TTTOOLINFOA_V1_SIZE; // every version of the common controls accepts this one
+    info.uFlags = TTF_IDISHWND;
+    info.hwnd = tool;
+    info.uId = reinterpret_cast<UINT_PTR>(tool);
+    info.lpszText = const_cast<char*>(text);
+    return SendToShared(message, 0, reinterpret_cast<LPARAM>(&info));
+}
+
+/// Line feeds break lines only in a tooltip window that has a maximum width.
+void WrapAtWidthOf(const qzString& line) {
+    const auto font = reinterpret_cast<HGDIOBJ>(SendToShared(WM_GETFONT, 0, 0));
+    const qz::UniqueDC dc(::CreateCompatibleDC(nullptr));
+    const qz::ScopedSelect selected(dc, font ? font : ::GetStockObject(DEFAULT_GUI_FONT));
+    SIZE extent = {};
+    ::GetTextExtentPointA(dc, line.c_str(), static_cast<int>(line.length()), &extent);
+    SendToShared(TTM_SETMAXTIPWIDTH, 0, extent.cx);
+}
+
+/// Sub-controls are native children of the control or, like a radio box's buttons, of its parent.
+HWND FindSubcontrol(const qzWindow& control, int id) {
+    const HWND inner = ::GetDlgItem(control.GetHWND(), id);
+    if (inner || !control.GetParent())
+        return inner;
+    return ::GetDlgItem(control.GetParent()->GetHWND(), id);
+}
+
+} // namespace
+
+qzToolTip::qzToolTip(const qzString& tip) : m_text(tip) {}
+
+qzToolTip::~qzToolTip() {
+    Remove();
+}
+
+void qzToolTip::SetTip(const qzString& tip) {
+    m_text = tip;
+    for (const HWND tool : m_tools)
+        SendAboutTool(TTM_UPDATETIPTEXTA, tool, m_text.c_str());
+}
+
+void qzToolTip::SetWindow(qzWindow* window) {
+    Remove();
+    m_window = window;
+    if (!window)
+        return;
+
+    Add(window->GetHWND());
+    if (const qzArrayLong* ids = qz::GetSubcontrolIds(window))
+        for (const long id : *ids)
+            Add(FindSubcontrol(*window, id));
+    Add(window->MSWGetToolTipPart());
+}
+
+void qzToolTip::Add(QZHWND hwnd) {
+    if (AddTool(hwnd))
+        FoldLines();
+}
+
+bool qzToolTip::AddTool(QZHWND hwnd) {
+    if (!hwnd || m_tools.Index(hwnd) != qzNOT_FOUND)
+        return false;
+    if (!SendAboutTool(TTM_ADDTOOLA, hwnd, m_text.c_str()))
+        return false;
+    m_tools.Add(hwnd);
+    return true;
+}
+
+void qzToolTip::FoldLines() {
+    if (m_text.Find('\n') == qzNOT_FOUND)
+        return;
+    if (qzApp::GetComCtl32Version() >= kFirstVersionThatWraps)
+        WrapAtWidthOf(m_text.BeforeFirst('\n'));
+    m_text.Replace("\n", " ");
+}
+
+void qzToolTip::Remove() {
+    for (const HWND tool : m_tools)
+        SendAboutTool(TTM_DELTOOLA, tool);
+    m_tools.Clear();
+}
+
+void qzToolTip::Enable(bool flag) {
+    if (ms_hwndTT)
+        SendToShared(TTM_ACTIVATE, flag, 0);
+}
+
+void qzToolTip::SetDelay(long milliseconds) {
+    if (ms_hwndTT)
+        SendToShared(TTM_SETDELAYTIME, TTDT_INITIAL, milliseconds);
+}
+
+void qzToolTip::RelayEvent(QZMSG* msg) {
+    SendToShared(TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(msg));
+}
+
+QZHWND qzToolTip::GetToolTipCtrl() {
+    if (ms_hwndTT)
+        return ms_hwndTT;
+
+    ms_hwndTT =
+        ::CreateWindowExA(0, TOOLTIPS_CLASSA, nullptr, TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
+                          CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, qzGetInstance(), nullptr);
+    if (ms_hwndTT)
+        ::SetWindowPos(ms_hwndTT, HWND_TOPMOST, 0, 0, 0, 0,
+                       SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
+    return ms_hwndTT;
+}

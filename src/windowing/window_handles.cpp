@@ -1,0 +1,156 @@
+// From native windows to window objects: the handle map, subclassing and the searches on them.
+#include "windowing/window_private.h"
+
+#include <unordered_map>
+#include <utility>
+
+namespace {
+
+using HandleMap = std::unordered_map<HWND, qzWindow*>;
+
+// The maps are never destroyed, since windows may outlive the static objects of the library.
+
+HandleMap& Windows() {
+    static HandleMap& windows = *new HandleMap;
+    return windows;
+}
+
+HandleMap& PartOwners() {
+    static HandleMap& owners = *new HandleMap;
+    return owners;
+}
+
+qzWindow* Find(const HandleMap& map, HWND hwnd) {
+    const auto entry = map.find(hwnd);
+    return entry == map.end() ? nullptr : entry->second;
+}
+
+void Erase(HandleMap& map, HWND hwnd, const qzWindow* window) {
+    const auto entry = map.find(hwnd);
+    if (entry != map.end() && entry->second == window)
+        map.erase(entry);
+}
+
+WNDPROC ExchangeProcedure(HWND hwnd, WNDPROC procedure) {
+    return reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(procedure)));
+}
+
+qzWindow* g_windowBeingCreated = nullptr;
+
+} // namespace
+
+qzWindowCreationHook::qzWindowCreationHook(qzWindow* window) {
+    g_windowBeingCreated = window;
+}
+
+qzWindowCreationHook::~qzWindowCreationHook() {
+    g_windowBeingCreated = nullptr;
+}
+
+QZLRESULT __stdcall qzWndProc(QZHWND hwnd, QZUINT message, QZWPARAM wParam, QZLPARAM lParam) {
+    qzWindow* window = qzFindWinFromHandle(hwnd);
+    if (!window && g_windowBeingCreated) {
+        window = std::exchange(g_windowBeingCreated, nullptr);
+        qzAssociateWinWithHandle(hwnd, window);
+        window->SetHWND(hwnd);
+    }
+    return window ? window->MSWWindowProc(message, wParam, lParam)
+                  : ::DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+bool qzCheckWindowWndProc(QZHWND hwnd, QZWNDPROC procedure) {
+    return procedure &&
+           ::GetClassLongPtrA(hwnd, GCLP_WNDPROC) == reinterpret_cast<ULONG_PTR>(procedure);
+}
+
+void qzAssociateWinWithHandle(QZHWND hwnd, qzWindow* window) {
+    if (hwnd)
+        Windows().try_emplace(hwnd, window);
+}
+
+void qzRemoveHandleAssociation(qzWindow* window) {
+    Erase(Windows(), window->GetHWND(), window);
+}
+
+qzWindow* qzFindWinFromHandle(QZHWND hwnd) {
+    return Find(Windows(), hwnd);
+}
+
+void qzWindow::SubclassWin(QZHWND hwnd) {
+    if (!::IsWindow(hwnd))
+        return;
+    qzAssociateWinWithHandle(hwnd, this);
+    if (qzCheckWindowWndProc(hwnd, qzWndProc)) {
+        m_oldWndProc = nullptr;
+        return;
+    }
+
+    // Subclassing twice must not make the library its own default procedure.
+    const WNDPROC old = ExchangeProcedure(hwnd, qzWndProc);
+    if (old != qzWndProc)
+        m_oldWndProc = old;
+}
+
+void qzWindow::UnsubclassWin() {
+    qzRemoveHandleAssociation(this);
+    const HWND hwnd = std::exchange(m_hWnd, nullptr);
+    const WNDPROC old = std::exchange(m_oldWndProc, nullptr);
+    if (old && ::IsWindow(hwnd))
+        ExchangeProcedure(hwnd, old);
+}
+
+void qzWindow::MSWAddPart(QZHWND part) {
+    if (!part)
+        return;
+    PartOwners()[part] = this;
+    m_parts.Add(part);
+}
+
+void qzWindow::MSWRemovePart(QZHWND part) {
+    Erase(PartOwners(), part, this);
+    m_parts.Remove(part);
+}
+
+qzWindow* qz::FindOwnerOfPart(HWND part) {
+    return Find(PartOwners(), part);
+}
+
+qzWindow* qzGetWindowFromHWND(QZHWND hwnd) {
+    for (; hwnd; hwnd = ::GetParent(hwnd)) {
+        if (qzWindow* window = qzFindWinFromHandle(hwnd))
+            return window;
+        if (qzWindow* owner = qz::FindOwnerOfPart(hwnd))
+            return owner;
+        // GetParent() would lead from a foreign dialog box to its owner, of which it is no part.
+        if (::GetWindow(hwnd, GW_OWNER))
+            break;
+    }
+    return nullptr;
+}
+
+qzWindow* qzWindowBase::FindFocus() {
+    return qzGetWindowFromHWND(::GetFocus());
+}
+
+qzWindow* qzGetActiveWindow() {
+    return qzFindWinFromHandle(::GetActiveWindow());
+}
+
+qzPoint qzGetMousePosition() {
+    POINT point = {};
+    ::GetCursorPos(&point);
+    return qzPoint(point.x, point.y);
+}
+
+qzWindow* qzFindWindowAtPoint(const qzPoint& point) {
+    for (HWND hwnd = ::WindowFromPoint({point.x, point.y}); hwnd; hwnd = ::GetParent(hwnd))
+        if (qzWindow* window = qzFindWinFromHandle(hwnd))
+            return window;
+    return nullptr;
+}
+
+qzWindow* qzFindWindowAtPointer(qzPoint& point) {
+    point = qzGetMousePosition();
+    return qzFindWindowAtPoint(point);
+}

@@ -1,0 +1,115 @@
+// What the message loops offer a window before they dispatch: accelerators and dialog keys.
+#include "windowing/control_bridge.h"
+#include "windowing/window_private.h"
+#include "windowing/window_watch.h"
+
+#include <qz/windowing/tooltip.h>
+
+namespace {
+
+enum class Outcome {
+    Consumed,
+    ForFocus,        ///< the message is to be dispatched as it is
+    ForDialogManager ///< IsDialogMessage() may make something of it
+};
+
+/// The DLGC_ bits of the keys that the window wants for itself. With Control held, it gets none.
+LRESULT GetWantedKeys(HWND hwnd) {
+    if (qz::IsKeyDown(VK_CONTROL))
+        return 0;
+    const LRESULT wanted = ::SendMessageA(hwnd, WM_GETDLGCODE, 0, 0);
+    return wanted & DLGC_WANTMESSAGE ? wanted | DLGC_WANTTAB | DLGC_WANTARROWS : wanted;
+}
+
+Outcome Navigate(qzWindow& container, bool forward, bool windowChange = false) {
+    qzNavigationKeyEvent event;
+    event.SetDirection(forward);
+    event.SetWindowChange(windowChange);
+    event.SetEventObject(&container);
+    return container.GetEventHandler()->ProcessEvent(event) ? Outcome::Consumed
+                                                            : Outcome::ForDialogManager;
+}
+
+Outcome Press(qzWindow& button) {
+    button.MSWCommand(BN_CLICKED, 0);
+    return Outcome::Consumed;
+}
+
+Outcome HandleEnter(qzWindow& container, HWND focus, LRESULT wanted) {
+    if (wanted & DLGC_WANTMESSAGE)
+        return Outcome::ForFocus;
+    if (wanted & DLGC_BUTTON) {
+        // The dialog manager does not take an owner-drawn button for a push button.
+        qzWindow* button = qz::IsOwnerDrawnButton(focus) ? qzFindWinFromHandle(focus) : nullptr;
+        return button ? Press(*button) : Outcome::ForDialogManager;
+    }
+
+    qzWindow* defaultItem = container.GetDefaultItem();
+    if (qz::IsButton(defaultItem) && defaultItem->IsEnabled())
+        return Press(*defaultItem);
+    const bool inEditField = wanted & DLGC_HASSETSEL;
+    return inEditField && container.IsTopLevel() ? Navigate(container, true) : Outcome::ForFocus;
+}
+
+Outcome HandleDialogKey(qzWindow& container, const MSG& msg) {
+    const bool control = qz::IsKeyDown(VK_CONTROL);
+    const bool shift = qz::IsKeyDown(VK_SHIFT);
+    const LRESULT wanted = GetWantedKeys(msg.hwnd);
+
+    switch (msg.wParam) {
+    case VK_TAB:
+        if ((wanted & DLGC_WANTTAB) && !shift)
+            return Outcome::ForDialogManager;
+        return Navigate(container, !shift, control);
+    case VK_LEFT:
+    case VK_UP:
+    case VK_RIGHT:
+    case VK_DOWN:
+        if ((wanted & DLGC_WANTARROWS) || control)
+            return Outcome::ForDialogManager;
+        return Navigate(container, msg.wParam == VK_RIGHT || msg.wParam == VK_DOWN);
+    case VK_RETURN: return HandleEnter(container, msg.hwnd, wanted);
+    // The dialog manager would turn it into a Cancel command, even in a panel.
+    case VK_ESCAPE: return Outcome::ForFocus;
+    default: return Outcome::ForDialogManager;
+    }
+}
+
+/// IsDialogMessage() never ends its search if it starts from a hidden or disabled window.
+bool IsFocusReachable() {
+    for (HWND hwnd = ::GetFocus(); hwnd; hwnd = ::GetParent(hwnd)) {
+        if (!::IsWindowEnabled(hwnd) || !::IsWindowVisible(hwnd))
+            return false;
+        if (!(::GetWindowLongA(hwnd, GWL_STYLE) & WS_CHILD))
+            break;
+    }
+    return true;
+}
+
+} // namespace
+
+bool qzWindow::MSWShouldPreProcessMessage(QZMSG*) {
+    return true;
+}
+
+bool qzWindow::MSWTranslateMessage(QZMSG* msg) {
+    return m_acceleratorTable.Translate(this, msg);
+}
+
+bool qzWindow::MSWProcessMessage(QZMSG* msg) {
+    if (m_hWnd && HasFlag(qzTAB_TRAVERSAL)) {
+        const qz::WindowWatch self(this);
+        const Outcome outcome =
+            msg->message == WM_KEYDOWN ? HandleDialogKey(*this, *msg) : Outcome::ForDialogManager;
+        if (!self || outcome == Outcome::Consumed)
+            return true;
+        if (outcome == Outcome::ForFocus)
+            return false;
+        if ((IsFocusReachable() && ::IsDialogMessageA(m_hWnd, msg)) || !self)
+            return true;
+    }
+
+    if (m_tooltip && msg->message == WM_MOUSEMOVE)
+        qzToolTip::RelayEvent(msg);
+    return false;
+}

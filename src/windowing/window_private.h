@@ -1,0 +1,60 @@
+// What the source files of qzWindow share.
+#pragma once
+
+#include <qz/win32.h>
+#include <qz/windowing/window.h>
+
+namespace qz {
+
+/// Stores a result for which the caller may have passed null.
+inline void StoreIfWanted(int* output, int value) {
+    if (output)
+        *output = value;
+}
+
+inline bool IsKeyDown(int virtualKey) {
+    return ::GetKeyState(virtualKey) < 0;
+}
+
+/// The MK_ bits of the modifier keys that are down.
+inline UINT GetModifierFlags() {
+    return (IsKeyDown(VK_SHIFT) ? MK_SHIFT : 0) | (IsKeyDown(VK_CONTROL) ? MK_CONTROL : 0);
+}
+
+inline int ScrollBarOf(int orientation) {
+    return orientation == qzHORIZONTAL ? SB_HORZ : SB_VERT;
+}
+
+inline RECT GetWindowRectOf(HWND hwnd) {
+    RECT rect = {};
+    ::GetWindowRect(hwnd, &rect);
+    return rect;
+}
+
+inline RECT GetClientRectOf(HWND hwnd) {
+    RECT rect = {};
+    ::GetClientRect(hwnd, &rect);
+    return rect;
+}
+
+inline bool IsOwnerDrawnButton(HWND button) {
+    return (::GetWindowLongA(button, GWL_STYLE) & BS_OWNERDRAW) == BS_OWNERDRAW;
+}
+
+/// The mouse position, measured from the outer corner of the window.
+inline qzPoint GetMouseOffset(HWND hwnd) {
+    const RECT rect = GetWindowRectOf(hwnd);
+    return qzGetMousePosition() - qzPoint(rect.left, rect.top);
+}
+
+/// The window that declared `part` with MSWAddPart(), or null.
+qzWindow* FindOwnerOfPart(HWND part);
+
+/// The popup menu being tracked, if any. It gets one command only, so this also forgets it.
+qzMenu* TakeTrackedPopupMenu();
+/// For the destructor of a menu, which a handler of its own command may have called.
+void ForgetPopupMenu(const qzMenu* menu);
+
+void InvalidateStandardColourMap();
+
+} // namespace qz

@@ -1,0 +1,160 @@
+// Showing, enabling, focus, text and the other things that are passed on to the native window.
+#include "core/handles.h"
+#include "windowing/window_private.h"
+#include "windowing/window_watch.h"
+
+#include <qz/windowing/tooltip.h>
+#include <qz/windowing/window_utils.h>
+
+#include <shellapi.h>
+
+namespace {
+
+TEXTMETRICA GetMetrics(HDC dc) {
+    TEXTMETRICA metrics = {};
+    ::GetTextMetricsA(dc, &metrics);
+    return metrics;
+}
+
+} // namespace
+
+bool qzWindow::Show(bool show) {
+    if (!qzWindowBase::Show(show))
+        return false;
+    const qz::WindowWatch self(this);
+    ::ShowWindow(m_hWnd, show ? SW_SHOW : SW_HIDE);
+    if (self && show && MSWRaisesWhenShown())
+        ::BringWindowToTop(m_hWnd);
+    return true;
+}
+
+bool qzWindow::MSWRaisesWhenShown() const {
+    return IsTopLevel();
+}
+
+bool qzWindow::Enable(bool enable) {
+    if (!qzWindowBase::Enable(enable))
+        return false;
+    const qz::WindowWatch self(this);
+    if (m_hWnd)
+        ::EnableWindow(m_hWnd, enable);
+    if (!self || IsTopLevel())
+        return true;
+
+    if (enable)
+        EnableChildren();
+    else
+        DisableChildren();
+    return true;
+}
+
+void qzWindow::EnableChildren() {
+    const qzArray<qzWindow*> stayDisabled = m_childrenDisabled;
+    m_childrenDisabled.Clear();
+    for (const qz::WindowWatch& child : qz::WatchAll(m_children))
+        if (child && !child->IsTopLevel() && stayDisabled.Index(child.Get()) == qzNOT_FOUND)
+            child->Enable();
+}
+
+void qzWindow::DisableChildren() {
+    for (const qz::WindowWatch& child : qz::WatchAll(m_children)) {
+        if (!child || child->IsTopLevel())
+            continue;
+        if (child->IsEnabled())
+            child->Disable();
+        else
+            m_childrenDisabled.Add(child.Get());
+    }
+}
+
+void qzWindow::SetFocus() {
+    if (!m_hWnd)
+        return;
+    ::SetLastError(ERROR_SUCCESS);
+    ::SetFocus(m_hWnd);
+}
+
+void qzWindow::SetFocusFromKbd() {
+    const qz::WindowWatch self(this);
+    SetFocus();
+    if (self && (::SendMessageA(m_hWnd, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL))
+        ::SendMessageA(m_hWnd, EM_SETSEL, 0, -1);
+}
+
+void qzWindow::SetTitle(const qzString& title) {
+    ::SetWindowTextA(m_hWnd, title.c_str());
+}
+
+qzString qzWindow::GetTitle() const {
+    return qzGetWindowText(m_hWnd);
+}
+
+void qzWindow::SetupColours() {
+    if (m_parent)
+        SetBackgroundColour(m_parent->GetBackgroundColour());
+}
+
+bool qzWindow::SetCursor(const qzCursor& cursor) {
+    if (!qzWindowBase::SetCursor(cursor))
+        return false;
+
+    // Windows would ask for the cursor only at the next move of the mouse.
+    const RECT rect = qz::GetWindowRectOf(m_hWnd);
+    const qzPoint mouse = qzGetMousePosition();
+    if (m_cursor.Ok() && ::PtInRect(&rect, {mouse.x, mouse.y}) && !qzIsBusy())
+        ::SetCursor(m_cursor.GetHCURSOR());
+    return true;
+}
+
+bool qzWindow::SetFont(const qzFont& font) {
+    if (!qzWindowBase::SetFont(font))
+        return false;
+    if (m_hWnd)
+        ::SendMessageA(m_hWnd, WM_SETFONT, reinterpret_cast<WPARAM>(m_font.GetHFONT()), TRUE);
+    return true;
+}
+
+int qzWindow::GetCharHeight() const {
+    return GetMetrics(qz::BorrowedDC(m_hWnd)).tmHeight;
+}
+
+int qzWindow::GetCharWidth() const {
+    return GetMetrics(qz::BorrowedDC(m_hWnd)).tmAveCharWidth;
+}
+
+void qzWindow::GetTextExtent(const qzString& text, int* width, int* height, int* descent,
+                             int* externalLeading, const qzFont* font) const {
+    const qz::BorrowedDC dc(m_hWnd);
+    const qz::ScopedSelect selected(dc, (font ? *font : m_font).GetHFONT());
+    SIZE extent = {};
+    ::GetTextExtentPointA(dc, text.c_str(), static_cast<int>(text.length()), &extent);
+    const TEXTMETRICA metrics = GetMetrics(dc);
+
+    qz::StoreIfWanted(width, extent.cx);
+    qz::StoreIfWanted(height, text.IsEmpty() ? metrics.tmHeight : extent.cy);
+    qz::StoreIfWanted(descent, metrics.tmDescent);
+    qz::StoreIfWanted(externalLeading, metrics.tmExternalLeading);
+}
+
+void qzGetCharSize(QZHWND hwnd, int* width, int* height, const qzFont* font) {
+    const qz::BorrowedDC dc(hwnd);
+    const qz::ScopedSelect selected(dc, font ? font->GetHFONT() : nullptr);
+    const TEXTMETRICA metrics = GetMetrics(dc);
+    qz::StoreIfWanted(width, metrics.tmAveCharWidth);
+    qz::StoreIfWanted(height, metrics.tmHeight + metrics.tmExternalLeading);
+}
+
+void qzWindow::DragAcceptFiles(bool accept) {
+    if (m_hWnd)
+        ::DragAcceptFiles(m_hWnd, accept);
+}
+
+void qzWindow::DoSetToolTip(qzToolTip* tooltip) {
+    qzWindowBase::DoSetToolTip(tooltip);
+    if (m_tooltip)
+        m_tooltip->SetWindow(this);
+}
+
+QZHWND qzWindow::MSWGetToolTipPart() const {
+    return nullptr;
+}
