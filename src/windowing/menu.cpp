@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "windowing/accelerator_text.h"
+#include "windowing/window_private.h"
 
 namespace {
 
@@ -72,6 +73,7 @@ qzMenu::qzMenu(const qzString& title, long style)
 }
 
 qzMenu::~qzMenu() {
+    qz::ForgetPopupMenu(this);
     // A native menu takes its submenus with it. A bar lets go of its menus before it deletes them.
     if (!GetParent())
         ::DestroyMenu(m_hMenu);

@@ -1,0 +1,45 @@
+// Everything that a test of windows needs.
+#pragma once
+
+#include "event_recorder.h"
+#include "input.h"
+#include "pump.h"
+#include "window_pixels.h"
+
+#include <qz/windowing/frame.h>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+void PrintTo(const qzPoint& point, std::ostream* out);
+void PrintTo(const qzSize& size, std::ostream* out);
+void PrintTo(const qzRect& rect, std::ostream* out);
+
+namespace qz::test {
+
+/// Shows a top-level window and waits until it has the keyboard and is painted.
+void ShowAndActivate(qzWindow* window);
+
+/// The window's rectangle in its native parent's client area, or on the screen, as Windows has it.
+qzRect NativeRect(const qzWindow* window);
+DWORD NativeStyle(const qzWindow* window);
+DWORD NativeExStyle(const qzWindow* window);
+
+/// Deletes the top-level windows that a test leaves behind.
+class GuiTest : public testing::Test {
+protected:
+    GuiTest();
+    ~GuiTest() override;
+};
+
+/// Starts each test with an empty, shown and active frame, and the mouse outside it.
+/// Note that a frame stretches an only child over its client area when it is resized.
+class FrameTest : public GuiTest {
+protected:
+    FrameTest();
+
+    qzFrame* const frame;
+};
+
+} // namespace qz::test
