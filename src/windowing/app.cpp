@@ -14,7 +14,6 @@ namespace {
 qz::MessagePump pump;
 MSG currentMessage;
 int quitCode = 0;
-bool inIdle = false;
 bool inYield = false;
 
 /// Gives the keyboard navigation of a native dialog its turn.
@@ -143,9 +142,9 @@ bool qzApp::ProcessIdle() {
 }
 
 void qzApp::OnIdle(qzIdleEvent& event) {
-    if (inIdle)
+    if (qz::inIdleProcessing)
         return;
-    const qz::ScopedValue idling(inIdle, true);
+    const qz::ScopedValue idling(qz::inIdleProcessing, true);
 
     ProcessPendingEvents();
     DeletePendingObjects();

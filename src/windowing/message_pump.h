@@ -10,6 +10,9 @@ class qzWindow;
 
 namespace qz {
 
+/// Keeps idle processing from being entered again. A modal loop lifts it for as long as it runs.
+inline bool inIdleProcessing = false;
+
 /// Fetches the thread's messages, and holds them back while a worker thread has the GUI lock.
 class MessagePump {
 public:

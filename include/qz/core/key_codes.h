@@ -35,6 +35,9 @@ constexpr int qzKEY_INSERT = 324;
 constexpr int qzKEY_HELP = 325;
 constexpr int qzKEY_NUM_LOCK = 366;
 constexpr int qzKEY_SCROLL_LOCK = 367;
+/// Second codes for Page Up and Page Down, which no key produces but scrolled windows obey.
+constexpr int qzKEY_OTHER_PAGE_UP = 368;
+constexpr int qzKEY_OTHER_PAGE_DOWN = 369;
 
 constexpr int qzKEY_F1 = 342;
 constexpr int qzKEY_F2 = 343;

@@ -128,7 +128,8 @@ protected:
 private:
     ScrollAxis& GetAxis(int orientation);
     bool AdjustUntilStable();
-    void AdjustScrollbar(ScrollAxis& axis, int visibleExtent);
+    void AdjustScrollbar(ScrollAxis& axis, int visibleExtent, int virtualExtent);
+    static int GetRequestedStart(const ScrollAxis& axis, const qzScrollWinEvent& event);
     void ScrollAxisTo(ScrollAxis& axis, int start, int visibleExtent);
     void MovePixels(const ScrollAxis& axis, int oldStart);
     void ShowNewStart(const ScrollAxis& axis, int oldStart);

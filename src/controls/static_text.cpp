@@ -1,0 +1,109 @@
+#include <qz/controls/static_text.h>
+
+#include <qz/win32.h>
+#include <qz/windowing/app.h>
+#include <qz/windowing/window_utils.h>
+
+#include "windowing/window_watch.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+DWORD MapAlignment(long style) {
+    if (style & qzALIGN_CENTRE)
+        return SS_CENTER;
+    return (style & qzALIGN_RIGHT) ? SS_RIGHT : SS_LEFT;
+}
+
+/// The lines of a label without its mnemonic marks. Of two ampersands, the second is text.
+std::vector<qzString> VisibleLines(const qzString& label) {
+    std::vector<qzString> lines(1);
+    bool droppedAmpersand = false;
+    for (const char* next = label.c_str(); *next; ++next) {
+        if (*next == '&')
+            droppedAmpersand = !droppedAmpersand;
+        if (*next == '\n')
+            lines.emplace_back();
+        else if (*next != '&' || !droppedAmpersand)
+            lines.back() += *next;
+    }
+    return lines;
+}
+
+} // namespace
+
+QZ_DYNAMIC_CLASS(qzStaticText, qzControl)
+
+bool qzStaticText::Create(qzWindow* parent, qzWindowID id, const qzString& label,
+                          const qzPoint& pos, const qzSize& size, long style,
+                          const qzString& name) {
+    if (!(style & qzBORDER_MASK))
+        style |= qzNO_BORDER;
+    if (!CreateControl(parent, id, pos, size, style, qzDefaultValidator, name))
+        return false;
+
+    SetBackgroundColour(parent->GetBackgroundColour());
+    SetForegroundColour(parent->GetForegroundColour());
+
+    DWORD exStyle = 0;
+    const DWORD nativeStyle = MSWGetStyle(style, &exStyle) | MapAlignment(style);
+    m_hWnd = ::CreateWindowExA(exStyle, "STATIC", label.c_str(),
+                               IsShown() ? nativeStyle : nativeStyle & ~WS_VISIBLE, 0, 0, 0, 0,
+                               parent->GetHWND(), reinterpret_cast<HMENU>(INT_PTR{GetId()}),
+                               qzGetInstance(), nullptr);
+    if (!m_hWnd)
+        return false;
+
+    SubclassWin(m_hWnd);
+    qzWindow::SetFont(parent->GetFont());
+    SetSize(qzRect(pos, size));
+    return true;
+}
+
+qzSize qzStaticText::DoGetBestSize() const {
+    qzSize best(0, 0);
+    int lineHeight = 0;
+    int blankHeight = 0;
+    for (const qzString& line : VisibleLines(qzGetWindowText(GetHWND()))) {
+        if (!line.IsEmpty()) {
+            int width = 0;
+            GetTextExtent(line, &width, &lineHeight);
+            best = qzSize(std::max(best.width, width), best.height + lineHeight);
+            continue;
+        }
+
+        if (blankHeight == 0)
+            blankHeight = lineHeight;
+        if (blankHeight == 0)
+            GetTextExtent("W", nullptr, &blankHeight);
+        best.height += blankHeight;
+    }
+    return best;
+}
+
+void qzStaticText::DoSetSize(int x, int y, int width, int height, int sizeFlags) {
+    const qz::WindowWatch self(this);
+    qzStaticTextBase::DoSetSize(x, y, width, height, sizeFlags);
+
+    // Text that is aligned or wrapped lands elsewhere when the size changes.
+    if (self)
+        Refresh();
+}
+
+void qzStaticText::FitToLabel() {
+    if (!HasFlag(qzSTATIC_TEXT_FIXED_SIZE))
+        SetSize(-1, -1, -1, -1, qzSIZE_AUTO);
+}
+
+void qzStaticText::SetLabel(const qzString& label) {
+    SetTitle(label);
+    FitToLabel();
+}
+
+bool qzStaticText::SetFont(const qzFont& font) {
+    const bool changed = qzStaticTextBase::SetFont(font);
+    FitToLabel();
+    return changed;
+}

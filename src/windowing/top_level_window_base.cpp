@@ -1,0 +1,95 @@
+#include <qz/windowing/top_level_window.h>
+
+#include <qz/core/app_base.h>
+#include <qz/graphics/display.h>
+
+qzWindowList qzModelessWindows;
+
+QZ_EVENT_TABLE(qzTopLevelWindowBase, qzWindow,
+               qzOn(qzEVT_CLOSE_WINDOW, &qzTopLevelWindowBase::OnCloseWindow),
+               qzOn(qzEVT_SIZE, &qzTopLevelWindowBase::OnSize))
+
+qzTopLevelWindowBase::~qzTopLevelWindowBase() {
+    if (qzTheApp && qzTheApp->GetTopWindow() == this)
+        qzTheApp->SetTopWindow(nullptr);
+
+    const bool wasLast = IsLastBeforeExit();
+    qzTopLevelWindows.DeleteObject(this);
+    if (wasLast)
+        qzTheApp->ExitMainLoop();
+}
+
+bool qzTopLevelWindowBase::IsLastBeforeExit() const {
+    return qzTopLevelWindows.GetCount() == 1 && qzTopLevelWindows.GetFirst()->GetData() == this &&
+           qzTheApp && qzTheApp->GetExitOnFrameDelete();
+}
+
+bool qzTopLevelWindowBase::Destroy() {
+    if (!qzPendingDelete.Find(this))
+        qzPendingDelete.Append(this);
+    return true;
+}
+
+qzSize qzTopLevelWindowBase::GetMaxSize() const {
+    const qzRect workArea = qzGetClientDisplayRect();
+    return {m_maxWidth == -1 ? workArea.width : m_maxWidth,
+            m_maxHeight == -1 ? workArea.height : m_maxHeight};
+}
+
+void qzTopLevelWindowBase::SetIcon(const qzIcon& icon) {
+    m_icons = qzIconBundle(icon);
+}
+
+void qzTopLevelWindowBase::SetIcons(const qzIconBundle& icons) {
+    m_icons = icons;
+}
+
+bool qzTopLevelWindowBase::IsOneOfBars(const qzWindow*) const {
+    return false;
+}
+
+bool qzTopLevelWindowBase::SendIconizeEvent(bool iconized) {
+    qzIconizeEvent event(GetId(), iconized);
+    return SendOwnEvent(event);
+}
+
+void qzTopLevelWindowBase::DoClientToScreen(int* x, int* y) const {
+    const qzPoint origin = GetClientAreaOrigin();
+    if (x)
+        *x += origin.x;
+    if (y)
+        *y += origin.y;
+    qzWindow::DoClientToScreen(x, y);
+}
+
+void qzTopLevelWindowBase::DoScreenToClient(int* x, int* y) const {
+    qzWindow::DoScreenToClient(x, y);
+    const qzPoint origin = GetClientAreaOrigin();
+    if (x)
+        *x -= origin.x;
+    if (y)
+        *y -= origin.y;
+}
+
+qzWindow* qzTopLevelWindowBase::FindOnlyChild() const {
+    qzWindow* only = nullptr;
+    for (qzWindow* child : GetChildren()) {
+        if (child->IsTopLevel() || IsOneOfBars(child))
+            continue;
+        if (only)
+            return nullptr;
+        only = child;
+    }
+    return only;
+}
+
+void qzTopLevelWindowBase::OnSize(qzSizeEvent&) {
+    if (GetAutoLayout())
+        Layout();
+    else if (qzWindow* child = FindOnlyChild())
+        child->SetSize(qzRect(qzPoint(0, 0), GetClientSize()));
+}
+
+void qzTopLevelWindowBase::OnCloseWindow(qzCloseEvent&) {
+    Destroy();
+}
