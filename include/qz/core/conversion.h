@@ -6,8 +6,6 @@
 
 #include <cstdlib>
 
-class qzCharacterSet;
-
 /// The result of a conversion that failed.
 constexpr unsigned qzCONV_FAILED = 0xFFFFFFFFu;
 
@@ -96,7 +94,7 @@ public:
 
 private:
     mutable char* m_name = nullptr;
-    mutable qzCharacterSet* m_characterSet = nullptr;
+    mutable qzMBConv* m_characterSet = nullptr;
     mutable bool m_deferred = true;
 };
 

@@ -1,0 +1,198 @@
+// qzCSConv, and the converters among which it chooses.
+#include <qz/core/conversion.h>
+
+#include <qz/core/code_page.h>
+#include <qz/core/encoding_converter.h>
+#include <qz/core/locale.h>
+#include <qz/core/log.h>
+#include <qz/core/module.h>
+#include <qz/core/translate.h>
+#include <qz/win32.h>
+
+#include "core/charset_font_mapper.h"
+
+#include <algorithm>
+#include <climits>
+#include <memory>
+#include <string>
+#include <utility>
+
+namespace {
+
+constexpr char kLatin1[] = "iso-8859-1";
+
+/// For conversions that give one unit for each: `convert` runs only if the whole text fits.
+template <typename In, typename Convert>
+unsigned UnitForUnit(bool measureOnly, const In* in, unsigned room, Convert convert) {
+    const unsigned length = std::char_traits<In>::length(in);
+    if (measureOnly)
+        return length;
+    if (length >= room)
+        return qzCONV_FAILED;
+    convert(length + 1);
+    return length;
+}
+
+class ByteForByteConverter : public qzMBConv {
+public:
+    unsigned MB2WC(wchar_t* out, const char* in, unsigned room) const override {
+        return UnitForUnit(!out, in, room, [&](unsigned count) {
+            std::transform(in, in + count, out, [](unsigned char byte) { return byte; });
+        });
+    }
+
+    unsigned WC2MB(char* out, const wchar_t* in, unsigned room) const override {
+        return UnitForUnit(!out, in, room, [&](unsigned count) {
+            std::transform(in, in + count, out, [](int ch) { return ch <= UCHAR_MAX ? ch : '?'; });
+        });
+    }
+};
+
+class TableConverter : public qzMBConv {
+public:
+    bool Init(qzFontEncoding encoding) {
+        return encoding != qzFONTENCODING_UNICODE &&
+               m_toUnicode.Init(encoding, qzFONTENCODING_UNICODE) &&
+               m_fromUnicode.Init(qzFONTENCODING_UNICODE, encoding);
+    }
+
+    unsigned MB2WC(wchar_t* out, const char* in, unsigned room) const override {
+        return UnitForUnit(!out, in, room, [&](unsigned) { m_toUnicode.Convert(in, out); });
+    }
+
+    unsigned WC2MB(char* out, const wchar_t* in, unsigned room) const override {
+        return UnitForUnit(!out, in, room, [&](unsigned) { m_fromUnicode.Convert(in, out); });
+    }
+
+private:
+    qzEncodingConverter m_toUnicode;
+    qzEncodingConverter m_fromUnicode;
+};
+
+class CodePageConverter : public qzMBConv {
+public:
+    explicit CodePageConverter(UINT codePage) : m_codePage(codePage) {}
+
+    unsigned MB2WC(wchar_t* out, const char* in, unsigned room) const override {
+        return Call(!out, room, [&](int size) {
+            return ::MultiByteToWideChar(m_codePage, 0, in, -1, out, size);
+        });
+    }
+
+    unsigned WC2MB(char* out, const wchar_t* in, unsigned room) const override {
+        return Call(!out, room, [&](int size) {
+            return ::WideCharToMultiByte(m_codePage, 0, in, -1, out, size, nullptr, nullptr);
+        });
+    }
+
+private:
+    // Windows takes a size of 0 as the wish to measure, and counts the terminator.
+    template <typename Convert>
+    static unsigned Call(bool measureOnly, unsigned room, Convert convert) {
+        if (!measureOnly && room == 0)
+            return qzCONV_FAILED;
+        const int count = convert(measureOnly ? 0 : std::min<unsigned>(room, INT_MAX));
+        return count > 0 ? count - 1 : qzCONV_FAILED;
+    }
+
+    UINT m_codePage;
+};
+
+/// Null where each byte is to stand for itself.
+std::unique_ptr<qzMBConv> GetCharacterSet(const qzString& name) {
+    if (name.IsSameAs("UTF8", false) || name.IsSameAs("UTF-8", false))
+        return std::make_unique<qzMBConvUTF8>();
+
+    // The mapper remembers the user's answer, so the later questions agree with this one.
+    const qzFontEncoding encoding = qz::EncodingOfCharset(name, true);
+    if (encoding == qzFONTENCODING_DEFAULT)
+        return nullptr;
+    if (encoding == qzFONTENCODING_UTF8)
+        return std::make_unique<qzMBConvUTF8>();
+
+    // Latin-9 is shown with the fonts of code page 1252, but eight of its bytes mean other things.
+    const long codePage = qzCharsetToCodepage(name);
+    if (codePage != qzNOT_FOUND && encoding != qzFONTENCODING_ISO8859_15)
+        return std::make_unique<CodePageConverter>(codePage);
+
+    auto table = std::make_unique<TableConverter>();
+    if (table->Init(encoding))
+        return table;
+
+    qzLogError(qzTranslate("Cannot convert from encoding '%s'!"), name.c_str());
+    return nullptr;
+}
+
+/// Releases what the global converters have looked up; a later use looks it up again.
+class qzStrConvModule : public qzModule {
+    QZ_CLASS(qzStrConvModule)
+
+public:
+    bool OnInit() override { return true; }
+    void OnExit() override {
+        qzConvLocal = qzCSConv(nullptr);
+        qzConvISO8859_1 = qzCSConv(kLatin1);
+    }
+};
+
+QZ_DYNAMIC_CLASS(qzStrConvModule, qzModule)
+
+} // namespace
+
+qzCSConv qzConvLocal(nullptr);
+qzCSConv qzConvISO8859_1(kLatin1);
+
+qzCSConv::qzCSConv(const char* charset) {
+    SetName(charset);
+}
+
+qzCSConv::qzCSConv(const qzCSConv& other) : qzMBConv() {
+    *this = other;
+}
+
+qzCSConv& qzCSConv::operator=(const qzCSConv& other) {
+    if (this != &other) {
+        Clear();
+        m_deferred = other.m_deferred;
+        SetName(other.m_name);
+    }
+    return *this;
+}
+
+qzCSConv::~qzCSConv() {
+    Clear();
+}
+
+void qzCSConv::Clear() {
+    delete[] std::exchange(m_name, nullptr);
+    delete std::exchange(m_characterSet, nullptr);
+}
+
+void qzCSConv::SetName(const char* charset) {
+    if (!charset)
+        return;
+    Clear();
+    m_name = copystring(charset);
+    m_deferred = true;
+}
+
+void qzCSConv::LoadNow() const {
+    if (!m_deferred)
+        return;
+    m_deferred = false; // a question or a log message may come back to this converter
+    if (!m_name)
+        m_name = copystring(qzLocale::GetSystemEncodingName());
+    m_characterSet = GetCharacterSet(m_name).release();
+}
+
+unsigned qzCSConv::MB2WC(wchar_t* out, const char* in, unsigned room) const {
+    LoadNow();
+    return m_characterSet ? m_characterSet->MB2WC(out, in, room)
+                          : ByteForByteConverter().MB2WC(out, in, room);
+}
+
+unsigned qzCSConv::WC2MB(char* out, const wchar_t* in, unsigned room) const {
+    LoadNow();
+    return m_characterSet ? m_characterSet->WC2MB(out, in, room)
+                          : ByteForByteConverter().WC2MB(out, in, room);
+}

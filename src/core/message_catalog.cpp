@@ -1,0 +1,176 @@
+#include "core/message_catalog.h"
+
+#include <qz/core/conversion.h>
+#include <qz/core/log.h>
+#include <qz/core/string_array.h>
+#include <qz/core/translate.h>
+#include <qz/streams/file.h>
+#include <qz/streams/file_functions.h>
+
+#include "core/byte_reader.h"
+#include "core/checked_size.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr qzUint32 kMagic = 0x950412DE;
+constexpr qzUint32 kSwappedMagic = 0xDE120495;
+constexpr size_t kHeaderSize = 28;
+constexpr size_t kFieldSize = 4;
+constexpr qzUint64 kTableEntrySize = 2 * kFieldSize;
+
+constexpr std::string_view kCharsetField = "Content-Type: text/plain; charset=";
+/// What gettext's templates hold until a translator fills the field in.
+constexpr char kCharsetPlaceholder[] = "CHARSET";
+
+qzArrayString lookupPrefixes;
+
+qzString CatalogSubdirs(const qzString& prefix, const qzString& language) {
+    const qzString folder = prefix + '\\' + language;
+    return folder + "\\LC_MESSAGES;" + folder + ';' + prefix + ';';
+}
+
+qzString CatalogSearchPath(const qzString& language) {
+    qzString path;
+    for (const qzString& prefix : lookupPrefixes)
+        path << CatalogSubdirs(prefix, language) << ';';
+    if (const char* const prefix = std::getenv("LC_PATH"))
+        path << CatalogSubdirs(prefix, language);
+    return path << CatalogSubdirs(".", language);
+}
+
+/// Empty if there is no such file.
+qzString FindCatalogFile(const qzString& language, const qzString& domain) {
+    qzString path = CatalogSearchPath(language);
+    if (language.Contains("_"))
+        path << CatalogSearchPath(language.BeforeFirst('_')) << ';';
+    qzLogVerbose(qzTranslate("looking for catalog '%s' in path '%s'."), domain.c_str(),
+                 path.c_str());
+
+    qzString file;
+    if (qzFindFileInPath(&file, path, domain + ".mo"))
+        qzLogVerbose(qzTranslate("using catalog '%s' from '%s'."), domain.c_str(), file.c_str());
+    else
+        qzLogVerbose(qzTranslate("catalog file for domain '%s' not found."), domain.c_str());
+    return file;
+}
+
+/// The bytes of a catalogue and the texts in them.
+class qzMsgCatalogFile {
+public:
+    bool Load(const qzString& fileName);
+    void FillMessages(qzMessagesHash& messages, bool convertEncoding) const;
+
+private:
+    struct Entry {
+        const char* source;
+        const char* translation;
+    };
+
+    bool Read(const qzString& fileName);
+    bool FindEntries();
+    const char* TextAt(qz::ByteReader& reader, qzUint32 table, qzUint32 index) const;
+    qzString GetHeaderCharset() const;
+
+    qz::Block<char> m_bytes;
+    size_t m_size = 0;
+    std::vector<Entry> m_entries;
+};
+
+bool qzMsgCatalogFile::Load(const qzString& fileName) {
+    if (!Read(fileName))
+        return false;
+    if (FindEntries())
+        return true;
+    qzLogWarning(qzTranslate("'%s' is not a valid message catalog."), fileName.c_str());
+    return false;
+}
+
+bool qzMsgCatalogFile::Read(const qzString& fileName) {
+    qzFile file(fileName);
+    const long size = file.IsOpened() ? file.Length() : -1;
+    m_bytes = qz::TryAllocate<char>(size);
+    m_size = size;
+    return m_bytes && file.Read(m_bytes.get(), size) == size;
+}
+
+bool qzMsgCatalogFile::FindEntries() {
+    qz::ByteReader reader(m_bytes.get(), m_size);
+    const qzUint32 magic = reader.Read32();
+    if (m_size <= kHeaderSize || (magic != kMagic && magic != kSwappedMagic))
+        return false;
+    if (magic == kSwappedMagic)
+        reader.SetByteOrder(qz::ByteOrder::Big);
+
+    reader.Skip(kFieldSize); // the revision
+    const qzUint32 count = reader.Read32();
+    const qzUint32 sources = reader.Read32();
+    const qzUint32 translations = reader.Read32();
+    for (qzUint32 i = 0; i < count; ++i) {
+        const Entry entry = {TextAt(reader, sources, i), TextAt(reader, translations, i)};
+        if (!entry.source || !entry.translation)
+            return false;
+        m_entries.push_back(entry);
+    }
+    return true;
+}
+
+/// Null unless the table entry, the text and its terminator all lie inside the file.
+const char* qzMsgCatalogFile::TextAt(qz::ByteReader& reader, qzUint32 table, qzUint32 index) const {
+    reader.Seek(table + index * kTableEntrySize);
+    reader.Skip(kFieldSize); // the length, which would take in the plural forms
+    const qzUint32 offset = reader.Read32();
+    if (!reader.Ok() || offset >= m_size)
+        return nullptr;
+    const char* const text = m_bytes.get() + offset;
+    return std::memchr(text, '\0', m_size - offset) ? text : nullptr;
+}
+
+qzString qzMsgCatalogFile::GetHeaderCharset() const {
+    if (m_entries.empty() || *m_entries.front().source)
+        return qzString();
+    const char* const field = std::strstr(m_entries.front().translation, kCharsetField.data());
+    const qzString charset = qzString(field).Mid(kCharsetField.size()).BeforeFirst('\n');
+    return charset == kCharsetPlaceholder ? qzString() : charset;
+}
+
+void qzMsgCatalogFile::FillMessages(qzMessagesHash& messages, bool convertEncoding) const {
+    const qzString charset = GetHeaderCharset();
+    qzCSConv declared(charset);
+    const qzMBConv& input = charset.IsEmpty() ? *qzConvCurrent : declared;
+    for (const Entry& entry : m_entries) {
+        if (!convertEncoding || !*entry.translation) {
+            messages[entry.source] = entry.translation;
+            continue;
+        }
+        // What cannot be converted is better shown untranslated than not at all.
+        const qzString converted(input.cMB2WC(entry.translation).data(), qzConvLocal);
+        if (!converted.IsEmpty())
+            messages[entry.source] = converted;
+    }
+}
+
+} // namespace
+
+void qzMsgCatalog::AddLookupPrefix(const qzString& prefix) {
+    if (lookupPrefixes.Index(prefix) == qzNOT_FOUND)
+        lookupPrefixes.Add(prefix);
+}
+
+bool qzMsgCatalog::Load(const qzString& language, const qzString& name, bool convertEncoding) {
+    m_name = name;
+    const qzString fileName = FindCatalogFile(language, name.BeforeFirst('.'));
+    qzMsgCatalogFile file;
+    if (fileName.IsEmpty() || !file.Load(fileName))
+        return false;
+    file.FillMessages(m_messages, convertEncoding);
+    return true;
+}
+
+const char* qzMsgCatalog::GetString(const qzString& text) const {
+    const auto entry = m_messages.find(text);
+    return entry == m_messages.end() ? nullptr : entry->second.c_str();
+}

@@ -1,5 +1,0 @@
-#include <qz/core/translate.h>
-
-const char* qzTranslate(const char* text) {
-    return text;
-}
