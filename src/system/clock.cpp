@@ -1,0 +1,75 @@
+// The stop watch and the functions that read the clock.
+#include <qz/core/log.h>
+#include <qz/core/translate.h>
+#include <qz/system/timer.h>
+
+#include <ctime>
+#include <sys/timeb.h>
+
+namespace {
+
+qzInt64 globalStart = 0;
+
+} // namespace
+
+void qzStopWatch::Start(long elapsed) {
+    m_start = qzGetLocalTimeMillis() - elapsed;
+    m_pausedAt = 0;
+    m_pauseCount = 0;
+}
+
+void qzStopWatch::Pause() {
+    if (m_pauseCount++ == 0)
+        m_pausedAt = GetElapsedTime();
+}
+
+void qzStopWatch::Resume() {
+    if (m_pauseCount > 0 && --m_pauseCount == 0)
+        Start(m_pausedAt);
+}
+
+long qzStopWatch::GetElapsedTime() const {
+    return static_cast<long>(qzGetLocalTimeMillis() - m_start);
+}
+
+void qzStartTimer() {
+    globalStart = qzGetLocalTimeMillis();
+}
+
+long qzGetElapsedTime(bool resetTimer) {
+    const qzInt64 now = qzGetLocalTimeMillis();
+    const long elapsed = static_cast<long>(now - globalStart);
+    if (resetTimer)
+        globalStart = now;
+    return elapsed;
+}
+
+qzInt64 qzGetLocalTimeMillis() {
+    __timeb64 now;
+    _ftime64(&now);
+    return now.time * 1000 + now.millitm;
+}
+
+long qzGetLocalTime() {
+    // East of Greenwich, mktime() cannot represent the local start of 1970 itself.
+    constexpr int kDaysLater = 4;
+    tm reference = {};
+    reference.tm_year = 70;
+    reference.tm_mday = 1 + kDaysLater;
+    reference.tm_isdst = -1;
+
+    const __time64_t now = _time64(nullptr);
+    const __time64_t start = _mktime64(&reference);
+    if (now == -1 || start == -1) {
+        qzLogSysError(qzTranslate("Failed to get the local system time"));
+        return -1;
+    }
+    return static_cast<long>(now - start + kDaysLater * 24 * 60 * 60);
+}
+
+long qzGetUTCTime() {
+    const __time64_t now = _time64(nullptr);
+    if (now == -1)
+        qzLogError(qzTranslate("Failed to get the UTC system time."));
+    return static_cast<long>(now);
+}

@@ -1,0 +1,221 @@
+// Reading a date from free text and from the header of a mail.
+#include <qz/core/translate.h>
+
+#include "system/calendar.h"
+#include "system/date_scanner.h"
+
+using namespace qz;
+
+namespace {
+
+constexpr char kDelimiters[] = ".,/-\t\r\n ";
+constexpr int kAnyNameForm = qzDateTime::FullName | qzDateTime::AbbreviatedName;
+
+struct NamedNumber {
+    const char* name;
+    int number;
+};
+
+constexpr NamedNumber kRelativeDays[] = {{"today", 0}, {"yesterday", -1}, {"tomorrow", 1}};
+
+constexpr const char* kOrdinals[] = {
+    "first",     "second",    "third",       "fourth",     "fifth",      "sixth",      "seventh",
+    "eighth",    "ninth",     "tenth",       "eleventh",   "twelfth",    "thirteenth", "fourteenth",
+    "fifteenth", "sixteenth", "seventeenth", "eighteenth", "nineteenth", "twentieth",
+};
+
+constexpr const char* kMailMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                       "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+/// In hours east of Greenwich.
+constexpr NamedNumber kMailZones[] = {
+    {"UT", 0},   {"UTC", 0},  {"GMT", 0},  {"AST", -4}, {"ADT", -3}, {"EST", -5}, {"EDT", -4},
+    {"CST", -6}, {"CDT", -5}, {"MST", -7}, {"MDT", -6}, {"PST", -8}, {"PDT", -7},
+};
+
+/// The military zones from 12 hours west to 12 hours east, with the signs that RFC 822 gives them.
+constexpr std::string_view kMilitaryZones = "MLKIHGFEDCBAZNOPQRSTUVWXY";
+
+/// Sorts the words of a free text into day, month, year and week day.
+class DateWords {
+public:
+    /// False when the word cannot belong to the date, which ends before it.
+    bool Take(const qzString& word) {
+        unsigned long number;
+        if (word.ToULong(&number))
+            return TakeNumber(number);
+        if (const auto month = MonthFromName(word, kAnyNameForm))
+            return TakeMonthName(*month);
+        if (const auto weekDay = WeekDayFromName(word, kAnyNameForm))
+            return Record(m_weekDay, *weekDay);
+        for (size_t i = 0; i < std::size(kOrdinals); ++i) {
+            if (word.CmpNoCase(kOrdinals[i]) == 0)
+                return Record(m_day, i + 1);
+        }
+        return false;
+    }
+
+    /// Invalid when the words do not make a date.
+    qzDateTime GetDate() const {
+        if (m_weekDay && !m_day && !m_month && !m_year)
+            return qzDateTime::Today().SetToWeekDayInSameWeek(*m_weekDay);
+
+        const bool complete = m_weekDay ? m_month && m_year : m_month || !m_year;
+        if (!m_day || !complete || m_year > UINT16_MAX)
+            return qzDefaultDateTime;
+
+        const qzDateTime date(*m_day, m_month.value_or(qzDateTime::InvalidMonth), GetYear());
+        return !m_weekDay || date.GetWeekDay() == m_weekDay ? date : qzDefaultDateTime;
+    }
+
+private:
+    template <typename Field, typename Value>
+    static bool Record(std::optional<Field>& field, Value value) {
+        if (field)
+            return false;
+        field = static_cast<Field>(value);
+        return true;
+    }
+
+    int GetYear() const { return m_year ? static_cast<int>(*m_year) : qzDateTime::InvalidYear; }
+
+    bool TakeNumber(unsigned long number) {
+        if (!m_month && number >= 1 && number <= kMonthsPerYear)
+            return Record(m_month, number - 1);
+        const unsigned lastDay = m_month ? qzDateTime::GetNumberOfDays(*m_month, GetYear()) : 31;
+        return number == 0 || number > lastDay ? Record(m_year, number) : Record(m_day, number);
+    }
+
+    bool TakeMonthName(qzDateTime::Month month) {
+        // In "5 March" the number has been mistaken for the month.
+        if (m_month && !Record(m_day, *m_month + 1))
+            return false;
+        m_month = month;
+        return true;
+    }
+
+    std::optional<unsigned short> m_day;
+    std::optional<qzDateTime::Month> m_month;
+    std::optional<unsigned long> m_year;
+    std::optional<qzDateTime::WeekDay> m_weekDay;
+};
+
+/// Gives the end of the last word that was taken.
+const char* TakeWords(const char* text, DateWords& words) {
+    for (;;) {
+        const char* const start = text + std::strspn(text, kDelimiters);
+        const char* const end = start + std::strcspn(start, kDelimiters);
+        if (start == end || !words.Take(qzString(start, end)))
+            return text;
+        text = end;
+    }
+}
+
+bool ReadMailDay(DateScanner& input, qzDateTime::Tm& fields) {
+    return input.ReadDigits(2, fields.day) || input.ReadDigits(1, fields.day);
+}
+
+bool ReadMailMonth(DateScanner& input, qzDateTime::Tm& fields) {
+    for (int month = 0; month < kMonthsPerYear; ++month) {
+        if (input.Accept(kMailMonths[month])) {
+            fields.month = qzDateTime::Month(month);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ReadMailYear(DateScanner& input, qzDateTime::Tm& fields) {
+    unsigned short year;
+    if (input.ReadDigits(4, year))
+        fields.year = year;
+    else if (input.ReadDigits(2, year))
+        fields.year = year + (year < 50 ? 2000 : 1900); // as RFC 2822 settles it
+    else
+        return false;
+    return true;
+}
+
+bool ReadMailTime(DateScanner& input, qzDateTime::Tm& fields) {
+    return input.ReadDigits(2, fields.hour) && input.Accept(':') &&
+           input.ReadDigits(2, fields.minute) &&
+           (!input.Accept(':') || input.ReadDigits(2, fields.second));
+}
+
+std::optional<int> HoursOfZoneName(std::string_view name) {
+    if (const size_t place = kMilitaryZones.find(name); name.size() == 1 && place != name.npos)
+        return static_cast<int>(place) - 12;
+    for (const NamedNumber& zone : kMailZones) {
+        if (name == zone.name)
+            return zone.number;
+    }
+    return std::nullopt;
+}
+
+/// In seconds east of Greenwich.
+std::optional<long> ReadMailZone(DateScanner& input) {
+    const bool west = input.Accept('-');
+    if (west || input.Accept('+')) {
+        unsigned short hours;
+        unsigned short minutes;
+        if (!input.ReadDigits(2, hours) || !input.ReadDigits(2, minutes) || minutes >= 60)
+            return std::nullopt;
+        return (hours * kSecondsPerHour + minutes * 60) * (west ? -1 : 1);
+    }
+
+    const char* const name = input.GetPosition();
+    const std::optional<int> hours = HoursOfZoneName(name);
+    if (!hours)
+        return std::nullopt;
+    input.Accept(name);
+    return *hours * kSecondsPerHour;
+}
+
+} // namespace
+
+const char* qzDateTime::ParseDate(const char* text) {
+    if (!text)
+        return nullptr;
+
+    DateScanner input(text);
+    input.SkipSpace();
+    for (const NamedNumber& day : kRelativeDays) {
+        if (input.AcceptIgnoringCase(qzTranslate(day.name))) {
+            *this = Today() + qzDateSpan::Days(day.number);
+            return input.GetPosition();
+        }
+    }
+
+    DateWords words;
+    const char* const end = TakeWords(input.GetPosition(), words);
+    const qzDateTime date = words.GetDate();
+    if (!date.IsValid())
+        return nullptr;
+    *this = date;
+    return end;
+}
+
+const char* qzDateTime::ParseDateTime(const char*) {
+    return nullptr;
+}
+
+const char* qzDateTime::ParseRfc822Date(const char* text) {
+    if (!text)
+        return nullptr;
+
+    const char* const comma = std::strchr(text, ',');
+    DateScanner input(comma ? comma + 1 : text);
+    if (comma && !input.Accept(' '))
+        return nullptr;
+
+    Tm fields;
+    for (const auto read : {ReadMailDay, ReadMailMonth, ReadMailYear, ReadMailTime}) {
+        if (!read(input, fields) || !input.Accept(' '))
+            return nullptr;
+    }
+    const std::optional<long> secondsEast = ReadMailZone(input);
+    if (!secondsEast || !fields.IsValid())
+        return nullptr;
+    *this = DateFromFields(fields, *secondsEast);
+    return input.GetPosition();
+}

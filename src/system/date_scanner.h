@@ -1,0 +1,89 @@
+// The reading position and the name tables that the date parsers share.
+#pragma once
+
+#include <qz/system/date_time.h>
+
+#include <cctype>
+#include <cstring>
+#include <optional>
+
+namespace qz {
+
+/// Reads a zero-terminated text from left to right, and never past its end.
+class DateScanner {
+public:
+    explicit DateScanner(const char* text) : m_position(text) {}
+
+    const char* GetPosition() const { return m_position; }
+
+    void SkipSpace() { ReadWhile(std::isspace, 0); }
+
+    bool Accept(char expected) {
+        const bool found = expected != '\0' && *m_position == expected;
+        m_position += found;
+        return found;
+    }
+
+    bool Accept(const char* word) { return AcceptIf(word, std::strncmp); }
+    bool AcceptIgnoringCase(const char* word) { return AcceptIf(word, _strnicmp); }
+
+    qzString ReadAlphaToken() { return qzString(ReadWhile(std::isalpha, 0)); }
+
+    /// At most `width` digits, or all of them for a width of 0.
+    std::optional<unsigned long> ReadNumberToken(size_t width) {
+        unsigned long number;
+        const qzString digits(ReadWhile(std::isdigit, width));
+        return digits.ToULong(&number) ? std::optional(number) : std::nullopt;
+    }
+
+    /// Reads exactly `count` digits, or nothing.
+    bool ReadDigits(size_t count, unsigned short& number) {
+        if (std::strspn(m_position, "0123456789") < count)
+            return false;
+        number = static_cast<unsigned short>(*ReadNumberToken(count));
+        return true;
+    }
+
+private:
+    std::string_view ReadWhile(int (*belongs)(int), size_t limit) {
+        size_t length = 0;
+        while ((limit == 0 || length < limit) &&
+               belongs(static_cast<unsigned char>(m_position[length])))
+            ++length;
+        m_position += length;
+        return {m_position - length, length};
+    }
+
+    bool AcceptIf(const char* word, int (*compare)(const char*, const char*, size_t)) {
+        const size_t length = std::strlen(word);
+        if (compare(m_position, word, length) != 0)
+            return false;
+        m_position += length;
+        return true;
+    }
+
+    const char* m_position;
+};
+
+/// The first of `count` values that `getName` calls `text` in a form that `flags` allows.
+template <typename Value>
+std::optional<Value> FindByName(const qzString& text, int flags, int count,
+                                qzString (*getName)(Value, qzDateTime::NameFlags)) {
+    for (int value = 0; value < count; ++value) {
+        for (const auto form : {qzDateTime::FullName, qzDateTime::AbbreviatedName}) {
+            if ((flags & form) && text.CmpNoCase(getName(Value(value), form)) == 0)
+                return Value(value);
+        }
+    }
+    return std::nullopt;
+}
+
+inline std::optional<qzDateTime::Month> MonthFromName(const qzString& text, int flags) {
+    return FindByName(text, flags, qzDateTime::InvalidMonth, qzDateTime::GetMonthName);
+}
+
+inline std::optional<qzDateTime::WeekDay> WeekDayFromName(const qzString& text, int flags) {
+    return FindByName(text, flags, qzDateTime::InvalidWeekDay, qzDateTime::GetWeekDayName);
+}
+
+} // namespace qz

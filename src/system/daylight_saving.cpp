@@ -1,0 +1,158 @@
+// Countries, their rules of daylight saving, and moving a date between zones.
+#include "system/calendar.h"
+
+using namespace qz;
+
+qzDateTime::Country qzDateTime::ms_country = qzDateTime::CountryNone;
+
+namespace {
+
+using Date = qzDateTime;
+
+struct ZoneName {
+    const char* name;
+    Date::Country country;
+};
+
+/// Every other zone is taken to lie in the USA.
+constexpr ZoneName kZoneNames[] = {
+    {"WET", Date::CountryUK},      {"WEST", Date::CountryUK},    {"CET", Date::CountryEurope},
+    {"CEST", Date::CountryEurope}, {"MSK", Date::CountryRussia}, {"MSD", Date::CountryRussia},
+};
+
+struct FixedDay {
+    int year;
+    Date::Month month;
+    unsigned short day;
+};
+
+// The years of war and of the oil crisis.
+constexpr FixedDay kUnusualUsBeginnings[] = {
+    {1918, Date::January, 1}, {1919, Date::January, 1},   {1942, Date::February, 2},
+    {1943, Date::January, 1}, {1944, Date::January, 1},   {1945, Date::January, 1},
+    {1974, Date::January, 6}, {1975, Date::February, 23},
+};
+constexpr FixedDay kUnusualUsEndings[] = {
+    {1918, Date::December, 31}, {1919, Date::December, 31},  {1943, Date::December, 31},
+    {1944, Date::December, 31}, {1945, Date::September, 30},
+};
+
+constexpr int kFirstUsYearWithEarlyApril = 1986;
+constexpr int kFirst = 1;
+constexpr int kLast = -1;
+
+Date::Country GuessCountry() {
+    const std::optional<tm> now = RuntimeFields(Date::Now(), Date::ZoneLocal);
+    const qzString name = now ? FormatWithRuntime("%Z", *now) : qzString();
+    for (const ZoneName& zone : kZoneNames) {
+        if (name == zone.name)
+            return zone.country;
+    }
+    return Date::CountryUSA;
+}
+
+void FillInDefaults(int& year, Date::Country& country) {
+    if (year == Date::InvalidYear)
+        year = Date::GetCurrentYear();
+    if (country == Date::CountryDefault)
+        country = Date::GetCountry();
+}
+
+bool FollowsEuropeanRules(Date::Country country) {
+    return Date::IsWestEuropeanCountry(country) || country == Date::CountryRussia;
+}
+
+Date NthSunday(int n, Date::Month month, int year) {
+    Date sunday;
+    sunday.SetToWeekDay(Date::Sunday, n, month, year);
+    return sunday;
+}
+
+/// All of Europe changes its clocks together, at 01:00 GMT.
+Date EuropeanChange(Date::Month month, int year) {
+    Date::Tm change = NthSunday(kLast, month, year).GetTm();
+    change.hour = 1;
+    change.minute = 0;
+    return DateFromFields(change, 0);
+}
+
+template <size_t Count>
+Date UsChange(const FixedDay (&unusual)[Count], int n, Date::Month month, int year) {
+    for (const FixedDay& fixed : unusual) {
+        if (fixed.year == year)
+            return Date(fixed.day, fixed.month, year);
+    }
+    return NthSunday(n, month, year) + qzTimeSpan::Hours(2);
+}
+
+} // namespace
+
+qzDateTime::Country qzDateTime::GetCountry() {
+    if (ms_country == CountryNone)
+        ms_country = GuessCountry();
+    return ms_country;
+}
+
+void qzDateTime::SetCountry(Country country) {
+    ms_country = country;
+}
+
+bool qzDateTime::IsWestEuropeanCountry(Country country) {
+    if (country == CountryDefault)
+        country = GetCountry();
+    return country >= CountryEurope && country <= CountryUK;
+}
+
+bool qzDateTime::IsDSTApplicable(int year, Country country) {
+    FillInDefaults(year, country);
+    if (country == CountryUK || country == CountryUSA)
+        return year > 1965 || (year >= 1942 && year <= 1945) || year == 1918 || year == 1919;
+    return year > 1950;
+}
+
+qzDateTime qzDateTime::GetBeginDST(int year, Country country) {
+    FillInDefaults(year, country);
+    if (!IsDSTApplicable(year, country))
+        return qzDefaultDateTime;
+    if (FollowsEuropeanRules(country))
+        return EuropeanChange(March, year);
+    if (country != CountryUSA)
+        return qzDateTime(30, March, year);
+    return UsChange(kUnusualUsBeginnings, year < kFirstUsYearWithEarlyApril ? kLast : kFirst, April,
+                    year);
+}
+
+qzDateTime qzDateTime::GetEndDST(int year, Country country) {
+    FillInDefaults(year, country);
+    if (!IsDSTApplicable(year, country))
+        return qzDefaultDateTime;
+    if (FollowsEuropeanRules(country))
+        return EuropeanChange(October, year);
+    if (country != CountryUSA)
+        return qzDateTime(26, October, year);
+    return UsChange(kUnusualUsEndings, kLast, October, year);
+}
+
+int qzDateTime::IsDST(Country country) const {
+    if (country != CountryDefault)
+        return -1;
+    if (GetTimeT() != -1) {
+        const std::optional<tm> local = RuntimeFields(*this, ZoneLocal);
+        return local ? local->tm_isdst : -1;
+    }
+
+    const int year = GetYear();
+    if (!IsDSTApplicable(year))
+        return -1;
+    return *this >= GetBeginDST(year) && *this <= GetEndDST(year);
+}
+
+qzDateTime& qzDateTime::MakeTimezone(const TimeZone& zone, bool noDST) {
+    if (zone.IsLocal())
+        return *this;
+
+    qzInt64 difference = qzInt64{GetRuntimeTimeZone()} + zone.GetOffset();
+    if (!noDST && IsDST() == 1)
+        difference -= kSecondsPerHour;
+    return Subtract(qzTimeSpan::Seconds(difference));
+}
