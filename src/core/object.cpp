@@ -16,6 +16,10 @@ qzClassInfo::qzClassInfo(const char* className, const char* baseName1, const cha
       m_factory(factory), m_next(std::exchange(sm_first, this)) {}
 
 qzClassInfo::~qzClassInfo() {
+    Withdraw();
+}
+
+void qzClassInfo::Withdraw() {
     RemoveFromIndex();
     qzClassInfo** link = &sm_first;
     while (*link && *link != this)

@@ -33,5 +33,14 @@ public:
 private:
     friend class qzPluginLibrary;
 
+    enum class State { Registered, Running, Stopped };
+
+    static qzModule* RegisterInstanceOf(const qzClassInfo& info);
+    static bool StartAll(const qzModuleList& modules);
+    bool Start();
+    void Stop();
+
     static qzModuleList m_modules;
+
+    State m_state = State::Registered;
 };

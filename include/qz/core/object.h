@@ -58,6 +58,8 @@ private:
     void AddToIndex();
     void RemoveFromIndex();
     void ResolveBases();
+    /// Takes the record out of the index and the list.
+    void Withdraw();
 
     const char* m_className;
     const char* m_baseName1;

@@ -1,0 +1,235 @@
+#include <qz/core/dynamic_library.h>
+
+#include <qz/core/log.h>
+#include <qz/core/module.h>
+#include <qz/core/translate.h>
+#include <qz/streams/file_name.h>
+#include <qz/win32.h>
+
+#include <utility>
+#include <vector>
+
+namespace {
+
+bool HasExtension(const qzString& name) {
+    qzString extension;
+    qzFileName::SplitPath(name, nullptr, nullptr, &extension);
+    return !extension.IsEmpty();
+}
+
+template <typename Pointer>
+Pointer Reported(Pointer result, bool* success) {
+    if (success)
+        *success = result != nullptr;
+    return result;
+}
+
+qzPluginLibrary* FindInManifest(const qzString& key) {
+    qzPluginMap* const manifest = qzPluginManager::ms_manifest;
+    return manifest && manifest->count(key) ? (*manifest)[key] : nullptr;
+}
+
+void EraseEntriesOf(const qzPluginLibrary* library, qzPluginMap* map) {
+    if (!map)
+        return;
+    std::vector<qzString> keys;
+    for (const auto& entry : *map) {
+        if (entry.second == library)
+            keys.push_back(entry.first);
+    }
+    for (const qzString& key : keys)
+        map->erase(key);
+}
+
+class qzPluginLibraryModule : public qzModule {
+    QZ_CLASS(qzPluginLibraryModule)
+
+public:
+    bool OnInit() override {
+        qzPluginLibrary::ms_classes = new qzPluginMap;
+        qzPluginManager::ms_manifest = new qzPluginMap;
+        return true;
+    }
+    void OnExit() override {
+        delete std::exchange(qzPluginLibrary::ms_classes, nullptr);
+        delete std::exchange(qzPluginManager::ms_manifest, nullptr);
+    }
+};
+
+QZ_DYNAMIC_CLASS(qzPluginLibraryModule, qzModule)
+
+} // namespace
+
+const char* const qzDynamicLibrary::ms_dllext = ".dll";
+qzPluginMap* qzPluginLibrary::ms_classes = nullptr;
+qzPluginMap* qzPluginManager::ms_manifest = nullptr;
+
+bool qzDynamicLibrary::Load(qzString name, int flags) {
+    if (!(flags & qzLIBRARY_VERBATIM) && !HasExtension(name))
+        name += ms_dllext;
+    const HMODULE handle = ::LoadLibraryA(name);
+    if (!handle)
+        qzLogSysError(qzTranslate("Failed to load shared library '%s'"), name.c_str());
+    Unload();
+    m_handle = handle;
+    return IsLoaded();
+}
+
+void qzDynamicLibrary::Unload() {
+    if (m_handle)
+        ::FreeLibrary(std::exchange(m_handle, nullptr));
+}
+
+void* qzDynamicLibrary::GetSymbol(const qzString& name, bool* success) const {
+    const FARPROC address = m_handle ? ::GetProcAddress(m_handle, name) : nullptr;
+    if (m_handle && !address)
+        qzLogSysError(qzTranslate("Couldn't find symbol '%s' in a dynamic library"), name.c_str());
+    return Reported(reinterpret_cast<void*>(address), success);
+}
+
+qzPluginLibrary::qzPluginLibrary(const qzString& name, int flags) {
+    // The file's initialisers link its records in front of those that are there.
+    const qzClassInfo* const oldFirst = qzClassInfo::sm_first;
+    if (!Load(name, flags))
+        return;
+    for (qzClassInfo* info = qzClassInfo::sm_first; info != oldFirst; info = info->GetNext())
+        m_classes.Add(info);
+
+    UpdateClassInfo();
+    if (RegisterModules())
+        m_linkCount = 1;
+}
+
+qzPluginLibrary::~qzPluginLibrary() {
+    EraseEntriesOf(this, qzPluginManager::ms_manifest);
+    UnregisterModules();
+    RestoreClassInfo();
+}
+
+qzPluginLibrary* qzPluginLibrary::RefLib() {
+    if (!IsLoaded())
+        return nullptr;
+    ++m_linkCount;
+    return this;
+}
+
+bool qzPluginLibrary::UnrefLib() {
+    if (m_linkCount > 1) {
+        --m_linkCount;
+        return false;
+    }
+    delete this;
+    return true;
+}
+
+bool qzPluginLibrary::HasClass(const qzClassInfo* info) const {
+    return m_classes.Index(const_cast<qzClassInfo*>(info)) != qzNOT_FOUND;
+}
+
+// A record whose name is taken goes into the index behind the older one, and is found only once
+// that one has gone.
+void qzPluginLibrary::UpdateClassInfo() {
+    for (qzClassInfo* info : m_classes) {
+        info->AddToIndex();
+        if (ms_classes && info->GetClassName())
+            (*ms_classes)[info->GetClassName()] = this;
+    }
+    for (qzClassInfo* info : m_classes)
+        info->ResolveBases();
+}
+
+void qzPluginLibrary::RestoreClassInfo() {
+    EraseEntriesOf(this, ms_classes);
+    for (qzClassInfo* info : m_classes)
+        info->Withdraw();
+    // Bases are found by name, so another plug-in's class may have been linked to one of these.
+    for (qzClassInfo* info = qzClassInfo::sm_first; info; info = info->GetNext()) {
+        if (HasClass(info->GetBaseClass1()) || HasClass(info->GetBaseClass2()))
+            info->ResolveBases();
+    }
+}
+
+bool qzPluginLibrary::RegisterModules() {
+    qzModuleList modules;
+    for (const qzClassInfo* info : m_classes) {
+        if (qzModule* const module = qzModule::RegisterInstanceOf(*info))
+            modules.Append(module);
+    }
+    return qzModule::StartAll(modules);
+}
+
+// Asks the registry and keeps no list of its own, since the library's clean-up may have come first.
+void qzPluginLibrary::UnregisterModules() {
+    qzModuleList modules;
+    for (qzModule* module : qzModule::m_modules) {
+        if (HasClass(module->GetClassInfo()))
+            modules.Append(module);
+    }
+    for (qzModule* module : modules) {
+        if (module->m_state == qzModule::State::Running)
+            module->Stop();
+    }
+    for (qzModule* module : modules)
+        qzModule::UnregisterModule(module);
+    modules.DeleteContents(true);
+}
+
+qzPluginLibrary* qzPluginManager::LoadLibrary(const qzString& name, int flags) {
+    const qzString key = flags & qzLIBRARY_VERBATIM ? name : name + qzDynamicLibrary::ms_dllext;
+    if (qzPluginLibrary* const known = flags & qzLIBRARY_NO_SHARING ? nullptr : FindInManifest(key))
+        return known->RefLib();
+
+    auto* const library = new qzPluginLibrary(name, flags);
+    if (!library->IsLoaded()) {
+        delete library;
+        return nullptr;
+    }
+    if (ms_manifest)
+        (*ms_manifest)[key] = library;
+    return library;
+}
+
+bool qzPluginManager::UnloadLibrary(const qzString& name) {
+    qzPluginLibrary* library = FindInManifest(name);
+    if (!library)
+        library = FindInManifest(name + qzDynamicLibrary::ms_dllext);
+    return library && library->UnrefLib();
+}
+
+qzPluginLibrary* qzPluginManager::GetObjectFromHandle(QZHINSTANCE handle) {
+    if (ms_manifest) {
+        for (const auto& entry : *ms_manifest) {
+            if (entry.second->GetHandle() == handle)
+                return entry.second;
+        }
+    }
+    return nullptr;
+}
+
+bool qzPluginManager::Load(const qzString& name, int flags) {
+    qzPluginLibrary* const library = LoadLibrary(name, flags);
+    Unload();
+    m_library = library;
+    return IsLoaded();
+}
+
+void qzPluginManager::Unload() {
+    if (m_library)
+        std::exchange(m_library, nullptr)->UnrefLib();
+}
+
+QZHINSTANCE qzDllLoader::LoadLibrary(const qzString& name, bool* success) {
+    const qzPluginLibrary* const library =
+        qzPluginManager::LoadLibrary(name, qzLIBRARY_VERBATIM | qzLIBRARY_NO_SHARING);
+    return Reported(library ? library->GetHandle() : nullptr, success);
+}
+
+void qzDllLoader::UnloadLibrary(QZHINSTANCE handle) {
+    if (qzPluginLibrary* const library = qzPluginManager::GetObjectFromHandle(handle))
+        library->UnrefLib();
+}
+
+void* qzDllLoader::GetSymbol(QZHINSTANCE handle, const qzString& name, bool* success) {
+    const qzPluginLibrary* const library = qzPluginManager::GetObjectFromHandle(handle);
+    return Reported(library ? library->GetSymbol(name) : nullptr, success);
+}

@@ -1,0 +1,159 @@
+#include <qz/core/variant_data.h>
+
+#include <qz/core/tokenizer.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr char kArraySeparator[] = ";";
+constexpr char kListSeparator[] = " ";
+
+const qzVariant& AsVariant(const qzObject* element) {
+    return *static_cast<const qzVariant*>(element);
+}
+
+qzString TextOf(const qzObject* element) {
+    return AsVariant(element).MakeString();
+}
+
+qzString TextOf(const qzString& element) {
+    return element;
+}
+
+template <typename Range>
+qzString Join(const Range& elements, const char* separator) {
+    qzString text;
+    const char* before = "";
+    for (const auto& element : elements) {
+        text << before << TextOf(element);
+        before = separator;
+    }
+    return text;
+}
+
+} // namespace
+
+QZ_ABSTRACT_CLASS(qzVariantData, qzObject)
+QZ_DYNAMIC_CLASS(qzVariantDataList, qzVariantData)
+QZ_DYNAMIC_CLASS(qzVariantDataStringList, qzVariantData)
+QZ_DYNAMIC_CLASS(qzVariantDataLong, qzVariantData)
+QZ_DYNAMIC_CLASS(qzVariantDataReal, qzVariantData)
+QZ_DYNAMIC_CLASS(qzVariantDataBool, qzVariantData)
+QZ_DYNAMIC_CLASS(qzVariantDataChar, qzVariantData)
+QZ_DYNAMIC_CLASS(qzVariantDataString, qzVariantData)
+QZ_DYNAMIC_CLASS(qzVariantDataVoidPtr, qzVariantData)
+QZ_DYNAMIC_CLASS(qzVariantDataArrayString, qzVariantData)
+
+bool qzVariantDataLong::Write(qzString& text) const {
+    return text.Printf("%ld", m_value) >= 0;
+}
+
+bool qzVariantDataLong::Read(qzString& text) {
+    m_value = std::atol(text);
+    return true;
+}
+
+bool qzVariantDataReal::Write(qzString& text) const {
+    return text.Printf("%.4f", m_value) >= 0;
+}
+
+bool qzVariantDataReal::Read(qzString& text) {
+    m_value = std::atof(text);
+    return true;
+}
+
+bool qzVariantDataBool::Write(qzString& text) const {
+    return text.Printf("%d", m_value) >= 0;
+}
+
+bool qzVariantDataBool::Read(qzString& text) {
+    m_value = std::atol(text) != 0;
+    return true;
+}
+
+bool qzVariantDataChar::Write(qzString& text) const {
+    return text.Printf("%c", m_value) >= 0;
+}
+
+bool qzVariantDataChar::Read(qzString& text) {
+    m_value = text.GetChar(0);
+    return true;
+}
+
+bool qzVariantDataString::Write(qzString& text) const {
+    text = m_value;
+    return true;
+}
+
+bool qzVariantDataString::Read(qzString& text) {
+    m_value = text;
+    return true;
+}
+
+bool qzVariantDataVoidPtr::Write(qzString& text) const {
+    text = qzString() << reinterpret_cast<qzIntPtr>(m_value);
+    return true;
+}
+
+bool qzVariantDataVoidPtr::Read(qzString&) {
+    return false;
+}
+
+bool qzVariantDataArrayString::Write(qzString& text) const {
+    text += Join(m_value, kArraySeparator);
+    return true;
+}
+
+bool qzVariantDataArrayString::Read(qzString& text) {
+    for (const qzString& token : qzStringTokenize(text, kArraySeparator))
+        m_value.Add(token);
+    return true;
+}
+
+// The copies are made first, because `variants` may be this list or lie inside it.
+void qzVariantDataList::SetValue(const qzList& variants) {
+    qzList copies;
+    for (const qzObject* element : variants)
+        copies.Append(new qzVariant(AsVariant(element)));
+    Clear();
+    m_variants = copies;
+}
+
+void qzVariantDataList::Clear() {
+    m_variants.DeleteContents(true);
+    m_variants.Clear();
+    m_variants.DeleteContents(false);
+}
+
+void qzVariantDataList::Copy(qzVariantData& target) {
+    static_cast<qzVariantDataList&>(target).SetValue(m_variants);
+}
+
+bool qzVariantDataList::Eq(qzVariantData& other) const {
+    const qzList& others = static_cast<qzVariantDataList&>(other).m_variants;
+    return std::equal(m_variants.begin(), m_variants.end(), others.begin(), others.end(),
+                      [](qzObject* a, qzObject* b) { return AsVariant(a) == AsVariant(b); });
+}
+
+bool qzVariantDataList::Write(qzString& text) const {
+    text = Join(m_variants, kListSeparator);
+    return true;
+}
+
+void qzVariantDataStringList::Copy(qzVariantData& target) {
+    static_cast<qzVariantDataStringList&>(target).SetValue(m_strings);
+}
+
+bool qzVariantDataStringList::Eq(qzVariantData& other) const {
+    const qzStringList& others = static_cast<qzVariantDataStringList&>(other).m_strings;
+    return std::equal(m_strings.begin(), m_strings.end(), others.begin(), others.end(),
+                      [](const char* a, const char* b) { return std::strcmp(a, b) == 0; });
+}
+
+bool qzVariantDataStringList::Write(qzString& text) const {
+    text = Join(m_strings, kListSeparator);
+    return true;
+}
