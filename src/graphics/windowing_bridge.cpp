@@ -1,10 +1,13 @@
 #include "graphics/windowing_bridge.h"
 
+#include <qz/windowing/app.h>
 #include <qz/windowing/system_options.h>
 #include <qz/windowing/system_settings.h>
 #include <qz/windowing/window.h>
 
 #include "graphics/gdi_support.h"
+
+#include <commctrl.h>
 
 namespace qz {
 
@@ -29,6 +32,14 @@ qzColour GetSystemColour(int index) {
 
 qzFont GetDefaultGuiFont() {
     return qzSystemSettingsNative::GetFont(qzSYS_FONT_DEFAULT_GUI);
+}
+
+QZHINSTANCE GetProgramInstance() {
+    return qzGetInstance();
+}
+
+QZCOLORREF GetStandardFaceColour() {
+    return qzLoadStandardColourMap()[qzSTD_COLOUR_FACE].from;
 }
 
 } // namespace qz

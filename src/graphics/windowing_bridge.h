@@ -23,4 +23,10 @@ qzColour GetSystemColour(int index);
 
 qzFont GetDefaultGuiFont();
 
+/// The module that carries the bitmap, icon and cursor resources.
+QZHINSTANCE GetProgramInstance();
+
+/// The light grey that stands for the button face in stock bitmaps.
+QZCOLORREF GetStandardFaceColour();
+
 } // namespace qz

@@ -4,7 +4,14 @@
 #include <qz/graphics/icon.h>
 
 /// An array that owns a copy of each icon put into it.
-using qzIconArray = qzObjectArray<qzIcon>;
+class qzIconArray : public qzObjectArray<qzIcon> {
+public:
+    /// Removes as many of the `count` icons as there are.
+    void RemoveAt(unsigned index, unsigned count = 1) {
+        const unsigned rest = index < GetCount() ? GetCount() - index : 0;
+        qzObjectArray::RemoveAt(index, count < rest ? count : rest);
+    }
+};
 
 /// One icon for each size, so that a window can give Windows a small and a large one.
 class QZ_API qzIconBundle {

@@ -87,6 +87,12 @@ public:
     bool Write(const void* buffer, unsigned count);
     bool Write(const qzString& text);
 
+    /// The new position, or qzBAD_OFFSET.
+    long Seek(long offset, qzSeekMode mode = qzSEEK_FROM_START) {
+        return m_file.Seek(offset, mode);
+    }
+    long Tell() const { return m_file.Tell(); }
+
     /// Replaces the target. False, with the target untouched, if any write failed.
     bool Commit();
     void Discard();

@@ -1,0 +1,101 @@
+#include <qz/graphics/art_provider.h>
+
+#include <qz/core/hash.h>
+#include <qz/core/module.h>
+#include <qz/images/image.h>
+
+#include <utility>
+
+class qzArtProvidersList : public qzTypedList<qzArtProvider> {
+public:
+    qzArtProvidersList() { DeleteContents(true); }
+    ~qzArtProvidersList() override { Clear(); }
+};
+
+class qzArtProviderCache {
+public:
+    static qzString ConstructHashID(const qzString& id, const qzString& client,
+                                    const qzSize& size) {
+        return qzString::Format("%s-%s-%i-%i", id.c_str(), client.c_str(), size.width, size.height);
+    }
+
+    bool GetBitmap(const qzString& key, qzBitmap* bitmap) const {
+        const auto entry = m_bitmaps.find(key);
+        if (entry == m_bitmaps.end())
+            return false;
+        *bitmap = entry->second;
+        return true;
+    }
+
+    void PutBitmap(const qzString& key, const qzBitmap& bitmap) { m_bitmaps[key] = bitmap; }
+    void Clear() { m_bitmaps.clear(); }
+
+private:
+    using qzArtProviderBitmapsHash = qzHashMap<qzString, qzBitmap>;
+
+    qzArtProviderBitmapsHash m_bitmaps;
+};
+
+QZ_ABSTRACT_CLASS(qzArtProvider, qzObject)
+
+qzArtProvidersList* qzArtProvider::sm_providers = nullptr;
+qzArtProviderCache* qzArtProvider::sm_cache = nullptr;
+
+void qzArtProvider::PushProvider(qzArtProvider* provider) {
+    if (!sm_providers) {
+        sm_providers = new qzArtProvidersList;
+        sm_cache = new qzArtProviderCache;
+    }
+    sm_providers->Insert(provider);
+    sm_cache->Clear();
+}
+
+bool qzArtProvider::PopProvider() {
+    return sm_providers && !sm_providers->IsEmpty() && RemoveProvider(*sm_providers->begin());
+}
+
+bool qzArtProvider::RemoveProvider(qzArtProvider* provider) {
+    if (!sm_providers || !sm_providers->DeleteObject(provider))
+        return false;
+    sm_cache->Clear();
+    return true;
+}
+
+void qzArtProvider::CleanUpProviders() {
+    delete std::exchange(sm_providers, nullptr);
+    delete std::exchange(sm_cache, nullptr);
+}
+
+qzBitmap qzArtProvider::GetBitmap(const qzString& id, const qzString& client, const qzSize& size) {
+    qzBitmap bitmap;
+    const qzString key = qzArtProviderCache::ConstructHashID(id, client, size);
+    if (!sm_providers || sm_cache->GetBitmap(key, &bitmap))
+        return bitmap;
+
+    for (qzArtProvider* provider : *sm_providers) {
+        bitmap = provider->CreateBitmap(id, client, size);
+        if (bitmap.Ok())
+            break;
+    }
+    if (bitmap.Ok() && size != qzDefaultSize && size != bitmap.GetSize())
+        bitmap = qzBitmap(bitmap.ConvertToImage().Scale(size.width, size.height));
+    sm_cache->PutBitmap(key, bitmap);
+    return bitmap;
+}
+
+qzIcon qzArtProvider::GetIcon(const qzString& id, const qzString& client, const qzSize& size) {
+    return qzIcon(GetBitmap(id, client, size));
+}
+
+class qzArtProviderModule : public qzModule {
+    QZ_CLASS(qzArtProviderModule)
+
+public:
+    bool OnInit() override {
+        qzArtProvider::InitStdProvider();
+        return true;
+    }
+    void OnExit() override { qzArtProvider::CleanUpProviders(); }
+};
+
+QZ_DYNAMIC_CLASS(qzArtProviderModule, qzModule)

@@ -1,0 +1,92 @@
+#include "graphics/cursor_files.h"
+
+#include "graphics/native_bitmap.h"
+#include "graphics/packed_dib.h"
+#include "images/icon_format.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace qz {
+namespace {
+
+constexpr int kMaxIconSide = 256;
+
+// The bytes of the chosen entry, inside `file`.
+std::optional<ByteReader> qzReadIconFileImage(ByteReader file, qzSize& size) {
+    const IconHeader header = IconHeader::Read(file);
+    IconEntry entry = IconEntry::Read(file);
+    const qzSize wanted = GetSystemIconSize();
+    for (int i = 1; i < header.count && qzSize(entry.width, entry.height) != wanted; ++i)
+        entry = IconEntry::Read(file);
+    if (header.type != kIconFile || !file.Seek(entry.offset))
+        return std::nullopt;
+
+    size = {entry.width, entry.height};
+    const qzUint8* image = file.ReadBytes(entry.size);
+    return image ? std::optional(ByteReader(image, entry.size)) : std::nullopt;
+}
+
+std::vector<qzUint8> ReduceToMono(FullDibInfo info, const qzUint8* bits) {
+    const UniqueBitmap mono = CreateMonoBitmap(info.header.biWidth, info.header.biHeight);
+    ::SetDIBits(ScreenDC(), mono, 0, info.header.biHeight, bits, info.Get(), DIB_RGB_COLORS);
+    return GetDeviceBits(mono);
+}
+
+// From the rows of a 1-bit DIB, which run upwards, to those of a monochrome bitmap.
+std::vector<qzUint8> TurnMaskOver(const qzUint8* rows, int width, int height) {
+    const size_t rowSize = GetMonoRowSize(width);
+    std::vector<qzUint8> mask(rowSize * height);
+    for (int y = height - 1; y >= 0; --y, rows += GetDibRowSize(width, 1))
+        std::copy_n(rows, rowSize, &mask[rowSize * y]);
+    return mask;
+}
+
+HCURSOR qzCursorFromIconImage(ByteReader image, const qzPoint& hotSpot, HINSTANCE instance) {
+    const DibHeader header = DibHeader::Read(image);
+    const int width = header.width;
+    const int height = header.height / 2; // the picture and the mask
+    FullDibInfo info = {MakeDibHeader(width, height, header.bits), {}};
+    const qzUint32 colourCount = header.GetColourCount();
+    if (header.size < kDibInfoHeaderSize || header.compression != kDibPlain ||
+        !IsDibDepth(header.bits) || width < 1 || width > kMaxIconSide || height < 1 ||
+        height > kMaxIconSide || colourCount > std::size(info.colours))
+        return nullptr;
+
+    image.Seek(header.size);
+    const qzUint8* colours = image.ReadBytes(kDibColourSize * colourCount);
+    const qzUint8* picture = image.ReadBytes(GetDibRowSize(width, header.bits) * height);
+    const qzUint8* mask = image.ReadBytes(GetDibRowSize(width, 1) * height);
+    if (!image.Ok())
+        return nullptr;
+    std::memcpy(info.colours, colours, kDibColourSize * colourCount);
+    const std::vector<qzUint8> xorPlane = ReduceToMono(info, picture);
+    if (xorPlane.empty())
+        return nullptr;
+    return ::CreateCursor(instance, hotSpot.x, hotSpot.y, width, height,
+                          TurnMaskOver(mask, width, height).data(), xorPlane.data());
+}
+
+} // namespace
+
+HCURSOR qzCursorFromIconFile(const qzString& name, HINSTANCE instance, const qzPoint& hotSpot,
+                             qzSize& size) {
+    const std::optional<FileContents> file = ReadWholeFile(name);
+    const auto image = file ? qzReadIconFileImage(file->GetReader(), size) : std::nullopt;
+    return image ? qzCursorFromIconImage(*image, hotSpot, instance) : nullptr;
+}
+
+HCURSOR qzCursorFromBitmapHandle(HINSTANCE instance, HBITMAP bitmap, const qzPoint& hotSpot) {
+    const auto findColour = [bitmap](COLORREF colour) {
+        return GetDeviceBits(CopyToMono(bitmap, {0, 0, kCursorSize, kCursorSize}, SRCCOPY, colour));
+    };
+    const std::vector<qzUint8> andPlane = findColour(RGB(191, 191, 191));
+    const std::vector<qzUint8> xorPlane = findColour(RGB(0, 0, 0));
+    if (andPlane.empty() || xorPlane.empty())
+        return nullptr;
+    return ::CreateCursor(instance, std::min(hotSpot.x, kCursorSize),
+                          std::min(hotSpot.y, kCursorSize), kCursorSize, kCursorSize,
+                          andPlane.data(), xorPlane.data());
+}
+
+} // namespace qz

@@ -1,0 +1,196 @@
+// The handlers of bitmap and icon files and resources.
+#include <qz/core/log.h>
+#include <qz/graphics/bitmap.h>
+#include <qz/graphics/dib.h>
+#include <qz/graphics/icon.h>
+#include <qz/graphics/palette.h>
+
+#include "graphics/native_bitmap.h"
+#include "graphics/windowing_bridge.h"
+
+#include <cstdlib>
+#include <memory>
+
+using namespace qz;
+
+namespace {
+
+constexpr int kAnySize = -1;
+
+HICON ExtractIconOfSize(const qzString& file, int index, const qzSize& size) {
+    HICON icon = nullptr;
+    if (size == GetSystemIconSize())
+        ::ExtractIconExA(file.c_str(), index, &icon, nullptr, 1);
+    else if (size == qzSize(::GetSystemMetrics(SM_CXSMICON), ::GetSystemMetrics(SM_CYSMICON)))
+        ::ExtractIconExA(file.c_str(), index, nullptr, &icon, 1);
+    if (!icon)
+        icon = ::ExtractIconA(GetProgramInstance(), file.c_str(), index);
+    // A file of the wrong kind yields 1 in place of a handle.
+    return reinterpret_cast<qzUIntPtr>(icon) > 1 ? icon : nullptr;
+}
+
+HICON LoadSystemIcon(const qzString& name) {
+    const struct {
+        const char* name;
+        const char* id;
+    } icons[] = {{"qzICON_QUESTION", IDI_QUESTION},
+                 {"qzICON_WARNING", IDI_WARNING},
+                 {"qzICON_ERROR", IDI_ERROR},
+                 {"qzICON_INFORMATION", IDI_INFORMATION}};
+
+    for (const auto& icon : icons) {
+        if (name == icon.name)
+            return ::LoadIconA(nullptr, icon.id);
+    }
+    return nullptr;
+}
+
+HICON LoadIconResource(const qzString& name, int width, int height) {
+    if (width != kAnySize || height != kAnySize) {
+        // To Windows, "any" is 0.
+        return static_cast<HICON>(::LoadImageA(GetProgramInstance(), name.c_str(), IMAGE_ICON,
+                                               width == kAnySize ? 0 : width,
+                                               height == kAnySize ? 0 : height, LR_DEFAULTCOLOR));
+    }
+    const HICON icon = ::LoadIconA(GetProgramInstance(), name.c_str());
+    return icon ? icon : LoadSystemIcon(name);
+}
+
+} // namespace
+
+QZ_DYNAMIC_CLASS(qzBitmapHandler, qzObject)
+
+bool qzBitmapHandler::Create(qzGDIImage* image, void* data, long type, int width, int height,
+                             int depth) {
+    qzBitmap* bitmap = qzDynamicCast<qzBitmap>(image);
+    return bitmap && Create(bitmap, data, type, width, height, depth);
+}
+
+bool qzBitmapHandler::Load(qzGDIImage* image, const qzString& name, long type, int desiredWidth,
+                           int desiredHeight) {
+    qzBitmap* bitmap = qzDynamicCast<qzBitmap>(image);
+    return bitmap && LoadFile(bitmap, name, type, desiredWidth, desiredHeight);
+}
+
+bool qzBitmapHandler::Save(qzGDIImage* image, const qzString& name, int type) {
+    qzBitmap* bitmap = qzDynamicCast<qzBitmap>(image);
+    return bitmap && SaveFile(bitmap, name, type);
+}
+
+bool qzBitmapHandler::Create(qzBitmap*, void*, long, int, int, int) {
+    return false;
+}
+
+bool qzBitmapHandler::LoadFile(qzBitmap*, const qzString&, long, int, int) {
+    return false;
+}
+
+bool qzBitmapHandler::SaveFile(qzBitmap*, const qzString&, int, const qzPalette*) {
+    return false;
+}
+
+bool qzIconHandler::Create(qzGDIImage*, void*, long, int, int, int) {
+    return false;
+}
+
+bool qzIconHandler::Load(qzGDIImage* image, const qzString& name, long type, int desiredWidth,
+                         int desiredHeight) {
+    qzIcon* icon = qzDynamicCast<qzIcon>(image);
+    return icon && LoadIcon(icon, name, type, desiredWidth, desiredHeight);
+}
+
+bool qzIconHandler::Save(qzGDIImage*, const qzString&, int) {
+    return false;
+}
+
+class qzBMPResourceHandler : public qzBitmapHandler {
+    QZ_CLASS(qzBMPResourceHandler)
+
+public:
+    qzBMPResourceHandler()
+        : qzBitmapHandler("Windows bitmap resource", "", qzBITMAP_TYPE_BMP_RESOURCE) {}
+
+    bool LoadFile(qzBitmap* bitmap, const qzString& name, long, int, int) override {
+        AdoptBitmap(*bitmap, ::LoadBitmapA(GetProgramInstance(), name.c_str()));
+        if (!bitmap->Ok())
+            qzLogError("Can't load bitmap '%s' from resources! Check .rc file.", name.c_str());
+        return bitmap->Ok();
+    }
+};
+
+QZ_DYNAMIC_CLASS(qzBMPResourceHandler, qzBitmapHandler)
+
+class qzBMPFileHandler : public qzBitmapHandler {
+    QZ_CLASS(qzBMPFileHandler)
+
+public:
+    qzBMPFileHandler() : qzBitmapHandler("Windows bitmap file", "bmp", qzBITMAP_TYPE_BMP) {}
+
+    bool LoadFile(qzBitmap* bitmap, const qzString& name, long, int, int) override {
+        qzPalette* palette = nullptr;
+        const bool isLoaded = qzBMPFileToBitmap(name, bitmap, &palette);
+        if (const std::unique_ptr<qzPalette> owned{palette})
+            bitmap->SetPalette(*owned);
+        return isLoaded;
+    }
+
+    bool SaveFile(qzBitmap* bitmap, const qzString& name, int, const qzPalette* palette) override {
+        return qzBitmapToBMPFile(name, bitmap, palette ? palette : bitmap->GetPalette());
+    }
+};
+
+QZ_DYNAMIC_CLASS(qzBMPFileHandler, qzBitmapHandler)
+
+class qzICOResourceHandler : public qzIconHandler {
+    QZ_CLASS(qzICOResourceHandler)
+
+public:
+    qzICOResourceHandler() : qzIconHandler("ICO resource", "ico", qzBITMAP_TYPE_ICO_RESOURCE) {}
+
+    bool LoadIcon(qzIcon* icon, const qzString& name, long, int desiredWidth,
+                  int desiredHeight) override {
+        icon->SetHICON(LoadIconResource(name, desiredWidth, desiredHeight));
+        icon->SetSize(qzGetHiconSize(icon->GetHICON()));
+        return icon->Ok();
+    }
+};
+
+QZ_DYNAMIC_CLASS(qzICOResourceHandler, qzObject)
+
+class qzICOFileHandler : public qzIconHandler {
+    QZ_CLASS(qzICOFileHandler)
+
+public:
+    qzICOFileHandler() : qzIconHandler("ICO icon file", "ico", qzBITMAP_TYPE_ICO) {}
+
+    bool LoadIcon(qzIcon* icon, const qzString& name, long, int desiredWidth,
+                  int desiredHeight) override {
+        icon->UnRef();
+        const qzString suffix = name.AfterLast(';');
+        const bool hasIndex = suffix != name;
+        UniqueIcon handle(ExtractIconOfSize(hasIndex ? name.BeforeLast(';') : name,
+                                            hasIndex ? std::atol(suffix.c_str()) : 0,
+                                            {desiredWidth, desiredHeight}));
+        if (!handle) {
+            qzLogSysError("Failed to load icon from the file '%s'", name.c_str());
+            return false;
+        }
+
+        const qzSize size = qzGetHiconSize(handle);
+        if ((desiredWidth != kAnySize && desiredWidth != size.width) ||
+            (desiredHeight != kAnySize && desiredHeight != size.height))
+            return false;
+        icon->SetHICON(handle.Release());
+        icon->SetSize(size);
+        return true;
+    }
+};
+
+QZ_DYNAMIC_CLASS(qzICOFileHandler, qzObject)
+
+void qzGDIImage::InitStandardHandlers() {
+    AddHandler(new qzBMPResourceHandler);
+    AddHandler(new qzBMPFileHandler);
+    AddHandler(new qzICOResourceHandler);
+    AddHandler(new qzICOFileHandler);
+}

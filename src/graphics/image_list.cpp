@@ -1,0 +1,120 @@
+#include <qz/graphics/image_list.h>
+
+#include <qz/core/log.h>
+#include <qz/core/translate.h>
+#include <qz/graphics/dc.h>
+#include <qz/graphics/display.h>
+#include <qz/graphics/icon.h>
+
+#include "graphics/native_bitmap.h"
+#include "graphics/windowing_bridge.h"
+
+#include <commctrl.h>
+
+using namespace qz;
+
+namespace {
+
+constexpr int kAppend = -1;
+
+UINT GetColourFlag(int depth) {
+    if (depth <= 4 || depth > 32)
+        return ILC_COLOR;
+    return depth <= 8    ? ILC_COLOR8
+           : depth <= 16 ? ILC_COLOR16
+           : depth <= 24 ? ILC_COLOR24
+                         : ILC_COLOR32;
+}
+
+// White where the image is transparent, as the native list wants it.
+UniqueBitmap CreateNativeMask(const qzBitmap& bitmap, const qzBitmap& mask) {
+    if (mask.Ok())
+        return UniqueBitmap(qzInvertMask(mask.GetHBITMAP()));
+    if (const qzMask* own = bitmap.GetMask())
+        return UniqueBitmap(qzInvertMask(own->GetMaskBitmap()));
+    const qzMask lightGrey(bitmap, qzColour::FromRGB(GetStandardFaceColour()));
+    return UniqueBitmap(qzInvertMask(lightGrey.GetMaskBitmap()));
+}
+
+int CheckAdded(int index) {
+    if (index == -1)
+        qzLogError("%s", qzTranslate("Couldn't add an image to the image list."));
+    return index;
+}
+
+UINT GetDrawingStyle(int flags) {
+    return (flags & qzIMAGELIST_DRAW_TRANSPARENT ? ILD_TRANSPARENT : ILD_NORMAL) |
+           (flags & qzIMAGELIST_DRAW_SELECTED ? ILD_SELECTED : ILD_NORMAL) |
+           (flags & qzIMAGELIST_DRAW_FOCUSED ? ILD_FOCUS : ILD_NORMAL);
+}
+
+} // namespace
+
+QZ_DYNAMIC_CLASS(qzImageList, qzObject)
+
+qzImageList::qzImageList(int width, int height, bool mask, int initialCount) {
+    Create(width, height, mask, initialCount);
+}
+
+qzImageList::~qzImageList() {
+    if (m_imageList)
+        ::ImageList_Destroy(m_imageList);
+}
+
+bool qzImageList::Create(int width, int height, bool mask, int initialCount) {
+    if (m_imageList)
+        ::ImageList_Destroy(m_imageList);
+    const UINT flags = GetColourFlag(qzDisplayDepth()) | (mask ? ILC_MASK : 0);
+    m_imageList = ::ImageList_Create(width, height, flags, initialCount, 1);
+    return m_imageList != nullptr;
+}
+
+int qzImageList::GetImageCount() const {
+    return ::ImageList_GetImageCount(m_imageList);
+}
+
+bool qzImageList::GetSize(int, int& width, int& height) const {
+    return ::ImageList_GetIconSize(m_imageList, &width, &height);
+}
+
+int qzImageList::Add(const qzBitmap& bitmap, const qzBitmap& mask) {
+    return CheckAdded(
+        ::ImageList_Add(m_imageList, bitmap.GetHBITMAP(), CreateNativeMask(bitmap, mask)));
+}
+
+int qzImageList::Add(const qzBitmap& bitmap, const qzColour& maskColour) {
+    // The native list blackens the masked pixels of the bitmap that it is given.
+    const UniqueBitmap copy = CopyBitmap(bitmap.GetHBITMAP());
+    return CheckAdded(::ImageList_AddMasked(m_imageList, copy, maskColour.GetRGB()));
+}
+
+int qzImageList::Add(const qzIcon& icon) {
+    return CheckAdded(::ImageList_ReplaceIcon(m_imageList, kAppend, icon.GetHICON()));
+}
+
+bool qzImageList::Replace(int index, const qzBitmap& bitmap, const qzBitmap& mask) {
+    return ::ImageList_Replace(m_imageList, index, bitmap.GetHBITMAP(),
+                               CreateNativeMask(bitmap, mask));
+}
+
+bool qzImageList::Replace(int index, const qzIcon& icon) {
+    return ::ImageList_ReplaceIcon(m_imageList, index, icon.GetHICON()) != -1;
+}
+
+bool qzImageList::Remove(int index) {
+    return ::ImageList_Remove(m_imageList, index);
+}
+
+bool qzImageList::RemoveAll() {
+    ::ImageList_RemoveAll(m_imageList);
+    return true;
+}
+
+bool qzImageList::Draw(int index, qzDC& dc, int x, int y, int flags, bool solidBackground) {
+    if (!dc.GetHDC())
+        return false;
+    const qzBrush& background = dc.GetBackground();
+    const bool fills = solidBackground && background.Ok();
+    ::ImageList_SetBkColor(m_imageList, fills ? background.GetColour().GetRGB() : CLR_NONE);
+    return ::ImageList_Draw(m_imageList, index, dc.GetHDC(), x, y, GetDrawingStyle(flags));
+}

@@ -1,0 +1,92 @@
+#include "graphics/native_bitmap.h"
+
+#include <qz/graphics/bitmap.h>
+
+#include "images/dib_format.h"
+
+#include <cstdlib>
+
+namespace qz {
+
+BITMAP DescribeBitmap(HBITMAP bitmap) {
+    BITMAP info = {};
+    return ::GetObjectA(bitmap, sizeof info, &info) ? info : BITMAP{};
+}
+
+void AdoptBitmap(qzBitmap& bitmap, HBITMAP handle) {
+    const BITMAP info = DescribeBitmap(handle);
+    bitmap.SetHBITMAP(handle);
+    bitmap.SetSize(info.bmWidth, info.bmHeight);
+    bitmap.SetDepth(info.bmPlanes * info.bmBitsPixel);
+}
+
+UniqueBitmap CopyBitmap(HBITMAP bitmap) {
+    return UniqueBitmap(static_cast<HBITMAP>(::CopyImage(bitmap, IMAGE_BITMAP, 0, 0, 0)));
+}
+
+UniqueBitmap CreateMonoBitmap(int width, int height, const void* bits) {
+    return UniqueBitmap(::CreateBitmap(width, height, 1, 1, bits));
+}
+
+bool BlitBitmap(HBITMAP target, HBITMAP source, const qzRect& area, DWORD operation,
+                COLORREF background) {
+    const UniqueDC from(::CreateCompatibleDC(nullptr));
+    const UniqueDC to(::CreateCompatibleDC(nullptr));
+    const ScopedSelect selectedSource(from, source);
+    const ScopedSelect selectedTarget(to, target);
+    ::SetBkColor(from, background);
+    return selectedSource && selectedTarget &&
+           ::BitBlt(to, 0, 0, area.width, area.height, from, area.x, area.y, operation);
+}
+
+UniqueBitmap CopyToMono(HBITMAP source, const qzRect& area, DWORD operation, COLORREF background) {
+    UniqueBitmap copy = CreateMonoBitmap(area.width, area.height);
+    BlitBitmap(copy, source, area, operation, background);
+    return copy;
+}
+
+BITMAPINFOHEADER MakeDibHeader(int width, int height, int bits) {
+    BITMAPINFOHEADER header = {};
+    header.biSize = sizeof header;
+    header.biWidth = width;
+    header.biHeight = height;
+    header.biPlanes = 1;
+    header.biBitCount = static_cast<WORD>(bits);
+    header.biCompression = BI_RGB;
+    header.biSizeImage = static_cast<DWORD>(GetDibRowSize(width, bits) * std::abs(height));
+    return header;
+}
+
+std::vector<qzUint8> GetDeviceBits(HBITMAP bitmap) {
+    const BITMAP info = DescribeBitmap(bitmap);
+    std::vector<qzUint8> bits(GetMonoRowSize(info.bmWidth * info.bmBitsPixel) * info.bmHeight);
+    ::GetBitmapBits(bitmap, static_cast<LONG>(bits.size()), bits.data());
+    return bits;
+}
+
+IconBitmaps::IconBitmaps(HICON icon) {
+    ICONINFO info;
+    if (icon && ::GetIconInfo(icon, &info)) {
+        mask.Reset(info.hbmMask);
+        colours.Reset(info.hbmColor);
+    }
+}
+
+qzSize GetSystemIconSize() {
+    return {::GetSystemMetrics(SM_CXICON), ::GetSystemMetrics(SM_CYICON)};
+}
+
+ScopedPalette::ScopedPalette(HDC dc, HPALETTE palette, bool inBackground)
+    : m_dc(dc), m_old(palette ? ::SelectPalette(dc, palette, inBackground) : nullptr) {
+    if (m_old)
+        ::RealizePalette(dc);
+}
+
+ScopedPalette::~ScopedPalette() {
+    if (m_old) {
+        ::SelectPalette(m_dc, m_old, TRUE);
+        ::RealizePalette(m_dc);
+    }
+}
+
+} // namespace qz

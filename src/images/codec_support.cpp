@@ -1,0 +1,73 @@
+#include "images/codec_support.h"
+
+#include <qz/core/log.h>
+#include <qz/core/translate.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace qz {
+
+bool Fail(bool verbose, const char* message) {
+    if (verbose)
+        qzLogError("%s", qzTranslate(message));
+    return false;
+}
+
+unsigned ReadSome(qzInputStream& stream, void* buffer, unsigned size) {
+    return size == 0 ? 0 : stream.Read(buffer, size).LastRead();
+}
+
+bool SkipBytes(qzInputStream& stream, qzUint64 count) {
+    char dropped[4096];
+    while (count > 0) {
+        const auto piece = static_cast<unsigned>(std::min<qzUint64>(count, sizeof dropped));
+        if (!ReadAll(stream, dropped, piece))
+            return false;
+        count -= piece;
+    }
+    return true;
+}
+
+bool ReadSignature(qzInputStream& stream, std::string_view signature) {
+    std::string bytes(signature.size(), '\0');
+    return ReadAll(stream, bytes.data(), bytes.size()) && bytes == signature;
+}
+
+bool PeekSignature(qzInputStream& stream, std::string_view signature) {
+    std::string bytes(signature.size(), '\0');
+    bytes.resize(ReadSome(stream, bytes.data(), bytes.size()));
+    if (!bytes.empty())
+        stream.Ungetch(bytes.data(), bytes.size());
+    return bytes == signature;
+}
+
+bool WriteAll(qzOutputStream& stream, const void* data, size_t size) {
+    // "At least", because a counting stream answers with its position.
+    return size == 0 || (stream.Write(data, size).LastWrite() >= size && stream.IsStreamOk());
+}
+
+ByteSource::~ByteSource() {
+    if (m_position < m_size)
+        m_stream.Ungetch(m_buffer + m_position, m_size - m_position);
+}
+
+bool ByteSource::Refill(unsigned wanted) {
+    if (m_hasEnded)
+        return false;
+    m_size -= m_position;
+    std::memmove(m_buffer, m_buffer + m_position, m_size);
+    m_position = 0;
+    m_size += ReadSome(m_stream, m_buffer + m_size, sizeof m_buffer - m_size);
+    m_hasEnded = m_size < wanted;
+    return !m_hasEnded;
+}
+
+unsigned ByteSource::Read(void* buffer, unsigned size) {
+    const unsigned held = std::min(size, m_size - m_position);
+    std::memcpy(buffer, m_buffer + m_position, held);
+    m_position += held;
+    return held + ReadSome(m_stream, static_cast<char*>(buffer) + held, size - held);
+}
+
+} // namespace qz

@@ -1,0 +1,36 @@
+#include <qz/images/gif_handler.h>
+
+#include <qz/images/gif_decoder.h>
+
+#include "images/codec_support.h"
+
+using qz::Fail;
+
+QZ_DYNAMIC_CLASS(qzGIFHandler, qzImageHandler)
+
+qzGIFHandler::qzGIFHandler() {
+    Describe("GIF file", "gif", "image/gif", qzBITMAP_TYPE_GIF);
+}
+
+bool qzGIFHandler::DoCanRead(qzInputStream& stream) {
+    return qzGIFDecoder(&stream).CanRead();
+}
+
+bool qzGIFHandler::LoadFile(qzImage* image, qzInputStream& stream, bool verbose, int index) {
+    image->Destroy();
+    qzGIFDecoder decoder(&stream, true);
+    switch (decoder.ReadOneFrame(index == -1 ? 0 : index)) {
+    case qzGIF_OK: break;
+    case qzGIF_TRUNCATED: Fail(verbose, "GIF: data stream seems to be truncated."); break;
+    case qzGIF_BAD_FORMAT: return Fail(verbose, "GIF: error in GIF image format.");
+    case qzGIF_NO_MEMORY: return Fail(verbose, "GIF: not enough memory.");
+    default: return Fail(verbose, "GIF: unknown error!!!");
+    }
+    if (decoder.GetNumberOfFrames() == 0)
+        return Fail(true, "GIF: Invalid gif index.");
+    return decoder.ConvertToImage(image);
+}
+
+bool qzGIFHandler::SaveFile(qzImage*, qzOutputStream&, bool) {
+    return false;
+}

@@ -1,0 +1,132 @@
+#include "images/gif_raster.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace qz {
+namespace {
+
+constexpr int kMaxCodeWidth = 12;
+constexpr int kCodeCount = 1 << kMaxCodeWidth;
+
+/// Takes codes, lowest bit first, from a chain of sub-blocks.
+class CodeReader {
+public:
+    static constexpr int kNoCode = -1;
+
+    explicit CodeReader(ByteSource& source) : m_source(source) {}
+
+    int Read(int width) {
+        for (; m_bitCount < width; m_bitCount += 8) {
+            if (m_position == m_size && !ReadBlock())
+                return kNoCode;
+            m_bits |= m_block[m_position++] << m_bitCount;
+        }
+        const int code = m_bits & ((1 << width) - 1);
+        m_bits >>= width;
+        m_bitCount -= width;
+        return code;
+    }
+
+    void SkipRest() {
+        if (!m_hasEnded)
+            SkipSubBlocks(m_source);
+    }
+
+private:
+    bool ReadBlock() {
+        m_position = 0;
+        m_size = m_source.Get();
+        m_hasEnded = m_size <= 0 || m_source.Read(m_block, m_size) != unsigned(m_size);
+        return !m_hasEnded;
+    }
+
+    ByteSource& m_source;
+    qzUint8 m_block[255];
+    int m_size = 0;
+    int m_position = 0;
+    qzUint32 m_bits = 0;
+    int m_bitCount = 0;
+    bool m_hasEnded = false;
+};
+
+// Every string of the LZW table has been written before, so the table only says where.
+struct Span {
+    size_t start = 0;
+    size_t length = 0;
+};
+
+void Repeat(qzUint8* indices, const Span& from, size_t to, size_t room) {
+    // Byte by byte, because the newest string ends with its own first byte.
+    for (size_t i = 0; i < std::min(from.length, room); ++i)
+        indices[to + i] = indices[from.start + i];
+}
+
+bool Expand(CodeReader& codes, int codeSize, qzUint8* indices, size_t count) {
+    const int clearCode = 1 << codeSize;
+    const int endCode = clearCode + 1;
+    std::vector<Span> table(kCodeCount);
+    int freeCode = endCode + 1;
+    int width = codeSize + 1;
+    Span previous; // empty directly after a clear
+
+    for (size_t position = 0; position < count; position += previous.length) {
+        const int code = codes.Read(width);
+        if (code == CodeReader::kNoCode || code == endCode)
+            break;
+        if (code == clearCode) {
+            freeCode = endCode + 1;
+            width = codeSize + 1;
+            previous = {};
+            continue;
+        }
+        if (previous.length != 0 && freeCode < kCodeCount) {
+            table[freeCode++] = {previous.start, previous.length + 1};
+            if (freeCode >= 1 << width && width < kMaxCodeWidth)
+                ++width;
+        }
+        if (code >= freeCode)
+            return false;
+
+        const bool isLiteral = code < clearCode;
+        if (indices && isLiteral)
+            indices[position] = static_cast<qzUint8>(code);
+        else if (indices)
+            Repeat(indices, table[code], position, count - position);
+        previous = {position, isLiteral ? 1 : std::min(table[code].length, count - position)};
+    }
+    return true;
+}
+
+} // namespace
+
+void SkipSubBlocks(ByteSource& source) {
+    qzUint8 dropped[255];
+    for (int size = source.Get(); size > 0; size = source.Get())
+        source.Read(dropped, size);
+}
+
+bool ReadGifRaster(ByteSource& source, qzUint8* indices, size_t count) {
+    const int codeSize = source.Get();
+    if (codeSize == ByteSource::kEnd)
+        return true;
+    CodeReader codes(source);
+    if (codeSize >= kMaxCodeWidth || !Expand(codes, codeSize, indices, count))
+        return false;
+    codes.SkipRest();
+    return true;
+}
+
+void DeinterlaceGif(const qzUint8* from, qzUint8* to, size_t width, size_t height) {
+    constexpr struct {
+        size_t firstRow;
+        size_t step;
+    } kPasses[] = {{0, 8}, {4, 8}, {2, 4}, {1, 2}};
+
+    for (const auto& pass : kPasses) {
+        for (size_t y = pass.firstRow; y < height; y += pass.step, from += width)
+            std::copy_n(from, width, to + y * width);
+    }
+}
+
+} // namespace qz

@@ -1,0 +1,233 @@
+#include <qz/images/ico_handler.h>
+
+#include "core/checked_size.h"
+#include "images/codec_support.h"
+#include "images/icon_format.h"
+#include "images/pixels.h"
+
+#include <vector>
+
+using namespace qz;
+using namespace std::string_view_literals;
+
+namespace {
+
+constexpr int kMaxSavedWidth = 255;
+constexpr int kMaxSavedHeight = 127;
+constexpr int kSavedDepth = 8;
+
+// Without entries when the data ends first.
+IconHeader ReadHeader(qzInputStream& stream) {
+    qzUint8 bytes[kIconHeaderSize];
+    ByteReader fields(bytes, ReadSome(stream, bytes, sizeof bytes));
+    return IconHeader::Read(fields);
+}
+
+std::vector<IconEntry> ReadEntries(qzInputStream& stream, size_t count) {
+    std::vector<IconEntry> entries;
+    qzUint8 bytes[kIconEntrySize];
+    while (entries.size() < count && ReadAll(stream, bytes, sizeof bytes)) {
+        ByteReader fields(bytes, sizeof bytes);
+        entries.push_back(IconEntry::Read(fields));
+    }
+    return entries;
+}
+
+const IconEntry* ChooseEntry(const std::vector<IconEntry>& entries, int index) {
+    if (index != -1)
+        return static_cast<size_t>(index) < entries.size() ? &entries[index] : nullptr;
+
+    const auto colours = [](const IconEntry& entry) {
+        return entry.colourCount != 0 ? entry.colourCount : 255;
+    };
+    const IconEntry* best = nullptr;
+    for (const IconEntry& entry : entries) {
+        if (!best || (entry.width >= best->width && colours(entry) >= colours(*best)))
+            best = &entry;
+    }
+    return best;
+}
+
+/// The two halves of an icon's picture: where the mask is white, the colours are black.
+struct IconPlanes {
+    explicit IconPlanes(const qzImage& image) : colours(image.Copy()) {
+        if (const std::optional<Rgb> key = GetMaskColour(image)) {
+            mask = image.ConvertToMono(key->red, key->green, key->blue);
+            colours.Replace(key->red, key->green, key->blue, 0, 0, 0);
+        } else {
+            mask.Create(image.GetWidth(), image.GetHeight());
+        }
+        colours.SetOption(qzIMAGE_OPTION_BMP_FORMAT, qzBMP_FORMAT_256_COLOURS);
+        mask.SetOption(qzIMAGE_OPTION_BMP_FORMAT, qzBMP_FORMAT_BLACK_WHITE);
+    }
+
+    bool Write(qzBMPHandler& handler, qzOutputStream& stream, bool verbose) {
+        return handler.SaveDib(&colours, stream, verbose, false, false) &&
+               handler.SaveDib(&mask, stream, verbose, false, true);
+    }
+
+    qzImage colours;
+    qzImage mask;
+};
+
+int GetOptionOr(const qzImage& image, const char* name, int fallback) {
+    return image.HasOption(name) ? image.GetOptionInt(name) : fallback;
+}
+
+bool WriteEntry(qzOutputStream& stream, const qzImage& image, IconFileType type, qzUint32 size) {
+    FieldWriter entry;
+    entry.Put8(image.GetWidth()).Put8(image.GetHeight()).Put8(0).Put8(0);
+    if (type == kCursorFile) {
+        entry.Put16(GetOptionOr(image, qzIMAGE_OPTION_HOTSPOT_X, image.GetWidth() / 2));
+        entry.Put16(GetOptionOr(image, qzIMAGE_OPTION_HOTSPOT_Y, image.GetHeight() / 2));
+    } else {
+        entry.Put16(1).Put16(kSavedDepth);
+    }
+    return entry.Put32(size).Put32(kIconHeaderSize + kIconEntrySize).WriteTo(stream);
+}
+
+bool StartsWith(qzInputStream& stream, std::string_view signature) {
+    return stream.SeekI(0) != qzBAD_OFFSET && ReadSignature(stream, signature);
+}
+
+/// Goes through the chunks of a RIFF file, into the lists among them.
+class ChunkWalker {
+public:
+    explicit ChunkWalker(qzInputStream& stream) : m_stream(stream) {
+        m_isOk = StartsWith(stream, "RIFF") && SkipBytes(stream, 2 * kFieldSize);
+    }
+
+    /// Stops at the data of the next chunk called `name`.
+    bool Find(std::string_view name) {
+        qzUint8 header[2 * kFieldSize];
+        while (m_isOk && SkipChunk() && ReadAll(m_stream, header, sizeof header)) {
+            const std::string_view found(reinterpret_cast<char*>(header), kFieldSize);
+            const bool isList = found == "RIFF" || found == "LIST";
+            m_length = isList ? kFieldSize : ByteReader(header + kFieldSize, kFieldSize).Read32();
+            if (found == name)
+                return true;
+        }
+        return false;
+    }
+
+    qzUint32 GetLength() const { return m_length; }
+
+private:
+    static constexpr unsigned kFieldSize = 4;
+
+    bool SkipChunk() { return SkipBytes(m_stream, qzUint64{m_length} + m_length % 2); }
+
+    qzInputStream& m_stream;
+    qzUint32 m_length = 0;
+    bool m_isOk;
+};
+
+} // namespace
+
+QZ_DYNAMIC_CLASS(qzICOHandler, qzBMPHandler)
+
+qzICOHandler::qzICOHandler() {
+    Describe("Windows icon file", "ico", "image/x-ico", qzBITMAP_TYPE_ICO);
+}
+
+bool qzICOHandler::DoCanRead(qzInputStream& stream) {
+    return StartsWith(stream, "\0\0\1\0"sv);
+}
+
+int qzICOHandler::GetImageCount(qzInputStream& stream) {
+    const long position = stream.TellI();
+    stream.SeekI(0);
+    const int count = ReadHeader(stream).count;
+    stream.SeekI(position);
+    return count;
+}
+
+bool qzICOHandler::LoadFile(qzImage* image, qzInputStream& stream, bool verbose, int index) {
+    stream.SeekI(0);
+    return DoLoadFile(image, stream, verbose, index);
+}
+
+bool qzICOHandler::DoLoadFile(qzImage* image, qzInputStream& stream, bool, int index) {
+    image->Destroy();
+    const long base = stream.TellI();
+    const IconHeader header = ReadHeader(stream);
+    const std::vector<IconEntry> entries = ReadEntries(stream, header.count);
+    const IconEntry* entry = ChooseEntry(entries, index);
+    if (!entry)
+        return Fail(true, "ICO: Invalid icon index.");
+
+    const auto position = CheckedSum({base, entry->offset});
+    if (!position || stream.SeekI(static_cast<long>(*position)) == qzBAD_OFFSET)
+        return Fail(true, "Error in reading image DIB .");
+    if (!LoadDib(image, stream, true, false))
+        return false;
+
+    const bool readsCursors = GetType() == qzBITMAP_TYPE_CUR || GetType() == qzBITMAP_TYPE_ANI;
+    if (readsCursors && header.type == kCursorFile) {
+        image->SetOption(qzIMAGE_OPTION_HOTSPOT_X, entry->hotSpotX);
+        image->SetOption(qzIMAGE_OPTION_HOTSPOT_Y, entry->hotSpotY);
+    }
+    return true;
+}
+
+bool qzICOHandler::SaveFile(qzImage* image, qzOutputStream& stream, bool verbose) {
+    if (image->GetHeight() > kMaxSavedHeight)
+        return Fail(verbose, "ICO: Image too tall for an icon.");
+    if (image->GetWidth() > kMaxSavedWidth)
+        return Fail(verbose, "ICO: Image too wide for an icon.");
+
+    const IconFileType type = GetType() == qzBITMAP_TYPE_CUR ? kCursorFile : kIconFile;
+    IconPlanes planes(*image);
+    qzCountingOutputStream counter;
+    const bool isWritten = FieldWriter().Put16(0).Put16(type).Put16(1).WriteTo(stream) &&
+                           planes.Write(*this, counter, verbose) &&
+                           WriteEntry(stream, *image, type, counter.GetSize()) &&
+                           planes.Write(*this, stream, verbose);
+    return isWritten || Fail(verbose, "ICO: Error writing the image file!");
+}
+
+QZ_DYNAMIC_CLASS(qzCURHandler, qzICOHandler)
+
+qzCURHandler::qzCURHandler() {
+    Describe("Windows cursor file", "cur", "image/x-cur", qzBITMAP_TYPE_CUR);
+}
+
+bool qzCURHandler::DoCanRead(qzInputStream& stream) {
+    return StartsWith(stream, "\0\0\2\0"sv);
+}
+
+QZ_DYNAMIC_CLASS(qzANIHandler, qzCURHandler)
+
+qzANIHandler::qzANIHandler() {
+    Describe("Windows animated cursor file", "ani", "image/x-ani", qzBITMAP_TYPE_ANI);
+}
+
+bool qzANIHandler::DoCanRead(qzInputStream& stream) {
+    return ChunkWalker(stream).Find("anih");
+}
+
+int qzANIHandler::GetImageCount(qzInputStream& stream) {
+    ChunkWalker chunks(stream);
+    qzUint8 bytes[8];
+    if (!chunks.Find("anih") || chunks.GetLength() < sizeof bytes ||
+        !ReadAll(stream, bytes, sizeof bytes) ||
+        !SkipBytes(stream, chunks.GetLength() - sizeof bytes))
+        return -1;
+    ByteReader fields(bytes, sizeof bytes);
+    fields.Skip(4); // the size of the header
+    return fields.ReadSigned32();
+}
+
+bool qzANIHandler::LoadFile(qzImage* image, qzInputStream& stream, bool verbose, int index) {
+    image->Destroy();
+    ChunkWalker chunks(stream);
+    for (int passed = 0; chunks.Find("icon"); ++passed) {
+        if (passed >= index)
+            return DoLoadFile(image, stream, verbose, -1);
+    }
+    return false;
+}
+
+bool qzANIHandler::SaveFile(qzImage*, qzOutputStream&, bool) {
+    return false;
+}

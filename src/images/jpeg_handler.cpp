@@ -1,0 +1,211 @@
+// libjpeg reports errors by longjmp. So that no destructor is skipped, whatever needs one is a
+// member of the reader or writer, which outlive the function that sets the jump point.
+//
+// Keep <windows.h> out of this file: its `boolean` and `INT32` clash with libjpeg's.
+#include <qz/images/jpeg_handler.h>
+
+#include "images/codec_support.h"
+#include "images/pixels.h"
+
+#include <csetjmp>
+#include <cstdio>
+
+#include <jpeglib.h>
+
+#include <jerror.h>
+
+using namespace qz;
+
+namespace {
+
+struct JPEGErrorManager : jpeg_error_mgr {
+    explicit JPEGErrorManager(bool verbose) {
+        jpeg_std_error(this);
+        error_exit = Exit;
+        if (!verbose)
+            output_message = [](j_common_ptr) {};
+    }
+
+    [[noreturn]] static void Exit(j_common_ptr codec) {
+        codec->err->output_message(codec);
+        std::longjmp(static_cast<JPEGErrorManager*>(codec->err)->jumpBuffer, 1);
+    }
+
+    std::jmp_buf jumpBuffer;
+};
+
+class JPEGSourceManager : public jpeg_source_mgr {
+public:
+    explicit JPEGSourceManager(qzInputStream& stream) : jpeg_source_mgr(), m_stream(stream) {
+        init_source = term_source = [](j_decompress_ptr) {};
+        fill_input_buffer = Fill;
+        skip_input_data = Skip;
+        resync_to_restart = jpeg_resync_to_restart;
+    }
+
+    /// Leaves the stream directly after the data that was used.
+    ~JPEGSourceManager() {
+        if (bytes_in_buffer == 0 || m_hasEnded)
+            return;
+        if (m_stream.SeekI(-static_cast<long>(bytes_in_buffer), qzSEEK_FROM_CURRENT) < 0)
+            m_stream.Ungetch(next_input_byte, bytes_in_buffer);
+    }
+
+private:
+    static boolean Fill(j_decompress_ptr codec) {
+        auto& self = *static_cast<JPEGSourceManager*>(codec->src);
+        self.next_input_byte = self.m_buffer;
+        self.bytes_in_buffer = ReadSome(self.m_stream, self.m_buffer, sizeof self.m_buffer);
+        self.m_hasEnded = self.bytes_in_buffer == 0;
+        if (self.m_hasEnded) {
+            if (HasReadFailed(self.m_stream))
+                ERREXIT(codec, JERR_FILE_READ);
+            // An end marker lets the library finish a picture that is cut off.
+            static constexpr JOCTET kEndOfImage[] = {0xFF, JPEG_EOI};
+            self.next_input_byte = kEndOfImage;
+            self.bytes_in_buffer = sizeof kEndOfImage;
+        }
+        return TRUE;
+    }
+
+    static void Skip(j_decompress_ptr codec, long count) {
+        if (count <= 0)
+            return;
+        jpeg_source_mgr& self = *codec->src;
+        while (static_cast<size_t>(count) > self.bytes_in_buffer) {
+            count -= static_cast<long>(self.bytes_in_buffer);
+            Fill(codec);
+        }
+        self.next_input_byte += count;
+        self.bytes_in_buffer -= count;
+    }
+
+    qzInputStream& m_stream;
+    JOCTET m_buffer[2048];
+    bool m_hasEnded = false;
+};
+
+class JPEGDestinationManager : public jpeg_destination_mgr {
+public:
+    explicit JPEGDestinationManager(qzOutputStream& stream)
+        : jpeg_destination_mgr(), m_stream(stream) {
+        init_destination = [](j_compress_ptr codec) { Flush(codec, 0); };
+        empty_output_buffer = [](j_compress_ptr codec) -> boolean {
+            Flush(codec, kBufferSize);
+            return TRUE;
+        };
+        term_destination = [](j_compress_ptr codec) {
+            Flush(codec, kBufferSize - codec->dest->free_in_buffer);
+        };
+    }
+
+private:
+    static constexpr size_t kBufferSize = 4096;
+
+    static void Flush(j_compress_ptr codec, size_t used) {
+        auto& self = *static_cast<JPEGDestinationManager*>(codec->dest);
+        if (!WriteAll(self.m_stream, self.m_buffer, used))
+            ERREXIT(codec, JERR_FILE_WRITE);
+        self.next_output_byte = self.m_buffer;
+        self.free_in_buffer = kBufferSize;
+    }
+
+    qzOutputStream& m_stream;
+    JOCTET m_buffer[kBufferSize];
+};
+
+class Reader {
+public:
+    Reader(qzInputStream& stream, bool verbose) : m_errors(verbose), m_source(stream) {}
+    ~Reader() { jpeg_destroy_decompress(&m_codec); }
+
+    bool Read(qzImage& image) {
+        m_codec.err = &m_errors;
+        if (setjmp(m_errors.jumpBuffer))
+            return false;
+        jpeg_create_decompress(&m_codec);
+        m_codec.src = &m_source;
+        jpeg_read_header(&m_codec, TRUE);
+        // First, since starting already allocates for, and reads all of, a progressive file.
+        if (!image.Create(m_codec.image_width, m_codec.image_height))
+            return false;
+        m_codec.out_color_space = JCS_RGB;
+        jpeg_start_decompress(&m_codec);
+        ReadRows(Pixels(image));
+        jpeg_finish_decompress(&m_codec);
+        return true;
+    }
+
+private:
+    void ReadRows(const Pixels& pixels) {
+        while (m_codec.output_scanline < m_codec.output_height) {
+            JSAMPROW row = pixels.RowBytes(m_codec.output_scanline);
+            jpeg_read_scanlines(&m_codec, &row, 1);
+        }
+    }
+
+    JPEGErrorManager m_errors;
+    JPEGSourceManager m_source;
+    jpeg_decompress_struct m_codec = {};
+};
+
+class Writer {
+public:
+    Writer(qzOutputStream& stream, bool verbose) : m_errors(verbose), m_destination(stream) {}
+    ~Writer() { jpeg_destroy_compress(&m_codec); }
+
+    bool Write(const Pixels& pixels, const std::optional<int>& quality) {
+        m_codec.err = &m_errors;
+        if (setjmp(m_errors.jumpBuffer))
+            return false;
+        jpeg_create_compress(&m_codec);
+        m_codec.dest = &m_destination;
+        m_codec.image_width = pixels.width;
+        m_codec.image_height = pixels.height;
+        m_codec.input_components = sizeof(Rgb);
+        m_codec.in_color_space = JCS_RGB;
+        jpeg_set_defaults(&m_codec);
+        if (quality)
+            jpeg_set_quality(&m_codec, *quality, TRUE);
+
+        jpeg_start_compress(&m_codec, TRUE);
+        while (m_codec.next_scanline < m_codec.image_height) {
+            JSAMPROW row = pixels.RowBytes(m_codec.next_scanline);
+            jpeg_write_scanlines(&m_codec, &row, 1);
+        }
+        jpeg_finish_compress(&m_codec);
+        return true;
+    }
+
+private:
+    JPEGErrorManager m_errors;
+    JPEGDestinationManager m_destination;
+    jpeg_compress_struct m_codec = {};
+};
+
+} // namespace
+
+QZ_DYNAMIC_CLASS(qzJPEGHandler, qzImageHandler)
+
+qzJPEGHandler::qzJPEGHandler() {
+    Describe("JPEG file", "jpg", "image/jpeg", qzBITMAP_TYPE_JPEG);
+}
+
+bool qzJPEGHandler::DoCanRead(qzInputStream& stream) {
+    return ReadSignature(stream, "\xFF\xD8");
+}
+
+bool qzJPEGHandler::LoadFile(qzImage* image, qzInputStream& stream, bool verbose, int) {
+    if (Reader(stream, verbose).Read(*image))
+        return true;
+    image->Destroy();
+    return Fail(verbose, "JPEG: Couldn't load - file is probably corrupted.");
+}
+
+bool qzJPEGHandler::SaveFile(qzImage* image, qzOutputStream& stream, bool verbose) {
+    std::optional<int> quality;
+    if (image->HasOption(qzIMAGE_OPTION_QUALITY))
+        quality = image->GetOptionInt(qzIMAGE_OPTION_QUALITY);
+    return Writer(stream, verbose).Write(Pixels(*image), quality) ||
+           Fail(verbose, "JPEG: Couldn't save image.");
+}

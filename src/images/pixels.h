@@ -1,0 +1,78 @@
+// The pixels of an image as the library's own code sees them.
+#pragma once
+
+#include <qz/images/image.h>
+
+#include <array>
+#include <optional>
+
+namespace qz {
+
+/// One pixel, laid out as in an image's buffer.
+struct Rgb {
+    qzUint8 red;
+    qzUint8 green;
+    qzUint8 blue;
+
+    static constexpr Rgb FromKey(qzUint32 key) {
+        return {qzUint8(key >> 16), qzUint8(key >> 8), qzUint8(key)};
+    }
+    /// 0xRRGGBB, the key of a histogram.
+    constexpr qzUint32 Key() const { return red << 16 | green << 8 | blue; }
+
+    constexpr bool operator==(const Rgb& other) const {
+        return red == other.red && green == other.green && blue == other.blue;
+    }
+    constexpr bool operator!=(const Rgb& other) const { return !(*this == other); }
+};
+static_assert(sizeof(Rgb) == 3);
+
+constexpr Rgb kBlack = {0, 0, 0};
+constexpr Rgb kWhite = {255, 255, 255};
+
+/// The mask colour that stands for the transparency of a file, and the neighbours to which an
+/// opaque pixel of that colour is moved.
+constexpr Rgb kMagenta = {255, 0, 255};
+constexpr Rgb kMagentaLessRed = {254, 0, 255};
+constexpr Rgb kMagentaLessBlue = {255, 0, 254};
+
+constexpr int kColourTableSize = 256;
+using ColourTable = std::array<Rgb, kColourTableSize>;
+
+/// A view of an image's buffer. It is empty for an invalid image.
+class Pixels {
+public:
+    explicit Pixels(const qzImage& image)
+        : width(image.GetWidth()), height(image.GetHeight()),
+          m_first(reinterpret_cast<Rgb*>(image.GetData())) {}
+
+    size_t size() const { return size_t(width) * height; }
+    Rgb* begin() const { return m_first; }
+    Rgb* end() const { return m_first + size(); }
+
+    Rgb* Row(int y) const { return m_first + size_t(width) * y; }
+    qzUint8* RowBytes(int y) const { return reinterpret_cast<qzUint8*>(Row(y)); }
+    bool Contains(int x, int y) const { return x >= 0 && x < width && y >= 0 && y < height; }
+
+    const int width;
+    const int height;
+
+private:
+    Rgb* m_first;
+};
+
+/// Nothing when the image has no mask.
+inline std::optional<Rgb> GetMaskColour(const qzImage& image) {
+    if (!image.HasMask())
+        return std::nullopt;
+    return Rgb{image.GetMaskRed(), image.GetMaskGreen(), image.GetMaskBlue()};
+}
+
+inline void SetMaskColour(qzImage& image, Rgb colour) {
+    image.SetMaskColour(colour.red, colour.green, colour.blue);
+}
+
+/// Copies `count` pixels, exchanging the first and third byte of each: Windows stores blue first.
+void SwapRedAndBlue(const qzUint8* from, qzUint8* to, size_t count);
+
+} // namespace qz

@@ -1,0 +1,214 @@
+// libpng reports errors by longjmp. So that no destructor is skipped, whatever needs one is a
+// member of the reader or writer, which outlive the function that sets the jump point.
+#include <qz/images/png_handler.h>
+
+#include <qz/core/log.h>
+
+#include "core/checked_size.h"
+#include "images/codec_support.h"
+#include "images/pixels.h"
+
+#include <algorithm>
+#include <csetjmp>
+#include <png.h>
+
+using namespace qz;
+
+namespace {
+
+constexpr int kSampleBits = 8;
+constexpr qzUint8 kOpaque = 255;
+constexpr qzUint8 kLeastVisibleAlpha = 128;
+
+struct Rgba {
+    Rgb colour;
+    qzUint8 alpha;
+};
+
+struct PNGHandlerContext {
+    std::jmp_buf jumpBuffer;
+    bool verbose;
+};
+
+[[noreturn]] void OnError(png_structp png, png_const_charp message) {
+    auto& context = *static_cast<PNGHandlerContext*>(png_get_error_ptr(png));
+    if (context.verbose)
+        qzLogError("%s", message);
+    std::longjmp(context.jumpBuffer, 1);
+}
+
+void OnWarning(png_structp png, png_const_charp message) {
+    if (static_cast<PNGHandlerContext*>(png_get_error_ptr(png))->verbose)
+        qzLogWarning("%s", message);
+}
+
+void OnRead(png_structp png, png_bytep data, size_t size) {
+    if (!ReadAll(*static_cast<qzInputStream*>(png_get_io_ptr(png)), data, size))
+        png_error(png, "Read Error");
+}
+
+void OnWrite(png_structp png, png_bytep data, size_t size) {
+    if (!WriteAll(*static_cast<qzOutputStream*>(png_get_io_ptr(png)), data, size))
+        png_error(png, "Write Error");
+}
+
+// Without one, libpng would take the stream for a FILE.
+void OnFlush(png_structp) {}
+
+class Reader {
+public:
+    explicit Reader(bool verbose) { m_context.verbose = verbose; }
+    ~Reader() { png_destroy_read_struct(&m_png, &m_info, nullptr); }
+
+    bool Read(qzInputStream& stream, qzImage& image) {
+        if (setjmp(m_context.jumpBuffer))
+            return false;
+        m_png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &m_context, OnError, OnWarning);
+        m_info = png_create_info_struct(m_png);
+        if (!m_info)
+            return false;
+        png_set_read_fn(m_png, &stream, OnRead);
+        ReadHeader();
+        if (!image.Create(png_get_image_width(m_png, m_info), png_get_image_height(m_png, m_info)))
+            return false;
+
+        if (png_get_channels(m_png, m_info) == sizeof(Rgb))
+            ReadOpaque(Pixels(image));
+        else if (!ReadWithAlpha(image))
+            return false;
+        png_read_end(m_png, nullptr);
+        return true;
+    }
+
+private:
+    // Afterwards every kind of file arrives as 8-bit RGB or RGBA.
+    void ReadHeader() {
+        png_read_info(m_png, m_info);
+        png_set_expand(m_png);
+        png_set_strip_16(m_png);
+        png_set_gray_to_rgb(m_png);
+        m_passes = png_set_interlace_handling(m_png);
+        png_read_update_info(m_png, m_info);
+    }
+
+    void ReadOpaque(const Pixels& pixels) {
+        for (int pass = 1; pass <= m_passes; ++pass) {
+            for (int y = 0; y < pixels.height; ++y) {
+                png_read_row(m_png, pixels.RowBytes(y), nullptr);
+                if (pass == m_passes)
+                    std::replace(pixels.Row(y), pixels.Row(y + 1), kMagenta, kMagentaLessRed);
+            }
+        }
+    }
+
+    bool ReadWithAlpha(qzImage& image) {
+        const Pixels pixels(image);
+        // Only an interlaced file comes back to its rows.
+        const int rowsKept = m_passes > 1 ? pixels.height : 1;
+        m_rows = TryAllocate<Rgba>(qzInt64{pixels.width} * rowsKept);
+        if (!m_rows)
+            return false;
+        for (int pass = 1; pass <= m_passes; ++pass) {
+            for (int y = 0; y < pixels.height; ++y) {
+                Rgba* row = &m_rows[size_t(y % rowsKept) * pixels.width];
+                png_read_row(m_png, reinterpret_cast<png_bytep>(row), nullptr);
+                if (pass == m_passes && ConvertRow(row, pixels.Row(y), pixels.width))
+                    SetMaskColour(image, kMagenta);
+            }
+        }
+        return true;
+    }
+
+    // True when any pixel is transparent.
+    static bool ConvertRow(const Rgba* in, Rgb* out, int count) {
+        bool hasHoles = false;
+        for (int x = 0; x < count; ++x) {
+            if (in[x].alpha < kLeastVisibleAlpha) {
+                out[x] = kMagenta;
+                hasHoles = true;
+            } else {
+                out[x] = in[x].colour == kMagenta ? kMagentaLessRed : in[x].colour;
+            }
+        }
+        return hasHoles;
+    }
+
+    PNGHandlerContext m_context;
+    png_structp m_png = nullptr;
+    png_infop m_info = nullptr;
+    int m_passes = 1;
+    Block<Rgba> m_rows;
+};
+
+class Writer {
+public:
+    explicit Writer(bool verbose) { m_context.verbose = verbose; }
+    ~Writer() { png_destroy_write_struct(&m_png, &m_info); }
+
+    /// `row` has room for one row of the image.
+    bool Write(qzOutputStream& stream, const qzImage& image, Rgba* row) {
+        if (setjmp(m_context.jumpBuffer))
+            return false;
+        m_png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &m_context, OnError, OnWarning);
+        m_info = png_create_info_struct(m_png);
+        if (!m_info)
+            return false;
+        png_set_write_fn(m_png, &stream, OnWrite, OnFlush);
+        WriteHeader(image.GetWidth(), image.GetHeight());
+        WriteRows(image, row);
+        png_write_end(m_png, m_info);
+        return true;
+    }
+
+private:
+    void WriteHeader(int width, int height) {
+        png_set_IHDR(m_png, m_info, width, height, kSampleBits, PNG_COLOR_TYPE_RGB_ALPHA,
+                     PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_color_8 significant = {};
+        significant.red = significant.green = significant.blue = significant.alpha = kSampleBits;
+        png_set_sBIT(m_png, m_info, &significant);
+        png_write_info(m_png, m_info);
+    }
+
+    void WriteRows(const qzImage& image, Rgba* row) {
+        const Pixels pixels(image);
+        const std::optional<Rgb> mask = GetMaskColour(image);
+        for (int y = 0; y < pixels.height; ++y) {
+            std::transform(pixels.Row(y), pixels.Row(y + 1), row, [&mask](Rgb colour) {
+                return Rgba{colour, colour == mask ? qzUint8{0} : kOpaque};
+            });
+            png_write_row(m_png, reinterpret_cast<png_bytep>(row));
+        }
+    }
+
+    PNGHandlerContext m_context;
+    png_structp m_png = nullptr;
+    png_infop m_info = nullptr;
+};
+
+} // namespace
+
+QZ_DYNAMIC_CLASS(qzPNGHandler, qzImageHandler)
+
+qzPNGHandler::qzPNGHandler() {
+    Describe("PNG file", "png", "image/png", qzBITMAP_TYPE_PNG);
+}
+
+bool qzPNGHandler::DoCanRead(qzInputStream& stream) {
+    return ReadSignature(stream, "\x89PNG");
+}
+
+bool qzPNGHandler::LoadFile(qzImage* image, qzInputStream& stream, bool verbose, int) {
+    if (Reader(verbose).Read(stream, *image))
+        return true;
+    image->Destroy();
+    return Fail(verbose, "Couldn't load a PNG image - file is corrupted or not enough memory.");
+}
+
+bool qzPNGHandler::SaveFile(qzImage* image, qzOutputStream& stream, bool verbose) {
+    const Block<Rgba> row = TryAllocate<Rgba>(image->GetWidth());
+    if (!row)
+        return false;
+    return Writer(verbose).Write(stream, *image, row.get()) ||
+           Fail(verbose, "Couldn't save PNG image.");
+}

@@ -1,0 +1,154 @@
+#include <qz/images/pnm_handler.h>
+
+#include "images/codec_support.h"
+#include "images/pixels.h"
+
+#include <algorithm>
+#include <climits>
+
+using namespace qz;
+
+namespace {
+
+enum Kind { kUnknown = 0, kGreyText = '2', kColourText = '3', kGreyRaw = '5', kColourRaw = '6' };
+
+constexpr int kByteMaximum = 255;
+constexpr int kWordMaximum = 65535;
+
+class Scanner : public ByteSource {
+public:
+    using ByteSource::ByteSource;
+
+    int ReadKind() {
+        while (Peek() == '#')
+            SkipLine();
+        return Get() == 'P' ? Get() : kUnknown;
+    }
+
+    /// Drops what follows the kind on its line, unless that is the width.
+    void SkipRemark() {
+        while (Peek() == ' ' || Peek() == '\t')
+            Get();
+        if (!IsAtDigit())
+            SkipLine();
+    }
+
+    /// A number too large for an int gives the largest one.
+    std::optional<int> ReadNumber() {
+        SkipSpaceAndComments();
+        if (!IsAtDigit())
+            return std::nullopt;
+        qzInt64 value = 0;
+        while (IsAtDigit())
+            value = std::min<qzInt64>(value * 10 + Get() - '0', INT_MAX);
+        return static_cast<int>(value);
+    }
+
+    /// Passes the one blank or line end that stands between the header and raw samples.
+    void SkipSeparator() {
+        if (Peek() == '#')
+            SkipLine();
+        else if (IsAtSpace() && Get() == '\r' && Peek() == '\n')
+            Get();
+    }
+
+private:
+    bool IsAtDigit() { return Peek() >= '0' && Peek() <= '9'; }
+    bool IsAtSpace() { return Peek() == ' ' || (Peek() >= '\t' && Peek() <= '\r'); }
+
+    void SkipLine() {
+        while (Peek() != kEnd && Peek() != '\n' && Peek() != '\r')
+            Get();
+        SkipSeparator();
+    }
+
+    void SkipSpaceAndComments() {
+        while (IsAtSpace() || Peek() == '#')
+            SkipSeparator();
+    }
+};
+
+qzUint8 ScaleSample(int sample, int maximum) {
+    if (maximum == kByteMaximum)
+        return static_cast<qzUint8>(sample);
+    return (std::min(sample, maximum) * kByteMaximum + maximum / 2) / maximum;
+}
+
+bool ReadTextSamples(Scanner& scanner, qzUint8* samples, size_t count, int maximum) {
+    for (size_t i = 0; i < count; ++i) {
+        const std::optional<int> sample = scanner.ReadNumber();
+        if (!sample)
+            return false;
+        samples[i] = ScaleSample(*sample, maximum);
+    }
+    return true;
+}
+
+// Stops where the data does; the rest stays black.
+void ReadRawSamples(Scanner& scanner, qzUint8* samples, size_t count, int maximum) {
+    if (maximum == kByteMaximum) {
+        scanner.Read(samples, count);
+        return;
+    }
+    for (size_t i = 0; i < count; ++i) {
+        const int high = maximum > kByteMaximum ? scanner.Get() : 0;
+        const int low = scanner.Get();
+        if (low == Scanner::kEnd)
+            return;
+        samples[i] = ScaleSample(high << 8 | low, maximum);
+    }
+}
+
+} // namespace
+
+QZ_DYNAMIC_CLASS(qzPNMHandler, qzImageHandler)
+
+qzPNMHandler::qzPNMHandler() {
+    Describe("PNM file", "pnm", "image/pnm", qzBITMAP_TYPE_PNM);
+}
+
+bool qzPNMHandler::DoCanRead(qzInputStream& stream) {
+    const int kind = Scanner(stream).ReadKind();
+    return kind == kColourText || kind == kColourRaw;
+}
+
+bool qzPNMHandler::LoadFile(qzImage* image, qzInputStream& stream, bool verbose, int) {
+    constexpr char kUnrecognised[] = "PNM: File format is not recognized.";
+    image->Destroy();
+    Scanner scanner(stream);
+    const int kind = scanner.ReadKind();
+    if (kind == kGreyText)
+        return Fail(verbose, "Loading Grey Ascii PNM image is not yet implemented.");
+    if (kind == kGreyRaw)
+        return Fail(verbose, "Loading Grey Raw PNM image is not yet implemented.");
+    if (kind != kColourText && kind != kColourRaw)
+        return Fail(verbose, kUnrecognised);
+
+    scanner.SkipRemark();
+    const int width = scanner.ReadNumber().value_or(0);
+    const int height = scanner.ReadNumber().value_or(0);
+    const int maximum = scanner.ReadNumber().value_or(0);
+    if (maximum == 0 || maximum > kWordMaximum)
+        return Fail(verbose, kUnrecognised);
+    scanner.SkipSeparator();
+
+    qzImage picture;
+    if (!picture.Create(width, height))
+        return Fail(verbose, "PNM: Couldn't allocate memory.");
+    const size_t count = Pixels(picture).size() * sizeof(Rgb);
+    if (kind == kColourRaw)
+        ReadRawSamples(scanner, picture.GetData(), count, maximum);
+    else if (!ReadTextSamples(scanner, picture.GetData(), count, maximum))
+        return Fail(verbose, "PNM: File seems truncated.");
+    if (HasReadFailed(stream))
+        return false;
+    *image = picture;
+    return true;
+}
+
+bool qzPNMHandler::SaveFile(qzImage* image, qzOutputStream& stream, bool) {
+    const Pixels pixels(*image);
+    const qzString header = qzString::Format("P6\n%d %d\n255\n", pixels.width, pixels.height);
+    return image->Ok() && WriteAll(stream, header.c_str()) &&
+           WriteAll(stream, pixels.begin(), pixels.size() * sizeof(Rgb));
+}

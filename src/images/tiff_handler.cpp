@@ -1,0 +1,243 @@
+#include <qz/images/tiff_handler.h>
+
+#include "core/checked_size.h"
+#include "images/codec_support.h"
+#include "images/pixels.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <tiffio.h>
+
+using namespace qz;
+
+namespace {
+
+constexpr qzUint32 kLeastVisibleAlpha = 127;
+constexpr toff_t kSeekFailed = static_cast<toff_t>(-1);
+
+/// A stream as libtiff wants to see it: a file whose offsets count from where the TIFF data begins.
+class Device {
+public:
+    virtual ~Device() = default;
+
+    virtual tmsize_t Read(void*, tmsize_t) { return -1; }
+    virtual tmsize_t Write(const void*, tmsize_t) { return -1; }
+    virtual qzInt64 GetSize() const = 0;
+
+    toff_t Seek(qzInt64 offset, int origin) {
+        const qzInt64 from = origin == SEEK_SET ? 0 : origin == SEEK_END ? GetSize() : m_position;
+        if (offset < -from || offset > kMaxBlockSize - m_base - from || !MoveTo(from + offset))
+            return kSeekFailed;
+        m_position = from + offset;
+        return m_position;
+    }
+
+protected:
+    explicit Device(long base) : m_base(std::max(base, 0L)) {}
+
+    virtual bool MoveTo(qzInt64 position) = 0;
+
+    const qzInt64 m_base;
+    qzInt64 m_position = 0;
+};
+
+class InputDevice : public Device {
+public:
+    explicit InputDevice(qzInputStream& stream) : Device(stream.TellI()), m_stream(stream) {}
+
+    tmsize_t Read(void* buffer, tmsize_t size) override {
+        const unsigned count = ReadSome(m_stream, buffer, std::min<qzInt64>(size, kMaxBlockSize));
+        m_position += count;
+        return count;
+    }
+
+    qzInt64 GetSize() const override { return std::max<qzInt64>(m_stream.GetSize() - m_base, 0); }
+
+private:
+    bool MoveTo(qzInt64 position) override {
+        return position == m_position || m_stream.SeekI(m_base + position) != qzBAD_OFFSET;
+    }
+
+    qzInputStream& m_stream;
+};
+
+class OutputDevice : public Device {
+public:
+    explicit OutputDevice(qzOutputStream& stream) : Device(stream.TellO()), m_stream(stream) {}
+
+    tmsize_t Write(const void* buffer, tmsize_t size) override {
+        if (!Check(WriteAll(m_stream, buffer, size)))
+            return -1;
+        m_position += size;
+        m_size = std::max(m_size, m_position);
+        return size;
+    }
+
+    qzInt64 GetSize() const override { return m_size; }
+
+    /// Leaves the stream after the data. False when any write or seek has failed.
+    bool Finish() { return MoveTo(m_size) && !m_hasFailed; }
+
+private:
+    // libtiff seeks past the end to align its directory, which a memory stream would refuse.
+    bool MoveTo(qzInt64 position) override {
+        const qzInt64 inside = std::min(position, m_size);
+        if (inside != m_position && !Check(m_stream.SeekO(m_base + inside) != qzBAD_OFFSET))
+            return false;
+        m_position = inside;
+        const std::string gap(position - inside, '\0');
+        return Write(gap.data(), gap.size()) >= 0;
+    }
+
+    bool Check(bool succeeded) {
+        m_hasFailed |= !succeeded;
+        return succeeded;
+    }
+
+    qzOutputStream& m_stream;
+    qzInt64 m_size = 0;
+    bool m_hasFailed = false;
+};
+
+struct CloseTiff {
+    void operator()(TIFF* tiff) const { TIFFClose(tiff); }
+};
+using UniqueTiff = std::unique_ptr<TIFF, CloseTiff>;
+
+Device& DeviceOf(thandle_t handle) {
+    return *static_cast<Device*>(handle);
+}
+
+// Without `verbose`, libtiff's own messages are kept from reaching standard error.
+UniqueTiff Open(Device& device, const char* mode, bool verbose) {
+    const std::unique_ptr<TIFFOpenOptions, void (*)(TIFFOpenOptions*)> options(
+        TIFFOpenOptionsAlloc(), TIFFOpenOptionsFree);
+    if (!options)
+        return nullptr;
+    TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(), kMaxBlockSize);
+    if (!verbose) {
+        const auto swallow = [](TIFF*, void*, const char*, const char*, va_list) { return 1; };
+        TIFFOpenOptionsSetErrorHandlerExtR(options.get(), swallow, nullptr);
+        TIFFOpenOptionsSetWarningHandlerExtR(options.get(), swallow, nullptr);
+    }
+
+    const auto read = [](thandle_t h, void* data, tmsize_t n) { return DeviceOf(h).Read(data, n); };
+    const auto write = [](thandle_t h, void* data, tmsize_t n) {
+        return DeviceOf(h).Write(data, n);
+    };
+    const auto seek = [](thandle_t h, toff_t to, int from) { return DeviceOf(h).Seek(to, from); };
+    const auto close = [](thandle_t) { return 0; };
+    const auto size = [](thandle_t h) { return static_cast<toff_t>(DeviceOf(h).GetSize()); };
+    const auto map = [](thandle_t, void**, toff_t*) { return 0; };
+    const auto unmap = [](thandle_t, void*, toff_t) {};
+    return UniqueTiff(TIFFClientOpenExt("image", mode, &device, read, write, seek, close, size, map,
+                                        unmap, options.get()));
+}
+
+bool IsTransparent(qzUint32 word) {
+    return TIFFGetA(word) < kLeastVisibleAlpha;
+}
+
+// The raster becomes the image's buffer, so that a large picture is never held twice.
+void AdoptRaster(qzImage& image, Block<qzUint32> raster, int width, int height) {
+    const size_t count = size_t(width) * height;
+    const bool hasHoles = std::any_of(raster.get(), raster.get() + count, IsTransparent);
+    auto out = reinterpret_cast<qzUint8*>(raster.get());
+    for (size_t i = 0; i < count; ++i) {
+        const qzUint32 word = raster[i];
+        Rgb colour = {qzUint8(TIFFGetR(word)), qzUint8(TIFFGetG(word)), qzUint8(TIFFGetB(word))};
+        if (IsTransparent(word))
+            colour = kMagenta;
+        else if (hasHoles && colour == kMagenta)
+            colour = kMagentaLessRed;
+        *out++ = colour.red;
+        *out++ = colour.green;
+        *out++ = colour.blue;
+    }
+
+    void* data = raster.release();
+    if (void* trimmed = std::realloc(data, count * sizeof(Rgb)))
+        data = trimmed;
+    image.Create(width, height, static_cast<unsigned char*>(data));
+    if (hasHoles)
+        SetMaskColour(image, kMagenta);
+}
+
+bool WritePicture(TIFF* tiff, const Pixels& pixels) {
+    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, qzUint32(pixels.width));
+    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, qzUint32(pixels.height));
+    TIFFSetField(tiff, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
+    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 3);
+    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+    TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
+    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tiff, qzUint32(-1)));
+    for (int y = 0; y < pixels.height; ++y) {
+        if (TIFFWriteScanline(tiff, pixels.RowBytes(y), y, 0) < 0)
+            return false;
+    }
+    return TIFFFlush(tiff) != 0;
+}
+
+} // namespace
+
+QZ_DYNAMIC_CLASS(qzTIFFHandler, qzImageHandler)
+
+qzTIFFHandler::qzTIFFHandler() {
+    Describe("TIFF file", "tif", "image/tiff", qzBITMAP_TYPE_TIFF);
+}
+
+bool qzTIFFHandler::DoCanRead(qzInputStream& stream) {
+    char order[2];
+    return ReadAll(stream, order, sizeof order) && order[0] == order[1] &&
+           (order[0] == 'I' || order[0] == 'M');
+}
+
+int qzTIFFHandler::GetImageCount(qzInputStream& stream) {
+    InputDevice device(stream);
+    const UniqueTiff tiff = Open(device, "r", false);
+    if (!tiff)
+        return 0;
+    int count = 1;
+    while (TIFFReadDirectory(tiff.get()))
+        ++count;
+    return count;
+}
+
+bool qzTIFFHandler::LoadFile(qzImage* image, qzInputStream& stream, bool verbose, int index) {
+    image->Destroy();
+    InputDevice device(stream);
+    const UniqueTiff tiff = Open(device, "r", verbose);
+    if (!tiff)
+        return Fail(verbose, "TIFF: Error loading image.");
+    // Opening has read the first directory.
+    if (index < -1 || (index > 0 && !TIFFSetDirectory(tiff.get(), index)))
+        return Fail(verbose, "Invalid TIFF image index.");
+
+    qzUint32 width = 0, height = 0;
+    TIFFGetField(tiff.get(), TIFFTAG_IMAGEWIDTH, &width);
+    TIFFGetField(tiff.get(), TIFFTAG_IMAGELENGTH, &height);
+    const size_t count = CheckedProduct({width, height}).value_or(0);
+    Block<qzUint32> raster = count != 0 ? TryAllocate<qzUint32>(count) : nullptr;
+    if (!raster)
+        return Fail(verbose, "TIFF: Couldn't allocate memory.");
+
+    constexpr int kGoOnAfterErrors = 0;
+    if (!TIFFReadRGBAImageOriented(tiff.get(), width, height, raster.get(), ORIENTATION_TOPLEFT,
+                                   kGoOnAfterErrors) ||
+        HasReadFailed(stream))
+        return Fail(verbose, "TIFF: Error reading image.");
+    AdoptRaster(*image, std::move(raster), width, height);
+    return true;
+}
+
+bool qzTIFFHandler::SaveFile(qzImage* image, qzOutputStream& stream, bool verbose) {
+    OutputDevice device(stream);
+    UniqueTiff tiff = image->Ok() ? Open(device, "w", verbose) : nullptr;
+    if (!tiff)
+        return Fail(verbose, "TIFF: Error saving image.");
+    const bool isWritten = WritePicture(tiff.get(), Pixels(*image));
+    tiff.reset();
+    return (isWritten && device.Finish()) || Fail(verbose, "TIFF: Error writing image.");
+}
