@@ -1,7 +1,7 @@
 // How the library and the application start and stop.
 #include <qz/windowing/app.h>
 
-#include <qz/core/string_array.h>
+#include <qz/core/command_line.h>
 #include <qz/core/log.h>
 #include <qz/core/module.h>
 #include <qz/core/pending_events.h>
@@ -245,9 +245,7 @@ qzApp::~qzApp() {
 }
 
 void qzApp::ConvertToStandardCommandArgs(const char* commandLine) {
-    qzArrayString arguments;
-    if (*commandLine)
-        arguments.Add(commandLine);
+    const qzArrayString arguments = qzCmdLineParser::ConvertStringToArgs(commandLine);
     FreeArguments();
     argc = static_cast<int>(arguments.GetCount()) + 1;
     argv = new char*[argc + 1]();

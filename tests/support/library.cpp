@@ -1,24 +1,37 @@
 #include "library.h"
 
-#include <qz/core/module.h>
+#include <qz/core/log.h>
+#include <qz/core/message_output.h>
+#include <qz/win32.h>
+#include <qz/windowing/app.h>
 
 #include <cstdio>
 #include <cstdlib>
 
 namespace qz::test {
+namespace {
+
+/// Leaves the command line to the program, and never waits for somebody to close a message box.
+class UnattendedApp : public qzApp {
+public:
+    bool OnInit() override { return true; }
+    qzLog* CreateLogTarget() override { return new qzLogStderr; }
+    qzMessageOutput* CreateMessageOutput() override { return new qzMessageOutputStderr; }
+};
+
+} // namespace
 
 StartedLibrary::StartedLibrary() {
-    qzClassInfo::InitializeClasses();
-    qzModule::RegisterModules();
-    if (!qzModule::InitializeModules()) {
+    qzAppBase::m_appInitFn = []() -> qzAppBase* { return new UnattendedApp; };
+    char noArguments[] = "";
+    if (!qzEntry(::GetModuleHandleA(nullptr), nullptr, noArguments, SW_SHOWNORMAL, false)) {
         std::fputs("The library does not start.\n", stderr);
         std::exit(EXIT_FAILURE);
     }
 }
 
 StartedLibrary::~StartedLibrary() {
-    qzModule::CleanUpModules();
-    qzClassInfo::CleanUpClasses();
+    qzEntryCleanup();
 }
 
 } // namespace qz::test

@@ -1,0 +1,315 @@
+#include <qz/core/event.h>
+
+#include <qz/core/pending_events.h>
+#include <qz/win32.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "support/scoped_app.h"
+
+namespace {
+
+std::string trace;
+
+std::string TraceOf(qzEvtHandler& handler, qzEvent&& event) {
+    trace.clear();
+    const bool handled = handler.ProcessEvent(event);
+    return trace + (handled ? "handled" : "unhandled");
+}
+
+void Note(const char* name, qzEvent& event) {
+    trace += std::string(name) + ' ';
+    event.Skip();
+}
+
+extern const qzEventType kPing;
+
+class Base : public qzEvtHandler {
+    QZ_HAS_EVENT_TABLE
+
+    void OnAny(qzEvent& event) { Note("base", event); }
+};
+
+QZ_EVENT_TABLE(Base, qzEvtHandler, qzOn(kPing, &Base::OnAny), qzOn(qzEVT_IDLE, &Base::OnAny))
+
+// Both bases before the handler move it away from the start of the object.
+struct Padding {
+    virtual ~Padding() = default;
+    int padding[5] = {};
+};
+
+struct MixIn {
+    void OnMixedIn(qzCommandEvent& event) { Note(mixInName, event); }
+    const char* mixInName = "mixin";
+};
+
+class Derived : public Padding, public MixIn, public Base {
+    QZ_HAS_EVENT_TABLE
+
+public:
+    void OnOlder(qzCommandEvent& event) { Note("older", event); }
+    void OnNewer(qzCommandEvent& event) const { Note("newer", event); }
+
+    qzEvtHandler* validator = nullptr;
+    qzEvtHandler* parent = nullptr;
+
+private:
+    qzEvtHandler* GetValidatingHandler() override { return validator; }
+    qzEvtHandler* GetParentHandler() override { return parent; }
+
+    void OnSingle(qzCommandEvent& event) { Note(m_name, event); }
+    void OnRange(qzCommandEvent& event) { Note("range", event); }
+    void OnHandled(qzCommandEvent&) {}
+
+    const char* m_name = "single";
+};
+
+QZ_EVENT_TABLE(Derived, Base, qzOn(kPing, 5, &Derived::OnSingle),
+               qzOn(kPing, 5, 7, &Derived::OnRange), qzOn(kPing, 20, &Derived::OnMixedIn),
+               qzOn(kPing, 30, &Derived::OnHandled))
+
+// Gets its value after the tables that name it have been built.
+const qzEventType kPing = qzNewEventType();
+
+/// Runs a function for every event; `First` and `Second` are two more entries to connect.
+class Scripted : public qzEvtHandler {
+public:
+    explicit Scripted(std::function<void(qzCommandEvent&)> action) : m_action(std::move(action)) {
+        Connect(kPing, &Scripted::Run);
+    }
+    explicit Scripted(const char* name) : Scripted([name](qzEvent& event) { Note(name, event); }) {}
+
+    void Run(qzCommandEvent& event) {
+        const auto action = m_action; // it may delete this handler
+        action(event);
+    }
+    void First(qzCommandEvent& event) { Note("first", event); }
+    void Second(qzCommandEvent& event) { Note("second", event); }
+
+private:
+    std::function<void(qzCommandEvent&)> m_action;
+};
+
+class TracingApp : public qz::test::ScopedApp {
+public:
+    TracingApp() {
+        for (const qzEventType type : {kPing, qzEVT_IDLE, qzEVT_ACTIVATE_APP})
+            Connect(type, &TracingApp::OnAny);
+    }
+    int FilterEvent(qzEvent&) override {
+        ++filtered;
+        return verdict;
+    }
+
+    int verdict = -1;
+    int filtered = 0;
+
+private:
+    void OnAny(qzEvent& event) { Note("app", event); }
+};
+
+struct Counted : qzObject, qzClientData {
+    explicit Counted(int& deletions) : deleted(deletions) {}
+    ~Counted() override { ++deleted; }
+    int& deleted;
+};
+
+TEST(EventTypes, TheCoreTypesComeFirst) {
+    EXPECT_EQ(qzEVT_NULL, 10000);
+    EXPECT_EQ(qzEVT_SOCKET, 10017);
+    EXPECT_EQ(qzEVT_SIZE, 10070);
+    EXPECT_EQ(qzEVT_DETAILED_HELP, 10116);
+    EXPECT_GT(kPing, 10116);
+    const qzEventType drawn = qzNewEventType();
+    EXPECT_EQ(qzNewEventType(), drawn + 1);
+}
+
+TEST(EventDispatch, GoesThroughEveryStationInOrder) {
+    TracingApp app;
+    Scripted validator("validator"), next("next"), parent("parent");
+    Derived handler;
+    handler.validator = &validator;
+    handler.parent = &parent;
+    handler.SetNextHandler(&next);
+    handler.Connect(kPing, &Derived::OnOlder);
+    handler.Connect(kPing, &Derived::OnNewer);
+
+    qzCommandEvent event(kPing, 5);
+    event.SetEventObject(&handler);
+    EXPECT_EQ(TraceOf(handler, std::move(event)),
+              "newer older validator app single base next app parent app unhandled");
+    EXPECT_EQ(app.filtered, 7);
+
+    handler.SetEvtHandlerEnabled(false);
+    EXPECT_EQ(TraceOf(handler, qzCommandEvent(kPing, 5)), "next app parent app unhandled");
+    handler.SetEvtHandlerEnabled(true);
+    EXPECT_EQ(TraceOf(handler, qzIdleEvent()), "base unhandled");
+
+    app.verdict = 0;
+    EXPECT_EQ(TraceOf(handler, qzCommandEvent(kPing, 30)), "unhandled");
+    app.verdict = 1;
+    EXPECT_EQ(TraceOf(handler, qzCommandEvent(kPing, 5)), "handled");
+}
+
+TEST(EventDispatch, CallsOnlyTheFirstMatchOfATable) {
+    const std::pair<int, const char*> cases[] = {
+        {4, "base unhandled"},
+        {5, "single base unhandled"},
+        {6, "range base unhandled"},
+        {7, "range base unhandled"},
+        {8, "base unhandled"},
+        {20, "mixin base unhandled"},
+        {30, "handled"},
+    };
+    Derived handler;
+    for (const auto& [id, expected] : cases)
+        EXPECT_EQ(TraceOf(handler, qzCommandEvent(kPing, id)), expected) << id;
+}
+
+TEST(EventDispatch, DisconnectMatchesTheIdExactlyAndTheRestLoosely) {
+    int deleted = 0;
+    {
+        Derived handler;
+        handler.Connect(1, 3, kPing, &Derived::OnOlder, new Counted(deleted));
+        handler.Connect(1, 3, kPing, &Derived::OnNewer, new Counted(deleted));
+        handler.Connect(9, kPing, &Derived::OnNewer, new Counted(deleted));
+
+        EXPECT_FALSE(handler.Disconnect(qzID_ANY));
+        EXPECT_FALSE(handler.Disconnect(1, 2, kPing));
+        EXPECT_FALSE(handler.Disconnect(1, qzEVT_IDLE));
+        EXPECT_TRUE(handler.Disconnect(1, kPing, &Derived::OnOlder));
+        EXPECT_EQ(TraceOf(handler, qzCommandEvent(kPing, 2)), "newer base unhandled");
+        EXPECT_TRUE(handler.Disconnect(1));
+        EXPECT_EQ(deleted, 2);
+    }
+    EXPECT_EQ(deleted, 3);
+}
+
+TEST(EventDispatch, SurvivesChangesToTheConnections) {
+    Scripted handler([&](qzEvent& event) {
+        Note("script", event);
+        handler.Disconnect(kPing, &Scripted::Run);
+        handler.Disconnect(kPing, &Scripted::Second);
+        for (int i = 0; i < 100; ++i)
+            handler.Connect(qzEVT_IDLE, &Scripted::Second);
+        handler.Connect(kPing, &Scripted::Second);
+    });
+    handler.Disconnect(kPing, &Scripted::Run);
+    handler.Connect(kPing, &Scripted::First);
+    handler.Connect(kPing, &Scripted::Second);
+    handler.Connect(kPing, &Scripted::Run);
+
+    EXPECT_EQ(TraceOf(handler, qzCommandEvent(kPing)), "script first unhandled");
+    EXPECT_EQ(TraceOf(handler, qzCommandEvent(kPing)), "second first unhandled");
+}
+
+TEST(EventDispatch, StopsAtAHandlerThatDeletesItself) {
+    Scripted before("before"), after("after");
+    Scripted* doomed = new Scripted([&](qzEvent& event) {
+        Note("doomed", event);
+        delete doomed;
+    });
+    before.SetNextHandler(doomed);
+    doomed->SetPreviousHandler(&before);
+    doomed->SetNextHandler(&after);
+
+    EXPECT_EQ(TraceOf(before, qzCommandEvent(kPing)), "before doomed handled");
+    EXPECT_EQ(before.GetNextHandler(), &after);
+    EXPECT_EQ(after.GetPreviousHandler(), &before);
+}
+
+TEST(PendingEvents, ArriveFromSeveralThreadsOnceEachAndInOrder) {
+    static constexpr int kThreads = 4;
+    static constexpr int kEventsEach = 500;
+    int received[kThreads] = {};
+    Scripted handler([&](qzCommandEvent& event) {
+        EXPECT_EQ(event.GetInt(), received[event.GetId()]++);
+        EXPECT_STREQ(event.GetString().c_str(), "payload");
+    });
+
+    using Job = std::pair<qzEvtHandler*, int>;
+    const auto post = [](void* argument) WINAPI -> DWORD {
+        const auto [target, id] = *static_cast<Job*>(argument);
+        qzCommandEvent event(kPing, id);
+        event.SetString("payload");
+        for (int i = 0; i < kEventsEach; ++i) {
+            event.SetInt(i);
+            target->AddPendingEvent(event);
+        }
+        return 0;
+    };
+    Job jobs[kThreads];
+    HANDLE threads[kThreads];
+    for (int i = 0; i < kThreads; ++i) {
+        jobs[i] = {&handler, i};
+        threads[i] = ::CreateThread(nullptr, 0, post, &jobs[i], 0, nullptr);
+    }
+    while (::WaitForMultipleObjects(kThreads, threads, TRUE, 0) == WAIT_TIMEOUT)
+        qzTheApp->Yield();
+    qzTheApp->Yield();
+
+    for (int i = 0; i < kThreads; ++i) {
+        EXPECT_EQ(received[i], kEventsEach);
+        ::CloseHandle(threads[i]);
+    }
+}
+
+TEST(PendingEvents, HoldAPrivateCopyOfTheString) {
+    qzCommandEvent event(kPing);
+    event.SetString("text");
+    const std::unique_ptr<qzEvent> clone(event.Clone());
+    EXPECT_EQ(static_cast<qzCommandEvent&>(*clone).GetString().c_str(), event.GetString().c_str());
+
+    const char* queuedBuffer = event.GetString().c_str();
+    Scripted handler([&](qzCommandEvent& queued) { queuedBuffer = queued.GetString().c_str(); });
+    handler.AddPendingEvent(event);
+    qzTheApp->ProcessPendingEvents();
+    EXPECT_NE(static_cast<const void*>(queuedBuffer), event.GetString().c_str());
+}
+
+TEST(PendingEvents, GoWithTheirHandler) {
+    Scripted survivor("survivor");
+    Scripted* doomed = new Scripted([&](qzEvent& event) {
+        Note("doomed", event);
+        delete doomed;
+    });
+    auto early = std::make_unique<Scripted>("early");
+    for (qzEvtHandler* handler : {early.get(), doomed, doomed, &survivor, doomed})
+        handler->AddPendingEvent(qzCommandEvent(kPing));
+    early.reset();
+
+    trace.clear();
+    qzTheApp->ProcessPendingEvents();
+    EXPECT_EQ(trace, "doomed survivor ");
+    EXPECT_TRUE(qzPendingEventHandlers->IsEmpty());
+}
+
+TEST(ClientData, OwnsObjectsAndOnlyStoresPointers) {
+    int deleted = 0;
+    Counted untyped(deleted);
+    {
+        qzEvtHandler handler;
+        handler.SetClientObject(new Counted(deleted));
+        handler.SetClientObject(new Counted(deleted));
+        handler.SetClientObject(handler.GetClientObject());
+        EXPECT_EQ(deleted, 1);
+
+        qzClientDataContainer container;
+        container.SetClientData(&untyped);
+        EXPECT_EQ(container.GetClientData(), &untyped);
+    }
+    EXPECT_EQ(deleted, 2);
+}
+
+TEST(AppBase, AnnouncesOnlyChangesOfActivity) {
+    TracingApp app;
+    trace.clear();
+    for (const bool active : {true, false, false})
+        app.SetActive(active);
+    EXPECT_EQ(trace, "app ");
+    EXPECT_FALSE(app.IsActive());
+}
+
+} // namespace

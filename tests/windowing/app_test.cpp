@@ -1,0 +1,258 @@
+#include <qz/windowing/app.h>
+
+#include <qz/core/log.h>
+#include <qz/system/thread.h>
+#include <qz/win32.h>
+#include <qz/windowing/event_loop.h>
+#include <qz/windowing/frame.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "support/files.h"
+#include "support/scoped_app.h"
+
+namespace {
+
+using Action = std::function<void()>;
+
+/// Runs actions from the queue of pending events.
+class Later : public qzEvtHandler {
+public:
+    explicit Later(Action action) : m_action(std::move(action)) {}
+    void Post() { AddPendingEvent(qzCommandEvent()); }
+    bool ProcessEvent(qzEvent&) override {
+        m_action();
+        return true;
+    }
+
+private:
+    Action m_action;
+};
+
+class Worker : public qzThread {
+public:
+    explicit Worker(Action action) : qzThread(qzTHREAD_JOINABLE), m_action(std::move(action)) {
+        Create();
+        Run();
+    }
+    ~Worker() override { Wait(); }
+
+private:
+    ExitCode Body() override {
+        m_action();
+        return {};
+    }
+
+    Action m_action;
+};
+
+class IdleWindow : public qzWindow {
+public:
+    IdleWindow(qzWindow* parent, std::function<void(qzIdleEvent&)> onIdle)
+        : qzWindow(parent, qzID_ANY), m_onIdle(std::move(onIdle)) {
+        Connect(qzEVT_IDLE, &IdleWindow::Run);
+    }
+
+private:
+    void Run(qzIdleEvent& event) {
+        const auto onIdle = m_onIdle; // it may destroy this window
+        onIdle(event);
+    }
+
+    std::function<void(qzIdleEvent&)> m_onIdle;
+};
+
+/// Notes the parameter of each WM_APP message, and may react to it.
+class RecordingApp : public qz::test::ScopedApp {
+public:
+    using qzApp::DoMessage;
+    void DoMessage(QZMSG* message) override {
+        if (message->message != WM_APP)
+            return qzApp::DoMessage(message);
+        seen += std::to_string(message->wParam);
+        if (const Action action = std::exchange(onNext, nullptr))
+            action();
+    }
+
+    std::string seen;
+    Action onNext;
+};
+
+void PostNumber(int number) {
+    ::PostThreadMessageA(::GetCurrentThreadId(), WM_APP, number, 0);
+}
+
+struct ProbeRun {
+    DWORD exitCode;
+    std::string trace;
+};
+
+ProbeRun RunProbe(const std::string& arguments) {
+    const qz::test::TempFolder folder;
+    std::string command = '"' + qz::test::BesideProgram("app_probe.exe") + "\" " + arguments;
+    STARTUPINFOA startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process{};
+    ProbeRun run{STILL_ACTIVE, ""};
+    if (::CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                         folder.Path().c_str(), &startup, &process)) {
+        ::WaitForSingleObject(process.hProcess, INFINITE);
+        ::GetExitCodeProcess(process.hProcess, &run.exitCode);
+        ::CloseHandle(process.hProcess);
+        ::CloseHandle(process.hThread);
+    }
+    run.trace = folder.Read("trace");
+    return run;
+}
+
+TEST(Entry, RunsAProgramFromStartToEnd) {
+    const struct {
+        const char* arguments;
+        DWORD exitCode;
+        const char* trace;
+    } cases[] = {
+        {"close \"a b\"", 42, "module init(app_probe|close|a b) run ~frame exit ~module ~app "},
+        {"quit", 42, "module init(app_probe|quit) run ~frame exit ~module ~app "},
+        {"refuse", 42, "module init(app_probe|refuse) ~frame exit ~module ~app "},
+        {"no-gui", 42, "module exit ~module ~app "},
+        {"bad-module", 0, "module "},
+        {"no-factory", 0, "module "},
+        {"abandon", 0, "module init(app_probe|abandon) ~frame ~module ~app "},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.arguments);
+        const ProbeRun run = RunProbe(each.arguments);
+        EXPECT_EQ(run.exitCode, each.exitCode);
+        EXPECT_EQ(run.trace, each.trace);
+    }
+}
+
+TEST(MainLoop, IsWokenByAWorkerEvenWithoutAWindow) {
+    ASSERT_EQ(qzTheApp->GetTopWindow(), nullptr);
+    Later quit([] { ::PostQuitMessage(7); });
+    std::unique_ptr<Worker> worker;
+    Later start([&] {
+        worker = std::make_unique<Worker>([&] {
+            qzThread::Sleep(50); // by then the loop is most likely waiting
+            quit.Post();
+        });
+    });
+    start.Post();
+    EXPECT_EQ(qzTheApp->MainLoop(), 7);
+}
+
+TEST(MainLoop, IdlesWhileAWindowAsksForMoreAndSurvivesTheirDestruction) {
+    qzFrame frame(nullptr, qzID_ANY, "Idle");
+    std::string order;
+    qzWindow* doomed = nullptr;
+    qzWindow* first = new IdleWindow(&frame, [&](qzIdleEvent&) {
+        order += 'a';
+        doomed->Destroy();
+        first->Destroy();
+    });
+    doomed = new IdleWindow(&frame, [&](qzIdleEvent&) { order += 'x'; });
+    qzWindow* const last = new IdleWindow(&frame, [&](qzIdleEvent&) { order += 'b'; });
+    new IdleWindow(last, [&](qzIdleEvent& event) {
+        order += 'c';
+        event.RequestMore();
+        if (order.size() >= 7)
+            qzTheApp->ExitMainLoop();
+    });
+    EXPECT_EQ(qzTheApp->MainLoop(), 0);
+    EXPECT_EQ(order, "abcbcbc");
+}
+
+TEST(MainLoop, DeletesAPendingObjectOnceEvenIfItsDestructorIdles) {
+    static int deleted;
+    struct Reentrant : qzObject {
+        ~Reentrant() override {
+            if (++deleted == 1)
+                qzPendingDelete.Append(new Reentrant);
+            qzApp::DeletePendingObjects();
+        }
+    };
+    qzPendingDelete.Append(new Reentrant);
+    qzTheApp->Yield();
+    EXPECT_EQ(deleted, 0);
+    qzTheApp->ProcessIdle();
+    EXPECT_EQ(deleted, 2);
+}
+
+TEST(MainLoop, ReplaysOnceAndInOrderWhatCameWhileAWorkerHadTheGui) {
+    for (const bool nested : {false, true}) {
+        RecordingApp app;
+        qzSemaphore entered, mayLeave;
+        {
+            const Worker worker([&] {
+                qzMutexGuiEnter();
+                entered.Post();
+                mayLeave.Wait();
+                qzMutexGuiLeave();
+            });
+            while (entered.TryWait() != 0)
+                qzMutexGuiLeaveOrEnter();
+            for (const int number : {1, 2, 3})
+                PostNumber(number);
+            app.Yield();
+            mayLeave.Post();
+        }
+        EXPECT_EQ(app.seen, "");
+        qzMutexGuiLeaveOrEnter();
+
+        if (nested) {
+            app.onNext = [&] {
+                PostNumber(4);
+                app.DoMessage();
+            };
+        }
+        while (app.Pending())
+            app.Dispatch();
+        EXPECT_EQ(app.seen, nested ? "1234" : "123");
+    }
+}
+
+TEST(MainLoop, YieldRefusesToNestAndLeavesTheQuitMessage) {
+    bool nestedResult = true;
+    Later nest([&] { nestedResult = qzTheApp->Yield(); });
+    nest.Post();
+    ::PostQuitMessage(3);
+    EXPECT_TRUE(qzTheApp->Yield());
+    EXPECT_FALSE(nestedResult);
+    EXPECT_EQ(qzLog::ms_suspendCount, 0u);
+    EXPECT_EQ(qzTheApp->MainLoop(), 3);
+}
+
+TEST(App, AsksTheTopWindowBeforeTheSessionEnds) {
+    struct Stubborn : qzFrame {
+        Stubborn() : qzFrame(nullptr, qzID_ANY, "Top") {
+            Connect(qzEVT_CLOSE_WINDOW, &Stubborn::OnClose);
+        }
+        void OnClose(qzCloseEvent& event) { event.Veto(event.CanVeto()); }
+    } oldest;
+    qzFrame other(nullptr, qzID_ANY, "Other");
+    EXPECT_EQ(qzTheApp->GetTopWindow(), &oldest);
+
+    qzCloseEvent query(qzEVT_QUERY_END_SESSION);
+    qzTheApp->ProcessEvent(query);
+    EXPECT_TRUE(query.GetVeto());
+}
+
+TEST(EventLoop, NestsAndReturnsItsExitCode) {
+    qzEventLoop outer, inner;
+    outer.Exit(9);
+    Later runInner([&] {
+        EXPECT_EQ(outer.Run(), -1);
+        ::PostQuitMessage(4);
+        EXPECT_EQ(inner.Run(), 0);
+        EXPECT_EQ(qzEventLoop::GetActive(), &outer);
+        outer.Exit(5);
+    });
+    runInner.Post();
+    EXPECT_EQ(outer.Run(), 5);
+    EXPECT_FALSE(outer.IsRunning());
+    EXPECT_EQ(qzEventLoop::GetActive(), nullptr);
+}
+
+} // namespace

@@ -1,0 +1,269 @@
+#include <qz/windowing/menu.h>
+
+#include <qz/win32.h>
+#include <qz/windowing/app.h>
+#include <qz/windowing/frame.h>
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace {
+
+std::string NativeText(HMENU menu, int position) {
+    char text[100] = "";
+    ::GetMenuStringA(menu, position, text, sizeof(text), MF_BYPOSITION);
+    return text;
+}
+
+/// What Windows holds: '*' marks a checked item, '~' a disabled one and '|' a new column.
+std::string Describe(HMENU menu) {
+    std::string all;
+    for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
+        const HMENU subMenu = ::GetSubMenu(menu, i);
+        const UINT state = ::GetMenuState(menu, i, MF_BYPOSITION) & (subMenu ? 0xFF : ~0u);
+        all += std::string(state & MF_MENUBREAK ? "|" : "") + (state & MF_CHECKED ? "*" : "") +
+               (state & MF_GRAYED ? "~" : "") + (state & MF_SEPARATOR ? "-" : NativeText(menu, i));
+        all += subMenu ? "(" + Describe(subMenu) + ") " : " ";
+    }
+    return all;
+}
+
+/// The same from the library's own records.
+std::string Describe(const qzMenu& menu) {
+    std::string all;
+    for (const qzMenuItem* item : menu.GetMenuItems()) {
+        all += std::string(item->qzMenuItemBase::IsChecked() ? "*" : "") +
+               (item->IsEnabled() ? "" : "~") +
+               (item->IsSeparator() ? "-" : item->GetText().c_str());
+        all += item->IsSubMenu() ? "(" + Describe(*item->GetSubMenu()) + ") " : " ";
+    }
+    return all;
+}
+
+std::string Native(const qzMenu& menu) {
+    return Describe(menu.GetNativeMenu());
+}
+
+qzMenu* MenuWith(int id, const char* label) {
+    auto* const menu = new qzMenu;
+    menu->Append(id, label);
+    return menu;
+}
+
+class CommandFrame : public qzFrame {
+public:
+    CommandFrame() : qzFrame(nullptr, qzID_ANY, "Menus") {
+        SetMenuBar(bar);
+        Connect(qzEVT_COMMAND_MENU_SELECTED, &CommandFrame::OnCommand);
+        Connect(qzEVT_UPDATE_UI, &CommandFrame::OnUpdate);
+    }
+
+    /// The commands that a key without modifiers gives.
+    std::string Press(int virtualKey) {
+        commands.clear();
+        ::PostMessageA(GetHWND(), WM_KEYDOWN, virtualKey, 0);
+        qzTheApp->Yield();
+        return commands;
+    }
+
+    qzMenuBar* const bar = new qzMenuBar;
+    std::string commands;
+
+private:
+    void OnCommand(qzCommandEvent& event) {
+        commands += std::to_string(event.GetId()) + ':' + std::to_string(event.GetInt()) + ' ';
+    }
+    void OnUpdate(qzUpdateUIEvent& event) {
+        event.SetText(qzString::Format("#%d", event.GetId()));
+        event.Check(true);
+        event.Enable(event.GetId() != 2);
+    }
+};
+
+TEST(Menu, StaysInStepWithWindowsThroughRandomEdits) {
+    std::mt19937 random(1);
+    qzMenu root;
+    qzMenu* const inner = new qzMenu;
+    const qzMenuItem* const innerItem = root.Append(1, "inner", inner);
+    for (int step = 0; step < 1500; ++step) {
+        qzMenu& menu = random() % 2 ? root : *inner;
+        const size_t count = menu.GetMenuItemCount();
+        qzMenuItem* const item = menu.FindItemByPosition(random() % (count + 1));
+        const qzString text = qzString::Format("t%d", step);
+        const unsigned edit = random() % 7;
+        if (edit < 2 && count < 12) {
+            // Few ids, so that some are there twice.
+            const int id = static_cast<int>(random() % 6) - 1;
+            const auto kind = id == qzID_SEPARATOR ? qzITEM_NORMAL : qzItemKind(random() % 3);
+            ASSERT_NE(menu.Insert(random() % (count + 1), id, text, "", kind), nullptr);
+        } else if (edit == 2) {
+            menu.SetTitle(random() % 3 ? qzString() : text);
+        } else if (item && edit == 3 && item != innerItem) {
+            ASSERT_TRUE(menu.Destroy(item));
+        } else if (item && edit == 4) {
+            item->SetText(text);
+        } else if (item && edit == 5) {
+            item->Toggle();
+        } else if (item && !item->IsSeparator()) {
+            item->Enable(random() % 2);
+        }
+        ASSERT_EQ(Native(root), Describe(root)) << "step " << step;
+    }
+}
+
+TEST(Menu, KeepsItsRadioGroupsThroughInsertionAndRemoval) {
+    qzMenu menu;
+    menu.AppendRadioItem(1, "a");
+    menu.AppendRadioItem(2, "b");
+    menu.EndRadioGroup();
+    menu.AppendRadioItem(3, "c");
+    menu.AppendRadioItem(4, "d");
+    menu.AppendSeparator();
+    menu.AppendRadioItem(5, "e");
+    EXPECT_EQ(Native(menu), "*a b *c d - *e ");
+
+    menu.Insert(0, 6, "plain");
+    menu.Insert(4, 7, "tick", "", qzITEM_CHECK)->Check();
+    menu.Check(4, true);
+    menu.Check(4, false);
+    EXPECT_EQ(Native(menu), "plain *a b c *tick *d - *e ");
+
+    menu.Insert(1, 8, "front", "", qzITEM_RADIO);
+    menu.Insert(0, 9, "alone", "", qzITEM_RADIO);
+    menu.Check(8, true);
+    EXPECT_EQ(Native(menu), "*alone plain *front a b c *tick *d - *e ");
+
+    for (const int id : {8, 3, 6})
+        menu.Destroy(id);
+    EXPECT_EQ(Native(menu), "*alone *a b *tick *d - *e ");
+    menu.Check(2, true);
+    EXPECT_EQ(Native(menu), "*alone a *b *tick *d - *e ");
+}
+
+TEST(Menu, ShowsItsTitleInBoldAndIgnoresAClickOnIt) {
+    CommandFrame frame;
+    qzMenu menu("Title");
+    menu.SetInvokingWindow(&frame);
+    menu.Break();
+    menu.AppendCheckItem(40000, "a")->Check();
+    menu.Append(2, "b");
+    EXPECT_EQ(Native(menu), "Title - |*a b ");
+    EXPECT_EQ(::GetMenuDefaultItem(menu.GetNativeMenu(), TRUE, 0), 0u);
+
+    for (const int id : {qzID_MENU_TITLE, 40000, 2})
+        menu.MSWCommand(0, static_cast<WORD>(id));
+    EXPECT_EQ(frame.commands, "40000:8 2:0 ");
+
+    menu.SetTitle("");
+    menu.Destroy(2);
+    EXPECT_EQ(Native(menu), "|*a ");
+}
+
+TEST(Menu, AppliesTheFlagsThatAnItemGotOutside) {
+    qzMenu menu;
+    qzMenuItem* const item = qzMenuItemBase::New(&menu, 1, "a", "", qzITEM_CHECK);
+    item->Check();
+    item->Enable(false);
+    EXPECT_TRUE(item->IsChecked());
+    EXPECT_FALSE(menu.Insert(1, item));
+    EXPECT_TRUE(menu.Insert(0, item));
+    EXPECT_EQ(Native(menu), "*~a ");
+}
+
+TEST(Menu, LeavesAnItemWithTheCallerWhenWindowsRefusesIt) {
+    qzMenu menu;
+    ::DestroyMenu(menu.GetNativeMenu());
+    qzMenuItem item(nullptr, 1, "a");
+    EXPECT_FALSE(menu.Append(&item));
+    EXPECT_EQ(menu.GetMenuItemCount(), 0u);
+    EXPECT_EQ(item.GetMenu(), nullptr);
+}
+
+TEST(Menu, FindsItemsAndUpdatesThemThroughTheTree) {
+    CommandFrame frame;
+    qzMenu* const menu = MenuWith(1, "&Exit\tCtrl+Q");
+    qzMenu* const inner = MenuWith(2, "Save &&As");
+    inner->AppendCheckItem(3, "More");
+    menu->AppendSeparator();
+    menu->Append(4, "&More", inner);
+    frame.bar->Append(menu, "&File");
+
+    EXPECT_EQ(frame.bar->FindMenuItem("F&ile", "E&xit"), 1);
+    EXPECT_EQ(menu->FindItem("Save &&As"), 2);
+    EXPECT_EQ(menu->FindItem("Save &As"), qzNOT_FOUND);
+    EXPECT_EQ(menu->FindItem("More"), 3);
+    EXPECT_EQ(menu->FindItem(""), qzNOT_FOUND);
+    qzMenu* holder = nullptr;
+    EXPECT_EQ(frame.bar->FindItem(3, &holder)->GetId(), 3);
+    EXPECT_EQ(holder, inner);
+
+    menu->UpdateUI(&frame);
+    EXPECT_EQ(Native(*menu), "#1 - #4(~#2 *#3 ) ");
+}
+
+TEST(MenuBar, ItsShortcutsFollowTheLabelsOfTheWholeTree) {
+    CommandFrame frame;
+    qzMenu* const menu = MenuWith(1, "a\tF2");
+    qzMenu* const inner = new qzMenu;
+    menu->Append(9, "inner", inner);
+    frame.bar->Append(menu, "File");
+    EXPECT_EQ(frame.Press(VK_F2), "1:0 ");
+
+    inner->AppendCheckItem(2, "b\tF3");
+    EXPECT_EQ(frame.Press(VK_F3), "2:1 ");
+    frame.bar->SetLabel(2, "b\tF4");
+    EXPECT_EQ(frame.Press(VK_F3), "");
+    EXPECT_EQ(frame.Press(VK_F4), "2:0 ");
+    EXPECT_EQ(menu->FindAccel(2), 1);
+
+    menu->Destroy(9);
+    EXPECT_EQ(frame.Press(VK_F4), "");
+    delete frame.bar->Remove(0);
+    EXPECT_EQ(frame.Press(VK_F2), "");
+    EXPECT_FALSE(frame.bar->GetCombinedAccelTable().Ok());
+}
+
+TEST(MenuBar, ShowsTheChangesMadeWhileItWasDetached) {
+    CommandFrame frame;
+    frame.bar->Append(MenuWith(1, "a"), "A");
+    frame.bar->Append(MenuWith(2, "b"), "B");
+    frame.SetMenuBar(nullptr);
+
+    delete frame.bar->Replace(1, MenuWith(3, "c"), "C");
+    frame.bar->Insert(1, MenuWith(4, "d"), "D");
+    delete frame.bar->Remove(0);
+    frame.bar->SetLabelTop(0, "New");
+    frame.SetMenuBar(frame.bar);
+    frame.bar->EnableTop(1, false);
+    frame.bar->SetLabelTop(1, "Off");
+    EXPECT_EQ(Describe(::GetMenu(frame.GetHWND())), "New(d ) ~Off(c ) ");
+}
+
+TEST(MenuBar, LeavesNoNativeMenuAndNoLinkBehind) {
+    for (const bool created : {false, true}) {
+        auto bar = std::make_unique<qzMenuBar>();
+        qzMenu* menus[5];
+        std::vector<HMENU> handles;
+        for (qzMenu*& menu : menus)
+            handles.push_back((menu = new qzMenu)->GetNativeMenu());
+        menus[0]->Append(1, "kept", menus[1]);
+        menus[0]->Append(2, "taken", menus[2]);
+        menus[2]->Append(3, "deep", menus[3]);
+        bar->Append(menus[0], "A");
+        bar->Append(menus[4], "B");
+        if (created)
+            handles.push_back(bar->Create());
+        EXPECT_EQ(menus[3]->GetMenuBar(), bar.get());
+
+        menus[0]->Delete(2);
+        bar.reset();
+        EXPECT_FALSE(menus[3]->IsAttached());
+        EXPECT_EQ(Native(*menus[2]), "deep() ");
+        delete menus[2];
+        for (const HMENU handle : handles)
+            EXPECT_FALSE(::IsMenu(handle));
+    }
+}
+
+} // namespace
