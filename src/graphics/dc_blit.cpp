@@ -97,12 +97,18 @@ private:
     HPALETTE m_oldPalette = nullptr;
 };
 
-/// `mask` may be null. Monochrome sources come out in the text colours of `dc`.
-bool Transmit(const qzDC& dc, const Transfer& transfer, HBITMAP mask, const qzPoint& maskFrom) {
+/// `masked` is the source's bitmap if its mask is to be used, else the null bitmap.
+/// Monochrome sources come out in the text colours of `dc`.
+bool Transmit(const qzDC& dc, const Transfer& transfer, const qzBitmap& masked,
+              const qzPoint& maskFrom) {
     const qz::ScopedColours colours(dc.GetHDC(), dc.GetTextForeground(), dc.GetTextBackground());
+    const HBITMAP mask = MaskOf(masked);
     if (!mask)
         return Copy(transfer);
-    return TryMaskBlt(transfer, mask, maskFrom) || ComposeThroughMask(transfer, mask, maskFrom);
+    // Not every MaskBlt applies those colours.
+    const bool monochrome = masked.GetDepth() == 1;
+    return (!monochrome && TryMaskBlt(transfer, mask, maskFrom)) ||
+           ComposeThroughMask(transfer, mask, maskFrom);
 }
 
 } // namespace
@@ -131,7 +137,7 @@ void qzDC::DoDrawBitmap(const qzBitmap& bitmap, qzCoord x, qzCoord y, bool useMa
         return;
     const BitmapSource source(*this, bitmap);
     Transmit(*this, {m_hDC, qzRect({x, y}, bitmap.GetSize()), source, qzPoint(), SRCCOPY},
-             useMask ? MaskOf(bitmap) : nullptr, qzPoint());
+             useMask ? bitmap : qzNullBitmap, qzPoint());
 }
 
 bool qzDC::DoBlit(qzCoord xdest, qzCoord ydest, qzCoord width, qzCoord height, qzDC* source,
@@ -144,7 +150,7 @@ bool qzDC::DoBlit(qzCoord xdest, qzCoord ydest, qzCoord width, qzCoord height, q
     const qzPoint maskFrom(xsrcMask, ysrcMask);
     return Transmit(*this,
                     {m_hDC, {xdest, ydest, width, height}, source->m_hDC, from, operations->blit},
-                    useMask ? MaskOf(source->m_selectedBitmap) : nullptr,
+                    useMask ? source->m_selectedBitmap : qzNullBitmap,
                     maskFrom == qzDefaultPosition ? from : maskFrom);
 }
 

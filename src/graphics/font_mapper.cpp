@@ -73,8 +73,7 @@ bool UseStoredAlternative(const qzString& stored, qzNativeEncodingInfo* info) {
 
 bool FindEquivalent(qzFontMapper& mapper, qzFontEncoding encoding, const qzString& key,
                     qzNativeEncodingInfo* info) {
-    for (const auto candidate : qzEncodingConverter::GetAllEquivalents(encoding)) {
-        const auto equivalent = static_cast<qzFontEncoding>(candidate);
+    for (const qzFontEncoding equivalent : qzEncodingConverter::GetAllEquivalents(encoding)) {
         if (equivalent != encoding && mapper.TestAltEncoding(key, equivalent, info))
             return true;
     }

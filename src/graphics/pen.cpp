@@ -1,6 +1,7 @@
 #include <qz/graphics/pen.h>
 
 #include <qz/graphics/bitmap.h>
+#include <qz/system/utils.h>
 
 #include "core/handles.h"
 #include "graphics/gdi_support.h"
@@ -21,13 +22,18 @@ struct PenAttributes {
     qzColour colour;
 };
 
+bool HasGeometricPens() {
+    const int system = qzGetOsVersion();
+    return system == qzOS_WINDOWS_NT || system == qzOS_WINDOWS_95;
+}
+
 DWORD NativeStyle(int style) {
     switch (style) {
     case qzDOT: return PS_DOT;
     case qzLONG_DASH:
     case qzSHORT_DASH: return PS_DASH;
     case qzDOT_DASH: return PS_DASHDOT;
-    case qzUSER_DASH: return PS_USERSTYLE;
+    case qzUSER_DASH: return HasGeometricPens() ? PS_USERSTYLE : PS_DOT;
     default: return PS_SOLID;
     }
 }
@@ -75,7 +81,7 @@ bool IsCosmetic(const PenAttributes& pen) {
 HPEN CreateNativePen(const PenAttributes& pen) {
     if (pen.style == qzTRANSPARENT)
         return static_cast<HPEN>(::GetStockObject(NULL_PEN));
-    if (IsCosmetic(pen))
+    if (IsCosmetic(pen) || !HasGeometricPens())
         return ::CreatePen(NativeStyle(pen.style), pen.width, pen.colour.GetPixel());
 
     const DWORD style =
@@ -120,6 +126,9 @@ void qzPen::Change(Edit edit) {
 }
 
 qzPen::qzPen(const qzColour& colour, int width, int style) {
+    // There a wider pen would lose its dashes.
+    if (style >= qzDOT && style <= qzUSER_DASH && qzGetOsVersion() == qzOS_WIN32S)
+        width = 1;
     Change([&](PenAttributes& pen) {
         pen.colour = colour;
         pen.width = width;

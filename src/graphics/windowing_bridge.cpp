@@ -34,10 +34,6 @@ qzFont GetDefaultGuiFont() {
     return qzSystemSettingsNative::GetFont(qzSYS_FONT_DEFAULT_GUI);
 }
 
-QZHINSTANCE GetProgramInstance() {
-    return qzGetInstance();
-}
-
 QZCOLORREF GetStandardFaceColour() {
     return qzLoadStandardColourMap()[qzSTD_COLOUR_FACE].from;
 }

@@ -5,6 +5,8 @@
 #include <qz/graphics/colour.h>
 #include <qz/graphics/font.h>
 
+#include "system/program_module.h"
+
 class qzWindow;
 
 namespace qz {
@@ -22,9 +24,6 @@ bool IsMaskBltAllowed();
 qzColour GetSystemColour(int index);
 
 qzFont GetDefaultGuiFont();
-
-/// The module that carries the bitmap, icon and cursor resources.
-QZHINSTANCE GetProgramInstance();
 
 /// The light grey that stands for the button face in stock bitmaps.
 QZCOLORREF GetStandardFaceColour();

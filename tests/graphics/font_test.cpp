@@ -1,0 +1,203 @@
+#include <qz/core/code_page.h>
+#include <qz/graphics/font_enumerator.h>
+#include <qz/graphics/native_encoding.h>
+#include <qz/graphics/stock.h>
+#include <qz/win32.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+
+namespace {
+
+LOGFONTA NativeOf(const qzFont& font) {
+    LOGFONTA native = {};
+    EXPECT_TRUE(::GetObjectA(font.GetHFONT(), sizeof native, &native));
+    return native;
+}
+
+TEST(Font, FamiliesHaveTheirUsualFaces) {
+    const struct {
+        int family;
+        const char* name;
+        const char* face;
+        BYTE native;
+    } families[] = {{qzDECORATIVE, "qzDECORATIVE", "Old English Text MT", FF_DECORATIVE},
+                    {qzROMAN, "qzROMAN", "Times New Roman", FF_ROMAN},
+                    {qzSCRIPT, "qzSCRIPT", "Script", FF_SCRIPT},
+                    {qzSWISS, "qzSWISS", "Arial", FF_SWISS},
+                    {qzMODERN, "qzMODERN", "Courier New", FF_MODERN},
+                    {qzTELETYPE, "qzTELETYPE", "Courier New", FF_MODERN},
+                    {qzDEFAULT, "qzDEFAULT", "MS Sans Serif", FF_SWISS}};
+    for (const auto& [family, name, face, native] : families) {
+        qzFont font(12, family, qzNORMAL, qzNORMAL);
+        font.SetPointSize(14);
+        EXPECT_EQ(font.GetFamilyString(), name);
+        EXPECT_STREQ(NativeOf(font).lfFaceName, face);
+        EXPECT_EQ(NativeOf(font).lfPitchAndFamily, native);
+        EXPECT_EQ(font.IsFixedWidth(), family == qzTELETYPE);
+    }
+}
+
+TEST(Font, AttributesReachWindows) {
+    const qzFont font(10, qzROMAN, qzSLANT, qzLIGHT, true, "Tahoma", qzFONTENCODING_CP1251);
+    EXPECT_EQ(font.GetNativeFontInfoDesc(), "0;-13;0;0;0;300;1;1;0;204;0;0;0;16;Tahoma");
+    EXPECT_EQ(NativeOf(font).lfHeight, -13);
+    EXPECT_EQ(font.GetPointSize(), 10);
+    EXPECT_EQ(font.GetStyleString(), "qzITALIC");
+    EXPECT_EQ(font.GetWeightString(), "qzLIGHT");
+    EXPECT_EQ(font.GetEncoding(), qzFONTENCODING_CP1251);
+
+    for (const int size : {qzDEFAULT, -1})
+        EXPECT_EQ(qzFont(size, qzSWISS, qzNORMAL, 95), *qzSWISS_FONT);
+}
+
+TEST(Font, SettersLeaveCopiesAlone) {
+    qzFont font(10, qzSWISS, qzNORMAL, qzNORMAL);
+    const qzFont copy = font;
+    font.SetWeight(qzBOLD);
+    font.SetStyle(qzITALIC);
+    font.SetUnderlined(true);
+    font.SetEncoding(qzFONTENCODING_CP1250);
+    font.SetFamily(qzMODERN);
+    EXPECT_EQ(font, qzFont(10, qzMODERN, qzITALIC, qzBOLD, true, "Arial", qzFONTENCODING_CP1250));
+    EXPECT_EQ(NativeOf(font).lfWeight, FW_BOLD);
+    EXPECT_EQ(NativeOf(copy).lfWeight, FW_NORMAL);
+
+    font = copy;
+    font.SetFaceName("arial");
+    EXPECT_NE(font, copy);
+    font.SetFaceName(std::string(40, 'x').c_str());
+    EXPECT_EQ(NativeOf(font).lfFaceName, std::string(31, 'x'));
+}
+
+TEST(Font, WithoutData) {
+    qzFont font;
+    EXPECT_EQ(font, qzNullFont);
+    EXPECT_NE(font, *qzNORMAL_FONT);
+    EXPECT_EQ(font.GetNativeFontInfoDesc(), "");
+    EXPECT_FALSE(font.RealizeResource());
+    font.SetFamily(qzROMAN);
+    EXPECT_EQ(font.GetFaceName(), "Times New Roman");
+    EXPECT_EQ(font.GetPointSize(), qzNORMAL_FONT->GetPointSize());
+}
+
+TEST(Font, ExactTextFormKeepsEveryField) {
+    const char* text = "0;-21;7;450;451;600;1;1;1;238;3;2;4;49;Some Face";
+    const qzFont font(text);
+    EXPECT_EQ(font.GetNativeFontInfoDesc(), text);
+    EXPECT_TRUE(font.IsFixedWidth());
+    const LOGFONTA native = NativeOf(font);
+    EXPECT_EQ(native.lfEscapement, 450);
+    EXPECT_EQ(native.lfQuality, 4);
+    LOGFONTA filled;
+    qzFillLogFont(&filled, &font);
+    EXPECT_EQ(qzCreateFontFromLogFont(&filled).GetNativeFontInfoDesc(), text);
+}
+
+TEST(Font, BadTextFormsAreRefused) {
+    for (const char* text :
+         {"", "1;-13;0;0;0;400;0;0;0;0;0;0;0;32;Arial", "0;-13;0;0;0;400;0;0;0;0;0;0;0;32;",
+          "0;-13;;0;0;400;0;0;0;0;0;0;0;32;Arial", "0;-13;0;0;0;400;0;0;x;0;0;0;0;32;Arial"}) {
+        SCOPED_TRACE(text);
+        EXPECT_FALSE(qzFont(text).Ok());
+        EXPECT_EQ(*std::unique_ptr<qzFont>(qzFont::New(text)), *qzNORMAL_FONT);
+        qzFont font = *qzSMALL_FONT;
+        font.SetNativeFontInfo(text);
+        EXPECT_EQ(font, *qzSMALL_FONT);
+    }
+}
+
+TEST(Font, DescribesItselfToPeople) {
+    EXPECT_EQ(qzSWISS_FONT->GetNativeFontInfoUserDesc(), " Arial");
+    EXPECT_EQ(qzFont(12, qzSWISS, qzITALIC, qzBOLD).GetNativeFontInfoUserDesc(),
+              "bold italic Arial 12");
+    EXPECT_EQ(qzFont(20, qzSWISS, qzNORMAL, qzLIGHT, true, "", qzFONTENCODING_CP1251)
+                  .GetNativeFontInfoUserDesc(),
+              "underlined light  Arial 20 windows-1251");
+
+    const std::pair<const char*, const char*> descriptions[] = {
+        {"Times New Roman, bold; 12", "0;-16;0;0;0;700;0;0;0;0;0;0;0;0;times new roman"},
+        {"arial 10 courier", "0;-13;0;0;0;0;0;0;0;0;0;0;0;0;courier"},
+        {"Underlined light ITALIC a cp1251", "0;0;0;0;0;300;1;1;0;204;0;0;0;0;a"}};
+    for (const auto& [description, exact] : descriptions) {
+        qzFont font;
+        font.SetNativeFontInfoUserDesc(description);
+        EXPECT_EQ(font.GetNativeFontInfoDesc(), exact);
+    }
+}
+
+TEST(NativeEncoding, CharacterSetsAgreeWithWindows) {
+    const std::pair<qzFontEncoding, long> codePages[] = {
+        {qzFONTENCODING_CP874, 874},   {qzFONTENCODING_CP932, 932},   {qzFONTENCODING_CP936, 936},
+        {qzFONTENCODING_CP949, 949},   {qzFONTENCODING_CP950, 950},   {qzFONTENCODING_CP1250, 1250},
+        {qzFONTENCODING_CP1251, 1251}, {qzFONTENCODING_CP1252, 1252}, {qzFONTENCODING_CP1253, 1253},
+        {qzFONTENCODING_CP1254, 1254}, {qzFONTENCODING_CP1255, 1255}, {qzFONTENCODING_CP1256, 1256},
+        {qzFONTENCODING_CP1257, 1257}};
+    for (const auto& [encoding, codePage] : codePages) {
+        qzNativeEncodingInfo info;
+        ASSERT_TRUE(qzGetNativeFontEncoding(encoding, &info));
+        EXPECT_EQ(qzEncodingToCodepage(encoding), codePage);
+        EXPECT_EQ(qzGetFontEncFromCharSet(info.charset), encoding);
+    }
+    qzNativeEncodingInfo info;
+    EXPECT_FALSE(qzGetNativeFontEncoding(qzFONTENCODING_KOI8, &info));
+    EXPECT_EQ(qzGetFontEncFromCharSet(SYMBOL_CHARSET), qzFONTENCODING_SYSTEM);
+    EXPECT_EQ(qzCharsetToCodepage("ISO-8859-1"), 1252);
+    EXPECT_EQ(qzCharsetToCodepage("koi8-r"), -1);
+    EXPECT_EQ(qzCharsetToCodepage("klingon"), -1);
+}
+
+TEST(NativeEncoding, DefaultEncodingStandsIn) {
+    qzFont::SetDefaultEncoding(qzFONTENCODING_CP1253);
+    qzFont::SetDefaultEncoding(qzFONTENCODING_DEFAULT);
+    const qzFont greek(10, qzSWISS, qzNORMAL, qzNORMAL);
+    qzFont::SetDefaultEncoding(qzFONTENCODING_SYSTEM);
+    EXPECT_EQ(NativeOf(greek).lfCharSet, GREEK_CHARSET);
+}
+
+TEST(NativeEncoding, TextForm) {
+    qzNativeEncodingInfo info;
+    for (const char* text : {"31;Arial;204", "1;", "1;Arial", "30;;238"}) {
+        EXPECT_TRUE(info.FromString(text));
+        EXPECT_EQ(info.ToString(), text);
+    }
+    for (const char* text : {"", "x;Arial", "31;Arial;abc"})
+        EXPECT_FALSE(info.FromString(text)) << text;
+}
+
+std::set<std::string> Distinct(const qzArrayString* names) {
+    std::set<std::string> distinct;
+    for (unsigned i = 0; names && i < names->GetCount(); ++i)
+        EXPECT_TRUE(distinct.insert((*names)[i].c_str()).second) << (*names)[i].c_str();
+    return distinct;
+}
+
+TEST(FontEnumerator, ListsEachFaceAndEncodingOnce) {
+    qzFontEnumerator all, fixed, cyrillic;
+    all.EnumerateFacenames();
+    fixed.EnumerateFacenames(qzFONTENCODING_SYSTEM, true);
+    cyrillic.EnumerateFacenames(qzFONTENCODING_CP1251);
+    EXPECT_TRUE(Distinct(all.GetFacenames()).count("Tahoma"));
+    EXPECT_FALSE(Distinct(fixed.GetFacenames()).count("Tahoma"));
+    EXPECT_TRUE(Distinct(fixed.GetFacenames()).count("Liberation Mono"));
+    EXPECT_NE(all.GetFacenames()->Index("Symbol"), qzNOT_FOUND);
+    EXPECT_EQ(cyrillic.GetFacenames()->Index("Symbol"), qzNOT_FOUND);
+
+    EXPECT_EQ(all.GetEncodings(), nullptr);
+    all.EnumerateEncodings("Liberation Serif");
+    EXPECT_TRUE(Distinct(all.GetEncodings()).count("windows-1251"));
+}
+
+TEST(FontEnumerator, StopsWhenTold) {
+    struct FirstOnly : qzFontEnumerator {
+        bool OnFacename(const qzString& face) override {
+            return !qzFontEnumerator::OnFacename(face);
+        }
+    } first;
+    first.EnumerateFacenames();
+    EXPECT_EQ(first.GetFacenames()->GetCount(), 1u);
+}
+
+} // namespace
