@@ -1,6 +1,7 @@
 #include <qz/windowing/app.h>
 
 #include <qz/core/log.h>
+#include <qz/core/message_output.h>
 #include <qz/system/thread.h>
 #include <qz/win32.h>
 #include <qz/windowing/event_loop.h>
@@ -11,6 +12,7 @@
 #include <functional>
 
 #include "support/files.h"
+#include "support/log_capture.h"
 #include "support/scoped_app.h"
 
 namespace {
@@ -183,21 +185,22 @@ TEST(MainLoop, DeletesAPendingObjectOnceEvenIfItsDestructorIdles) {
 TEST(MainLoop, ReplaysOnceAndInOrderWhatCameWhileAWorkerHadTheGui) {
     for (const bool nested : {false, true}) {
         RecordingApp app;
-        qzSemaphore entered, mayLeave;
-        {
-            const Worker worker([&] {
-                qzMutexGuiEnter();
-                entered.Post();
-                mayLeave.Wait();
-                qzMutexGuiLeave();
-            });
-            while (entered.TryWait() != 0)
-                qzMutexGuiLeaveOrEnter();
-            for (const int number : {1, 2, 3})
-                PostNumber(number);
-            app.Yield();
-            mayLeave.Post();
-        }
+        qzSemaphore entered, mayLeave, left;
+        const Worker worker([&] {
+            qzMutexGuiEnter();
+            entered.Post();
+            mayLeave.Wait();
+            qzMutexGuiLeave();
+            left.Post();
+        });
+        while (entered.TryWait() != 0)
+            qzMutexGuiLeaveOrEnter();
+        for (const int number : {1, 2, 3})
+            PostNumber(number);
+        app.Yield();
+        mayLeave.Post();
+        left.Wait();
+        app.Dispatch(); // the worker's wake-up call, after which the queue is empty
         EXPECT_EQ(app.seen, "");
         qzMutexGuiLeaveOrEnter();
 
@@ -222,6 +225,22 @@ TEST(MainLoop, YieldRefusesToNestAndLeavesTheQuitMessage) {
     EXPECT_FALSE(nestedResult);
     EXPECT_EQ(qzLog::ms_suspendCount, 0u);
     EXPECT_EQ(qzTheApp->MainLoop(), 3);
+}
+
+TEST(App, UnderstandsOnlyHelpAndVerboseOnItsCommandLine) {
+    qzMessageOutput* const previous = qzMessageOutput::Set(new qzMessageOutputLog);
+    for (const std::string commandLine : {"", "--verbose", "-h", "--help", "--other"}) {
+        SCOPED_TRACE(commandLine);
+        const qz::test::LogCapture log;
+        qz::test::ScopedApp app;
+        app.ConvertToStandardCommandArgs(commandLine.c_str());
+        const bool accepted = commandLine.empty() || commandLine == "--verbose";
+        EXPECT_EQ(app.OnInit(), accepted);
+        EXPECT_EQ(log.Contains("generate verbose log messages"), !accepted);
+        EXPECT_EQ(qzLog::GetVerbose(), commandLine == "--verbose");
+        qzLog::SetVerbose(false);
+    }
+    delete qzMessageOutput::Set(previous);
 }
 
 TEST(App, AsksTheTopWindowBeforeTheSessionEnds) {

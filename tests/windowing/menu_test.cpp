@@ -8,6 +8,10 @@
 
 #include <random>
 
+#include "support/gui.h"
+#include "support/input.h"
+#include "support/pump.h"
+
 namespace {
 
 std::string NativeText(HMENU menu, int position) {
@@ -222,6 +226,31 @@ TEST(MenuBar, ItsShortcutsFollowTheLabelsOfTheWholeTree) {
     delete frame.bar->Remove(0);
     EXPECT_EQ(frame.Press(VK_F2), "");
     EXPECT_FALSE(frame.bar->GetCombinedAccelTable().Ok());
+}
+
+TEST(MenuBar, AnswersRealKeysOnceAndOnlyInItsOwnFrame) {
+    using namespace qz::test;
+    CommandFrame frame;
+    qzMenu* const menu = MenuWith(1, "Stop\tCtrl+.");
+    auto* const drawn = new qzMenuItem(menu, 2, "&Red");
+    drawn->SetTextColour(qzColour(255, 0, 0));
+    menu->Append(drawn);
+    frame.bar->Append(menu, "&File");
+    frame.Disconnect(qzID_ANY, qzEVT_UPDATE_UI);
+    ShowAndActivate(&frame);
+
+    PressKey(VK_OEM_PERIOD, {VK_CONTROL});
+    PressKey(VK_DELETE, {VK_CONTROL});
+    EXPECT_EQ(frame.commands, "1:0 ");
+
+    const When opened(IsMenuOpen, [] { QueueKey('R'); });
+    PressKey('F', {VK_MENU});
+    EXPECT_TRUE(WaitUntil([&] { return frame.commands == "1:0 2:0 "; })) << frame.commands;
+    EXPECT_GT(drawn->GetHeight(), 0u);
+
+    ShowAndActivate(new qzFrame(&frame, qzID_ANY, "Owned"));
+    PressKey(VK_OEM_PERIOD, {VK_CONTROL});
+    EXPECT_EQ(frame.commands, "1:0 2:0 ");
 }
 
 TEST(MenuBar, ShowsTheChangesMadeWhileItWasDetached) {
