@@ -112,15 +112,16 @@ void qzFrameBase::DoMenuUpdates() {
 void qzFrameBase::DoMenuUpdates(qzMenu* menu, qzWindow* focusWindow) {
     const qz::WindowWatch self(this);
     const qz::WindowWatch focus(focusWindow);
+    const qz::WindowWatch owner(menu->IsAttached() ? menu->GetMenuBar() : self.Get());
 
     // By position, because a handler may add or remove items.
-    for (size_t i = 0; self && i < menu->GetMenuItemCount(); ++i) {
+    for (size_t i = 0; self && owner && i < menu->GetMenuItemCount(); ++i) {
         qzMenuItem* item = menu->FindItemByPosition(i);
         if (!item->IsSeparator()) {
             qzUpdateUIEvent event(item->GetId());
             event.SetEventObject(this);
             const bool answered = (focus ? focus : self)->GetEventHandler()->ProcessEvent(event);
-            if (!self || menu->FindItemByPosition(i) != item)
+            if (!self || !owner || menu->FindItemByPosition(i) != item)
                 continue;
             if (answered)
                 ApplyUpdate(*item, event);

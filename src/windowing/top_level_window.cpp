@@ -14,12 +14,6 @@ namespace {
 constexpr int kSmallIconSize = 16;
 constexpr int kLargeIconSize = 32;
 
-void SendIconOfSize(HWND window, const qzIconBundle& icons, int size, WPARAM role) {
-    const qzIcon& icon = icons.GetIcon(size);
-    if (icon.Ok() && icon.GetSize() == qzSize(size, size))
-        ::SendMessageA(window, WM_SETICON, role, reinterpret_cast<LPARAM>(icon.GetHICON()));
-}
-
 void BringToTop(const qzWindow* window) {
     if (window && window->GetHWND())
         ::BringWindowToTop(window->GetHWND());
@@ -164,8 +158,17 @@ void qzTopLevelWindowMSW::SetIcon(const qzIcon& icon) {
 
 void qzTopLevelWindowMSW::SetIcons(const qzIconBundle& icons) {
     qzTopLevelWindowBase::SetIcons(icons);
-    SendIconOfSize(GetHWND(), m_icons, kSmallIconSize, ICON_SMALL);
-    SendIconOfSize(GetHWND(), m_icons, kLargeIconSize, ICON_BIG);
+    for (const int size : {kSmallIconSize, kLargeIconSize}) {
+        const qzIcon& icon = m_icons.GetIcon(size);
+        if (icon.Ok() && icon.GetSize() == qzSize(size, size))
+            GiveIconToWindows(icon, size == kLargeIconSize);
+    }
+}
+
+void qzTopLevelWindowMSW::GiveIconToWindows(const qzIcon& icon, bool large) {
+    ::SendMessageA(GetHWND(), WM_SETICON, large ? ICON_BIG : ICON_SMALL,
+                   reinterpret_cast<LPARAM>(icon.GetHICON()));
+    (large ? m_largeIcon : m_smallIcon) = icon;
 }
 
 bool qzTopLevelWindowMSW::EnableCloseButton(bool enable) {

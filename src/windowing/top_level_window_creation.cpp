@@ -77,13 +77,6 @@ qzWindow* GetApplicationTopWindow() {
     return qzTheApp ? qzTheApp->GetTopWindow() : nullptr;
 }
 
-void GiveIconOfMainFrame(HWND window) {
-    const auto* frame = qzDynamicCast<qzFrame>(GetApplicationTopWindow());
-    if (frame && frame->GetIcon().Ok())
-        ::SendMessageA(window, WM_SETICON, ICON_BIG,
-                       reinterpret_cast<LPARAM>(frame->GetIcon().GetHICON()));
-}
-
 } // namespace
 
 class qzTLWHiddenParentModule : public qzModule {
@@ -179,9 +172,10 @@ void qzTopLevelWindowMSW::ApplyDialogExStyle() {
     ::SetWindowPos(m_hWnd, topmost ? HWND_TOPMOST : nullptr, 0, 0, 0, 0,
                    SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | (topmost ? 0 : SWP_NOZORDER));
 
-    // Having lost its modal frame, such a dialog shows an icon, which would be the system's.
-    if (exStyle & WS_EX_CONTEXTHELP)
-        GiveIconOfMainFrame(m_hWnd);
+    // Having lost its modal frame, a dialog with context help would show the system's icon.
+    const auto* mainFrame = qzDynamicCast<qzFrame>(GetApplicationTopWindow());
+    if ((exStyle & WS_EX_CONTEXTHELP) && mainFrame && mainFrame->GetIcon().Ok())
+        GiveIconToWindows(mainFrame->GetIcon(), true);
 }
 
 void qzTopLevelWindowMSW::PlaceDialog(const qzPoint& pos, const qzSize& size) {

@@ -169,6 +169,7 @@ private:
     QZHWND FindDialogOwner() const;
     void ApplyDialogExStyle();
     void PlaceDialog(const qzPoint& pos, const qzSize& size);
+    void GiveIconToWindows(const qzIcon& icon, bool large);
     void EnterFullScreen(long style);
     void LeaveFullScreen();
 
@@ -177,6 +178,10 @@ private:
     bool m_savedMaximized = false;
     bool m_fullScreen = false;
     qzWindow* m_lastFocus = nullptr;
+
+    /// Windows only borrows its icons, and keeps them when a new bundle has none of their size.
+    qzIcon m_smallIcon;
+    qzIcon m_largeIcon;
 };
 
 class QZ_API qzTopLevelWindow : public qzTopLevelWindowMSW {

@@ -1,0 +1,295 @@
+#include <qz/windowing/dialog.h>
+
+#include <qz/controls/button.h>
+#include <qz/graphics/display.h>
+#include <qz/windowing/message_dialog.h>
+#include <qz/windowing/sizer.h>
+#include <qz/windowing/system_settings.h>
+#include <qz/windowing/window_utils.h>
+
+#include "support/gui.h"
+
+namespace {
+
+using namespace qz::test;
+using Dialog = FrameTest;
+using Labels = std::vector<std::string>;
+
+qzDialog* MakeDialog(qzWindow* parent, long buttons = qzOK | qzCANCEL) {
+    auto* dialog = new qzDialog(parent, qzID_ANY, "Dialog");
+    dialog->SetSizerAndFit(dialog->CreateButtonSizer(buttons));
+    return dialog;
+}
+
+/// Runs the dialog, and `action` from within its loop.
+int RunModal(qzDialog* dialog, const std::function<void()>& action) {
+    const When running([&] { return dialog->IsModalShowing(); }, action);
+    return dialog->ShowModal();
+}
+
+/// The native labels in a sizer and those nested in it; "" for a spacer.
+Labels LabelsIn(const qzSizer* sizer) {
+    Labels labels;
+    for (const qzSizerItem* item : sizer->GetChildren()) {
+        if (item->IsSizer())
+            for (const std::string& nested : LabelsIn(item->GetSizer()))
+                labels.push_back(nested);
+        else
+            labels.push_back(item->IsWindow() ? item->GetWindow()->GetLabel().c_str() : "");
+    }
+    return labels;
+}
+
+struct Ending {
+    const char* name;
+    void (*end)(qzDialog*);
+    int result;
+};
+
+const Ending kEndings[] = {
+    {"a click on OK", [](qzDialog* d) { QueueClick(d->FindWindow(qzID_OK), qzPoint(5, 5)); },
+     qzID_OK},
+    {"Enter", [](qzDialog*) { QueueKey(VK_RETURN); }, qzID_OK},
+    {"Escape", [](qzDialog*) { QueueKey(VK_ESCAPE); }, qzID_CANCEL},
+    {"the close box", [](qzDialog* d) { ::PostMessageA(d->GetHWND(), WM_SYSCOMMAND, SC_CLOSE, 0); },
+     qzID_CANCEL},
+    {"deletion",
+     [](qzDialog* d) {
+         d->SetReturnCode(42);
+         delete d;
+     },
+     42},
+    {"deletion at idle time", [](qzDialog* d) { d->Destroy(); }, 0},
+};
+
+TEST_F(Dialog, NestedRunsEndInEveryWayAndLeaveEverythingEnabled) {
+    auto* focused = new qzButton(frame, qzID_ANY, "Opener");
+    for (const Ending& ending : kEndings) {
+        SCOPED_TRACE(ending.name);
+        focused->SetFocus();
+        qzDialog* outer = MakeDialog(frame);
+        const int result = RunModal(outer, [&] {
+            qzDialog* inner = MakeDialog(outer);
+            const int innerResult = RunModal(inner, [&] {
+                EXPECT_FALSE(::IsWindowEnabled(outer->GetHWND()));
+                ending.end(inner);
+            });
+            EXPECT_EQ(innerResult, ending.result);
+            EXPECT_TRUE(::IsWindowEnabled(outer->GetHWND()));
+            EXPECT_FALSE(::IsWindowEnabled(frame->GetHWND()));
+            ending.end(outer);
+        });
+        EXPECT_EQ(result, ending.result);
+        for (const qzWindow* window : qzTopLevelWindows)
+            EXPECT_TRUE(::IsWindowEnabled(window->GetHWND()));
+        EXPECT_EQ(::GetFocus(), focused->GetHWND());
+        Settle();
+    }
+}
+
+TEST_F(Dialog, EscapeNeedsACancelButtonAndQuitDoesNotEndARun) {
+    qzDialog* dialog = MakeDialog(frame, qzOK);
+    const int result = RunModal(dialog, [] {
+        ::PostQuitMessage(0);
+        QueueKey(VK_ESCAPE);
+        QueueKey(VK_RETURN);
+    });
+    EXPECT_EQ(result, qzID_OK);
+    Settle();
+}
+
+TEST_F(Dialog, AnInitHandlerMayEndOrDeleteTheDialog) {
+    qzDialog* dialog = MakeDialog(frame);
+    for (const bool alsoDelete : {false, true}) {
+        const OnEvent<> init(dialog, qzEVT_INIT_DIALOG, [&](qzEvent&) {
+            dialog->EndModal(7 + alsoDelete);
+            if (alsoDelete)
+                delete dialog;
+        });
+        EXPECT_EQ(dialog->ShowModal(), 7 + alsoDelete);
+        EXPECT_TRUE(::IsWindowEnabled(frame->GetHWND()));
+    }
+}
+
+TEST_F(Dialog, ARunStartedAtIdleTimeHasIdleTimeOfItsOwn) {
+    qzDialog* dialog = MakeDialog(frame);
+    int result = 0;
+    const OnEvent<> opener(frame, qzEVT_IDLE, [&](qzEvent&) {
+        if (!std::exchange(result, result ? result : -1))
+            result = dialog->ShowModal();
+    });
+    const OnEvent<> closer(dialog, qzEVT_IDLE, [&](qzEvent&) { dialog->EndModal(5); });
+    Settle();
+    EXPECT_EQ(result, 5);
+}
+
+TEST_F(Dialog, TheOldFocusAndABorrowedParentMayDie) {
+    auto* button = new qzButton(frame, qzID_ANY, "Short-lived");
+    button->SetFocus();
+    auto* dialog = new qzDialog(nullptr, qzID_ANY, "", qzDefaultPosition, qzDefaultSize,
+                                qzDEFAULT_DIALOG_STYLE | qzDIALOG_NO_PARENT);
+    delete button;
+    const auto end = [&] { dialog->EndModal(1); };
+    EXPECT_EQ(RunModal(dialog, end), 1);
+    EXPECT_EQ(dialog->GetParent(), nullptr);
+
+    // Normally the dialog is in the foreground itself by now, and finds no parent.
+    const OnEvent<> init(dialog, qzEVT_INIT_DIALOG, [&](qzEvent&) { frame->Raise(); });
+    RunModal(dialog, [&] {
+        EXPECT_EQ(dialog->GetParent(), frame);
+        delete frame;
+        end();
+    });
+    delete dialog;
+}
+
+TEST_F(Dialog, OkAndApplyTakeTheDataOnlyIfItValidates) {
+    struct Checked : qzDialog {
+        using qzDialog::qzDialog;
+        bool Validate() override { return valid; }
+        bool TransferDataFromWindow() override { return ++transfers; }
+        bool valid = false;
+        int transfers = 0;
+    } dialog(frame, qzID_ANY, "Modeless", qzPoint(100, 100), qzSize(300, 100));
+    auto* ok = new qzButton(&dialog, qzID_OK, "OK", qzPoint(0, 0));
+    auto* apply = new qzButton(&dialog, qzID_APPLY, "Apply", qzPoint(120, 0));
+    const EventRecorder leaked(frame, {qzEVT_COMMAND_BUTTON_CLICKED});
+    ShowAndActivate(&dialog);
+
+    Click(ok);
+    Click(apply);
+    EXPECT_EQ(dialog.transfers, 0);
+    dialog.valid = true;
+    Click(apply);
+    EXPECT_TRUE(dialog.IsShown());
+    Click(ok);
+    EXPECT_EQ(dialog.transfers, 2);
+    EXPECT_FALSE(::IsWindowVisible(dialog.GetHWND()));
+    EXPECT_EQ(dialog.GetReturnCode(), qzID_OK);
+    EXPECT_EQ(leaked.Count(), 0u);
+}
+
+TEST_F(Dialog, ACancelHandlerMayCloseTheDialog) {
+    qzDialog* dialog = MakeDialog(frame);
+    int cancels = 0;
+    const OnEvent<> cancel(dialog, qzEVT_COMMAND_BUTTON_CLICKED, [&](qzEvent&) {
+        ++cancels;
+        dialog->Close();
+    });
+    dialog->Close();
+    dialog->Close();
+    EXPECT_EQ(cancels, 2);
+}
+
+TEST_F(Dialog, AModalOneIsSparedTheBusyCursor) {
+    const qzBusyCursor busy;
+    qzDialog* dialog = MakeDialog(frame);
+    RunModal(dialog, [&] {
+        const HWND hwnd = dialog->GetHWND();
+        ::SendMessageA(hwnd, WM_SETCURSOR, WPARAM(hwnd), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+        EXPECT_EQ(::GetCursor(), ::LoadCursorA(nullptr, IDC_ARROW));
+        dialog->EndModal(0);
+    });
+}
+
+TEST_F(Dialog, ItStartsSmallAndCentredAndIsListedAsModelessOnce) {
+    const unsigned before = qzModelessWindows.GetCount();
+    {
+        qzDialog dialog(frame, qzID_ANY, "", qzDefaultPosition, qzDefaultSize, 0);
+        const qzSize screen = qzGetDisplaySize();
+        EXPECT_EQ(NativeRect(&dialog),
+                  qzRect((screen.width - 100) / 2, (screen.height - 100) / 2, 100, 100));
+        dialog.SetModal(false);
+        dialog.SetModal(false);
+        EXPECT_EQ(qzModelessWindows.GetCount(), before + 1);
+    }
+    EXPECT_EQ(qzModelessWindows.GetCount(), before);
+}
+
+TEST_F(Dialog, TheButtonSizerChoosesButtonsAndTheDefault) {
+    struct Case {
+        long flags;
+        Labels labels;
+        int defaultId;
+    };
+    const Case cases[] = {
+        {0, {"OK"}, qzID_OK},
+        {qzYES, {"Yes", "OK"}, qzID_OK},
+        {qzYES_NO | qzCANCEL, {"Yes", "No", "Cancel"}, qzID_YES},
+        {qzYES_NO | qzNO_DEFAULT, {"Yes", "No"}, qzID_NO},
+        {qzCANCEL | qzHELP | qzMORE | qzSETUP | qzBACKWARD | qzFORWARD,
+         {"OK", "Forward", "Backward", "Setup", "More...", "Help", "Cancel"},
+         qzID_OK},
+    };
+    for (const Case& each : cases) {
+        const qzDialog* dialog = MakeDialog(frame, each.flags);
+        EXPECT_EQ(LabelsIn(dialog->GetSizer()), each.labels);
+        EXPECT_EQ(dialog->GetDefaultItem(), dialog->FindWindow(each.defaultId)) << each.flags;
+    }
+}
+
+TEST_F(Dialog, TheTextSizerSplitsLinesAndWrapsThemOnSmallScreens) {
+    qzDialog dialog(frame, qzID_ANY, "");
+    const auto split = [&](const std::string& text) {
+        return LabelsIn(std::unique_ptr<qzSizer>(dialog.CreateTextSizer(text.c_str())).get());
+    };
+    EXPECT_EQ(split("a\n\nb & c\n"), (Labels{"a", "", "b && c"}));
+    EXPECT_EQ(split("a\n\n"), (Labels{"a", ""}));
+
+    int letter = 0;
+    dialog.GetTextExtent("W", &letter, nullptr);
+    const size_t fitting = (qzGetDisplaySize().width - 25) / letter;
+    const std::string word(fitting * 2 / 3, 'W');
+
+    qzSystemSettings::SetScreenType(qzSCREEN_HANDHELD);
+    EXPECT_EQ(split("a\n"), (Labels{"a", ""}));
+    EXPECT_EQ(split(word + " &" + word), (Labels{word + " ", "&&" + word}));
+    EXPECT_EQ(split("a b\n" + std::string(fitting + 3, 'W')),
+              (Labels{"a b", std::string(fitting + 1, 'W'), "WW"}));
+    qzSystemSettings::SetScreenType(qzSCREEN_UNKNOWN);
+}
+
+TEST_F(Dialog, TheMessageBoxHasTheButtonsOfItsStyle) {
+    struct Case {
+        long style;
+        std::vector<int> buttons;
+        int key, answer;
+    };
+    const Case cases[] = {
+        {0, {IDOK}, VK_RETURN, qzOK},
+        {qzOK | qzCANCEL, {IDOK, IDCANCEL}, VK_ESCAPE, qzCANCEL},
+        {qzYES | qzCANCEL, {IDCANCEL, IDYES, IDNO}, VK_RETURN, qzYES},
+        {qzYES_NO | qzNO_DEFAULT, {IDYES, IDNO}, VK_RETURN, qzNO},
+        {qzYES_NO | qzNO_DEFAULT | qzOK, {IDOK}, VK_RETURN, qzOK},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.style);
+        const DialogAnswer answer([&](HWND box) {
+            std::vector<int> buttons;
+            for (const int id : {IDOK, IDCANCEL, IDYES, IDNO})
+                if (::IsWindowVisible(::GetDlgItem(box, id)))
+                    buttons.push_back(id);
+            EXPECT_EQ(buttons, each.buttons);
+            EXPECT_STREQ(qzGetWindowText(box).c_str(), "Caption");
+            QueueKey(each.key);
+        });
+        EXPECT_EQ(qzMessageBox("Text", "Caption", each.style, frame), each.answer);
+        Settle();
+    }
+}
+
+TEST_F(Dialog, AMessageDialogLooksForItsOwnerEachTime) {
+    qzMessageDialog message(nullptr, "Text");
+    auto* first = new qzFrame(nullptr, qzID_ANY, "First");
+    for (qzFrame* owner : {first, frame}) {
+        ShowAndActivate(owner);
+        const DialogAnswer answer([&](HWND box) {
+            EXPECT_EQ(::GetWindow(box, GW_OWNER), owner->GetHWND());
+            PostButtonPress(box, IDOK);
+        });
+        EXPECT_EQ(message.ShowModal(), qzID_OK);
+        delete owner;
+    }
+}
+
+} // namespace

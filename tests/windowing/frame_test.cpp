@@ -1,0 +1,201 @@
+#include <qz/windowing/frame.h>
+
+#include <qz/controls/button.h>
+#include <qz/windowing/menu.h>
+
+#include "support/gui.h"
+
+namespace {
+
+using namespace qz::test;
+
+enum { kPlain = 100, kCheck, kNested, kSubMenu };
+
+qzMenuBar* MakeMenuBar() {
+    auto* nested = new qzMenu;
+    nested->AppendCheckItem(kNested, "Nested");
+
+    auto* menu = new qzMenu;
+    menu->Append(kPlain, "&Plain\tCtrl+P", "Help for it");
+    menu->AppendSeparator();
+    menu->AppendCheckItem(kCheck, "&Check");
+    menu->Append(kSubMenu, "&More", nested);
+
+    auto* bar = new qzMenuBar;
+    bar->Append(menu, "&File");
+    return bar;
+}
+
+class Frame : public FrameTest {
+protected:
+    Frame() { frame->SetMenuBar(bar); }
+
+    qzMenuBar* const bar = MakeMenuBar();
+};
+
+TEST_F(Frame, MenusAndShortcutsSendOneCommandEach) {
+    EventRecorder events(frame, {qzEVT_MENU_OPEN, qzEVT_MENU_CLOSE, qzEVT_COMMAND_MENU_SELECTED});
+    PressKey('P', {VK_CONTROL});
+    ASSERT_EQ(events.Count(), 1u);
+    EXPECT_EQ(events.Last().GetId(), kPlain);
+    events.Clear();
+
+    const When open(IsMenuOpen, [] { QueueKey('C'); });
+    PressKey('F', {VK_MENU});
+    ASSERT_EQ(events.Types(),
+              (EventTypes{qzEVT_MENU_OPEN, qzEVT_MENU_CLOSE, qzEVT_COMMAND_MENU_SELECTED}));
+    EXPECT_EQ(events.Last().GetId(), kCheck);
+    EXPECT_TRUE(events.Last<qzCommandEvent>().IsChecked());
+    EXPECT_TRUE(bar->IsChecked(kCheck));
+}
+
+TEST_F(Frame, ADisabledItemSendsNothingAndNeitherDoesAFrameWithoutMenus) {
+    const EventRecorder events(frame, {qzEVT_COMMAND_MENU_SELECTED});
+    bar->Enable(kCheck, false);
+    EXPECT_TRUE(frame->ProcessCommand(kCheck));
+    EXPECT_FALSE(bar->IsChecked(kCheck));
+
+    frame->SetMenuBar(nullptr);
+    EXPECT_FALSE(frame->ProcessCommand(kPlain));
+    EXPECT_EQ(events.Count(), 0u);
+    delete bar;
+}
+
+TEST_F(Frame, AReplacedBarBelongsToTheCallerAndTheCurrentOneDiesWithTheFrame) {
+    qzMenuBar* second = MakeMenuBar();
+    frame->SetMenuBar(second);
+    EXPECT_EQ(::GetMenu(frame->GetHWND()), second->GetNativeMenu());
+    EXPECT_FALSE(bar->IsAttached());
+
+    frame->ShowFullScreen(true);
+    EXPECT_EQ(::GetMenu(frame->GetHWND()), nullptr);
+    frame->ShowFullScreen(false);
+    EXPECT_EQ(::GetMenu(frame->GetHWND()), second->GetNativeMenu());
+
+    const qz::WindowWatch current(second);
+    delete frame;
+    EXPECT_FALSE(current);
+    EXPECT_EQ(bar->GetMenuCount(), 1u);
+    delete bar;
+}
+
+TEST_F(Frame, HighlightingAnItemGivesItsHelp) {
+    struct Helpful : qzFrame {
+        using qzFrame::qzFrame;
+        void DoGiveHelp(const qzString& text, bool show) override {
+            help = show ? text.c_str() : "(none)";
+        }
+        std::string help;
+    } helpful(nullptr, qzID_ANY, "");
+    helpful.SetMenuBar(MakeMenuBar());
+
+    const auto highlight = [&](int item, int flags, HMENU menu) {
+        helpful.help = "stale";
+        ::SendMessageA(helpful.GetHWND(), WM_MENUSELECT, MAKEWPARAM(item, flags), LPARAM(menu));
+        return helpful.help;
+    };
+    const HMENU menu = ::GetMenu(helpful.GetHWND());
+    EXPECT_EQ(highlight(kPlain, MF_HILITE, menu), "Help for it");
+    EXPECT_EQ(highlight(kCheck, MF_HILITE, menu), "");
+    EXPECT_EQ(highlight(kPlain, MF_POPUP, menu), "(none)");
+    EXPECT_EQ(highlight(0, 0xFFFF, nullptr), "(none)");
+}
+
+TEST_F(Frame, IdleTimeAsksTheFocusedWindowAboutEveryItem) {
+    auto* focused = new qzWindow(frame, qzID_ANY);
+    focused->SetFocus();
+    const OnEvent<qzUpdateUIEvent> handler(focused, qzEVT_UPDATE_UI, [](qzUpdateUIEvent& event) {
+        if (event.GetId() == kPlain)
+            event.Enable(false);
+        if (event.GetId() == kNested) {
+            event.Check(true);
+            event.SetText("Renamed");
+        }
+    });
+    Settle();
+
+    const HMENU native = ::GetMenu(frame->GetHWND());
+    char label[32] = {};
+    ::GetMenuStringA(native, kNested, label, sizeof label, MF_BYCOMMAND);
+    EXPECT_STREQ(label, "Renamed");
+    EXPECT_TRUE(::GetMenuState(native, kNested, MF_BYCOMMAND) & MF_CHECKED);
+    EXPECT_TRUE(::GetMenuState(native, kPlain, MF_BYCOMMAND) & MF_GRAYED);
+    EXPECT_FALSE(::GetMenuState(native, kCheck, MF_BYCOMMAND) & (MF_GRAYED | MF_CHECKED));
+}
+
+TEST_F(Frame, AnUpdateHandlerMayDeleteItsItemOrTheBar) {
+    const OnEvent<qzUpdateUIEvent> handler(frame, qzEVT_UPDATE_UI, [&](qzUpdateUIEvent& event) {
+        event.Enable(false);
+        if (event.GetId() == kPlain)
+            bar->GetMenu(0)->Destroy(kPlain);
+        if (event.GetId() == kNested) {
+            frame->SetMenuBar(nullptr);
+            delete bar;
+        }
+    });
+    Settle();
+    EXPECT_EQ(frame->GetMenuBar(), nullptr);
+}
+
+TEST_F(Frame, ChildFramesAreMinimizedAndBroughtBackWithIt) {
+    for (const bool toMaximized : {false, true}) {
+        SCOPED_TRACE(toMaximized);
+        qzFrame visible(frame, qzID_ANY, ""), minimized(frame, qzID_ANY, "");
+        qzFrame hidden(frame, qzID_ANY, "");
+        visible.Show();
+        minimized.Show();
+        minimized.Iconize();
+
+        frame->Iconize();
+        EXPECT_TRUE(::IsIconic(visible.GetHWND()));
+
+        const EventRecorder events(frame, {qzEVT_ICONIZE});
+        toMaximized ? frame->Maximize() : frame->Restore();
+        EXPECT_FALSE(::IsIconic(visible.GetHWND()));
+        EXPECT_TRUE(::IsIconic(minimized.GetHWND()));
+        EXPECT_FALSE(::IsWindowVisible(hidden.GetHWND()));
+        ASSERT_EQ(events.Count(), 1u);
+        EXPECT_FALSE(events.Last<qzIconizeEvent>().IsIconized());
+    }
+}
+
+TEST_F(Frame, EventsThatNobodyHandlesAreStillSentOnce) {
+    auto* button = new qzButton(frame, qzID_ANY, "Button");
+    Settle();
+    EventRecorder events(frame, {qzEVT_PAINT, qzEVT_COMMAND_BUTTON_CLICKED, qzEVT_SIZE});
+    frame->Refresh();
+    frame->Update();
+    EXPECT_EQ(events.Take(), EventTypes{qzEVT_PAINT});
+    Click(button);
+    EXPECT_EQ(events.Take(), EventTypes{qzEVT_COMMAND_BUTTON_CLICKED});
+
+    frame->SendSizeEvent();
+    EXPECT_EQ(events.Count(), 0u);
+    Settle();
+    EXPECT_EQ(events.At(0).GetEventType(), qzEVT_SIZE);
+}
+
+TEST_F(Frame, AnyHandlerMayDeleteTheFrame) {
+    const std::pair<qzEventType, std::function<void(qzFrame*)>> cases[] = {
+        {qzEVT_SIZE, [](qzFrame* f) { f->Maximize(); }},
+        {qzEVT_SIZE, [](qzFrame* f) { f->ShowFullScreen(true); }},
+        {qzEVT_ICONIZE, [](qzFrame* f) { f->Iconize(); }},
+        {qzEVT_CLOSE_WINDOW, [](qzFrame* f) { ::SendMessageA(f->GetHWND(), WM_CLOSE, 0, 0); }},
+        {qzEVT_COMMAND_MENU_SELECTED, [](qzFrame*) { PressKey('P', {VK_CONTROL}); }},
+        {qzEVT_UPDATE_UI, [](qzFrame*) { Settle(); }},
+    };
+    for (const auto& [type, cause] : cases) {
+        auto* victim = new qzFrame(nullptr, qzID_ANY, "Victim");
+        victim->SetMenuBar(MakeMenuBar());
+        ShowAndActivate(victim);
+        const qz::WindowWatch watch(victim);
+        const OnEvent<> handler(victim, type, [&](qzEvent&) {
+            if (!victim->IsBeingDeleted())
+                delete victim;
+        });
+        cause(victim);
+        EXPECT_FALSE(watch) << type;
+    }
+}
+
+} // namespace

@@ -1,0 +1,134 @@
+#include <qz/windowing/panel.h>
+
+#include <qz/controls/button.h>
+#include <qz/controls/static_text.h>
+#include <qz/windowing/dialog.h>
+
+#include "support/gui.h"
+
+namespace {
+
+using namespace qz::test;
+
+class Panel : public FrameTest {
+protected:
+    qzButton* AddButton(qzWindow* parent, const char* label) {
+        return new qzButton(parent, qzID_ANY, label, qzPoint(0, 30 * m_buttons++));
+    }
+
+    static qzPanel* AddPanel(qzWindow* parent, const char* label) {
+        auto* added = new qzPanel(parent, qzID_ANY, qzPoint(100, 0), qzSize(400, 400));
+        added->SetLabel(label);
+        return added;
+    }
+
+    /// The labels of the windows that get the focus, for so many presses of the key.
+    static std::string Walk(int steps, Modifiers modifiers = {}, int key = VK_TAB) {
+        std::string visited;
+        while (steps-- > 0) {
+            PressKey(key, modifiers);
+            const qzWindow* focus = qzFindWinFromHandle(::GetFocus());
+            visited += focus ? focus->GetLabel().c_str() : "?";
+        }
+        return visited;
+    }
+
+    qzPanel* const panel = AddPanel(frame, "P");
+
+private:
+    int m_buttons = 0;
+};
+
+TEST_F(Panel, TabWalksNestedPanelsInOrderAndWraps) {
+    AddButton(panel, "a");
+    new qzStaticText(panel, qzID_ANY, "label");
+    qzPanel* middle = AddPanel(panel, "M");
+    AddButton(middle, "b");
+    qzPanel* inner = AddPanel(middle, "I");
+    AddButton(inner, "c");
+    AddButton(inner, "disabled")->Disable();
+    AddButton(inner, "d");
+    AddButton(panel, "hidden")->Hide();
+    AddPanel(panel, "E");
+    AddButton(panel, "f");
+
+    panel->SetFocus();
+    EXPECT_EQ(Walk(7), "bcdEfab");
+    EXPECT_EQ(Walk(7, {VK_SHIFT}), "afEdcba");
+    EXPECT_EQ(Walk(2, {}, VK_DOWN), "bc");
+}
+
+TEST_F(Panel, TabStaysInsideItsTopLevelWindow) {
+    qzButton* first = AddButton(panel, "a");
+    auto* dialog = new qzDialog(panel, qzID_ANY, "D", qzPoint(700, 50), qzSize(200, 300));
+    AddButton(panel, "b");
+    AddButton(dialog, "x");
+    AddButton(dialog, "y");
+    ShowAndActivate(dialog);
+    EXPECT_EQ(Walk(3), "yxy");
+
+    ShowAndActivate(frame);
+    panel->SetFocus();
+    EXPECT_EQ(::GetFocus(), first->GetHWND());
+    EXPECT_EQ(Walk(3), "bab");
+}
+
+TEST_F(Panel, EnteringItAgainFocusesTheChildThatHadTheFocus) {
+    qzButton* outside = AddButton(panel, "outside");
+    qzPanel* inner = AddPanel(panel, "I");
+    qzButton* first = AddButton(inner, "first");
+    qzButton* second = AddButton(inner, "second");
+
+    Click(second);
+    Click(outside);
+    inner->SetFocus();
+    EXPECT_EQ(::GetFocus(), second->GetHWND());
+
+    Click(outside);
+    delete second;
+    inner->SetFocus();
+    EXPECT_EQ(::GetFocus(), first->GetHWND());
+}
+
+TEST_F(Panel, ControlTabIsLeftToTheParent) {
+    qzButton* button = AddButton(panel, "a");
+    AddButton(panel, "b");
+    button->SetFocus();
+    int turns = 0;
+    const OnEvent<qzNavigationKeyEvent> pages(frame, qzEVT_NAVIGATION_KEY,
+                                              [&](auto& e) { turns += e.IsWindowChange(); });
+    EXPECT_EQ(Walk(1, {VK_CONTROL}), "a");
+    EXPECT_EQ(turns, 1);
+}
+
+TEST_F(Panel, EnterPressesTheDefaultItemWhichIsForgottenWithItsWindow) {
+    auto* field = new qzWindow(panel, qzID_ANY, qzPoint(200, 0), qzSize(20, 20));
+    qzButton* first = AddButton(panel, "first");
+    qzButton* second = AddButton(panel, "second");
+    EXPECT_EQ(panel->SetDefaultItem(first), nullptr);
+    EXPECT_EQ(panel->SetDefaultItem(second), first);
+
+    const EventRecorder clicks(frame, {qzEVT_COMMAND_BUTTON_CLICKED});
+    field->SetFocus();
+    PressKey(VK_RETURN);
+    ASSERT_EQ(clicks.Count(), 1u);
+    EXPECT_EQ(clicks.Last().GetEventObject(), second);
+
+    panel->SetTmpDefaultItem(first);
+    delete second;
+    EXPECT_EQ(panel->GetDefaultItem(), first);
+    delete first;
+    EXPECT_EQ(panel->GetDefaultItem(), nullptr);
+}
+
+TEST_F(Panel, AFocusHandlerMayDestroyThePanelInTheMiddleOfATab) {
+    qzButton* first = AddButton(panel, "a");
+    qzButton* second = AddButton(panel, "b");
+    first->SetFocus();
+    const qz::WindowWatch watch(panel);
+    const OnEvent<> handler(second, qzEVT_SET_FOCUS, [&](qzEvent&) { panel->Destroy(); });
+    PressKey(VK_TAB);
+    EXPECT_FALSE(watch);
+}
+
+} // namespace
