@@ -9,6 +9,7 @@
 class qzFileConfigGroup;
 class qzInputStream;
 class qzTextBuffer;
+struct qzFileConfigEntry;
 
 namespace qz {
 class ConfigLines;
@@ -69,8 +70,10 @@ protected:
 
 private:
     void Init();
-    void CleanUp();
+    bool Load(const qzString& fileName, bool local);
     void Parse(const qzTextBuffer& buffer, bool local);
+    bool CanStore(const qzString& name, const qzString& value) const;
+    void Store(qzFileConfigEntry& entry, const qzString& value);
 
     std::unique_ptr<qz::ConfigLines> m_lines;
     qzString m_localName;

@@ -119,6 +119,9 @@ private:
 
     qzFileType();
 
+    bool GetCommand(const char* verb, const qzString& described, qzString& command,
+                    const MessageParameters& parameters) const;
+
     const qzFileTypeInfo* m_info = nullptr;
     std::unique_ptr<qzFileTypeImpl> m_impl;
 };

@@ -98,14 +98,23 @@ public:
     bool DeleteKey(const qzString& name);
 
 private:
+    // Each records a result code. The last two log a failure, naming the key or the value.
     bool Succeeded(long result) const;
+    bool Check(long result, const char* message) const;
+    bool CheckValue(long result, const char* message, const char* name) const;
+
+    QZHKEY GetRootHandle() const;
+    qzString GetValueName(const char* name) const;
     bool OpenQuietly() const;
     bool OpenOnDemand() const;
+    bool SetData(const char* name, ValueType type, const void* data, unsigned size);
+
     bool Contains(const qzRegKey& other) const;
-    qzString GetValueName(const char* name) const;
     bool CopySubkeys(qzRegKey& destination);
     bool CopyValues(qzRegKey& destination);
     bool CopyToNewKey(qzRegKey& destination);
+    bool MayBeDeleted() const;
+    bool DeleteTree();
 
     mutable QZHKEY m_handle = nullptr;
     StdKey m_root = HKCR;

@@ -51,11 +51,15 @@ protected:
 private:
     struct Listing;
 
-    const qzRegKey* FindKeyWithValue(const qzString& name) const;
+    bool HasLocalKey() const { return m_hasKeys && m_local.Exists(); }
+    bool LocalHasValue(const qzString& name) const { return m_hasKeys && m_local.HasValue(name); }
+    bool GlobalHasValue(const qzString& name) const {
+        return m_usesGlobal && m_global.HasValue(name);
+    }
     bool GetNext(const Listing& listing, qzString& name, long& index) const;
     unsigned Count(const Listing& listing) const;
-    template <typename Query>
-    bool ReadValue(const qzString& key, Query query) const;
+    template <typename Output>
+    bool ReadValue(const qzString& key, Output& output) const;
     template <typename Value>
     bool WriteValue(const qzString& key, const Value& value);
 

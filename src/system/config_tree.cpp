@@ -1,0 +1,139 @@
+// A file decides how deep the tree is, so nothing that reading it causes may recurse.
+#include "system/config_tree.h"
+
+#include <qz/system/config.h>
+
+#include "system/config_syntax.h"
+
+#include <algorithm>
+
+using qz::ConfigLine;
+
+qzFileConfigGroup::~qzFileConfigGroup() {
+    std::vector<std::unique_ptr<qzFileConfigGroup>> doomed;
+    const auto takeSubgroups = [&doomed](qzFileConfigGroup& group) {
+        for (auto& [name, subgroup] : group.m_subgroups) {
+            if (subgroup)
+                doomed.push_back(std::move(subgroup));
+        }
+    };
+
+    takeSubgroups(*this);
+    for (size_t i = 0; i < doomed.size(); ++i)
+        takeSubgroups(*doomed[i]);
+}
+
+qzString qzFileConfigGroup::GetFullName() const {
+    qzString path;
+    for (const qzFileConfigGroup* group = this; group->m_parent; group = group->m_parent)
+        path.Prepend(qzCONFIG_SEPARATOR + group->m_name);
+    return path;
+}
+
+std::vector<qzFileConfigGroup*> qzFileConfigGroup::ListSubtree() {
+    std::vector<qzFileConfigGroup*> groups = {this};
+    for (size_t i = 0; i < groups.size(); ++i) {
+        for (const auto& [name, subgroup] : groups[i]->m_subgroups)
+            groups.push_back(subgroup.get());
+    }
+    return groups;
+}
+
+qzFileConfigEntry& qzFileConfigGroup::AddEntry(const qzString& name) {
+    qzFileConfigEntry& entry = m_entries.Add(name, {});
+    entry.name = name;
+    return entry;
+}
+
+qzFileConfigGroup* qzFileConfigGroup::FindSubgroup(const qzString& name) {
+    const auto* const found = m_subgroups.Find(name);
+    return found ? found->get() : nullptr;
+}
+
+qzFileConfigGroup& qzFileConfigGroup::FindOrAddSubgroup(const qzString& name) {
+    if (qzFileConfigGroup* const found = FindSubgroup(name))
+        return *found;
+    return *m_subgroups.Add(name, std::make_unique<qzFileConfigGroup>(this, name, m_lines));
+}
+
+void qzFileConfigGroup::AdoptHeader(ConfigLine line) {
+    m_headers.push_back(line);
+    if (m_parent)
+        m_parent->m_sections.push_back(this);
+}
+
+void qzFileConfigGroup::AdoptEntryLine(qzFileConfigEntry& entry, ConfigLine line) {
+    entry.lines.push_back(m_entryLines.insert(m_entryLines.end(), line));
+}
+
+qzString qzFileConfigGroup::MakeHeader() const {
+    return '[' + qz::EscapeConfigName(GetFullName().Mid(1)) + ']';
+}
+
+void qzFileConfigGroup::EnsureHeader() {
+    if (m_parent && m_headers.empty())
+        AdoptHeader(m_lines.insert(m_parent->EndOfSubgroups(), MakeHeader()));
+}
+
+// No entry stands between this place and the next header, so a header can go there too without
+// capturing any.
+ConfigLine qzFileConfigGroup::EndOfEntries() {
+    EnsureHeader();
+    if (!m_entryLines.empty())
+        return std::next(m_entryLines.back());
+    if (!m_headers.empty())
+        return std::next(m_headers.back());
+    return m_openingLine ? std::next(*m_openingLine) : m_lines.begin();
+}
+
+ConfigLine qzFileConfigGroup::EndOfSubgroups() {
+    qzFileConfigGroup* last = this;
+    while (!last->m_sections.empty())
+        last = last->m_sections.back();
+    return last->EndOfEntries();
+}
+
+void qzFileConfigGroup::WriteEntry(qzFileConfigEntry& entry, const qzString& valueText) {
+    const qzString text = qz::EscapeConfigName(entry.name) + '=' + valueText;
+    if (entry.lines.empty())
+        AdoptEntryLine(entry, m_lines.insert(EndOfEntries(), text));
+    else
+        **entry.lines.back() = text;
+}
+
+bool qzFileConfigGroup::DeleteEntry(const qzString& name) {
+    if (!FindEntry(name))
+        return false;
+    for (const auto place : m_entries.Take(name).lines) {
+        m_lines.erase(*place);
+        m_entryLines.erase(place);
+    }
+    return true;
+}
+
+bool qzFileConfigGroup::DeleteSubgroupByName(const qzString& name) {
+    if (!FindSubgroup(name))
+        return false;
+
+    const std::unique_ptr<qzFileConfigGroup> subgroup = m_subgroups.Take(name);
+    for (const qzFileConfigGroup* group : subgroup->ListSubtree()) {
+        for (const ConfigLine line : group->m_entryLines)
+            m_lines.erase(line);
+        for (const ConfigLine line : group->m_headers)
+            m_lines.erase(line);
+    }
+    m_sections.erase(std::remove(m_sections.begin(), m_sections.end(), subgroup.get()),
+                     m_sections.end());
+    return true;
+}
+
+void qzFileConfigGroup::Rename(const qzString& name) {
+    m_parent->m_subgroups.Add(name, m_parent->m_subgroups.Take(m_name));
+    m_name = name;
+
+    EnsureHeader();
+    for (const qzFileConfigGroup* group : ListSubtree()) {
+        for (const ConfigLine line : group->m_headers)
+            *line = group->MakeHeader();
+    }
+}

@@ -1,0 +1,137 @@
+// A settings file in memory: its groups and entries, each knowing its lines in the user's file.
+#pragma once
+
+#include <qz/core/string.h>
+
+#include <cstring>
+#include <list>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace qz {
+
+/// The lines that will be written back, without their line ends.
+class ConfigLines : public std::list<qzString> {};
+
+using ConfigLine = ConfigLines::iterator;
+
+/// Items sorted by their names, without regard to case, that can also be listed by index.
+template <typename Item>
+class NamedItems {
+    struct IgnoringCase {
+        bool operator()(const qzString& a, const qzString& b) const { return _stricmp(a, b) < 0; }
+    };
+    using Map = std::map<qzString, Item, IgnoringCase>;
+
+public:
+    unsigned GetCount() const { return static_cast<unsigned>(m_items.size()); }
+    auto begin() { return m_items.begin(); }
+    auto end() { return m_items.end(); }
+
+    Item* Find(const qzString& name) {
+        const auto found = m_items.find(name);
+        return found == m_items.end() ? nullptr : &found->second;
+    }
+
+    /// The name must be new.
+    Item& Add(const qzString& name, Item item) {
+        m_cursorIndex = 0;
+        return m_items.emplace(name, std::move(item)).first->second;
+    }
+
+    /// The name must be known.
+    Item Take(const qzString& name) {
+        m_cursorIndex = 0;
+        return std::move(m_items.extract(name).mapped());
+    }
+
+    /// Gives the name at `index` and advances that. Going through them in order is cheap.
+    bool GetNextName(qzString& name, long& index) {
+        if (index < 0 || static_cast<size_t>(index) >= m_items.size())
+            return false;
+        m_cursor = std::next(m_cursorIndex == 0 ? begin() : m_cursor, index - m_cursorIndex);
+        m_cursorIndex = index++;
+        name = m_cursor->first;
+        return true;
+    }
+
+private:
+    Map m_items;
+    typename Map::iterator m_cursor;
+    long m_cursorIndex = 0;
+};
+
+} // namespace qz
+
+struct qzFileConfigEntry {
+    /// As it was first spelt, without the mark of an immutable entry.
+    qzString name;
+    qzString value;
+    bool immutable = false;
+    /// Where a file first mentioned it, from 1.
+    unsigned lineNumber = 0;
+    /// Its places among its group's entry lines; several if the file repeats it, the last counting.
+    std::vector<std::list<qz::ConfigLine>::iterator> lines;
+};
+
+class qzFileConfigGroup {
+public:
+    /// The root has no parent and no name.
+    qzFileConfigGroup(qzFileConfigGroup* parent, const qzString& name, qz::ConfigLines& lines)
+        : m_lines(lines), m_parent(parent), m_name(name) {}
+    ~qzFileConfigGroup();
+
+    qzFileConfigGroup* GetParent() const { return m_parent; }
+    const qzString& GetName() const { return m_name; }
+    /// "/a/b"; empty for the root.
+    qzString GetFullName() const;
+
+    qz::NamedItems<qzFileConfigEntry>& GetEntries() { return m_entries; }
+    qz::NamedItems<std::unique_ptr<qzFileConfigGroup>>& GetSubgroups() { return m_subgroups; }
+    bool IsEmpty() const { return m_entries.GetCount() == 0 && m_subgroups.GetCount() == 0; }
+
+    /// This group and all below it, each before its own subgroups.
+    std::vector<qzFileConfigGroup*> ListSubtree();
+
+    qzFileConfigEntry* FindEntry(const qzString& name) { return m_entries.Find(name); }
+    qzFileConfigEntry& AddEntry(const qzString& name);
+    qzFileConfigGroup* FindSubgroup(const qzString& name);
+    qzFileConfigGroup& FindOrAddSubgroup(const qzString& name);
+
+    // While the user's file is read, these say what its latest line is.
+    void AdoptHeader(qz::ConfigLine line);
+    void AdoptEntryLine(qzFileConfigEntry& entry, qz::ConfigLine line);
+    /// For the root: a first line that means nothing stays above whatever is added.
+    void AdoptOpeningLine(qz::ConfigLine line) { m_openingLine = line; }
+
+    /// Rewrites the line of an entry, or adds one after the group's other entries.
+    void WriteEntry(qzFileConfigEntry& entry, const qzString& valueText);
+    /// Gives the group a header if it has none. The root needs none.
+    void EnsureHeader();
+
+    // These remove or rewrite every line concerned, repeated ones included.
+    bool DeleteEntry(const qzString& name);
+    bool DeleteSubgroupByName(const qzString& name);
+    void Rename(const qzString& name);
+
+private:
+    qzString MakeHeader() const;
+    qz::ConfigLine EndOfEntries();
+    qz::ConfigLine EndOfSubgroups();
+
+    qz::ConfigLines& m_lines;
+    qzFileConfigGroup* m_parent;
+    qzString m_name;
+    qz::NamedItems<qzFileConfigEntry> m_entries;
+    qz::NamedItems<std::unique_ptr<qzFileConfigGroup>> m_subgroups;
+
+    // All three are in the order of the file.
+    std::vector<qz::ConfigLine> m_headers;
+    std::list<qz::ConfigLine> m_entryLines;
+    /// The subgroups, once for each of their headers.
+    std::vector<qzFileConfigGroup*> m_sections;
+
+    std::optional<qz::ConfigLine> m_openingLine;
+};

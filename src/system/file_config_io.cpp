@@ -1,0 +1,279 @@
+// The files of qzFileConfig: finding, reading and writing them.
+#include <qz/system/file_config.h>
+
+#include <qz/core/log.h>
+#include <qz/core/translate.h>
+#include <qz/streams/file_functions.h>
+#include <qz/streams/stream.h>
+#include <qz/streams/text_file.h>
+#include <qz/system/environment.h>
+#include <qz/win32.h>
+
+#include "system/config_support.h"
+#include "system/config_syntax.h"
+#include "system/config_tree.h"
+
+#include <string>
+
+namespace {
+
+/// Lines that have no storage behind them.
+class qzMemoryText : public qzTextBuffer {
+public:
+    explicit qzMemoryText(const qzString& text) {
+        const qzString uniform = Translate(text, qzLINE_END_UNIX);
+        std::string_view rest = uniform.View();
+        for (size_t end; (end = rest.find('\n')) != rest.npos; rest.remove_prefix(end + 1))
+            AppendLine(qzString(rest.substr(0, end)));
+        AppendLine(qzString(rest));
+    }
+
+protected:
+    bool OnExists() const override { return false; }
+    bool OnOpen(const qzString&, qzTextBufferOpenMode) override { return true; }
+    bool OnClose() override { return true; }
+    bool OnRead(qzMBConv&) override { return true; }
+    bool OnWrite(qzTextFileType, qzMBConv&) override { return true; }
+};
+
+qzString ReadToEnd(qzInputStream& stream) {
+    qzString text;
+    char block[1024];
+    do {
+        stream.Read(block, sizeof block);
+    } while (text.ConcatSelf(stream.LastRead(), block) && stream.LastRead() > 0 &&
+             stream.IsStreamOk());
+    return text;
+}
+
+const char* SkipSpace(const char* text) {
+    return text + std::strspn(text, qz::kConfigSpace);
+}
+
+bool EndsLine(char ch) {
+    return ch == '\0' || ch == ';' || ch == '#';
+}
+
+/// Enters the lines of one file into the tree. A faulty line is reported and passed over.
+class ConfigParser {
+public:
+    /// `kept` takes the lines of the user's file; it is null for the machine-wide one.
+    ConfigParser(qzFileConfigGroup& root, qz::ConfigLines* kept, const qzString& fileName,
+                 bool escaped)
+        : m_root(root), m_group(&root), m_kept(kept), m_fileName(fileName), m_escaped(escaped) {}
+
+    void ParseLine(const qzString& text) {
+        ++m_lineNumber;
+        if (IsLocal())
+            m_line = m_kept->insert(m_kept->end(), text);
+
+        const char* const start = SkipSpace(text);
+        const bool used =
+            !EndsLine(*start) && (*start == '[' ? ParseHeader(start + 1) : ParseEntry(start));
+        if (IsLocal() && !used && m_lineNumber == 1)
+            m_root.AdoptOpeningLine(m_line);
+    }
+
+private:
+    bool IsLocal() const { return m_kept != nullptr; }
+
+    bool ParseHeader(const char* text) {
+        const qzString name = qz::ScanConfigName(text, "]");
+        if (*text != ']') {
+            qzLogError(qzTranslate("file '%s': unexpected character %c at line %d."), m_fileName,
+                       '[', m_lineNumber);
+            return false;
+        }
+
+        qzArrayString path;
+        qzSplitPath(path, qzCONFIG_SEPARATOR + name);
+        m_group = &m_root;
+        for (const qzString& groupName : path)
+            m_group = &m_group->FindOrAddSubgroup(groupName);
+        if (IsLocal())
+            m_group->AdoptHeader(m_line);
+
+        text += 1 + std::strspn(text + 1, " \t");
+        if (!EndsLine(*text))
+            qzLogWarning(qzTranslate("file '%s', line %d: '%s' ignored after group header."),
+                         m_fileName, m_lineNumber, text);
+        return true;
+    }
+
+    bool ParseEntry(const char* text) {
+        qzString name = qz::ScanConfigName(text, "= \t\v\f");
+        text = SkipSpace(text);
+        if (*text != '=') {
+            qzLogError(qzTranslate("file '%s', line %d: '=' expected."), m_fileName, m_lineNumber);
+            return false;
+        }
+
+        const bool immutable = name.StartsWith("!");
+        if (immutable)
+            name.erase(0, 1);
+
+        qzFileConfigEntry* const known = m_group->FindEntry(name);
+        qzFileConfigEntry& entry = known ? *known : m_group->AddEntry(name);
+        if (!known)
+            entry.lineNumber = m_lineNumber;
+        if (!known || MayOverride(entry, name)) {
+            text = SkipSpace(text + 1);
+            entry.value = m_escaped ? qz::UnescapeConfigValue(text) : qzString(text);
+            entry.immutable |= immutable;
+        }
+
+        // Even an ignored line belongs to its entry, or it would outlive the entry or its group.
+        if (IsLocal())
+            m_group->AdoptEntryLine(entry, m_line);
+        return true;
+    }
+
+    bool MayOverride(const qzFileConfigEntry& entry, const char* name) const {
+        if (IsLocal() && entry.immutable) {
+            qzLogWarning(qzTranslate("file '%s', line %d: value for immutable key '%s' ignored."),
+                         m_fileName, m_lineNumber, name);
+            return false;
+        }
+        if (!IsLocal() || !entry.lines.empty())
+            qzLogWarning(qzTranslate("file '%s', line %d: key '%s' was first found at line %d."),
+                         m_fileName, m_lineNumber, name, entry.lineNumber);
+        if (!entry.lines.empty())
+            qzLogWarning(qzTranslate("entry '%s' appears more than once in group '%s'"),
+                         entry.name.c_str(), m_group->GetFullName().c_str());
+        return true;
+    }
+
+    qzFileConfigGroup& m_root;
+    qzFileConfigGroup* m_group;
+    qz::ConfigLines* const m_kept;
+    const char* const m_fileName;
+    const bool m_escaped;
+    qz::ConfigLine m_line;
+    int m_lineNumber = 0;
+};
+
+qzString WithBackslash(const qzString& directory) {
+    return directory.Last() == '\\' ? directory : directory + '\\';
+}
+
+qzString WithExtension(const qzString& name) {
+    return name.Contains(".") ? name : name + ".ini";
+}
+
+qzString PlacedIn(const qzString& directory, const qzString& name) {
+    return name.IsEmpty() || qzIsAbsolutePath(name) ? name : directory + name;
+}
+
+} // namespace
+
+qzString qzFileConfig::GetGlobalDir() {
+    char directory[MAX_PATH] = "";
+    ::GetWindowsDirectoryA(directory, MAX_PATH);
+    return WithBackslash(directory);
+}
+
+qzString qzFileConfig::GetLocalDir() {
+    return WithBackslash(qzGetHomeDir());
+}
+
+qzString qzFileConfig::GetGlobalFileName(const qzString& name) {
+    return GetGlobalDir() + WithExtension(name);
+}
+
+qzString qzFileConfig::GetLocalFileName(const qzString& name) {
+    return GetLocalDir() + WithExtension(name);
+}
+
+qzFileConfig::qzFileConfig(const qzString& appName, const qzString& vendorName,
+                           const qzString& localName, const qzString& globalName, long style)
+    : qzConfigBase(qz::AppNameOrDefault(appName), vendorName, localName, globalName, style),
+      m_localName(localName), m_globalName(globalName) {
+    if (m_localName.IsEmpty() && (style & qzCONFIG_LOCAL_FILE))
+        m_localName = GetLocalFileName(GetAppName());
+    if (m_globalName.IsEmpty() && (style & qzCONFIG_GLOBAL_FILE))
+        m_globalName = GetGlobalFileName(GetAppName());
+    SetStyle(style | (m_localName.IsEmpty() ? 0 : qzCONFIG_LOCAL_FILE) |
+             (m_globalName.IsEmpty() ? 0 : qzCONFIG_GLOBAL_FILE));
+
+    if (!(style & qzCONFIG_NAMES_AS_GIVEN)) {
+        m_localName = PlacedIn(GetLocalDir(), m_localName);
+        m_globalName = PlacedIn(GetGlobalDir(), m_globalName);
+    }
+    Init();
+}
+
+qzFileConfig::qzFileConfig(qzInputStream& stream) {
+    SetStyle(qzCONFIG_LOCAL_FILE);
+    Init();
+    Parse(qzMemoryText(ReadToEnd(stream)), true);
+}
+
+qzFileConfig::~qzFileConfig() {
+    qzFileConfig::Flush();
+}
+
+void qzFileConfig::Init() {
+    m_lines = std::make_unique<qz::ConfigLines>();
+    m_root = std::make_unique<qzFileConfigGroup>(nullptr, qzString(), *m_lines);
+    m_current = m_root.get();
+    m_path.Empty();
+    m_changed = false;
+
+    if (!Load(m_globalName, false))
+        qzLogWarning(qzTranslate("can't open global configuration file '%s'."),
+                     m_globalName.c_str());
+    m_localUnread = !Load(m_localName, true);
+    if (m_localUnread)
+        qzLogWarning(qzTranslate("can't open user configuration file '%s'."), m_localName.c_str());
+}
+
+/// False only for a file that exists and cannot be read.
+bool qzFileConfig::Load(const qzString& fileName, bool local) {
+    if (fileName.IsEmpty() || !qzFile::Exists(fileName))
+        return true;
+    qzTextFile file(fileName);
+    if (!file.Open())
+        return false;
+    Parse(file, local);
+    return true;
+}
+
+void qzFileConfig::Parse(const qzTextBuffer& buffer, bool local) {
+    ConfigParser parser(*m_root, local ? m_lines.get() : nullptr, buffer.GetBufferName(),
+                        !(GetStyle() & qzCONFIG_NO_ESCAPING));
+    for (unsigned i = 0; i < buffer.LineCount(); ++i)
+        parser.ParseLine(buffer.GetLineAt(i));
+}
+
+bool qzFileConfig::Flush(bool) {
+    if (!m_changed || m_localName.IsEmpty())
+        return true;
+
+    qzTempFile file;
+    if (m_localUnread || !file.Open(m_localName)) {
+        qzLogError(qzTranslate("can't open user configuration file."));
+        return false;
+    }
+
+    std::string text;
+    for (const qzString& line : *m_lines)
+        text.append(line.View()).append(qzTextBuffer::GetEOL());
+    if (!file.Write(text.data(), static_cast<unsigned>(text.size()))) {
+        qzLogError(qzTranslate("can't write user configuration file."));
+        return false;
+    }
+    return file.Commit();
+}
+
+bool qzFileConfig::DeleteAll() {
+    const bool gone =
+        m_localName.IsEmpty() || !qzFile::Exists(m_localName) || ::DeleteFileA(m_localName);
+    if (!gone)
+        qzLogSysError(qzTranslate("can't delete user configuration file '%s'"),
+                      m_localName.c_str());
+
+    m_localName.Empty();
+    m_globalName.Empty();
+    Init();
+    return gone;
+}

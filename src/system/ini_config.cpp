@@ -1,0 +1,147 @@
+#include <qz/system/ini_config.h>
+
+#include <qz/core/log.h>
+#include <qz/core/translate.h>
+#include <qz/streams/file_functions.h>
+#include <qz/system/file_config.h>
+#include <qz/win32.h>
+
+#include "system/config_support.h"
+
+namespace {
+
+constexpr char kRootSection[] = "_";
+constexpr char kJoiner = '_';
+
+/// Reads from WIN.INI when `fileName` is null. A null key lists the section's keys.
+qzString ReadProfile(const char* section, const char* key, const char* fileName) {
+    for (std::vector<char> text(1024);; text.resize(text.size() * 2)) {
+        const auto room = static_cast<DWORD>(text.size());
+        const DWORD length =
+            fileName ? ::GetPrivateProfileStringA(section, key, "", text.data(), room, fileName)
+                     : ::GetProfileStringA(section, key, "", text.data(), room);
+
+        // A text that was cut fills the buffer but for its terminator, which may take two bytes.
+        if (length + 2 < room)
+            return text.data();
+    }
+}
+
+qzString Joined(const qzString& prefix, const qzString& name) {
+    return prefix.IsEmpty() ? name : prefix + kJoiner + name;
+}
+
+} // namespace
+
+qzIniConfig::qzIniConfig(const qzString& appName, const qzString& vendorName,
+                         const qzString& localName, const qzString& globalName, long style)
+    : qzConfigBase(qz::AppNameOrDefault(appName), qz::VendorNameOrDefault(vendorName), localName,
+                   globalName, style),
+      m_fileName(localName.IsEmpty() ? GetAppName() + ".ini" : localName) {
+    if (!m_fileName.StartsWith("\\") && !m_fileName.StartsWith("/") && !m_fileName.Contains("."))
+        m_fileName += ".ini";
+    qzIniConfig::SetPath(qzEmptyString);
+}
+
+void qzIniConfig::SetPath(const qzString& path) {
+    qzArrayString groups;
+    qz::SplitPathFrom(m_path, path, groups);
+
+    m_section = groups.IsEmpty() ? qzString(kRootSection) : groups[0];
+    m_keyPrefix.Empty();
+    for (unsigned i = 1; i < groups.GetCount(); ++i)
+        m_keyPrefix = Joined(m_keyPrefix, groups[i]);
+
+    m_path = qzCONFIG_SEPARATOR;
+    if (m_section != kRootSection || !m_keyPrefix.IsEmpty())
+        m_path += m_section;
+    if (!m_keyPrefix.IsEmpty()) {
+        qzString deeper = m_keyPrefix;
+        deeper.Replace("_", "/");
+        m_path << qzCONFIG_SEPARATOR << deeper;
+    }
+}
+
+qzString qzIniConfig::GetPrivateKeyName(const qzString& name) const {
+    return Joined(m_keyPrefix, name);
+}
+
+qzString qzIniConfig::GetKeyName(const qzString& name) const {
+    return Joined(m_section == kRootSection ? qzString() : m_section, GetPrivateKeyName(name));
+}
+
+bool qzIniConfig::IsEmpty() const {
+    return ReadProfile(m_section, nullptr, m_fileName).IsEmpty() &&
+           ReadProfile(m_section, nullptr, nullptr).IsEmpty();
+}
+
+bool qzIniConfig::DoReadString(const qzString& key, qzString* value) const {
+    const qzConfigPathChanger path(this, key);
+    qzString text = ReadProfile(m_section, GetPrivateKeyName(path.GetName()), m_fileName);
+    if (text.IsEmpty())
+        text = ReadProfile(m_section, GetKeyName(path.GetName()), nullptr);
+    if (text.IsEmpty())
+        return false;
+    *value = text;
+    return true;
+}
+
+bool qzIniConfig::DoReadLong(const qzString& key, long* value) const {
+    const qzConfigPathChanger path(this, key);
+
+    // Windows answers a missing key with the default; a stored number differs from one of these.
+    for (const int fallback : {17, 28}) {
+        const auto number = static_cast<int>(::GetPrivateProfileIntA(
+            m_section, GetPrivateKeyName(path.GetName()), fallback, m_fileName));
+        if (number != fallback) {
+            *value = number;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool qzIniConfig::DoWriteString(const qzString& key, const qzString& value) {
+    const qzConfigPathChanger path(this, key);
+    const qzString name = GetPrivateKeyName(path.GetName());
+    return !qz::HasLineBreak(m_section + name + value) &&
+           ::WritePrivateProfileStringA(m_section, name, value, m_fileName);
+}
+
+bool qzIniConfig::DoWriteLong(const qzString& key, long value) {
+    return DoWriteString(key, qzString::Format("%ld", value));
+}
+
+bool qzIniConfig::Flush(bool) {
+    // Asked only to flush, the function returns 0 whatever happened; the error code tells.
+    ::SetLastError(ERROR_SUCCESS);
+    if (::WritePrivateProfileStringA(nullptr, nullptr, nullptr, m_fileName))
+        return true;
+    return ::GetLastError() == ERROR_SUCCESS || ::GetLastError() == ERROR_FILE_NOT_FOUND;
+}
+
+bool qzIniConfig::DeleteEntry(const qzString& key, bool deleteEmptyGroup) {
+    const qzConfigPathChanger path(this, key);
+    if (!::WritePrivateProfileStringA(m_section, GetPrivateKeyName(path.GetName()), nullptr,
+                                      m_fileName))
+        return false;
+    return !deleteEmptyGroup || !IsEmpty() ||
+           ::WritePrivateProfileStringA(m_section, nullptr, nullptr, m_fileName);
+}
+
+bool qzIniConfig::DeleteGroup(const qzString& key) {
+    const qzConfigPathChanger path(this, key);
+    return m_path == "/" &&
+           ::WritePrivateProfileStringA(path.GetName(), nullptr, nullptr, m_fileName);
+}
+
+bool qzIniConfig::DeleteAll() {
+    ::WriteProfileStringA(GetVendorName(), nullptr, nullptr);
+
+    const bool hasPath = m_fileName.find_first_of("\\/:") != qzString::npos;
+    const qzString fullName = hasPath ? m_fileName : qzFileConfig::GetGlobalDir() + m_fileName;
+    if (qzRemoveFile(fullName))
+        return true;
+    qzLogSysError(qzTranslate("Can't delete the INI file '%s'"), fullName.c_str());
+    return false;
+}
