@@ -39,8 +39,8 @@ qzInputStream& qzBufferedInputStream::Read(void* buffer, unsigned size) {
     unsigned count = GetWBack(buffer, size);
     if (count < size)
         count += m_buffer->Read(static_cast<char*>(buffer) + count, size - count);
-    // Without a block, or with a buffer of another stream, nobody has said why nothing came.
-    if (count == 0 && size > 0 && IsStreamOk())
+    // A buffer without a block only passes the read on, and says nothing of the end.
+    if (count < size && IsStreamOk() && m_parent->Eof())
         m_lastError = qzSTREAM_AT_END;
     m_lastCount = count;
     return *this;

@@ -261,9 +261,13 @@ bool qzFFile::Open(const char* name, const char* mode) {
 }
 
 bool qzFFile::Close() {
-    m_direction = Direction::None;
-    FILE* const stream = std::exchange(m_stream, nullptr);
-    if (!stream || std::fclose(stream) == 0)
+    if (!m_stream)
+        return true;
+
+    // Not every run time's `fclose` reports a failure to write the last buffer.
+    const bool wrote = std::exchange(m_direction, Direction::None) == Direction::Writing;
+    const bool flushed = !wrote || std::fflush(m_stream) == 0;
+    if (std::fclose(std::exchange(m_stream, nullptr)) == 0 && flushed)
         return true;
     qzLogSysError(qzTranslate("can't close file '%s'"), m_name.c_str());
     return false;
@@ -282,7 +286,7 @@ bool qzFFile::ReadAll(qzString* text) {
         if (Error() || !text->ConcatSelf(static_cast<int>(count), block))
             return false;
     }
-    return !Error();
+    return Eof() && !Error();
 }
 
 // The C run time needs a seek between a read and a write, or it loses data without a word.

@@ -79,6 +79,10 @@ unsigned qzFileInputStream::GetSize() const {
     return SizeOf(m_file);
 }
 
+bool qzFileInputStream::Eof() const {
+    return !IsOpened() || qzInputStream::Eof();
+}
+
 long qzFileInputStream::OnSysSeek(long offset, qzSeekMode mode) {
     return SeekIn(m_file, offset, mode);
 }
@@ -157,6 +161,10 @@ qzFFileInputStream::~qzFFileInputStream() {
 
 unsigned qzFFileInputStream::GetSize() const {
     return SizeOf(m_file);
+}
+
+bool qzFFileInputStream::Eof() const {
+    return !IsOpened() || qzInputStream::Eof();
 }
 
 long qzFFileInputStream::OnSysSeek(long offset, qzSeekMode mode) {

@@ -43,6 +43,8 @@ qzTextFileType Commonest(unsigned unixCount, unsigned dosCount, unsigned macCoun
 
 } // namespace
 
+const qzTextFileType qzTextBuffer::typeDefault = qzLINE_END_DOS;
+
 const char* qzTextBuffer::GetEOL(qzTextFileType type) {
     switch (type) {
     case qzLINE_END_UNIX: return "\n";

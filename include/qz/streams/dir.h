@@ -38,7 +38,7 @@ public:
 class QZ_API qzDir {
 public:
     /// The count that Traverse() and GetAllFiles() return when they cannot start.
-    static constexpr unsigned INVALID_COUNT = ~0u;
+    enum : unsigned { INVALID_COUNT = ~0u };
 
     qzDir();
     explicit qzDir(const qzString& dir);

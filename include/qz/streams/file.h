@@ -22,7 +22,7 @@ public:
         OPEN_WRITE_EXCL  ///< Fails when the file exists.
     };
 
-    static constexpr int NO_DESCRIPTOR = -1;
+    enum : int { NO_DESCRIPTOR = -1 };
 
     qzFile() = default;
     explicit qzFile(const char* name, OpenMode mode = OPEN_READ);

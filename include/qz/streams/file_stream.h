@@ -20,6 +20,9 @@ public:
 
     unsigned GetSize() const override;
 
+    /// Also true when the file did not open, so that a loop waiting for the end does end.
+    bool Eof() const override;
+
     bool IsOpened() const { return m_file && m_file->IsOpened(); }
 
 protected:
@@ -88,6 +91,9 @@ public:
     ~qzFFileInputStream() override;
 
     unsigned GetSize() const override;
+
+    /// Also true when the file did not open, so that a loop waiting for the end does end.
+    bool Eof() const override;
 
     bool IsOpened() const { return m_file && m_file->IsOpened(); }
 

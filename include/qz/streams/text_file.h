@@ -20,7 +20,8 @@ public:
     enum qzTextBufferOpenMode { OPEN_FOR_READING, OPEN_FOR_WRITING };
     using ArrayFileType = qzArray<qzTextFileType>;
 
-    static constexpr qzTextFileType typeDefault = qzLINE_END_DOS;
+    /// The line end of the platform, qzLINE_END_DOS.
+    static const qzTextFileType typeDefault;
 
     static const char* GetEOL(qzTextFileType type = typeDefault);
 

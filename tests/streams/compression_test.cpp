@@ -1,0 +1,166 @@
+#include "fixtures.h"
+
+#include <qz/streams/zip_stream.h>
+#include <qz/streams/zlib_stream.h>
+
+#include "support/host.h"
+#include "support/zip_writer.h"
+
+using namespace qz::test;
+
+namespace {
+
+struct Outcome {
+    std::string bytes;
+    qzStreamError error;
+};
+
+Outcome Drain(qzInputStream&& stream, unsigned pieceSize = 1000) {
+    std::string bytes = ReadRest(stream, pieceSize);
+    return {bytes, stream.GetStreamError()};
+}
+
+Outcome Inflate(const std::string& compressed, unsigned pieceSize = 1000) {
+    ForwardSource source(compressed);
+    return Drain(qzZlibInputStream(source), pieceSize);
+}
+
+class Compression : public InFolder {
+protected:
+    void RunPython(const std::string& program) {
+        const HostResult result = RunOnHost(Python(program), folder.Path());
+        ASSERT_EQ(result.status, 0) << result.errors;
+    }
+
+    const std::string plain = RandomBytes(20000, 16) + std::string(70000, 'x');
+};
+
+} // namespace
+
+TEST_F(Compression, ZlibDataGoesBothWaysWithPython) {
+    for (const int level : {qzZLIB_DEFAULT_LEVEL, qzZLIB_NO_COMPRESSION, qzZLIB_BEST_COMPRESSION}) {
+        LimitedSink sink;
+        {
+            qzZlibOutputStream stream(sink, level);
+            stream.Write(plain.data(), 5000).Sync();
+            EXPECT_EQ(Inflate(sink.bytes).bytes, plain.substr(0, 5000));
+            const size_t synced = sink.bytes.size();
+            stream.Sync();
+            EXPECT_EQ(sink.bytes.size(), synced);
+            EXPECT_TRUE(stream.Write(plain.data() + 5000, plain.size() - 5000).IsStreamOk());
+        }
+        folder.Write("ours", sink.bytes);
+        RunPython("import zlib\n"
+                  "plain = zlib.decompress(open('ours', 'rb').read())\n"
+                  "open('theirs', 'wb').write(zlib.compress(plain))");
+        for (const unsigned pieceSize : {1, 100000}) {
+            const Outcome outcome = Inflate(folder.Read("theirs") + "trailing bytes", pieceSize);
+            EXPECT_TRUE(outcome.bytes == plain) << level << ' ' << pieceSize;
+            EXPECT_EQ(outcome.error, qzSTREAM_AT_END);
+        }
+    }
+}
+
+TEST_F(Compression, ZlibInputPeeksAtPlainBytesAndPassesOnFailures) {
+    const std::string compressed = ZipWriter::Deflate("z");
+    ForwardSource source(compressed);
+    qzZlibInputStream stream(source);
+    EXPECT_EQ(stream.Peek(), 'z');
+    EXPECT_EQ(ReadRest(stream), "z");
+    EXPECT_TRUE(stream.Eof());
+
+    EXPECT_EQ(Inflate("").error, qzSTREAM_AT_END);
+    ForwardSource broken("", qzSTREAM_READ_FAILED);
+    EXPECT_EQ(Drain(qzZlibInputStream(broken)).error, qzSTREAM_READ_FAILED);
+}
+
+TEST_F(Compression, DamagedZlibDataNeverEndsCleanly) {
+    const std::string text = plain.substr(0, 300);
+    const std::string compressed = ZipWriter::Deflate(text);
+    for (size_t i = 1; i < compressed.size(); ++i) {
+        EXPECT_EQ(Inflate(compressed.substr(0, i)).error, qzSTREAM_READ_FAILED) << i;
+        std::string flipped = compressed;
+        flipped[i] ^= 0xFF;
+        EXPECT_EQ(Inflate(flipped).error, qzSTREAM_READ_FAILED) << i;
+    }
+}
+
+TEST_F(Compression, ZlibOutputReportsAFailingParent) {
+    for (const size_t room : {0, 1, 1024, 9000}) {
+        LimitedSink sink(room);
+        qzZlibOutputStream stream(sink);
+        stream.Write(plain.data(), plain.size()).Sync();
+        EXPECT_EQ(stream.GetStreamError(), qzSTREAM_WRITE_FAILED) << room;
+        sink.room = plain.size();
+        EXPECT_EQ(stream.Write("x", 1).LastWrite(), 0u);
+    }
+    LimitedSink sink;
+    EXPECT_FALSE(qzZlibOutputStream(sink, 42).Write("x", 1).IsStreamOk());
+}
+
+TEST_F(Compression, MembersOfPythonsArchivesReadBack) {
+    folder.Write("plain", plain);
+    RunPython("from zipfile import *\n"
+              "with ZipFile('a.zip', 'w') as z:\n"
+              "    z.write('plain', 'dir/packed.txt', ZIP_DEFLATED)\n"
+              "    z.write('plain', 'Dir' + chr(92) + 'Stored.txt', ZIP_STORED)\n"
+              "    z.writestr('empty', '')\n"
+              "    z.writestr('n' * 256, 'long name')\n"
+              "    z.writestr('bzip2', 'unknown method', ZIP_BZIP2)\n"
+              "    z.writestr('secret', 'encrypted')\n"
+              "    z.getinfo('secret').flag_bits |= 1");
+    for (const char* member : {"DIR\\PACKED.TXT", "dir/stored.txt"}) {
+        const Outcome outcome = Drain(qzZipInputStream("a.zip", member));
+        EXPECT_TRUE(outcome.bytes == plain) << member;
+        EXPECT_EQ(outcome.error, qzSTREAM_AT_END);
+    }
+    EXPECT_EQ(Drain(qzZipInputStream("a.zip", "empty")).error, qzSTREAM_AT_END);
+
+    for (const std::string& member : Strings{"missing", "bzip2", "secret", std::string(256, 'n')}) {
+        qzZipInputStream stream("a.zip", member.c_str());
+        EXPECT_EQ(stream.GetStreamError(), qzSTREAM_READ_FAILED) << member;
+        EXPECT_TRUE(stream.Eof());
+        EXPECT_EQ(ReadRest(stream), "");
+    }
+    EXPECT_FALSE(qzZipInputStream("missing.zip", "empty").IsStreamOk());
+}
+
+TEST_F(Compression, DamagedArchivesNeverPassOffWrongBytes) {
+    const std::string text = plain.substr(0, 120);
+    folder.Write("plain", text);
+    RunPython("from zipfile import *\n"
+              "with ZipFile('a.zip', 'w') as z:\n"
+              "    z.write('plain', 'p', ZIP_DEFLATED)\n"
+              "    z.write('plain', 's', ZIP_STORED)");
+    const std::string archive = folder.Read("a.zip");
+    for (size_t i = 0; i < archive.size(); ++i) {
+        std::string flipped = archive;
+        flipped[i] ^= 0x55;
+        for (const std::string& damaged : {flipped, archive.substr(0, i)}) {
+            folder.Write("a.zip", damaged);
+            for (const char* member : {"p", "s"}) {
+                const Outcome outcome = Drain(qzZipInputStream("a.zip", member));
+                EXPECT_TRUE(outcome.error == qzSTREAM_READ_FAILED || outcome.bytes == text) << i;
+            }
+        }
+    }
+}
+
+TEST_F(Compression, ARewrittenArchiveIsLookedUpAfresh) {
+    folder.Write("a.zip", ZipWriter().Add("a", "1").Add("b", "2").Bytes());
+    EXPECT_EQ(Drain(qzZipInputStream("a.zip", "a")).bytes, "1");
+    folder.Write("a.zip", ZipWriter().Add("c", "3").Add("a", "4").Bytes());
+    EXPECT_EQ(Drain(qzZipInputStream("a.zip", "a")).bytes, "4");
+    EXPECT_EQ(Drain(qzZipInputStream("a.zip", "c")).bytes, "3");
+    EXPECT_FALSE(qzZipInputStream("a.zip", "b").IsStreamOk());
+}
+
+TEST_F(Compression, ZipSeeksOutsideTheMember) {
+    folder.Write("a.zip", ZipWriter().Add("a", "0123456789").Bytes());
+    qzZipInputStream stream("a.zip", "a");
+    EXPECT_EQ(stream.SeekI(-5), qzBAD_OFFSET);
+    EXPECT_EQ(stream.SeekI(20), 20);
+    EXPECT_TRUE(stream.Eof());
+    EXPECT_EQ(stream.SeekI(-11, qzSEEK_FROM_CURRENT), 9);
+    EXPECT_EQ(ReadRest(stream), "9");
+}

@@ -1,0 +1,222 @@
+#include "fixtures.h"
+
+#include <qz/graphics/bitmap.h>
+#include <qz/images/image.h>
+#include <qz/streams/memory_fs.h>
+#include <qz/streams/zip_fs.h>
+
+#include "support/zip_writer.h"
+
+using namespace qz::test;
+
+namespace {
+
+using Rewrite = std::pair<const char*, const char*>;
+using Handler = qzFileSystemHandler;
+
+class FileSystem : public InFolder {
+protected:
+    FileSystem() {
+        qzFileSystem::AddHandler(new qzMemoryFSHandler);
+        qzFileSystem::AddHandler(new qzZipFSHandler);
+    }
+
+    ~FileSystem() override {
+        qzFileSystem::CleanUpHandlers();
+        qzFileSystem::AddHandler(new qzLocalFSHandler);
+    }
+
+    std::unique_ptr<qzFSFile> Open(const qzString& location) {
+        return std::unique_ptr<qzFSFile>(fs.OpenFile(location));
+    }
+
+    std::string Read(const qzString& location) {
+        const auto file = Open(location);
+        return file ? ReadRest(*file->GetStream()) : "not found";
+    }
+
+    Strings Find(const char* spec, int flags) {
+        Strings found;
+        for (qzString name = fs.FindFirst(spec, flags); !name.IsEmpty(); name = fs.FindNext())
+            found.push_back(Str(name));
+        return found;
+    }
+
+    qzFileSystem fs;
+};
+
+} // namespace
+
+TEST(Location, ComesApart) {
+    const Rewrite cases[] = {
+        {"c:\\help\\page.htm", "|file|c:\\help\\page.htm|"},
+        {"a#b", "|file|a|b"},
+        {"page.htm#sec.2", "|file|page.htm|"},
+        {"file:c:/dir/a.htm", "|file|c:/dir/a.htm|"},
+        {"file:///c:/a.htm#top", "|file|///c:/a.htm|top"},
+        {"memory:logo.png", "|memory|logo.png|"},
+        {"c:/book.zip#zip:dir/page.htm#top", "c:/book.zip|zip|dir/page.htm|top"},
+        {"a.zip#zip:b.zip#zip:c", "a.zip#zip:b.zip|zip|c|"},
+        {":x", "|||"},
+        {"", "|file||"}};
+    for (const auto& [location, parts] : cases) {
+        EXPECT_STREQ(Handler::GetLeftLocation(location) + '|' + Handler::GetProtocol(location) +
+                         '|' + Handler::GetRightLocation(location) + '|' +
+                         Handler::GetAnchor(location),
+                     parts);
+    }
+}
+
+TEST(Location, IsCleanedForTheCurrentPath) {
+    const Rewrite directories[] = {{"dir\\sub\\..\\a", "dir/a/"},
+                                   {"./docs", "docs/"},
+                                   {"c:", "c:"},
+                                   {"abc/../d", "d/"},
+                                   {"ab/../c", "ab/../c/"},
+                                   {"abc/def/../../g", "g/"},
+                                   {"abc/../../../d", "../../d/"},
+                                   {"abc/./../d", "abc/./../d/"},
+                                   {"abc/x../d", "abc/x../d/"},
+                                   {"ftp://host/a/../b", "ftp://host/b/"},
+                                   {"ftp://good/../evil/x", "ftp://good/../evil/x/"},
+                                   {"ftp://good:21/../evil", "ftp://good:21/../evil/"},
+                                   {"file:/C%3A/../x", "file:/C%3A/../x/"},
+                                   {"x.zip#zip:../y", "x.zip#zip:../y/"},
+                                   {"x.zip#zip:a/../y", "x.zip#zip:y/"}};
+    const Rewrite files[] = {{"ftp://host/a/b.htm", "ftp://host/a/"},
+                             {"ftp://host", "ftp:"},
+                             {"book.zip#zip:html/a.htm", "book.zip#zip:html/"},
+                             {"book.zip#zip:a.htm", "book.zip#zip:"},
+                             {"page.htm", ""}};
+    qzFileSystem fs;
+    for (const auto& [location, path] : directories) {
+        fs.ChangePathTo(location, true);
+        EXPECT_STREQ(fs.GetPath(), path);
+    }
+    for (const auto& [location, path] : files) {
+        fs.ChangePathTo(location);
+        EXPECT_STREQ(fs.GetPath(), path);
+    }
+}
+
+TEST(Location, FileUrls) {
+    const Rewrite bothWays[] = {{"file:/C%3A/help/a b.htm", "C:\\help\\a b.htm"},
+                                {"file:/C%3A/c%23/%253A", "C:\\c#\\%3A"},
+                                {"file://server/share/a.htm", "\\\\server\\share\\a.htm"}};
+    for (const auto& [url, path] : bothWays) {
+        EXPECT_STREQ(qzFileSystem::URLToFileName(url).GetFullPath(), path);
+        EXPECT_STREQ(qzFileSystem::FileNameToURL(qzFileName(path)), url);
+    }
+    const Rewrite oneWay[] = {{"file:///c:/a.htm", "c:\\a.htm"},
+                              {"file://c:/a.htm", "c:\\a.htm"},
+                              {"file:///dir/a.htm", "\\dir\\a.htm"},
+                              {"/dir/a.htm", "\\dir\\a.htm"},
+                              {"file:a.htm", "a.htm"}};
+    for (const auto& [url, path] : oneWay)
+        EXPECT_STREQ(qzFileSystem::URLToFileName(url).GetFullPath(), path);
+}
+
+TEST_F(FileSystem, AwkwardNamesOpenByUrlAndByTheirOwnLocation) {
+    for (const char* name : {"a b.htm", "100%.htm", "%3A%25.htm", "c#\\#1.htm"}) {
+        folder.Write(name, name);
+        const auto file = Open(qzFileSystem::FileNameToURL(qzFileName(name)) + "#top");
+        ASSERT_TRUE(file) << name;
+        EXPECT_EQ(ReadRest(*file->GetStream()), name);
+        EXPECT_STREQ(file->GetAnchor(), "top");
+        EXPECT_STREQ(file->GetMimeType(), "text/html");
+        EXPECT_EQ(file->GetModificationTime().GetValue(), qzFileModificationTime(name) * 1000);
+        EXPECT_EQ(Read(file->GetLocation()), name);
+    }
+    const auto file = Open("file:///" + Path("a b.htm"));
+    ASSERT_TRUE(file);
+    EXPECT_EQ(Read(file->GetLocation()), "a b.htm");
+    EXPECT_EQ(Read(Path("a b.htm").Mid(2)), "a b.htm");
+}
+
+TEST_F(FileSystem, TheCurrentPathComesFirst) {
+    folder.Write("docs\\page", "inner");
+    folder.Write("page", "outer");
+    folder.Write("other", "other");
+    fs.ChangePathTo("docs", true);
+    EXPECT_EQ(Read("page"), "inner");
+    EXPECT_STREQ(fs.GetLastOpened(), "docs/page");
+    EXPECT_EQ(Read("other"), "other");
+    EXPECT_EQ(Read(Path("page")), "outer");
+    EXPECT_EQ(Read("missing"), "not found");
+    EXPECT_EQ(Find("*", qzFIND_FILES), Strings{"docs\\page"});
+    EXPECT_EQ(Find("unknown:*", qzFIND_ALL), Strings{});
+    EXPECT_STREQ(fs.FindNext(), "");
+    EXPECT_EQ(log.Text(), "");
+}
+
+TEST_F(FileSystem, MemoryFiles) {
+    qzMemoryFSHandler::AddFile("page.png", "first");
+    qzMemoryFSHandler::AddFile("page.png", "second");
+    qzMemoryFSHandler::AddFile("empty", "");
+    EXPECT_EQ(log.Text(), "Memory VFS already contains file 'page.png'!");
+    EXPECT_EQ(Read("memory:empty"), "");
+    EXPECT_EQ(Read("memory:Page.png"), "not found");
+    EXPECT_EQ(Read("MEMORY:page.png"), "not found");
+
+    const auto file = Open("memory:page.png#top");
+    ASSERT_TRUE(file);
+    EXPECT_STREQ(file->GetLocation(), "memory:page.png#top");
+    EXPECT_STREQ(file->GetMimeType(), "image/png");
+    qzMemoryFSHandler::RemoveFile("page.png");
+    EXPECT_EQ(ReadRest(*file->GetStream()), "first");
+    EXPECT_EQ(Read("memory:page.png"), "not found");
+    qzMemoryFSHandler::RemoveFile("page.png");
+    EXPECT_TRUE(log.Contains("Trying to remove file 'page.png' from memory VFS"));
+}
+
+TEST_F(FileSystem, MemoryPictures) {
+    qzImage image(3, 2);
+    image.SetRGB(2, 1, 10, 20, 30);
+    qzMemoryFSHandler::AddFile("image.bmp", image, qzBITMAP_TYPE_BMP);
+    qzMemoryFSHandler::AddFile("bitmap.bmp", qzBitmap(image), qzBITMAP_TYPE_BMP);
+    for (const char* location : {"memory:image.bmp", "memory:bitmap.bmp"}) {
+        const auto file = Open(location);
+        qzImage loaded;
+        ASSERT_TRUE(file && loaded.LoadFile(*file->GetStream(), qzBITMAP_TYPE_BMP)) << location;
+        EXPECT_EQ(loaded.GetGreen(2, 1), 20);
+    }
+
+    qzMemoryFSHandler::AddFile("bad.bmp", qzImage(), qzBITMAP_TYPE_BMP);
+    EXPECT_EQ(log.Text(), "Failed to store image 'bad.bmp' to memory VFS!");
+    EXPECT_FALSE(Open("memory:bad.bmp"));
+}
+
+TEST_F(FileSystem, ZipMembersOpenRelativeToEachOther) {
+    folder.Write("c#\\book.zip",
+                 ZipWriter().Add("top.htm", "top").Add("html\\img\\a.gif", "gif").Bytes());
+    const qzString book = qzFileSystem::FileNameToURL(qzFileName("c#\\book.zip")) + "#zip:";
+    fs.ChangePathTo(book + "html/index.htm");
+    EXPECT_EQ(Read("img/a.gif"), "gif");
+    EXPECT_EQ(Read(book + "/TOP.htm"), "top");
+    EXPECT_EQ(Read("missing"), "not found");
+    EXPECT_EQ(Read(book + "inner.zip#zip:top.htm"), "not found");
+
+    const auto file = Open("../top.htm#end");
+    ASSERT_TRUE(file);
+    EXPECT_STREQ(file->GetLocation(), book + "top.htm");
+    EXPECT_STREQ(file->GetAnchor(), "end");
+    EXPECT_EQ(log.Text(), "");
+
+    EXPECT_EQ(qzZipFSHandler().OpenFile(fs, "ftp://host/a.zip#zip:x"), nullptr);
+    EXPECT_EQ(log.Text(), "ZIP handler currently supports only local files!");
+}
+
+TEST_F(FileSystem, ZipDirectoriesAreListedOnce) {
+    ZipWriter zip;
+    for (const char* name : {"a.hhp", "html/", "html/img12/x", "html/img12/y",
+                             "html\\img21\\deep\\x", "html/b.hhp", "c.txt"})
+        zip.Add(name, "");
+    folder.Write("b.zip", zip.Bytes());
+    EXPECT_EQ(Find("b.zip#zip:*.hhp", qzFIND_FILES), Strings{"b.zip#zip:a.hhp"});
+    EXPECT_EQ(Find("b.zip#zip:html/", qzFIND_DIRS), Strings{"b.zip#zip:/html"});
+    EXPECT_EQ(Find("b.zip#zip:html/*", qzFIND_ALL),
+              (Strings{"b.zip#zip:html/img12", "b.zip#zip:html/img21", "b.zip#zip:html/b.hhp"}));
+    EXPECT_STREQ(fs.FindNext(), "");
+    EXPECT_TRUE(qzRemoveFile("b.zip"));
+    EXPECT_EQ(Find("b.zip#zip:*", qzFIND_ALL), Strings{});
+}
