@@ -13,8 +13,8 @@
 #include <qz/graphics/palette.h>
 #include <qz/graphics/region.h>
 #include <qz/windowing/accelerator.h>
-#include <qz/windowing/default_names.h>
 #include <qz/windowing/events.h>
+#include <qz/windowing/globals.h>
 #include <qz/windowing/styles.h>
 #include <qz/windowing/validator.h>
 
@@ -29,8 +29,6 @@ class qzWindow;
 namespace qz {
 class WindowWatch;
 }
-
-using qzWindowList = qzTypedList<qzWindow>;
 
 // Flags of SetSize() and Move(), which say what -1 stands for.
 constexpr int qzSIZE_USE_EXISTING = 0; ///< the current value

@@ -1,0 +1,108 @@
+#include "support/bench.h"
+
+#include <qz/controls/button.h>
+#include <qz/win32.h>
+#include <qz/windowing/app.h>
+#include <qz/windowing/frame.h>
+
+#include <memory>
+
+using namespace qz::bench;
+
+namespace {
+
+constexpr int kButtons = 1000;
+constexpr qzRect kFrameRect(0, 0, 900, 700);
+
+qzRect PlaceOfButton(int index) {
+    return qzRect(index % 25 * 35, index / 25 * 16, 34, 15);
+}
+
+std::unique_ptr<qzFrame> MakeFrame() {
+    return std::make_unique<qzFrame>(nullptr, qzID_ANY, "Benchmark", kFrameRect.GetPosition(),
+                                     kFrameRect.GetSize());
+}
+
+void ShowLibraryButtons() {
+    const std::unique_ptr<qzFrame> frame = MakeFrame();
+    for (int i = 0; i < kButtons; ++i)
+        new qzButton(frame.get(), qzID_ANY, "Go", PlaceOfButton(i).GetPosition(),
+                     PlaceOfButton(i).GetSize());
+    frame->Show();
+    while (qzTheApp->Pending())
+        qzTheApp->Dispatch();
+}
+
+HWND CreatePlain(const char* className, DWORD style, const qzRect& rect, HWND parent) {
+    return ::CreateWindowExA(0, className, "Go", style, rect.x, rect.y, rect.width, rect.height,
+                             parent, nullptr, qzGetInstance(), nullptr);
+}
+
+void ShowPlainButtons() {
+    const HWND frame =
+        CreatePlain("PlainFrame", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, kFrameRect, nullptr);
+    const auto font = reinterpret_cast<WPARAM>(::GetStockObject(DEFAULT_GUI_FONT));
+    constexpr DWORD kStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS;
+    for (int i = 0; i < kButtons; ++i)
+        ::SendMessageA(CreatePlain("BUTTON", kStyle, PlaceOfButton(i), frame), WM_SETFONT, font,
+                       TRUE);
+    ::ShowWindow(frame, SW_SHOW);
+    for (MSG message; ::PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE);)
+        ::DispatchMessageA(&message);
+    ::DestroyWindow(frame);
+}
+
+/// The time of many messages to the last of `count` windows.
+double TimeMessagesAmong(int count) {
+    constexpr int kPerGroup = 100;
+    const std::unique_ptr<qzFrame> frame = MakeFrame();
+    qzWindow* group = nullptr;
+    qzWindow* last = nullptr;
+    for (int i = 0; i < count; ++i) {
+        last = new qzWindow(i % kPerGroup ? group : frame.get(), qzID_ANY);
+        group = i % kPerGroup ? group : last;
+    }
+    return Seconds([hwnd = last->GetHWND()] {
+        for (int i = 0; i < 300000; ++i)
+            ::SendMessageA(hwnd, WM_MOVE, 0, 0);
+    });
+}
+
+void CALLBACK EndMainLoop(HWND, UINT, UINT_PTR, DWORD) {
+    ::PostQuitMessage(0);
+}
+
+} // namespace
+
+QZ_BENCHMARK(Buttons) {
+    WNDCLASSA plain = {};
+    plain.lpfnWndProc = ::DefWindowProcA;
+    plain.hInstance = qzGetInstance();
+    plain.hbrBackground = ::GetSysColorBrush(COLOR_APPWORKSPACE);
+    plain.lpszClassName = "PlainFrame";
+    ::RegisterClassA(&plain);
+    Compare("1,000 buttons made, shown and destroyed, against plain Win32", 1.25,
+            ShowLibraryButtons, ShowPlainButtons);
+}
+
+QZ_BENCHMARK(MessageRouting) {
+    CompareTimed(
+        "A message to one of 10,000 windows against one of 10", 1.2,
+        [] { return TimeMessagesAmong(10000); }, [] { return TimeMessagesAmong(10); });
+}
+
+QZ_BENCHMARK(IdleApplication) {
+    constexpr UINT kMilliseconds = 3000;
+    const std::unique_ptr<qzFrame> frame = MakeFrame();
+    for (int i = 0; i < 20; ++i)
+        new qzButton(frame.get(), qzID_ANY, "Go", PlaceOfButton(i).GetPosition());
+    frame->Show();
+    qzTheApp->Yield();
+
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, kMilliseconds, EndMainLoop);
+    const double before = ProcessorSeconds();
+    const double elapsed = Seconds([] { qzTheApp->MainLoop(); });
+    Report("An idle application: processor time against time passed", 0.01,
+           ProcessorSeconds() - before, elapsed, "s");
+    ::KillTimer(nullptr, timer);
+}

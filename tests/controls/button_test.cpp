@@ -1,0 +1,128 @@
+#include "support/window_fixture.h"
+
+#include <qz/controls/button.h>
+
+using namespace qz::test;
+
+namespace {
+
+class PushButton : public PanelTest {
+protected:
+    qzButton* AddButton(const char* label, int id = qzID_ANY, long style = 0) {
+        m_y += 40;
+        return new qzButton(panel, id, label, qzPoint(150, m_y), qzDefaultSize, style);
+    }
+
+    std::vector<int> TakeClicks() { return std::exchange(m_clicks, {}); }
+
+private:
+    int m_y = 0;
+    std::vector<int> m_clicks;
+    const OnEvent<> m_handler{frame, qzEVT_COMMAND_BUTTON_CLICKED,
+                              [this](qzEvent& event) { m_clicks.push_back(event.GetId()); }};
+};
+
+bool LooksDefault(const qzButton* button) {
+    return (NativeStyle(button) & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
+}
+
+} // namespace
+
+TEST_F(PushButton, EveryWayOfPressingItReachesTheFrameOnce) {
+    AddButton("Default", 1)->SetDefault();
+    for (const bool coloured : {false, true}) {
+        SCOPED_TRACE(coloured);
+        const std::unique_ptr<qzButton> button(AddButton("&Go", 2));
+        if (coloured)
+            button->SetForegroundColour(qzColour(200, 0, 0));
+
+        Click(button.get());
+        EXPECT_EQ(TakeClicks(), std::vector{2});
+        PressKey(VK_SPACE);
+        EXPECT_EQ(TakeClicks(), std::vector{2});
+        PressKey(VK_RETURN);
+        EXPECT_EQ(TakeClicks(), std::vector{2});
+        DoubleClick(button.get(), qzPoint(9, 9));
+        EXPECT_EQ(TakeClicks(), (std::vector{2, 2}));
+        Send(panel, WM_COMMAND, MAKEWPARAM(2, 1));
+        Send(panel, WM_COMMAND, MAKEWPARAM(2, BN_SETFOCUS), button->GetHWND());
+        EXPECT_EQ(TakeClicks(), std::vector{2});
+    }
+}
+
+TEST_F(PushButton, ItsHandlerMayDestroyItOrItsParent) {
+    for (const bool parentToo : {false, true}) {
+        qzButton* button = AddButton("Go");
+        const qz::WindowWatch victim(parentToo ? static_cast<qzWindow*>(panel) : button);
+        const OnEvent<> destroy(button, qzEVT_COMMAND_BUTTON_CLICKED,
+                                [&](qzEvent&) { victim->Destroy(); });
+        DoubleClick(button, qzPoint(9, 9));
+        EXPECT_FALSE(victim);
+        EXPECT_TRUE(TakeClicks().empty());
+    }
+}
+
+TEST_F(PushButton, EnterPressesTheDefaultButtonWhileItIsEnabled) {
+    qzButton* button = AddButton("OK", qzID_OK);
+    button->SetDefault();
+    AddWindow()->SetFocus();
+    PressKey(VK_RETURN);
+    button->Disable();
+    PressKey(VK_RETURN);
+    button->Destroy();
+    PressKey(VK_RETURN);
+    EXPECT_EQ(TakeClicks(), std::vector<int>{qzID_OK});
+}
+
+TEST_F(PushButton, TheFocusedButtonBorrowsTheDefaultLook) {
+    qzWindow* elsewhere = AddWindow();
+    qzButton* first = AddButton("First");
+    qzButton* second = AddButton("Second");
+    elsewhere->SetFocus();
+    second->SetDefault();
+    first->SetDefault();
+    EXPECT_TRUE(LooksDefault(first) && !LooksDefault(second));
+    second->SetFocus();
+    EXPECT_TRUE(!LooksDefault(first) && LooksDefault(second));
+    elsewhere->SetFocus();
+    EXPECT_TRUE(LooksDefault(first) && !LooksDefault(second));
+}
+
+TEST_F(PushButton, IsAtLeastOfStandardSizeUnlessItIsToFitExactly) {
+    EXPECT_EQ(AddButton("OK")->GetSize(), qzButton::GetDefaultSize());
+
+    const qzButton* exact = AddButton("OK", qzID_ANY, qzBUTTON_EXACT_FIT);
+    qzSize text, character;
+    exact->GetTextExtent("OK", &text.width, &text.height);
+    qzGetCharSize(exact->GetHWND(), &character.width, &character.height, &exact->GetFont());
+    EXPECT_EQ(exact->GetSize(),
+              qzSize(text.width + 3 * character.width, (11 * character.height + 88) / 10));
+}
+
+TEST_F(PushButton, HasItsAlignmentButNeverABorder) {
+    const qzButton* button = AddButton(
+        "Two\nlines", qzID_ANY, qzBUTTON_ALIGN_LEFT | qzBUTTON_ALIGN_BOTTOM | qzSUNKEN_BORDER);
+    EXPECT_EQ(NativeStyle(button), DWORD{WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS |
+                                         BS_LEFT | BS_BOTTOM | BS_MULTILINE});
+    EXPECT_EQ(NativeExStyle(button), 0u);
+}
+
+TEST_F(PushButton, DrawsItselfOnceItHasColoursOfItsOwn) {
+    AddButton("Same id", 5);
+    qzButton* button = AddButton("Coloured", 5);
+    EXPECT_FALSE(button->SetBackgroundColour(button->GetBackgroundColour()));
+    EXPECT_EQ(NativeStyle(button) & BS_TYPEMASK, DWORD{BS_PUSHBUTTON});
+
+    button->SetBackgroundColour(qzColour(0, 200, 0));
+    const WindowPixels raised(button);
+    const qzSize size = raised.Size();
+    EXPECT_EQ(raised.BoundsOf(RGB(0, 200, 0)), qzRect(2, 2, size.width - 4, size.height - 4));
+    EXPECT_EQ(raised.At(0, 0), ::GetSysColor(COLOR_BTNHIGHLIGHT));
+    EXPECT_EQ(raised.At(size.width - 1, size.height - 1), ::GetSysColor(COLOR_3DDKSHADOW));
+
+    Send(button, BM_SETSTATE, TRUE);
+    const WindowPixels pushed(button);
+    EXPECT_EQ(pushed.At(0, 0), ::GetSysColor(COLOR_3DDKSHADOW));
+    EXPECT_EQ(pushed.At(1, 1), ::GetSysColor(COLOR_BTNSHADOW));
+    EXPECT_TRUE(EqualsFullRepaint(panel));
+}

@@ -1,0 +1,90 @@
+#include "support/window_fixture.h"
+
+#include <qz/controls/control.h>
+#include <qz/windowing/tooltip.h>
+
+#include <commctrl.h>
+
+using namespace qz::test;
+
+namespace {
+
+using ToolTip = PanelTest;
+using Texts = std::vector<std::string>;
+
+LRESULT AskShared(UINT message, WPARAM wParam = 0, void* lParam = nullptr) {
+    return ::SendMessageA(qzToolTip::ms_hwndTT, message, wParam, reinterpret_cast<LPARAM>(lParam));
+}
+
+Texts ToolTexts() {
+    Texts texts;
+    char text[1024] = "";
+    TOOLINFOA tool = {};
+    tool.cbSize = TTTOOLINFOA_V1_SIZE;
+    tool.lpszText = text;
+    while (AskShared(TTM_ENUMTOOLSA, texts.size(), &tool))
+        texts.push_back(text);
+    return texts;
+}
+
+/// Has a sub-control beside it, as a radio box has, and a field inside, as a combo box has.
+class Composite : public qzControl {
+public:
+    explicit Composite(qzWindow* parent) : qzControl(parent, qzID_ANY) {
+        m_subControls.Add((new qzWindow(parent, qzID_ANY))->GetId());
+    }
+    QZHWND MSWGetToolTipPart() const override { return m_field->GetHWND(); }
+
+private:
+    qzWindow* m_field = new qzWindow(this, qzID_ANY);
+};
+
+} // namespace
+
+TEST_F(ToolTip, EveryPartOfAControlFollowsTheTextAndGoesWithIt) {
+    AddWindow()->SetToolTip("other");
+    auto* control = new Composite(panel);
+    control->SetToolTip("first");
+    EXPECT_EQ(ToolTexts(), (Texts{"other", "first", "first", "first"}));
+    control->SetToolTip("second");
+    EXPECT_EQ(ToolTexts(), (Texts{"other", "second", "second", "second"}));
+    control->SetToolTip(new qzToolTip("third"));
+    EXPECT_EQ(ToolTexts(), (Texts{"other", "third", "third", "third"}));
+    control->Destroy();
+    EXPECT_EQ(ToolTexts(), Texts{"other"});
+}
+
+TEST_F(ToolTip, AppearsWhenTheMouseRests) {
+    qzWindow* window = AddWindow();
+    window->SetToolTip("tip");
+    qzToolTip::SetDelay(20);
+    EXPECT_EQ(AskShared(TTM_GETDELAYTIME, TTDT_INITIAL), 20);
+    MoveMouse(window, qzPoint(5, 5));
+    EXPECT_TRUE(WaitUntil([] { return ::IsWindowVisible(qzToolTip::ms_hwndTT); }));
+}
+
+TEST_F(ToolTip, TheFirstLineSetsTheWidthOfAMultiLineTip) {
+    qzWindow* window = AddWindow();
+    window->SetToolTip("ii\nrest");
+    const LRESULT narrow = AskShared(TTM_GETMAXTIPWIDTH);
+    EXPECT_EQ(ToolTexts(), Texts{"ii\nrest"});
+    EXPECT_EQ(window->GetToolTip()->GetTip(), "ii rest");
+
+    AddWindow()->SetToolTip("iiiiiiii\nrest");
+    EXPECT_EQ(AskShared(TTM_GETMAXTIPWIDTH), 4 * narrow);
+}
+
+TEST_F(ToolTip, TextRequestsGetTheWholeText) {
+    qzWindow* window = AddWindow();
+    window->SetToolTip(qzString('x', 200));
+    NMTTDISPINFOW wide = {};
+    wide.hdr = {qzToolTip::ms_hwndTT, 0, static_cast<UINT>(TTN_NEEDTEXTW)};
+    Send(window, WM_NOTIFY, 0, &wide);
+    NMTTDISPINFOA narrow = {};
+    narrow.hdr = {qzToolTip::ms_hwndTT, 0, static_cast<UINT>(TTN_NEEDTEXTA)};
+    Send(window, WM_NOTIFY, 0, &narrow);
+
+    window->Destroy();
+    EXPECT_EQ(wide.lpszText, std::wstring(200, L'x'));
+    EXPECT_EQ(narrow.lpszText, std::string(200, 'x'));
+}
