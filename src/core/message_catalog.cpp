@@ -28,25 +28,25 @@ constexpr char kCharsetPlaceholder[] = "CHARSET";
 
 qzArrayString lookupPrefixes;
 
-qzString CatalogSubdirs(const qzString& prefix, const qzString& language) {
+qzString qzCatalogSubdirs(const qzString& prefix, const qzString& language) {
     const qzString folder = prefix + '\\' + language;
     return folder + "\\LC_MESSAGES;" + folder + ';' + prefix + ';';
 }
 
-qzString CatalogSearchPath(const qzString& language) {
+qzString qzCatalogSearchPath(const qzString& language) {
     qzString path;
     for (const qzString& prefix : lookupPrefixes)
-        path << CatalogSubdirs(prefix, language) << ';';
+        path << qzCatalogSubdirs(prefix, language) << ';';
     if (const char* const prefix = std::getenv("LC_PATH"))
-        path << CatalogSubdirs(prefix, language);
-    return path << CatalogSubdirs(".", language);
+        path << qzCatalogSubdirs(prefix, language);
+    return path << qzCatalogSubdirs(".", language);
 }
 
 /// Empty if there is no such file.
 qzString FindCatalogFile(const qzString& language, const qzString& domain) {
-    qzString path = CatalogSearchPath(language);
+    qzString path = qzCatalogSearchPath(language);
     if (language.Contains("_"))
-        path << CatalogSearchPath(language.BeforeFirst('_')) << ';';
+        path << qzCatalogSearchPath(language.BeforeFirst('_')) << ';';
     qzLogVerbose(qzTranslate("looking for catalog '%s' in path '%s'."), domain.c_str(),
                  path.c_str());
 

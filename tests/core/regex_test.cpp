@@ -1,0 +1,93 @@
+#include <qz/core/regex.h>
+
+#include <gtest/gtest.h>
+
+#include "support/log_capture.h"
+#include "text_helpers.h"
+
+using namespace qz::test;
+
+namespace {
+
+/// The start and end of each group; "-" for one that took no part.
+std::string Offsets(const qzRegEx& regex, unsigned groups) {
+    qzString offsets;
+    for (unsigned i = 0, start, length; i < groups; ++i) {
+        if (regex.GetMatch(&start, &length, i))
+            offsets << '(' << start << ',' << start + length << ')';
+        else
+            offsets << '-';
+    }
+    return Text(offsets);
+}
+
+} // namespace
+
+TEST(RegEx, GivesThePosixOffsets) {
+    const struct {
+        const char* pattern;
+        int flags;
+        const char* text;
+        const char* offsets;
+    } kCases[] = {{"a(b)", 0, "xaby", "(1,3)(2,3)-"},
+                  {"a|ab", 0, "ab", "(0,2)--"},
+                  {"(a|ab)(c|bcd)", 0, "abcd", "(0,4)(0,1)(1,4)"},
+                  {"(x)?(b)", 0, "b", "(0,1)-(0,1)"},
+                  {"[(](a)", 0, "(a", "(0,2)(1,2)-"},
+                  {"(a)\\(b\\)\\1", qzREGEX_BASIC, "(a)bb", "(0,5)(3,4)-"},
+                  {"B+", qzREGEX_IGNORE_CASE, "abB", "(1,3)--"},
+                  {"^b$", qzREGEX_NEWLINE, "a\nb\nc", "(2,3)--"},
+                  {"[\xE0-\xFF]+", 0, "caf\xE9!", "(3,4)--"},
+                  {"(a)", qzREGEX_NO_OFFSETS, "a", "---"}};
+    for (const auto& test : kCases) {
+        qzRegEx regex(test.pattern, test.flags);
+        EXPECT_TRUE(regex.Matches(test.text)) << test.pattern;
+        EXPECT_EQ(Offsets(regex, 3), test.offsets) << test.pattern;
+    }
+}
+
+TEST(RegEx, AFailedMatchLeavesNoOffsets) {
+    qzRegEx regex("^a(b)$");
+    ASSERT_TRUE(regex.Matches("ab"));
+    EXPECT_EQ(Text(regex.GetMatch("ab", 1)), "b");
+    EXPECT_FALSE(regex.Matches("ab", qzREGEX_NOT_LINE_START));
+    EXPECT_FALSE(regex.Matches("ab", qzREGEX_NOT_LINE_END));
+    EXPECT_EQ(Offsets(regex, 2), "--");
+}
+
+TEST(RegEx, ReplacesByTemplate) {
+    const struct {
+        const char* pattern;
+        const char* text;
+        const char* replacement;
+        unsigned limit;
+        int count;
+        const char* result;
+    } kCases[] = {{"o", "foo", "oo", 0, 2, "foooo"},
+                  {"o", "foo", "0", 1, 1, "f0o"},
+                  {"z", "foo", "0", 0, 0, "foo"},
+                  {"^a", "aaa", "", 0, 1, "aa"},
+                  {"(a)(b)", "ab-ab", "\\2\\1&", 0, 2, "baab-baab"},
+                  {"(a)|(b)", "ab", "<\\2\\12>", 0, 2, "<><b>"},
+                  {"a", "a", "\\&\\\\\\", 0, 1, "&\\\\"},
+                  {"x*", "ab", "-", 0, 3, "-a-b-"},
+                  {"x*", "axb", "", 0, 4, "ab"},
+                  {"$", "ab", "!", 0, 1, "ab!"}};
+    for (const auto& test : kCases) {
+        qzString text = test.text;
+        EXPECT_EQ(qzRegEx(test.pattern).Replace(&text, test.replacement, test.limit), test.count)
+            << test.pattern;
+        EXPECT_EQ(Text(text), test.result) << test.pattern;
+    }
+}
+
+TEST(RegEx, AnInvalidPatternIsLoggedOnceAndDisablesTheObject) {
+    const LogCapture log;
+    qzRegEx regex("a");
+    qzString text = "a";
+    EXPECT_FALSE(regex.Compile("a(") || regex.IsValid() || regex.Matches(text));
+    EXPECT_EQ(regex.Replace(&text, "b"), -1);
+    EXPECT_EQ(log.Text(), "Invalid regular expression 'a(': Missing ')'");
+    EXPECT_EQ(qzRegEx("a", qzREGEX_NO_OFFSETS).Replace(&text, "b"), -1);
+    EXPECT_EQ(Text(text), "a");
+}

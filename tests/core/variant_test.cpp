@@ -1,0 +1,136 @@
+#include <qz/core/variant.h>
+
+#include <qz/core/variant_data.h>
+#include <qz/streams/memory_stream.h>
+#include <qz/system/date_time.h>
+
+#include <gtest/gtest.h>
+
+#include <utility>
+
+#include "text_helpers.h"
+
+using namespace qz::test;
+
+namespace {
+
+qzVariant ListOf(std::initializer_list<qzVariant> elements) {
+    qzVariant list;
+    list.NullList();
+    for (const qzVariant& element : elements)
+        list.Append(element);
+    return list;
+}
+
+template <typename T>
+qzString Converted(const qzVariant& variant) {
+    T value{};
+    return variant.Convert(&value) ? qzString() << '|' << +value : qzString("|-");
+}
+
+/// The type and text, then the value as long, double, bool and character code.
+std::string Describe(const qzVariant& variant) {
+    return Text(variant.GetType() + '|' + variant.MakeString() + Converted<long>(variant) +
+                Converted<double>(variant) + Converted<bool>(variant) + Converted<char>(variant));
+}
+
+} // namespace
+
+TEST(Variant, EveryTypeConvertsCopiesAndAssigns) {
+    const std::pair<qzVariant, const char*> kCases[] = {
+        {qzVariant(), "null||-|-|-|-"},
+        {300, "long|300|300|300|1|44"},
+        {-2.75, "double|-2.7500|-2|-2.75|1|-"},
+        {0.5, "double|0.5000|0|0.5|0|-"},
+        {3e9, "double|3000000000.0000|-|3e+09|1|-"},
+        {true, "bool|1|1|1|1|1"},
+        {'A', "char|A|-|-|-|65"},
+        {"12.5abc", "string|12.5abc|12|12.5|-|-"},
+        {"Yes", "string|Yes|0|0|1|-"},
+        {reinterpret_cast<void*>(16), "void*|16|-|-|-|-"},
+        {ListOf({1, ListOf({"", 'b'})}), "list|1  b|-|-|-|-"},
+        {qzStringList("a", "b", nullptr), "stringlist|a b|-|-|-|-"},
+        {qzArrayString{"a", "b"}, "arrstring|a;b|-|-|-|-"}};
+    qzVariant reused;
+    for (const auto& [variant, description] : kCases) {
+        EXPECT_EQ(Describe(variant), description);
+        EXPECT_TRUE(reused != variant || variant.IsNull()) << description;
+        reused = variant;
+        EXPECT_EQ(Describe(reused), description);
+        EXPECT_TRUE(reused == qzVariant(variant)) << description;
+    }
+}
+
+TEST(Variant, PlainValuesAreComparedAfterConversion) {
+    EXPECT_TRUE(qzVariant(5) == "5" && qzVariant(5) == 5.0 && qzVariant("5") == 5);
+    EXPECT_TRUE(qzVariant(5) != qzVariant("5") && qzVariant('5') != 5 && qzVariant() != 0);
+    EXPECT_TRUE(qzVariant(qzArrayString{"a"}) == qzArrayString{"a"});
+    EXPECT_TRUE(qzVariant(qzStringList("a", nullptr)) != qzStringList("a", "b", nullptr));
+}
+
+TEST(Variant, HoldsAndParsesDates) {
+    const qzDateTime date(25, qzDateTime::April, 2003);
+    const qzVariant variant = date;
+    EXPECT_EQ(Text(variant.GetType()), "datetime");
+    EXPECT_TRUE(qzVariant(variant).GetDateTime() == date);
+    EXPECT_TRUE(qzVariant("2003-04-25") == date);
+    EXPECT_FALSE(qzVariant("never").GetDateTime().IsValid());
+}
+
+TEST(Variant, OnlyAnotherVariantChangesTheName) {
+    qzVariant variant(1.5, "first");
+    variant = 2;
+    variant = qzVariant();
+    EXPECT_EQ(Text(variant.GetName()), "first");
+    variant = qzVariant("text", "second");
+    EXPECT_EQ(Text(variant.GetName()), "second");
+}
+
+TEST(Variant, MayBeAssignedFromItselfOrItsElements) {
+    qzVariant variant = ListOf({ListOf({qzVariant("inner", "name"), 2}), 3});
+    variant = std::as_const(variant);
+    variant = variant.GetList();
+    variant.SetData(variant.GetData());
+    variant = variant.GetData();
+    EXPECT_EQ(Text(variant.MakeString()), "inner 2 3");
+    variant = variant[0];
+    EXPECT_EQ(Text(variant.MakeString()), "inner 2");
+    variant = variant[0];
+    EXPECT_EQ(Text(variant.GetName() + '=' + variant.MakeString()), "name=inner");
+}
+
+TEST(Variant, ListsAreEditedInPlaceAndCopiedDeeply) {
+    qzVariant list = ListOf({1, 2});
+    const qzVariant copy = list;
+    list.Insert(0);
+    list[1] = "one";
+    EXPECT_TRUE(list.Delete(2));
+    EXPECT_FALSE(list.Delete(2) || list.Delete(-1) || list.Member(2));
+    EXPECT_EQ(Text(list.MakeString() + '/' + copy.MakeString()), "0 one/1 2");
+    EXPECT_TRUE(list.Member("one") && copy[1] == 2 && copy[2].IsNull());
+
+    const qzVariant strings = qzStringList("a", "b", nullptr);
+    EXPECT_TRUE(strings[1] == qzVariant("b"));
+    list.ClearList();
+    EXPECT_TRUE(list == qzList());
+}
+
+TEST(VariantData, ReadsTextAndStreams) {
+    qzString text = "b;;c";
+    qzVariantDataArrayString array(qzArrayString{"a"});
+    EXPECT_TRUE(array.Read(text) && array.Write(text));
+    EXPECT_EQ(Text(text), "b;;ca;b;;c");
+    EXPECT_FALSE(qzVariantDataList().Read(text) || qzVariantDataVoidPtr().Read(text));
+
+    qzMemoryOutputStream output;
+    qzVariantDataLong(-7).Write(output);
+    qzVariantDataString(" ").Write(output);
+    qzVariantDataReal(2.5).Write(output);
+    char bytes[64];
+    qzMemoryInputStream input(bytes, output.CopyTo(bytes, sizeof bytes));
+    qzVariantDataLong number;
+    qzVariantDataReal real;
+    EXPECT_TRUE(number.Read(input) && real.Read(input));
+    EXPECT_EQ(number.GetValue(), -7);
+    EXPECT_EQ(real.GetValue(), 2.5);
+}
