@@ -329,6 +329,33 @@ TEST(DC, SplinesFollowTheirCurve) {
     EXPECT_EQ(dc.points.back(), qzPoint(INT_MAX, INT_MIN));
 }
 
+TEST(DC, ListsOfPointsAreDrawnInOrder) {
+    qzPoint points[] = {{1, 2}, {30, 4}, {5, 60}};
+    qzList list;
+    for (qzPoint& point : points)
+        list.Append(reinterpret_cast<qzObject*>(&point));
+    PolylineRecorder dc;
+    dc.DrawLines(&list);
+    EXPECT_EQ(dc.points, std::vector<qzPoint>(points, points + 3));
+    dc.DrawPolygon(&list, 10, -2);
+    EXPECT_EQ(BoundsOf(dc), qzRect(11, 0, 29, 58));
+}
+
+TEST(DC, PortableCheckMarkIsTwoStrokes) {
+    struct : qzMemoryDC {
+        void DoDrawCheckMark(qzCoord x, qzCoord y, qzCoord width, qzCoord height) override {
+            qzDCBase::DoDrawCheckMark(x, y, width, height);
+        }
+        void DoDrawLine(qzCoord x1, qzCoord y1, qzCoord x2, qzCoord y2) override {
+            ends.insert(ends.end(), {{x1, y1}, {x2, y2}});
+        }
+        std::vector<qzPoint> ends;
+    } dc;
+    dc.DrawCheckMark(0, 0, 10, 10);
+    EXPECT_EQ(dc.ends, (std::vector<qzPoint>{{0, 5}, {4, 10}, {4, 10}, {10, 0}}));
+    EXPECT_EQ(dc.GetPen().GetWidth(), 3);
+}
+
 TEST(MemoryDC, ABitmapIsInOneContextAtATime) {
     const qzBitmap bitmap(30, 20);
     auto first = std::make_unique<qzMemoryDC>();

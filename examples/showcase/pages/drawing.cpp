@@ -38,6 +38,7 @@ void DrawDashes(qzDC& dc) {
         for (const int width : {1, 3}) {
             qzPen pen(width == 1 ? kInk : kCoral, width, style);
             pen.SetDashes(6, morse);
+            pen.SetCap(qzCAP_BUTT);
             dc.SetPen(pen);
             dc.DrawLine(0, y + 3 * (width - 1), kExhibit.width, y + 3 * (width - 1));
         }

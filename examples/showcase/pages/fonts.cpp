@@ -8,6 +8,7 @@ using namespace showcase;
 
 constexpr int kSampleLeft = 250;
 constexpr int kRightColumn = 620;
+constexpr unsigned kFacesShown = 7;
 
 const qzColour kInk(32, 52, 84);
 const qzColour kFaint(120, 130, 145);
@@ -76,8 +77,8 @@ private:
 
     void DrawFaces(qzDC& dc, int y) const {
         const qzArrayString* faces = m_installed.GetFacenames();
-        DrawNote(dc, "Installed faces", kRightColumn, y);
-        for (unsigned i = 0; faces && i < faces->GetCount() && y < GetClientSize().height; ++i) {
+        DrawNote(dc, "The first installed faces", kRightColumn, y);
+        for (unsigned i = 0; faces && i < faces->GetCount() && i < kFacesShown; ++i) {
             y += dc.GetCharHeight() + kGap / 2;
             dc.SetFont(qzFont(11, qzDEFAULT, qzNORMAL, qzNORMAL, false, (*faces)[i]));
             dc.DrawText((*faces)[i], kRightColumn, y);
