@@ -72,31 +72,31 @@ qzString qzFileConfigGroup::MakeHeader() const {
 
 void qzFileConfigGroup::EnsureHeader() {
     if (m_parent && m_headers.empty())
-        AdoptHeader(m_lines.insert(m_parent->EndOfSubgroups(), MakeHeader()));
+        AdoptHeader(m_lines.LineListInsert(MakeHeader(), m_parent->GetLastGroupLine()));
 }
 
-// No entry stands between this place and the next header, so a header can go there too without
-// capturing any.
-ConfigLine qzFileConfigGroup::EndOfEntries() {
+std::optional<ConfigLine> qzFileConfigGroup::GetGroupLine() {
     EnsureHeader();
-    if (!m_entryLines.empty())
-        return std::next(m_entryLines.back());
-    if (!m_headers.empty())
-        return std::next(m_headers.back());
-    return m_openingLine ? std::next(*m_openingLine) : m_lines.begin();
+    return m_headers.empty() ? m_openingLine : m_headers.back();
 }
 
-ConfigLine qzFileConfigGroup::EndOfSubgroups() {
+// No entry stands between this line and the next header, so a new header can follow it without
+// capturing any.
+std::optional<ConfigLine> qzFileConfigGroup::GetLastEntryLine() {
+    return m_entryLines.empty() ? GetGroupLine() : m_entryLines.back();
+}
+
+std::optional<ConfigLine> qzFileConfigGroup::GetLastGroupLine() {
     qzFileConfigGroup* last = this;
     while (!last->m_sections.empty())
         last = last->m_sections.back();
-    return last->EndOfEntries();
+    return last->GetLastEntryLine();
 }
 
 void qzFileConfigGroup::WriteEntry(qzFileConfigEntry& entry, const qzString& valueText) {
     const qzString text = qz::EscapeConfigName(entry.name) + '=' + valueText;
     if (entry.lines.empty())
-        AdoptEntryLine(entry, m_lines.insert(EndOfEntries(), text));
+        AdoptEntryLine(entry, m_lines.LineListInsert(text, GetLastEntryLine()));
     else
         **entry.lines.back() = text;
 }
@@ -105,7 +105,7 @@ bool qzFileConfigGroup::DeleteEntry(const qzString& name) {
     if (!FindEntry(name))
         return false;
     for (const auto place : m_entries.Take(name).lines) {
-        m_lines.erase(*place);
+        m_lines.LineListRemove(*place);
         m_entryLines.erase(place);
     }
     return true;
@@ -118,9 +118,9 @@ bool qzFileConfigGroup::DeleteSubgroupByName(const qzString& name) {
     const std::unique_ptr<qzFileConfigGroup> subgroup = m_subgroups.Take(name);
     for (const qzFileConfigGroup* group : subgroup->ListSubtree()) {
         for (const ConfigLine line : group->m_entryLines)
-            m_lines.erase(line);
+            m_lines.LineListRemove(line);
         for (const ConfigLine line : group->m_headers)
-            m_lines.erase(line);
+            m_lines.LineListRemove(line);
     }
     m_sections.erase(std::remove(m_sections.begin(), m_sections.end(), subgroup.get()),
                      m_sections.end());

@@ -10,12 +10,28 @@
 #include <optional>
 #include <vector>
 
+/// The lines that will be written back, without their line ends.
+class qzFileConfigLineList {
+public:
+    using Line = std::list<qzString>::iterator;
+
+    auto begin() const { return m_lines.begin(); }
+    auto end() const { return m_lines.end(); }
+
+    Line LineListAppend(const qzString& text) { return m_lines.insert(m_lines.end(), text); }
+    /// After no line means at the head.
+    Line LineListInsert(const qzString& text, std::optional<Line> after) {
+        return m_lines.insert(after ? std::next(*after) : m_lines.begin(), text);
+    }
+    void LineListRemove(Line line) { m_lines.erase(line); }
+
+private:
+    std::list<qzString> m_lines;
+};
+
 namespace qz {
 
-/// The lines that will be written back, without their line ends.
-class ConfigLines : public std::list<qzString> {};
-
-using ConfigLine = ConfigLines::iterator;
+using ConfigLine = qzFileConfigLineList::Line;
 
 /// Items sorted by their names, without regard to case, that can also be listed by index.
 template <typename Item>
@@ -78,8 +94,11 @@ struct qzFileConfigEntry {
 
 class qzFileConfigGroup {
 public:
+    using ArrayEntries = qz::NamedItems<qzFileConfigEntry>;
+    using ArrayGroups = qz::NamedItems<std::unique_ptr<qzFileConfigGroup>>;
+
     /// The root has no parent and no name.
-    qzFileConfigGroup(qzFileConfigGroup* parent, const qzString& name, qz::ConfigLines& lines)
+    qzFileConfigGroup(qzFileConfigGroup* parent, const qzString& name, qzFileConfigLineList& lines)
         : m_lines(lines), m_parent(parent), m_name(name) {}
     ~qzFileConfigGroup();
 
@@ -88,8 +107,8 @@ public:
     /// "/a/b"; empty for the root.
     qzString GetFullName() const;
 
-    qz::NamedItems<qzFileConfigEntry>& GetEntries() { return m_entries; }
-    qz::NamedItems<std::unique_ptr<qzFileConfigGroup>>& GetSubgroups() { return m_subgroups; }
+    ArrayEntries& GetEntries() { return m_entries; }
+    ArrayGroups& GetSubgroups() { return m_subgroups; }
     bool IsEmpty() const { return m_entries.GetCount() == 0 && m_subgroups.GetCount() == 0; }
 
     /// This group and all below it, each before its own subgroups.
@@ -118,14 +137,15 @@ public:
 
 private:
     qzString MakeHeader() const;
-    qz::ConfigLine EndOfEntries();
-    qz::ConfigLine EndOfSubgroups();
+    std::optional<qz::ConfigLine> GetGroupLine();
+    std::optional<qz::ConfigLine> GetLastEntryLine();
+    std::optional<qz::ConfigLine> GetLastGroupLine();
 
-    qz::ConfigLines& m_lines;
+    qzFileConfigLineList& m_lines;
     qzFileConfigGroup* m_parent;
     qzString m_name;
-    qz::NamedItems<qzFileConfigEntry> m_entries;
-    qz::NamedItems<std::unique_ptr<qzFileConfigGroup>> m_subgroups;
+    ArrayEntries m_entries;
+    ArrayGroups m_subgroups;
 
     // All three are in the order of the file.
     std::vector<qz::ConfigLine> m_headers;

@@ -43,7 +43,7 @@ constexpr int kLast = -1;
 
 Date::Country GuessCountry() {
     const std::optional<tm> now = RuntimeFields(Date::Now(), Date::ZoneLocal);
-    const qzString name = now ? FormatWithRuntime("%Z", *now) : qzString();
+    const qzString name = _tzname[now && now->tm_isdst > 0];
     for (const ZoneName& zone : kZoneNames) {
         if (name == zone.name)
             return zone.country;

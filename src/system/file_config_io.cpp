@@ -58,14 +58,14 @@ bool EndsLine(char ch) {
 class ConfigParser {
 public:
     /// `kept` takes the lines of the user's file; it is null for the machine-wide one.
-    ConfigParser(qzFileConfigGroup& root, qz::ConfigLines* kept, const qzString& fileName,
+    ConfigParser(qzFileConfigGroup& root, qzFileConfigLineList* kept, const qzString& fileName,
                  bool escaped)
         : m_root(root), m_group(&root), m_kept(kept), m_fileName(fileName), m_escaped(escaped) {}
 
     void ParseLine(const qzString& text) {
         ++m_lineNumber;
         if (IsLocal())
-            m_line = m_kept->insert(m_kept->end(), text);
+            m_line = m_kept->LineListAppend(text);
 
         const char* const start = SkipSpace(text);
         const bool used =
@@ -145,7 +145,7 @@ private:
 
     qzFileConfigGroup& m_root;
     qzFileConfigGroup* m_group;
-    qz::ConfigLines* const m_kept;
+    qzFileConfigLineList* const m_kept;
     const char* const m_fileName;
     const bool m_escaped;
     qz::ConfigLine m_line;
@@ -213,7 +213,7 @@ qzFileConfig::~qzFileConfig() {
 }
 
 void qzFileConfig::Init() {
-    m_lines = std::make_unique<qz::ConfigLines>();
+    m_lines = std::make_unique<qzFileConfigLineList>();
     m_root = std::make_unique<qzFileConfigGroup>(nullptr, qzString(), *m_lines);
     m_current = m_root.get();
     m_path.Empty();

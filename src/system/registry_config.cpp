@@ -55,7 +55,7 @@ qzRegConfig::qzRegConfig(const qzString& appName, const qzString& vendorName,
     m_usesGlobal = m_hasKeys && wantsGlobal;
     if (m_hasKeys) {
         m_localRoot.SetName(qzRegKey::HKCU, kSoftware + localPath);
-        m_localRoot.Create();
+        qzRegKey(m_localRoot, qzEmptyString).Create();
         m_local.SetName(m_localRoot, qzEmptyString);
     }
     if (m_usesGlobal) {

@@ -7,13 +7,10 @@
 #include <qz/system/config.h>
 
 class qzFileConfigGroup;
+class qzFileConfigLineList;
 class qzInputStream;
 class qzTextBuffer;
 struct qzFileConfigEntry;
-
-namespace qz {
-class ConfigLines;
-}
 
 /// Reads a machine-wide file and then the user's, whose values win, and writes the user's back on
 /// Flush() and on destruction. Only the lines of changed entries are touched. Names compare
@@ -75,7 +72,7 @@ private:
     bool CanStore(const qzString& name, const qzString& value) const;
     void Store(qzFileConfigEntry& entry, const qzString& value);
 
-    std::unique_ptr<qz::ConfigLines> m_lines;
+    std::unique_ptr<qzFileConfigLineList> m_lines;
     qzString m_localName;
     qzString m_globalName;
     qzString m_path;

@@ -1,0 +1,208 @@
+#include <qz/system/date_time.h>
+
+#include "scoped_zone.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+using namespace qz::test;
+using Date = qzDateTime;
+
+namespace {
+
+const Date kUntouched(31, Date::January, 1999, 1, 2, 3);
+
+struct ParseCase {
+    const char* text;
+    /// The date and, after a bar, the rest of the text; null for a text that is refused.
+    const char* expected;
+    const char* format = nullptr;
+};
+
+template <typename Parse>
+void ExpectParses(std::initializer_list<ParseCase> cases, const char* shown, Parse parse,
+                  const Date::TimeZone& zone = Date::ZoneLocal) {
+    for (const ParseCase& each : cases) {
+        SCOPED_TRACE(each.text);
+        Date date = kUntouched;
+        const char* const rest = parse(date, each);
+        if (rest) {
+            EXPECT_STREQ(date.Format(shown, zone) + '|' + rest, each.expected);
+        } else {
+            EXPECT_STREQ(nullptr, each.expected);
+            EXPECT_EQ(date, kUntouched);
+        }
+    }
+}
+
+} // namespace
+
+TEST(DateFormat, ExpandsEverySpecifierWithoutTheRunTime) {
+    const Date date(7, Date::March, 1905, 0, 30, 9, 45);
+    const std::pair<const char*, const char*> kCases[] = {
+        {"%a %A %b %B", "Tue Tuesday Mar March"},
+        {"%d/%m/%Y %y %j %w", "07/03/1905 05 066 2"},
+        {"%H %I:%M:%S.%l %p %X", "00 12:30:09.045 AM 00:30:09"},
+        {"%U %W", "10 10"},
+        {"[%5d][%-3d][%+d][%06Y]", "[    7][7  ][+7][001905]"},
+        {"%q %% %", "q % %"},
+        {"%3", "%"},
+        {nullptr, ""},
+    };
+    for (const auto& [format, text] : kCases)
+        EXPECT_STREQ(date.Format(format), text);
+    EXPECT_STREQ(Date(1, Date::May, -5).Format("%y"), "-5");
+    EXPECT_STREQ(Date(7, Date::May, 2003).Format("%3d%q%"), "  7q%");
+    EXPECT_LE(date.Format("%99999999999d%5-5d").Length(), 5000u);
+}
+
+TEST(DateFormat, TheLocalFormChangesOnlyInItsYear) {
+    EXPECT_STREQ(Date(2, Date::January, 1801).Format("%x"), "01/02/01");
+
+    // 400 years later the calendar repeats, and so do the two digits that this locale shows.
+    for (int year = 1970; year <= 2037; ++year) {
+        const auto format = [&](int shift) {
+            return Date(year % 28 + 1, Date::February, year + shift, 19, year % 60).Format("%c|%x");
+        };
+        EXPECT_STREQ(format(400), format(0));
+    }
+}
+
+TEST(DateFormat, Names) {
+    EXPECT_STREQ(Date::GetMonthName(Date::January, Date::NameFlags(3)), "January");
+    EXPECT_STREQ(Date::GetWeekDayName(Date::Saturday, Date::AbbreviatedName), "Sat");
+    EXPECT_STREQ(Date::GetMonthName(Date::InvalidMonth), "");
+    EXPECT_STREQ(Date::GetWeekDayName(Date::InvalidWeekDay), "");
+}
+
+TEST(DateFormat, TimeSpansShowRemaindersAfterALargerUnit) {
+    EXPECT_STREQ(qzTimeSpan(1, 2, 3).Format(), "01:02:03");
+    EXPECT_STREQ(qzTimeSpan(1, 2, 3).Format("%S %H %M"), "3723 01 02");
+    EXPECT_STREQ(qzTimeSpan::Days(10).Format("%E %D"), "1 3");
+    EXPECT_STREQ(qzTimeSpan::Days(10).Format("%H 100%% %q%"), "240 100% q");
+    EXPECT_STREQ(qzTimeSpan::Milliseconds(1500).Format("%l %l %S.%l"), "1500 1500 01.500");
+    EXPECT_STREQ(qzTimeSpan(1'000'000, 0, 0, 7).Format("%S.%l"), "3600000000.007");
+}
+
+TEST(DateParse, WhatWasFormattedIsReadBackInEveryZone) {
+    std::mt19937 random(1);
+    for (const char* name : {"GMT0", "EST5EDT", "CET-1CEST", "IST-5:30", "NZT-12"}) {
+        const ScopedZone zone(name);
+        for (int i = 0; i < 100; ++i) {
+            const Date date(random() % 28 + 1, Date::Month(random() % 12), 1900 + random() % 200,
+                            random() % 20 + 4, random() % 60, random() % 60);
+            for (const char* format : {"%Y%m%d%H%M%S", "%A %B %d %Y %I:%M:%S %p", "%j %Y %X"}) {
+                Date parsed;
+                EXPECT_STREQ(parsed.ParseFormat(date.Format(format), format), "");
+                ASSERT_EQ(parsed, date) << name << ' ' << date.Format(format).c_str();
+            }
+            Date parsed;
+            parsed.ParseRfc822Date(
+                date.Format("%a, %d %b %Y %H:%M:%S +0930", Date::ZoneCentralAustralia));
+            ASSERT_EQ(parsed, date) << name;
+        }
+    }
+}
+
+TEST(DateParse, ByFormat) {
+    const auto parse = [](Date& date, const ParseCase& each) {
+        return date.ParseFormat(each.text, each.format);
+    };
+    const char* const shown = "%Y-%m-%d %H:%M:%S";
+    Date::SetCountry(Date::CountryUSA);
+    ExpectParses(
+        {
+            {"12:30 sharp", "1999-01-31 12:30:03| sharp", "%R"},
+            {"12 am", "1999-01-31 00:02:03|", "%I %p"},
+            {"PM   01", "1999-01-31 13:02:03|", "%p %I"},
+            {"01 XM", nullptr, "%I %p"},
+            {"31", "1931-01-31 01:02:03|", "%y"},
+            {"30%", "2030-01-31 01:02:03|", "%y%%%Z"},
+            {"2/2004", "2004-02-29 01:02:03|", "%m/%Y"},
+            {"005", "1999-01-05 01:02:03|", "%3d"},
+            {"2/29/2001", nullptr, "%m/%d/%Y"},
+            {"366", nullptr, "%j"},
+            {"7", nullptr, "%w"},
+            {"02/03/04", "2004-02-03 01:02:03|", "%x"},
+            {"13/03/04", "2004-03-13 01:02:03|", "%x"},
+            {"Tue Nov 15 08:12:31 1994", "1994-11-15 08:12:31|", "%c"},
+            {"08:12:31 11/15/94", "1994-11-15 08:12:31|", "%c"},
+            {"November", nullptr, "%b"},
+            {"123", nullptr, "%l"},
+            {"", nullptr, "%"},
+        },
+        shown, parse);
+    Date::SetCountry(Date::CountryGermany);
+    ExpectParses({{"02/03/04", "2004-03-02 01:02:03|", "%x"}}, shown, parse);
+    Date::SetCountry(Date::CountryNone);
+
+    Date date = kUntouched;
+    EXPECT_EQ(date.ParseFormat("31", "%d", Date(1, Date::April, 2000)), nullptr);
+    date.ParseFormat("05", "%H", Date(1, Date::April, 2000));
+    EXPECT_EQ(date, Date(1, Date::April, 2000, 5));
+}
+
+TEST(DateParse, FreeText) {
+    const auto parse = [](Date& date, const ParseCase& each) { return date.ParseDate(each.text); };
+    ExpectParses(
+        {
+            {" 13/1/2004", "2004-01-13 00|"},
+            {"5 Mar 2004 xyz", "2004-03-05 00| xyz"},
+            {"Friday, march fifth,, 2004.", "2004-03-05 00|."},
+            {"2004-12-25", "2004-12-25 00|"},
+            {"Monday 5", nullptr},
+            {"Monday 5 Mar 2004", nullptr},
+            {"31 2 2004", nullptr},
+            {"1 2 67540", nullptr},
+            {"13 2004", nullptr},
+            {"March 2004", nullptr},
+            {"", nullptr},
+        },
+        "%Y-%m-%d %H", parse);
+    ExpectParses({{"1 2 3", "01-02| 3"}}, "%m-%d", parse);
+    ExpectParses({{"friday", "Friday|"}}, "%A", parse);
+
+    Date date;
+    const Date before = Date::Today();
+    EXPECT_STREQ(date.ParseDate("Tomorrow!"), "!");
+    date -= qzDateSpan::Days(1);
+    EXPECT_TRUE(date == before || date == Date::Today());
+    EXPECT_EQ(date.ParseDateTime("2004-12-25 10:00"), nullptr);
+}
+
+TEST(DateParse, TimesOfDay) {
+    ExpectParses({{"7 PM", "19:02:03|"},
+                  {"7:30:15 pm", "19:30:15|"},
+                  {"23:59 on", "23:59:03| on"},
+                  {"NOON.", "12:00:00|."},
+                  {"midnight", "00:00:00|"},
+                  {"25", nullptr}},
+                 "%H:%M:%S",
+                 [](Date& date, const ParseCase& it) { return date.ParseTime(it.text); });
+}
+
+TEST(DateParse, MailHeaders) {
+    const ScopedZone zone("EST5EDT");
+    ExpectParses(
+        {
+            {"Tue, 15 Nov 1994 08:12:31 GMT", "1994-11-15 08:12:31|"},
+            {"15 Nov 1994 08:12:31 -0500 (EST)", "1994-11-15 13:12:31| (EST)"},
+            {"5 Nov 94 08:12 EST", "1994-11-05 13:12:00|"},
+            {"5 Nov 04 08:12 A", "2004-11-05 09:12:00|"},
+            {"5 Nov 2004 08:12 Y", "2004-11-04 20:12:00|"},
+            {"6 Apr 2003 02:30 UT", "2003-04-06 02:30:00|"},
+            {"9 Mar 2014 02:30 UT", "2014-03-09 02:30:00|"},
+            {"15 Nov 1994 08:12:31 J", nullptr},
+            {"15 nov 1994 08:12:31 Z", nullptr},
+            {"15 Nov 994 08:12:31 Z", nullptr},
+            {"31 Feb 1994 08:12:31 Z", nullptr},
+            {"15 Nov 1994 25:61 Z", nullptr},
+            {"15 Nov 1994 08:12 +01", nullptr},
+            {"15 Nov 1994 08:12 ", nullptr},
+            {"Tue,", nullptr},
+        },
+        "%Y-%m-%d %H:%M:%S",
+        [](Date& date, const ParseCase& each) { return date.ParseRfc822Date(each.text); },
+        Date::ZoneGMT);
+}

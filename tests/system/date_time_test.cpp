@@ -1,0 +1,269 @@
+#include <qz/system/date_time.h>
+
+#include "scoped_zone.h"
+#include "support/host.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+
+using namespace qz::test;
+using Date = qzDateTime;
+
+namespace {
+
+constexpr const char* kZones[] = {"GMT0", "EST5EDT", "CET-1CEST", "IST-5:30", "NZT-12"};
+
+std::string Text(const Date& date, const Date::TimeZone& zone = Date::ZoneLocal) {
+    return date.IsValid() ? date.Format("%Y-%m-%d %H:%M:%S.%l", zone).c_str() : "invalid";
+}
+
+std::string Day(const Date& date) {
+    return Text(date).substr(0, 10);
+}
+
+} // namespace
+
+TEST(DateTime, EveryDayOfEightCenturiesAgreesWithPython) {
+    const HostResult python = RunOnHost(Python(R"(
+from datetime import date
+for n in range(date(1600, 1, 1).toordinal(), date(2401, 1, 1).toordinal()):
+    d = date.fromordinal(n)
+    print(n, d.year, d.month, d.day, d.isoweekday() % 7, d.timetuple().tm_yday)
+)"));
+    ASSERT_EQ(python.status, 0) << python.errors;
+
+    const ScopedZone zone("GMT0");
+    constexpr qzInt64 kOrdinalOfEpoch = 719163;
+    std::istringstream rows(python.output);
+    Date walked(1, Date::January, 1600);
+    for (int ordinal, year, month, day, weekDay, yearDay;
+         rows >> ordinal >> year >> month >> day >> weekDay >> yearDay;) {
+        const Date date(day, Date::Month(month - 1), year);
+        const Date::Tm fields = date.GetTm();
+        const bool agrees = date.GetValue() == (ordinal - kOrdinalOfEpoch) * 86400000 &&
+                            fields.year == year && fields.month == month - 1 && fields.day == day &&
+                            fields.GetWeekDay() == weekDay && date.GetDayOfYear() == yearDay &&
+                            date == walked;
+        ASSERT_TRUE(agrees) << year << '-' << month << '-' << day;
+        walked += qzDateSpan::Days(1);
+    }
+    EXPECT_EQ(Day(walked), "2401-01-01");
+}
+
+TEST(DateTime, LocalFieldsComeBackInEveryZoneAndEra) {
+    for (const char* name : kZones) {
+        const ScopedZone zone(name);
+        for (const int year : {-5000, 0, 1969, 1970, 2003, 2037, 2039, 9999}) {
+            for (const Date::Month month : {Date::January, Date::July}) {
+                const Date::Tm back = Date(1, month, year, 0, 20, 30, 456).GetTm();
+                EXPECT_EQ(std::tuple(back.year, back.month, back.day, back.hour, back.minute,
+                                     back.second, back.millisecond),
+                          std::tuple(year, month, 1, 0, 20, 30, 456))
+                    << name;
+            }
+        }
+    }
+}
+
+TEST(DateTime, ImpossibleFieldsGiveTheInvalidDate) {
+    for (const Date& date :
+         {Date(29, Date::February, 1900), Date(0, Date::May, 2000), Date(1, Date::Month(13), 2000),
+          Date(1, Date::May, 2000, 24), Date(1, Date::May, 2000, 0, 60),
+          Date(1, Date::May, 2000, 0, 0, 62), Date(1, Date::May, 2000, 0, 0, 0, 1000),
+          Date(1, Date::May, INT_MAX), Date().Set(24, 0), Date().Set(NAN),
+          Date::Now() + qzDateSpan::Years(INT_MAX), Date(1, Date::May, 2003).SetToYearDay(366),
+          Date::Now().SetToNextWeekDay(Date::InvalidWeekDay)})
+        EXPECT_EQ(date.GetValue(), -1);
+}
+
+TEST(DateTime, CalendarFacts) {
+    EXPECT_FALSE(Date::IsLeapYear(1900));
+    EXPECT_TRUE(Date::IsLeapYear(-4));
+    EXPECT_EQ(Date::GetNumberOfDays(1900, Date::CalendarJulian), 366);
+    EXPECT_EQ(Date::GetNumberOfDays(Date::February, 1900, Date::CalendarJulian), 29);
+    EXPECT_EQ(Date::GetNumberOfDays(Date::InvalidMonth, 1900), 0);
+    EXPECT_EQ(Date::GetNumberOfDays(2000, Date::Calendar(2)), 0);
+    EXPECT_EQ(Date::GetCentury(-50), -1);
+    EXPECT_EQ(Date::ConvertYearToBC(0), -1);
+}
+
+TEST(DateTime, SettersReplaceOneField) {
+    const Date date(31, Date::May, 2004, 12, 34, 56, 789);
+    EXPECT_EQ(Text(Date(date).SetHour(10)), "2004-05-31 10:34:56.000");
+    EXPECT_EQ(Text(Date(date).SetYear(1800).SetDay(2).SetMinute(1).SetSecond(3)),
+              "1800-05-02 12:01:03.000");
+    EXPECT_EQ(Text(Date(date).SetMonth(Date::June)), "invalid");
+    EXPECT_EQ(Text(Date(date).ResetTime()), "2004-05-31 00:00:00.000");
+    EXPECT_EQ(Date::FromValue(-1500).SetMillisecond(0).GetValue(), -2000);
+}
+
+TEST(DateTime, OnlyTheLocalZoneHasDaylightSaving) {
+    const ScopedZone london("GMT0BST");
+    const Date summer(1, Date::July, 2003, 13);
+    EXPECT_EQ(summer.IsDST(), 1);
+    EXPECT_EQ(summer.IsDST(Date::CountryUK), -1);
+    EXPECT_EQ(summer.GetHour(Date::ZoneGMT), 12);
+    EXPECT_STREQ(summer.Format("%H", Date::ZoneGMT), "12");
+    EXPECT_EQ(Text(summer, Date::ZoneCentralAustralia), "2003-07-01 21:30:00.000");
+    EXPECT_EQ(Text(Date::FromTimeT(7200), Date::TimeZone(-18000)), "1969-12-31 21:00:00.000");
+    EXPECT_EQ(Date(1, Date::July, 2100, 13).GetHour(Date::ZoneGMT), 13);
+
+    const Date::TZ tokyo = Date::TZ(Date::ZoneGMT + 9);
+    EXPECT_EQ(Date(summer).MakeTimezone(tokyo).GetHour(tokyo), 13);
+    EXPECT_EQ(Date(summer).MakeTimezone(tokyo, true).GetHour(tokyo), 12);
+    EXPECT_EQ(Date(summer).MakeTimezone(Date::ZoneLocal), summer);
+}
+
+TEST(DateTime, JulianDaysAndDosWords) {
+    const ScopedZone zone("EST5EDT");
+    EXPECT_EQ(Date(1, Date::July, 2000, 12).GetJulianDayNumber(), 2451727.0);
+    EXPECT_EQ(Date(2, Date::January, 1).GetRataDie(), 1.0);
+    EXPECT_EQ(Text(Date().Set(2451545.25), Date::ZoneGMT), "2000-01-01 18:00:00.000");
+
+    for (const WORD year : {1980, 2003, 2044, 2107}) {
+        const SYSTEMTIME fields = {year, 7, 0, 14, 9, 41, 58, 0};
+        FILETIME time;
+        WORD dosDate, dosTime;
+        ASSERT_TRUE(::SystemTimeToFileTime(&fields, &time));
+        ASSERT_TRUE(::FileTimeToDosDateTime(&time, &dosDate, &dosTime));
+        const Date date(14, Date::July, year, 9, 41, 58);
+        EXPECT_EQ(date.GetAsDOS(), DWORD(MAKELONG(dosTime, dosDate)));
+        EXPECT_EQ(Text(Date().SetFromDOS(date.GetAsDOS())), Text(date));
+    }
+    EXPECT_EQ(Date(1, Date::May, 1979).GetAsDOS(), 0u);
+}
+
+TEST(DateTime, DateSpansFollowTheCalendarAndKeepTheTime) {
+    const ScopedZone zone("EST5EDT");
+    const Date date(31, Date::January, 2003, 9, 30, 0, 500);
+    const std::pair<qzDateSpan, const char*> kSums[] = {
+        {qzDateSpan::Months(1), "2003-02-28"},     {qzDateSpan(1, 1), "2004-02-29"},
+        {qzDateSpan::Months(-14), "2001-11-30"},   {qzDateSpan(0, 1, 20, 1), "2003-07-19"},
+        {-qzDateSpan(1, 1, 1, 1), "2001-12-23"},   {qzDateSpan::Days(146097), "2403-01-31"},
+        {qzDateSpan::Days(-146097), "1603-01-31"},
+    };
+    for (const auto& [span, day] : kSums)
+        EXPECT_EQ(Text(date + span), std::string(day) + " 09:30:00.000");
+    EXPECT_EQ((date + qzTimeSpan::Days(100)).GetHour(), 10);
+}
+
+TEST(DateTime, Navigation) {
+    const Date wednesday(10, Date::March, 2004, 8);
+    EXPECT_EQ(Text(Date(wednesday).SetToNextWeekDay(Date::Tuesday)), "2004-03-16 08:00:00.000");
+    EXPECT_EQ(Day(Date(wednesday).SetToPrevWeekDay(Date::Thursday)), "2004-03-04");
+    EXPECT_EQ(Day(Date(wednesday).SetToPrevWeekDay(Date::Wednesday)), "2004-03-10");
+    EXPECT_EQ(Day(Date(wednesday).SetToWeekDayInSameWeek(Date::Sunday)), "2004-03-14");
+    EXPECT_EQ(Day(Date(wednesday).SetToWeekDayInSameWeek(Date::Sunday, Date::WeekStartsSunday)),
+              "2004-03-07");
+    EXPECT_EQ(Text(Date(wednesday).SetToLastMonthDay()), "2004-03-31 00:00:00.000");
+    EXPECT_EQ(Day(Date(wednesday).SetToYearDay(366)), "2004-12-31");
+
+    const std::pair<int, const char*> kSundays[] = {
+        {1, "2004-03-07"}, {4, "2004-03-28"}, {-1, "2004-03-28"}, {-4, "2004-03-07"},
+        {5, nullptr},      {0, nullptr},      {-5, nullptr},      {54, nullptr}};
+    for (const auto& [n, day] : kSundays) {
+        Date date = wednesday;
+        EXPECT_EQ(date.SetToWeekDay(Date::Sunday, n, Date::March, 2004), day != nullptr) << n;
+        EXPECT_EQ(Day(date), day ? day : "2004-03-10");
+    }
+
+    for (const auto& [week, day] :
+         {std::pair(1, "2002-12-30"), std::pair(53, "2003-12-29"), std::pair(54, "2004-01-05")}) {
+        Date date(1, Date::June, 2003);
+        EXPECT_EQ(date.SetToTheWeek(week), week == 53);
+        EXPECT_EQ(Day(date), day);
+    }
+}
+
+TEST(DateTime, WeekNumbers) {
+    EXPECT_EQ(Date(1, Date::January, 2005).GetWeekOfYear(), 0);
+    EXPECT_EQ(Date(1, Date::January, 2004).GetWeekOfYear(), 1);
+    EXPECT_EQ(Date(31, Date::December, 2004).GetWeekOfYear(), 53);
+
+    for (const auto& [flags, firstDay] : {std::pair(Date::WeekStartsMonday, Date::Monday),
+                                          std::pair(Date::WeekStartsSunday, Date::Sunday)}) {
+        int row = 0;
+        for (Date date(1, Date::January, 2000); date.GetYear() < 2008;
+             date += qzDateSpan::Days(1)) {
+            row = date.GetDay() == 1 ? 1 : row + (date.GetWeekDay() == firstDay);
+            ASSERT_EQ(date.GetWeekOfMonth(flags), row) << Day(date);
+        }
+    }
+}
+
+TEST(DaylightSaving, TheCountryFollowsTheNameOfTheZone) {
+    for (const auto& [name, country] :
+         {std::pair("WET0", Date::CountryUK), std::pair("CET-1", Date::CountryEurope),
+          std::pair("MSK-3", Date::CountryRussia), std::pair("JST-9", Date::CountryUSA)}) {
+        const ScopedZone zone(name);
+        Date::SetCountry(Date::CountryNone);
+        EXPECT_EQ(Date::GetCountry(), country) << name;
+    }
+    Date::SetCountry(Date::CountryNone);
+}
+
+TEST(DaylightSaving, BeginsAndEndsByTheTables) {
+    const ScopedZone zone("EST5EDT");
+    const struct {
+        Date::Country country;
+        int year;
+        const char* beginGmt;
+        const char* endGmt;
+    } kYears[] = {
+        {Date::CountryUSA, 1945, "1945-01-01 05", "1945-09-30 05"},
+        {Date::CountryUSA, 1960, "invalid", "invalid"},
+        {Date::CountryUSA, 1968, "1968-04-28 07", "1968-10-27 07"},
+        {Date::CountryUSA, 2050, "2050-04-03 07", "2050-10-30 07"},
+        {Date::CountryUK, 1946, "invalid", "invalid"},
+        {Date::CountryFrance, 1951, "1951-03-25 01", "1951-10-28 01"},
+        {Date::CountryRussia, 2003, "2003-03-30 01", "2003-10-26 01"},
+        {Date::CountryNone, 1955, "1955-03-30 05", "1955-10-26 05"},
+    };
+    for (const auto& [country, year, begin, end] : kYears) {
+        EXPECT_EQ(Text(Date::GetBeginDST(year, country), Date::ZoneGMT).substr(0, 13), begin);
+        EXPECT_EQ(Text(Date::GetEndDST(year, country), Date::ZoneGMT).substr(0, 13), end);
+    }
+
+    Date::SetCountry(Date::CountryUSA);
+    EXPECT_EQ(Date::GetEndDST(2050).IsDST(), 1);
+    EXPECT_EQ((Date::GetEndDST(2050) + qzTimeSpan::Milliseconds(1)).IsDST(), 0);
+    EXPECT_EQ(Date(1, Date::July, 1960).IsDST(), -1);
+    Date::SetCountry(Date::CountryNone);
+}
+
+TEST(Holidays, AreGatheredFromEveryAuthorityInOrder) {
+    struct FoundersDay : qzDateTimeHolidayAuthority {
+        explicit FoundersDay(bool& deleted) : deleted(deleted) {}
+        ~FoundersDay() override { deleted = true; }
+        bool DoIsHoliday(const Date& date) const override { return date == day; }
+        size_t DoGetHolidaysInRange(const Date&, const Date&, qzDateTimeArray& all) const override {
+            all.Add(day);
+            return 1;
+        }
+        bool& deleted;
+        const Date day{10, Date::March, 2004};
+    };
+    using Authority = qzDateTimeHolidayAuthority;
+
+    const Date saturdayEvening(6, Date::March, 2004, 20);
+    const Date sundayMorning(14, Date::March, 2004, 8);
+    qzDateTimeArray holidays;
+    EXPECT_EQ(Authority::GetHolidaysInRange(sundayMorning, saturdayEvening, holidays), 0u);
+
+    bool deleted = false;
+    Authority::AddAuthority(new FoundersDay(deleted));
+    EXPECT_EQ(Authority::GetHolidaysInRange(saturdayEvening, sundayMorning, holidays), 5u);
+    std::vector<int> days;
+    for (const Date& holiday : holidays) {
+        EXPECT_FALSE(holiday.IsWorkDay());
+        days.push_back(holiday.GetDay());
+    }
+    EXPECT_EQ(days, (std::vector{6, 7, 10, 13, 14}));
+
+    Authority::ClearAllAuthorities();
+    EXPECT_TRUE(deleted);
+    EXPECT_TRUE(sundayMorning.IsWorkDay());
+    Authority::AddAuthority(new qzDateTimeWorkDays);
+}

@@ -1,0 +1,206 @@
+#include <qz/streams/memory_stream.h>
+#include <qz/system/environment.h>
+#include <qz/system/file_config.h>
+
+#include "support/files.h"
+#include "support/log_capture.h"
+
+#include <gtest/gtest.h>
+
+using namespace qz::test;
+
+namespace {
+
+class FileConfig : public testing::Test {
+protected:
+    std::unique_ptr<qzFileConfig> Open(long style = 0) {
+        return std::make_unique<qzFileConfig>("", "", m_local.c_str(), m_global.c_str(), style);
+    }
+
+    std::unique_ptr<qzFileConfig> OpenWith(const char* text, long style = 0) {
+        WriteWholeFile(m_local, text);
+        return Open(style);
+    }
+
+    /// The user's file, with its CR LF written as bars.
+    std::string Saved() const {
+        qzString text = ReadWholeFile(m_local).c_str();
+        text.Replace("\r\n", "|");
+        return text.c_str();
+    }
+
+    HANDLE LockLocalFile() const {
+        return ::CreateFileA(m_local.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    }
+
+    LogCapture m_log;
+    TempFolder m_folder;
+    const std::string m_local = m_folder.Path("user.ini");
+    const std::string m_global = m_folder.Path("machine.ini");
+};
+
+} // namespace
+
+TEST_F(FileConfig, ChangesKeepTheShapeOfTheFile) {
+    using Store = qzFileConfig&;
+    const struct {
+        const char* before;
+        void (*change)(Store);
+        const char* after;
+    } kCases[] = {
+        {"", [](Store s) { s.Write("a/b/k", 1), s.Write("a/j", 2); }, "[a]|j=2|[a/b]|k=1|"},
+        {"[a]\nK = 1\n;c\n", [](Store s) { s.Write("a/j", 2), s.Write("A/k", 3); },
+         "[a]|K=3|j=2|;c|"},
+        {"k = 1\n", [](Store s) { s.Write("k", 1), s.HasEntry("x/y"); }, "k = 1\n"},
+        {";top\n[a]\n", [](Store s) { s.Write("k", 1); }, ";top|k=1|[a]|"},
+        {"[a]\n", [](Store s) { s.Write("k", 1), s.Write("g/", ""); }, "k=1|[a]|[g]|"},
+        {"[a/b]\nk=1\n", [](Store s) { s.Write("a/j", 2); }, "[a]|j=2|[a/b]|k=1|"},
+        {"[a]\nk=1\n[b]\n", [](Store s) { s.DeleteGroup("b"), s.Write("c/j", 2); },
+         "[a]|k=1|[c]|j=2|"},
+        {"[a]\nk=1\n", [](Store s) { s.DeleteEntry("a/k", false); }, "[a]|"},
+        {"[a]\nk=1\n[a]\nk=2\n", [](Store s) { s.DeleteEntry("a/k"); }, ""},
+        {"[a]\nk=1\n", [](Store s) { s.SetPath("a"), s.DeleteEntry("k"), s.Write("j", 2); },
+         "[a]|j=2|"},
+        {"k=1\nj=2\n", [](Store s) { s.RenameEntry("k", "m"); }, "j=2|m=1|"},
+        {"[a]\n[a/b]\n[a]\n", [](Store s) { s.RenameGroup("a", "c]"); }, "[c\\]]|[c\\]/b]|[c\\]]|"},
+        {"", [](Store s) { s.Write("a =", " \"\t"), s.Write("b", "x\"\\\n"); },
+         "a\\ \\==\" \\\"\\t\"|b=x\"\\\\\\n|"},
+    };
+    for (const auto& [before, change, after] : kCases) {
+        change(*OpenWith(before));
+        EXPECT_EQ(Saved(), after) << before;
+    }
+}
+
+TEST_F(FileConfig, ReadsHandWrittenLinesAndReportsFaultyOnes) {
+    const struct {
+        const char* text;
+        const char* key;
+        const char* value;
+        const char* message;
+    } kCases[] = {
+        {" key = value ", "KEY", "value ", ""},
+        {"k=C:\\dir\\n", "k", "C:\\dir\n", ""},
+        {"[ a ] ; note\rk=1", " a /k", "1", ""},
+        {"k=\"a\"b\"", "k", "ab", "unexpected \" at position 2 in '\"a\"b\"'."},
+        {"[a] x\nk=1", "a/k", "1", "', line 1: 'x' ignored after group header."},
+        {"\n[a\nk=1", "k", "1", "': unexpected character [ at line 2."},
+        {"k=1\nk 2", "k", "1", "', line 2: '=' expected."},
+        {"\nk=1\nK=2", "k", "2", "', line 3: key 'K' was first found at line 2."},
+        {"[g]\nk=1\nk=2", "g/k", "2", "entry 'k' appears more than once in group '/g'"},
+    };
+    for (const auto& [text, key, value, message] : kCases) {
+        SCOPED_TRACE(text);
+        m_log.Clear();
+        EXPECT_STREQ(OpenWith(text)->Read(key), value);
+        EXPECT_TRUE(*message ? m_log.Contains(message) : m_log.IsEmpty()) << m_log.Text();
+    }
+}
+
+TEST_F(FileConfig, TheMachineWideFileGivesDefaultsAndImmutableValues) {
+    WriteWholeFile(m_global, "[g]\n!fixed=1\nshared=1\nkept=1\n");
+    const auto store = OpenWith("[g]\nfixed=2\nshared=2\n");
+    EXPECT_EQ(m_log.Text(),
+              "file '" + m_local + "', line 2: value for immutable key 'fixed' ignored.");
+    EXPECT_STREQ(store->Read("g/fixed") + store->Read("g/shared") + store->Read("g/kept"), "121");
+
+    EXPECT_FALSE(store->Write("g/fixed", 3));
+    EXPECT_TRUE(m_log.Contains("attempt to change immutable key 'fixed' ignored."));
+    EXPECT_FALSE(store->Write("!mine", 3));
+    EXPECT_TRUE(m_log.Contains("Config entry name cannot start with '!'."));
+    EXPECT_TRUE(store->Write("g/kept", 3) && store->Flush());
+    EXPECT_EQ(Saved(), "[g]|fixed=2|shared=2|kept=3|");
+}
+
+TEST_F(FileConfig, RefusesWhatWouldNotBeReadBack) {
+    const auto store = OpenWith("k=a\\tb\n[g]\n", qzCONFIG_NO_ESCAPING);
+    EXPECT_FALSE(store->Write("k", "1\n[evil]"));
+    EXPECT_FALSE(store->Write("a\nb", 1));
+    EXPECT_FALSE(store->RenameEntry("k", "a\rb"));
+    EXPECT_FALSE(store->RenameEntry("k", "!k"));
+    EXPECT_FALSE(store->RenameGroup("g", "a\nb"));
+    EXPECT_FALSE(store->RenameGroup("g", ".."));
+    EXPECT_STREQ(store->Read("k"), "a\\tb");
+    store->SetPath("a\nb");
+    EXPECT_FALSE(store->Write("k", 1));
+    EXPECT_TRUE(store->Flush());
+    EXPECT_EQ(Saved(), "k=a\\tb\n[g]\n");
+}
+
+TEST_F(FileConfig, ListsAndCountsInTheOrderOfTheNames) {
+    const auto store = OpenWith("b=1\nC=1\na=1\n[g/h]\nk=1\n");
+    EXPECT_FALSE(store->HasEntry("empty/k"));
+    qzString name, names;
+    long index;
+    for (bool more = store->GetFirstEntry(name, index); more;
+         more = store->GetNextEntry(name, index))
+        names += name;
+    EXPECT_STREQ(names, "abC");
+    EXPECT_EQ(store->GetNumberOfEntries(true), 4u);
+    EXPECT_EQ(store->GetNumberOfGroups(), 2u);
+    EXPECT_EQ(store->GetNumberOfGroups(true), 3u);
+}
+
+TEST_F(FileConfig, AFileThatCouldNotBeReadIsNotReplaced) {
+    WriteWholeFile(m_local, "precious=1");
+    const HANDLE lock = LockLocalFile();
+    const auto store = Open();
+    ::CloseHandle(lock);
+    EXPECT_TRUE(m_log.Contains("can't open user configuration file '" + m_local + "'."));
+
+    store->Write("k", 1);
+    EXPECT_FALSE(store->Flush());
+    EXPECT_TRUE(m_log.Contains("can't open user configuration file."));
+    EXPECT_EQ(Saved(), "precious=1");
+}
+
+TEST_F(FileConfig, DeleteAllTellsWhetherTheFileIsGone) {
+    const auto store = OpenWith("k=1");
+    EXPECT_TRUE(store->DeleteAll());
+    EXPECT_FALSE(store->HasEntry("k"));
+    EXPECT_TRUE(store->Write("j", 1) && store->Flush());
+    EXPECT_FALSE(PathExists(m_local));
+    EXPECT_TRUE(Open()->DeleteAll());
+    EXPECT_EQ(m_log.Text(), "");
+
+    const auto blocked = OpenWith("k=1");
+    const HANDLE lock = LockLocalFile();
+    EXPECT_FALSE(blocked->DeleteAll());
+    ::CloseHandle(lock);
+    EXPECT_TRUE(m_log.Contains("can't delete user configuration file"));
+}
+
+TEST_F(FileConfig, DefaultNamesLieInTheHomeAndWindowsDirectories) {
+    qzString home;
+    const bool hadHome = qzGetEnv("HOME", &home);
+    qzSetEnv("HOME", m_folder.Path().c_str());
+    qzFileConfig("user").Write("k", 1);
+    qzFileConfig("other", "", "user.ini").Write("j", 2);
+    qzSetEnv("HOME", hadHome ? home.c_str() : nullptr);
+
+    EXPECT_EQ(Saved(), "k=1|j=2|");
+    EXPECT_STRCASEEQ(qzFileConfig::GetGlobalFileName("a.cfg"), qzExpandEnvVars("$windir\\a.cfg"));
+}
+
+TEST_F(FileConfig, ReadsAStreamUpToItsEndOrItsFailure) {
+    const std::string text = "a=" + std::string(3000, 'x') + "\r[g]\nb=2\r\n";
+    qzMemoryInputStream stream(text.data(), text.size());
+    const qzFileConfig store(stream);
+    EXPECT_EQ(store.Read("a").Length(), 3000u);
+    EXPECT_STREQ(store.Read("g/b"), "2");
+
+    struct Failing : qzInputStream {
+        unsigned OnSysRead(void*, unsigned) override {
+            m_lastError = qzSTREAM_READ_FAILED;
+            return 0;
+        }
+    } failing;
+    EXPECT_EQ(qzFileConfig(failing).GetNumberOfEntries(), 0u);
+}
+
+TEST_F(FileConfig, AnyDepthOfGroupsIsSafe) {
+    std::string header;
+    for (int level = 0; level < 30000; ++level)
+        header += "a/";
+    EXPECT_EQ(OpenWith(('[' + header + ']').c_str())->GetNumberOfGroups(true), 30000u);
+}

@@ -1,0 +1,78 @@
+#include <qz/system/ini_config.h>
+
+#include "support/files.h"
+#include "support/log_capture.h"
+
+#include <gtest/gtest.h>
+
+using namespace qz::test;
+
+namespace {
+
+class IniConfig : public testing::Test {
+protected:
+    std::string Saved() {
+        EXPECT_TRUE(m_store.Flush());
+        return m_folder.Read("test.ini");
+    }
+
+    TempFolder m_folder;
+    qzIniConfig m_store{"App", "QzIniVendor", m_folder.Path("test.ini").c_str()};
+};
+
+} // namespace
+
+TEST_F(IniConfig, DeeperGroupsBecomePrefixesOfTheKey) {
+    EXPECT_STREQ(m_store.GetPath(), "/");
+    m_store.Write("top", 1);
+    m_store.SetPath("a/b/c");
+    m_store.Write("k", "v");
+    m_store.Write("../j", 2);
+    EXPECT_STREQ(m_store.GetPath(), "/a/b/c");
+    EXPECT_EQ(Saved(), "[_]\r\ntop=1\r\n[a]\r\nb_c_k=v\r\nb_j=2\r\n");
+}
+
+TEST_F(IniConfig, ReadsEveryNumberAndEveryLength) {
+    long read = 0;
+    EXPECT_FALSE(m_store.Read("n", &read));
+    for (const long number : {17L, 28L, -5L}) {
+        m_store.Write("n", number);
+        EXPECT_TRUE(m_store.Read("n", &read) && read == number) << number;
+    }
+    for (const unsigned length : {0, 1022, 1023, 1024, 5000}) {
+        m_store.Write("s", qzString('x', length));
+        qzString text;
+        EXPECT_EQ(m_store.Read("s", &text), length > 0);
+        EXPECT_EQ(text.Length(), length);
+    }
+}
+
+TEST_F(IniConfig, RefusesLineBreaks) {
+    EXPECT_FALSE(m_store.Write("k", "v\r\n[evil]"));
+    EXPECT_FALSE(m_store.Write("k\nj", 1));
+    EXPECT_FALSE(m_store.Write("a\nb/k", 1));
+    EXPECT_EQ(Saved(), "");
+}
+
+TEST_F(IniConfig, DeletesOnlyWhatWasNamed) {
+    for (const char* key : {"a/b/k", "b/k", "c/k"})
+        m_store.Write(key, 1);
+    EXPECT_FALSE(m_store.DeleteGroup("a/b"));
+    EXPECT_TRUE(m_store.DeleteGroup("c"));
+    EXPECT_TRUE(m_store.DeleteEntry("a/b/k"));
+    EXPECT_EQ(Saved(), "[b]\r\nk=1\r\n");
+}
+
+TEST_F(IniConfig, FallsBackOnWinIniAndDeleteAllClearsBoth) {
+    ::WriteProfileStringA("QzIniVendor", "QzIniVendor_g_k", "shared");
+    EXPECT_STREQ(m_store.Read("QzIniVendor/g/k"), "shared");
+
+    m_store.Write("k", 1);
+    EXPECT_TRUE(m_store.DeleteAll());
+    EXPECT_FALSE(PathExists(m_folder.Path("test.ini")));
+    EXPECT_STREQ(m_store.Read("QzIniVendor/g/k"), "");
+
+    const LogCapture log;
+    EXPECT_FALSE(qzIniConfig("QzAbsent", "QzIniVendor").DeleteAll());
+    EXPECT_TRUE(log.Contains("Can't delete the INI file") && log.Contains("\\QzAbsent.ini'"));
+}

@@ -1,0 +1,173 @@
+#include <qz/system/registry.h>
+#include <qz/system/registry_config.h>
+
+#include "scratch_key.h"
+#include "support/log_capture.h"
+
+#include <gtest/gtest.h>
+
+using namespace qz::test;
+
+namespace {
+
+class Registry : public testing::Test {
+protected:
+    LogCapture m_log;
+    const ScratchKey m_user{HKEY_CURRENT_USER, "Software\\QzTest"};
+    const ScratchKey m_machine{HKEY_LOCAL_MACHINE, "Software\\QzTest"};
+    qzRegKey m_key{"HKCU\\Software\\QzTest"};
+};
+
+template <typename Source>
+std::string List(const Source& source, bool (Source::*first)(qzString&, long&) const,
+                 bool (Source::*next)(qzString&, long&) const) {
+    qzString name, names;
+    long index;
+    for (bool more = (source.*first)(name, index); more; more = (source.*next)(name, index))
+        names += name;
+    EXPECT_FALSE((source.*next)(name, index));
+    return names.c_str();
+}
+
+} // namespace
+
+TEST_F(Registry, Names) {
+    EXPECT_STREQ(qzRegKey("hkcu\\Software\\X\\").GetName(false), "HKEY_CURRENT_USER\\Software\\X");
+    EXPECT_STREQ(qzRegKey("Software\\X").GetName(), "HKCR\\Software\\X");
+    EXPECT_STREQ(qzRegKey(qzRegKey("HKEY_USERS"), "a\\").GetName(), "HKU\\a");
+    EXPECT_STREQ(qzRegKey(m_key, "\\a").GetName(), "HKCU\\Software\\QzTest\\a");
+    EXPECT_STREQ(qzRegKey::GetStdKeyName(qzRegKey::nStdKeys), "");
+    EXPECT_EQ(qzRegKey::GetStdKeyFromHkey(HKEY_CURRENT_CONFIG), qzRegKey::HKCC);
+}
+
+TEST_F(Registry, AMissingKeyIsReportedExceptByTheTests) {
+    EXPECT_FALSE(m_key.Exists() || m_key.HasValue("v") || m_key.HasValues() || m_key.HasSubkeys() ||
+                 m_key.HasSubKey("k"));
+    EXPECT_TRUE(m_key.DeleteSelf());
+    EXPECT_EQ(m_log.Text(), "");
+
+    EXPECT_FALSE(m_key.SetValue("v", 1L));
+    EXPECT_TRUE(m_log.Contains("Can't open registry key 'HKCU\\Software\\QzTest'"));
+    EXPECT_EQ(m_key.GetLastError(), ERROR_FILE_NOT_FOUND);
+    EXPECT_TRUE(m_key.Create(false));
+    EXPECT_FALSE(m_key.Create(false));
+}
+
+TEST_F(Registry, ValuesAreReadOnlyAsWhatTheyAre) {
+    m_user.Put("", "text", "5");
+    m_user.Put("", "open", REG_SZ, "unterminated");
+    m_user.Put("", "big", REG_DWORD_BIG_ENDIAN, std::string("\0\0\1\2", 4));
+    m_user.Put("", "expand", REG_EXPAND_SZ, std::string("%OS%!", 6));
+    m_key.SetValue("number", -7L);
+
+    long number = 0;
+    qzString text;
+    EXPECT_TRUE(m_key.QueryValue("big", &number) && number == 0x102);
+    EXPECT_TRUE(m_key.QueryValue("number", &number) && number == -7);
+    EXPECT_TRUE(m_key.QueryValue("open", text) && text == "unterminated");
+    EXPECT_TRUE(m_key.QueryValue("expand", text) && text == "Windows_NT!");
+    EXPECT_TRUE(m_key.QueryValue("expand", text, true) && text == "%OS%!");
+    EXPECT_EQ(List(m_key, &qzRegKey::GetFirstValue, &qzRegKey::GetNextValue).size(), 23u);
+    EXPECT_EQ(m_log.Text(), "");
+
+    EXPECT_FALSE(m_key.QueryValue("text", &number) || m_key.QueryValue("number", text));
+    EXPECT_TRUE(number == -7 && text == "%OS%!");
+    EXPECT_TRUE(m_log.Contains("Can't read value of 'HKCU\\Software\\QzTest\\number'"));
+    EXPECT_FALSE(m_key.RenameValue("text", "open"));
+    EXPECT_TRUE(m_log.Contains("Registry value 'open' already exists."));
+}
+
+TEST_F(Registry, RenameMovesAWholeTreeOrNothing) {
+    m_user.Put("old\\sub", "v", "deep");
+    m_user.Put("taken", "v", "other");
+    qzRegKey key(m_key, "old");
+    EXPECT_FALSE(key.Rename("taken"));
+    EXPECT_TRUE(m_log.Contains("Registry key 'HKCU\\Software\\QzTest\\taken' already exists."));
+    EXPECT_FALSE(key.Rename("HKCU\\Software\\QzTest\\OLD\\inner"));
+    EXPECT_FALSE(key.Copy("HKCU\\Software\\QzTest\\old\\sub\\inner"));
+    EXPECT_FALSE(m_user.Has("old\\inner") || m_user.Has("old\\sub\\inner"));
+
+    ASSERT_TRUE(key.Rename("older"));
+    EXPECT_STREQ(key.GetName(), "HKCU\\Software\\QzTest\\older");
+    EXPECT_EQ(List(m_key, &qzRegKey::GetFirstKey, &qzRegKey::GetNextKey), "oldertaken");
+
+    m_user.Put("older", "odd", REG_EXPAND_SZ, std::string("x", 2));
+    EXPECT_FALSE(key.Rename("partial"));
+    EXPECT_TRUE(m_log.Contains("Can't copy values of unsupported type 2."));
+    EXPECT_FALSE(m_user.Has("partial"));
+    EXPECT_EQ(m_user.Get("older\\sub", "v"), "deep");
+}
+
+TEST_F(Registry, AValueThatCannotBeListedStopsARename) {
+    const std::string longName(2000, 'n');
+    m_user.Put("old", longName.c_str(), "kept");
+    EXPECT_FALSE(qzRegKey(m_key, "old").Rename("new"));
+    EXPECT_EQ(m_user.Get("old", longName.c_str()), "kept");
+}
+
+TEST_F(Registry, DeleteSelfSparesTopKeysAndReportsFailure) {
+    const ScratchKey top(HKEY_CURRENT_USER, "QzTop");
+    top.Put("sub", "v", "x");
+    EXPECT_FALSE(qzRegKey("HKCU\\QzTop").DeleteSelf());
+    EXPECT_FALSE(qzRegKey("HKCU\\QzTop\\\\").DeleteSelf());
+    EXPECT_TRUE(m_log.Contains("is needed for normal system operation"));
+    EXPECT_TRUE(top.Has("sub"));
+
+    EXPECT_FALSE(qzRegKey(qzRegKey::HKCU, "\\Software\\QzTest").DeleteSelf());
+}
+
+TEST_F(Registry, ConfigPaths) {
+    qzRegConfig store("App", "QzTest");
+    for (const auto& [path, result] : {std::pair("/a/b/../c", "/a/c"), std::pair("./d", "/a/c/./d"),
+                                       std::pair("//a//b/", "/a/b"), std::pair("", "/"),
+                                       std::pair("/a/..", ""), std::pair("/..", "")}) {
+        store.SetPath(path);
+        EXPECT_STREQ(store.GetPath(), result);
+    }
+    EXPECT_EQ(m_log.Text(), "'/..' has extra '..', ignored.");
+    EXPECT_FALSE(store.HasEntry("a/k") || m_user.Has("App\\a"));
+}
+
+TEST_F(Registry, ConfigMergesTheMachineWideKey) {
+    for (const char* group : {"App\\g", "App\\h"})
+        m_machine.Put(group, "k", "machine");
+    for (const char* group : {"App\\a", "App\\h"})
+        m_user.Put(group, "k", "user");
+    m_machine.Put("App", "!fixed", "machine");
+    m_user.Put("App", "!fixed", "user");
+
+    qzRegConfig store("", "", "QzTest\\App", "QzTest\\App", qzCONFIG_GLOBAL_FILE);
+    EXPECT_EQ(List(store, &qzRegConfig::GetFirstGroup, &qzRegConfig::GetNextGroup), "gah");
+    EXPECT_EQ(store.GetNumberOfEntries(), 1u);
+    EXPECT_STREQ(store.Read("g/k") + store.Read("h/k") + store.Read("!fixed"),
+                 "machineusermachine");
+    EXPECT_FALSE(store.Write("!fixed", 1));
+    EXPECT_EQ(m_log.Text(), "User value for immutable key '!fixed' ignored.\n"
+                            "Can't change immutable entry '!fixed'.");
+    EXPECT_FALSE(qzRegConfig("App", "QzTest").HasGroup("g"));
+
+    store.Write("g/k", 5);
+    EXPECT_EQ(store.GetEntryType("g/k"), ENTRY_INTEGER);
+    EXPECT_EQ(m_machine.Get("App\\g", "k"), "machine");
+    EXPECT_TRUE(store.DeleteAll());
+    EXPECT_FALSE(m_user.Has("App") || m_machine.Has("App"));
+}
+
+TEST_F(Registry, ConfigDeletesAndRenamesWithinItsOwnKey) {
+    qzRegConfig store("App", "QzTest");
+    store.Write("k", 1);
+    EXPECT_TRUE(store.DeleteEntry("k") && m_user.Has("App"));
+
+    store.SetPath("a");
+    store.Write("k", 1);
+    EXPECT_TRUE(store.DeleteEntry("k", false) && m_user.Has("App\\a"));
+    store.Write("k", 1);
+    EXPECT_TRUE(store.DeleteEntry("k", true) && !m_user.Has("App\\a"));
+    store.Write("k", 2.5);
+    EXPECT_EQ(m_user.Get("App\\a", "k"), "2.5");
+
+    store.SetPath("/");
+    EXPECT_FALSE(store.RenameGroup("a", "HKCU\\Software\\QzTest\\Outside"));
+    EXPECT_FALSE(store.RenameGroup("", "Outside"));
+    EXPECT_FALSE(m_user.Has("Outside"));
+}

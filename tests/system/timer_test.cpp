@@ -1,0 +1,118 @@
+#include <qz/system/timer.h>
+
+#include "scoped_zone.h"
+#include "support/pump.h"
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+
+using namespace qz::test;
+
+namespace {
+
+class Owner : public qzEvtHandler {
+public:
+    bool ProcessEvent(qzEvent& event) override {
+        ticks.push_back(static_cast<qzTimerEvent&>(event));
+        return true;
+    }
+
+    std::vector<qzTimerEvent> ticks;
+};
+
+class ActionTimer : public qzTimer {
+public:
+    explicit ActionTimer(std::function<void(ActionTimer&)> action) : m_action(std::move(action)) {}
+    void Notify() override {
+        const auto action = m_action; // it may delete the timer
+        action(*this);
+    }
+
+private:
+    std::function<void(ActionTimer&)> m_action;
+};
+
+/// Returns when another timer has had time for several ticks.
+void LetTimersTick() {
+    Owner owner;
+    qzTimer timer(&owner);
+    timer.Start(10);
+    ASSERT_TRUE(WaitUntil([&] { return owner.ticks.size() >= 4; }));
+}
+
+} // namespace
+
+TEST(Timer, SendsItsOwnerAnEventPerTickUntilStopped) {
+    Owner owner;
+    qzTimer timer;
+    EXPECT_FALSE(timer.Start(0));
+    EXPECT_FALSE(timer.IsRunning());
+    ASSERT_TRUE(timer.Start(5));
+    LetTimersTick();
+
+    timer.SetOwner(&owner, 12);
+    ASSERT_TRUE(timer.Start());
+    ASSERT_TRUE(WaitUntil([&] { return owner.ticks.size() >= 2; }));
+    const std::unique_ptr<qzEvent> tick(owner.ticks[0].Clone());
+    EXPECT_EQ(tick->GetEventType(), qzEVT_TIMER);
+    EXPECT_EQ(tick->GetId(), 12);
+    EXPECT_EQ(static_cast<qzTimerEvent&>(*tick).GetInterval(), 5);
+
+    timer.Stop();
+    owner.ticks.clear();
+    LetTimersTick();
+    EXPECT_TRUE(owner.ticks.empty());
+}
+
+TEST(Timer, TicksOnceWhenOneShotStoppedOrDeletedInItsTick) {
+    int ticks = 0;
+    ActionTimer oneShot([&](ActionTimer& self) { ticks += !self.IsRunning(); });
+    ActionTimer stopping([&](ActionTimer& self) {
+        self.Stop();
+        ticks += 10;
+    });
+    auto* const deleting = new ActionTimer([&](ActionTimer& self) {
+        delete &self;
+        ticks += 100;
+    });
+    oneShot.Start(1, qzTIMER_ONE_SHOT);
+    stopping.Start(1);
+    deleting->Start(1);
+    LetTimersTick();
+    EXPECT_EQ(ticks, 111);
+}
+
+TEST(StopWatch, CountsFromItsStartButNotWhilePaused) {
+    const qzInt64 before = qzGetLocalTimeMillis();
+    qzStopWatch watch;
+    watch.Start(100000);
+    qzStartTimer();
+    watch.Pause();
+    watch.Pause();
+    const long paused = watch.Time();
+    EXPECT_GE(paused, 100000);
+    EXPECT_LE(paused, 100000 + qzGetLocalTimeMillis() - before);
+
+    watch.Resume();
+    ASSERT_TRUE(WaitUntil([] { return qzGetElapsedTime(false) >= 30; }));
+    EXPECT_EQ(watch.Time(), paused);
+
+    const qzInt64 resumed = qzGetLocalTimeMillis();
+    watch.Resume();
+    EXPECT_GE(qzGetElapsedTime(true), 30);
+    const long sinceReset = qzGetElapsedTime(false);
+    const long sinceResume = watch.Time() - paused;
+    EXPECT_LE(std::max(sinceReset, sinceResume), qzGetLocalTimeMillis() - resumed);
+}
+
+TEST(Clock, LocalTimeIsShiftedByTheStandardOffset) {
+    const ScopedZone zone("JST-9");
+    const qzInt64 before = _time64(nullptr);
+    const qzInt64 readings[] = {qzGetUTCTime(), qzGetLocalTime() - 9 * 3600,
+                                qzGetLocalTimeMillis() / 1000};
+    for (const qzInt64 seconds : readings) {
+        EXPECT_GE(seconds, before);
+        EXPECT_LE(seconds, _time64(nullptr));
+    }
+}
