@@ -31,6 +31,7 @@ StartedLibrary::StartedLibrary() {
 }
 
 StartedLibrary::~StartedLibrary() {
+    qzTheApp->OnExit();
     qzEntryCleanup();
 }
 
