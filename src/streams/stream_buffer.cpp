@@ -136,25 +136,30 @@ unsigned qzStreamBuffer::PutToBuffer(const void* buffer, unsigned size) {
 }
 
 bool qzStreamBuffer::GrowTo(qzInt64 length) {
-    if (length > qz::kMaxBlockSize)
+    // Doubling keeps many small writes linear; the exact length may still fit when that does not.
+    if (length > m_capacity && !Reallocate(std::max(length, qzInt64{m_capacity} * 2)) &&
+        !Reallocate(length))
         return false;
-    if (length > m_capacity) {
-        const unsigned offset = GetOffset();
-        const qzInt64 roomy = std::min(length + length / 2, qz::kMaxBlockSize);
-        const auto capacity = static_cast<unsigned>(roomy);
-        char* const block =
-            static_cast<char*>(std::realloc(m_ownsMemory ? m_start : nullptr, capacity));
-        if (!block)
-            return false;
-        if (!m_ownsMemory)
-            std::copy(m_start, m_end, block);
-        m_start = block;
-        m_position = block + offset;
-        m_capacity = capacity;
-        m_ownsMemory = true;
-    }
     m_size = static_cast<unsigned>(length);
     m_end = m_start + m_size;
+    return true;
+}
+
+bool qzStreamBuffer::Reallocate(qzInt64 capacity) {
+    const auto size = qz::CheckedSum({capacity});
+    const unsigned offset = GetOffset();
+    const unsigned length = GetDataLength();
+    void* const block = size ? std::realloc(m_ownsMemory ? m_start : nullptr, *size) : nullptr;
+    if (!block)
+        return false;
+    if (!m_ownsMemory)
+        std::copy_n(m_start, length, static_cast<char*>(block));
+
+    m_start = static_cast<char*>(block);
+    m_end = m_start + length;
+    m_position = m_start + offset;
+    m_capacity = static_cast<unsigned>(*size);
+    m_ownsMemory = true;
     return true;
 }
 

@@ -262,6 +262,7 @@ protected:
 private:
     bool IsRefilled() const { return m_flushable && m_mode == BUF_READ; }
     bool GrowTo(qzInt64 length);
+    bool Reallocate(qzInt64 capacity);
     void ClearError();
     unsigned SetLastCount(unsigned count);
     long SeekInBlock(long offset, qzSeekMode mode);
