@@ -5,6 +5,8 @@
 #include <qz/windowing/app.h>
 #include <qz/windowing/frame.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 using namespace qz::bench;
@@ -52,20 +54,28 @@ void ShowPlainButtons() {
     ::DestroyWindow(frame);
 }
 
-/// The time of many messages to the last of `count` windows.
-double TimeMessagesAmong(int count) {
+/// Adds windows in groups, since Windows is slow with very many siblings. Returns the last one.
+qzWindow* AddWindows(qzWindow* parent, int count) {
     constexpr int kPerGroup = 100;
-    const std::unique_ptr<qzFrame> frame = MakeFrame();
     qzWindow* group = nullptr;
     qzWindow* last = nullptr;
     for (int i = 0; i < count; ++i) {
-        last = new qzWindow(i % kPerGroup ? group : frame.get(), qzID_ANY);
+        last = new qzWindow(i % kPerGroup ? group : parent, qzID_ANY);
         group = i % kPerGroup ? group : last;
     }
-    return Seconds([hwnd = last->GetHWND()] {
-        for (int i = 0; i < 300000; ++i)
-            ::SendMessageA(hwnd, WM_MOVE, 0, 0);
-    });
+    return last;
+}
+
+/// The best of several rounds, since the two cases cannot take turns.
+double NanosecondsPerMessage(const qzWindow* window) {
+    constexpr int kMessages = 10000;
+    double best = HUGE_VAL;
+    for (int round = 0; round < 30; ++round)
+        best = std::min(best, Seconds([window] {
+                            for (int i = 0; i < kMessages; ++i)
+                                ::SendMessageA(window->GetHWND(), WM_MOVE, 0, 0);
+                        }));
+    return best * 1e9 / kMessages;
 }
 
 void CALLBACK EndMainLoop(HWND, UINT, UINT_PTR, DWORD) {
@@ -86,9 +96,10 @@ QZ_BENCHMARK(Buttons) {
 }
 
 QZ_BENCHMARK(MessageRouting) {
-    CompareTimed(
-        "A message to one of 10,000 windows against one of 10", 1.2,
-        [] { return TimeMessagesAmong(10000); }, [] { return TimeMessagesAmong(10); });
+    const std::unique_ptr<qzFrame> frame = MakeFrame();
+    const double amongFew = NanosecondsPerMessage(AddWindows(frame.get(), 10));
+    const double amongMany = NanosecondsPerMessage(AddWindows(frame.get(), 9990));
+    Report("A message to one of 10,000 windows against one of 10", 1.2, amongMany, amongFew, "ns");
 }
 
 QZ_BENCHMARK(IdleApplication) {

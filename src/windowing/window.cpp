@@ -51,6 +51,18 @@ void ChangeStyleBits(HWND hwnd, int index, DWORD before, DWORD after) {
                          (::GetWindowLongA(hwnd, index) & ~changed) | (after & changed));
 }
 
+/// While a window shows, Windows works out anew what is visible after each child that goes.
+void DestroyChildrenUnseen(qzWindow& window) {
+    const HWND hwnd = window.GetHWND();
+    const bool suspend = !window.GetChildren().IsEmpty() && ::IsWindowVisible(hwnd);
+    if (suspend)
+        ::DefWindowProcA(hwnd, WM_SETREDRAW, FALSE, 0);
+    window.DestroyChildren();
+    // Otherwise what the window covers would not be repainted when it goes itself.
+    if (suspend)
+        ::DefWindowProcA(hwnd, WM_SETREDRAW, TRUE, 0);
+}
+
 } // namespace
 
 qzWindow::qzWindow() {
@@ -74,7 +86,7 @@ qzWindow::~qzWindow() {
     if (top && top->GetLastFocus() == this)
         top->SetLastFocus(nullptr);
 
-    DestroyChildren();
+    DestroyChildrenUnseen(*this);
     if (m_parent)
         m_parent->RemoveChild(this);
     if (m_hWnd) {

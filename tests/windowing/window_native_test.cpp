@@ -189,6 +189,14 @@ TEST_F(NativeWindow, ThawRepaintsButDoesNotShowAHiddenWindow) {
     EXPECT_EQ(WindowPixels(panel).Count(RGB(255, 0, 0)), 0);
 }
 
+TEST_F(NativeWindow, WhatADestroyedFamilyCoveredIsRepainted) {
+    qzWindow* window = AddWindow();
+    (new qzWindow(window, qzID_ANY, qzPoint(), qzSize(30, 30)))->SetBackgroundColour("RED");
+    EXPECT_EQ(WindowPixels(panel).Count(RGB(255, 0, 0)), 30 * 30);
+    window->Destroy();
+    EXPECT_EQ(WindowPixels(panel).Count(RGB(255, 0, 0)), 0);
+}
+
 TEST_F(NativeWindow, RaiseAndLowerChangeWhichWindowIsAtAPoint) {
     qzWindow* first = AddWindow();
     qzWindow* second = AddWindow();
