@@ -14,6 +14,7 @@ namespace {
 
 constexpr char kHiddenWindowClass[] = "qzHiddenWindow";
 constexpr UINT kProcessEndedMessage = WM_USER + 10000;
+constexpr DWORD kTimeToGetReady = 10000;
 
 // Anonymous pipes cannot be waited on, so a synchronous run looks at them between naps. Roomy
 // pipes keep a talkative child from stalling meanwhile.
@@ -70,10 +71,32 @@ HWND CreateHiddenWindow() {
 bool Execution::Start(const qzString& command) {
     if (command.IsEmpty())
         return false;
+    qzString fields;
+    return command.StartsWith("QZ_DDE#", &fields) ? StartWithRequest(fields)
+                                                  : StartProgram(command);
+}
+
+bool Execution::StartWithRequest(const qzString& fields) {
+    const qzString afterProgram = fields.AfterFirst('#');
+    const qzString afterServer = afterProgram.AfterFirst('#');
+    const DdeRequest request = {afterProgram.BeforeFirst('#'), afterServer.BeforeFirst('#'),
+                                afterServer.AfterFirst('#')};
+    // An empty name would reach any server.
+    const bool addressed = !request.server.IsEmpty();
+    if (const qzLogNull noLog; addressed && !IsSynchronous() && SendDdeRequest(request))
+        return true;
+    if (!StartProgram(fields.BeforeFirst('#')))
+        return false;
+    if (addressed && ::WaitForInputIdle(m_process, kTimeToGetReady) == 0)
+        SendDdeRequest(request);
+    return true;
+}
+
+bool Execution::StartProgram(const qzString& commandLine) {
     if (m_target && m_target->IsRedirected())
-        return StartRedirected(command);
+        return StartRedirected(commandLine);
     STARTUPINFOA startup = {};
-    return Launch(command, startup);
+    return Launch(commandLine, startup);
 }
 
 bool Execution::StartRedirected(const qzString& commandLine) {
@@ -119,6 +142,8 @@ bool Execution::Launch(qzString commandLine, STARTUPINFOA& startup) {
 }
 
 long Execution::Finish() {
+    if (!m_process)
+        return qzEXEC_ALREADY_RUNNING;
     if (IsSynchronous())
         return AwaitEnd();
     if (m_target)

@@ -8,6 +8,14 @@ class qzPipeInputStream;
 
 namespace qz {
 
+struct DdeRequest {
+    qzString server;
+    qzString topic;
+    qzString command;
+};
+
+bool SendDdeRequest(const DdeRequest& request);
+
 /// One child process, from its start until its end has been awaited or handed to a watcher.
 class Execution {
 public:
@@ -23,6 +31,8 @@ public:
 
 private:
     bool IsSynchronous() const { return m_flags & qzEXEC_SYNC; }
+    bool StartWithRequest(const qzString& fields);
+    bool StartProgram(const qzString& commandLine);
     bool StartRedirected(const qzString& commandLine);
     bool Launch(qzString commandLine, STARTUPINFOA& startup);
     long AwaitEnd();

@@ -7,6 +7,7 @@
 #include "core/checked_size.h"
 
 #include <optional>
+#include <utility>
 
 namespace {
 

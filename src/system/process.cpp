@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <optional>
+#include <utility>
 
 const qzEventType qzEVT_END_PROCESS = qzNewEventType();
 

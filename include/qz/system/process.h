@@ -15,6 +15,9 @@ constexpr int qzEXEC_SYNC = 1;
 /// A child with redirected streams is otherwise started hidden.
 constexpr int qzEXEC_SHOW_WINDOW = 2;
 
+/// A result of qzExecute(): a running program took the DDE command, and nothing was started.
+constexpr long qzEXEC_ALREADY_RUNNING = -1;
+
 /// Flag of a qzProcess: the child's standard streams become pipes.
 constexpr int qzPROCESS_REDIRECT = 1;
 
@@ -110,6 +113,9 @@ private:
 /// Asynchronously the result is the process id, or 0 on failure, and `process` is told of the end.
 /// With qzEXEC_SYNC it is the exit code, or -1 on failure; meanwhile the application's windows are
 /// disabled but painted, and what the child writes is kept for the streams of `process`.
+///
+/// The form `QZ_DDE#command line#server#topic#DDE command`, which file types use, sends the DDE
+/// command once the program is ready; asynchronously it first tries one that is running already.
 QZ_API long qzExecute(const qzString& command, int flags = qzEXEC_ASYNC,
                       qzProcess* process = nullptr);
 /// Each string of the null-terminated vector reaches the child as one argument.

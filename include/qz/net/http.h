@@ -1,0 +1,64 @@
+/// \file
+/// An HTTP/1.0 client.
+#pragma once
+
+#include <qz/net/protocol.h>
+
+#include <memory>
+
+/// Fetches one resource for each connection and follows no redirect. Its headers are those to be
+/// sent until a response replaces them; setting one after that starts the next request's.
+class QZ_API qzHTTP : public qzProtocol {
+    QZ_CLASS(qzHTTP)
+
+public:
+    enum qzHTTP_Req : int { REQ_GET };
+
+    qzHTTP();
+
+    /// These two only choose the server; each request makes its own connection.
+    bool Connect(const qzSockAddress& address, bool wait = true) override;
+    bool Connect(const qzString& host) override;
+    bool Abort() override;
+    /// The body; null unless the status is 1xx, 2xx or 3xx. The path is sent as it is. A body that
+    /// is cut short ends in qzSTREAM_READ_FAILED. The size is the announced one, or all ones.
+    qzInputStream* GetInputStream(const qzString& path) override;
+    qzProtoError GetError() const override { return m_lastError; }
+    qzString GetContentType() const override { return GetHeader("Content-Type"); }
+
+    void SetHeader(const qzString& name, const qzString& value);
+    /// Ignores the case of the name; empty when there is no such header.
+    qzString GetHeader(const qzString& name) const;
+    void ClearHeaders() { m_headers.clear(); }
+
+    /// Only remembered: a proxy is spoken to like any server, with a whole URL as the path.
+    void SetProxyMode(bool on) { m_proxyMode = on; }
+    bool GetProxyMode() const { return m_proxyMode; }
+
+    /// Null before Connect().
+    const qzSockAddress* GetServerAddress() const { return m_server.get(); }
+
+protected:
+    /// Sends the request on the open connection and reads the response up to its body.
+    bool BuildRequest(const qzString& path, qzHTTP_Req kind);
+    bool SendHeaders();
+    bool ParseHeaders();
+
+private:
+    struct Header {
+        qzString name;
+        qzString value;
+    };
+
+    bool Fail(qzProtoError error);
+    void ForgetResponse();
+    bool PrepareRequest(const qzString& path);
+    bool ReadResponse();
+
+    qzProtoError m_lastError = qzPROTOERR_NONE;
+    std::vector<Header> m_headers;
+    bool m_holdsResponse = false;
+    bool m_proxyMode = false;
+    std::unique_ptr<qzSockAddress> m_server;
+    qzString m_host;
+};

@@ -1,0 +1,85 @@
+/// \file
+/// Conversations over TCP. The service is a port, by number or by name.
+#pragma once
+
+#include <qz/net/ipc.h>
+
+#include <memory>
+#include <vector>
+
+class qzSocketServer;
+
+namespace qz {
+class Conversation;
+}
+
+/// Messages are handled at idle time, and while a call waits for its answer, which yields.
+/// Execute(), Poke() and Advise() are not acknowledged: true means that the message was sent.
+class QZ_API qzTCPConnection : public qzConnectionBase {
+    QZ_CLASS(qzTCPConnection)
+
+public:
+    using qzConnectionBase::qzConnectionBase;
+    qzTCPConnection() = default;
+    qzTCPConnection(const qzTCPConnection&) = delete;
+    ~qzTCPConnection() override;
+
+    using qzConnectionBase::Execute;
+    bool Execute(const char* data, int size, qzIPCFormat format = qzIPC_TEXT) override;
+    char* Request(const qzString& item, int* size = nullptr,
+                  qzIPCFormat format = qzIPC_TEXT) override;
+    bool Poke(const qzString& item, const char* data, int size = qzIPC_STRING_SIZE,
+              qzIPCFormat format = qzIPC_TEXT) override;
+    bool StartAdvise(const qzString& item) override;
+    bool StopAdvise(const qzString& item) override;
+    bool Advise(const qzString& item, const char* data, int size = qzIPC_STRING_SIZE,
+                qzIPCFormat format = qzIPC_TEXT) override;
+    bool Disconnect() override;
+    bool OnDisconnect() override;
+
+    /// Has no effect: messages always travel as they are.
+    void Compress(bool) {}
+
+private:
+    friend class qz::Conversation;
+
+    std::shared_ptr<qz::Conversation> m_conversation;
+};
+
+/// Listens on all interfaces and authenticates nobody: whoever reaches the port can converse.
+/// Its connections live on their own and outlast it.
+class QZ_API qzTCPServer : public qzServerBase {
+    QZ_CLASS(qzTCPServer)
+
+public:
+    qzTCPServer() = default;
+    qzTCPServer(const qzTCPServer&) = delete;
+    qzTCPServer& operator=(const qzTCPServer&) = delete;
+    ~qzTCPServer() override;
+
+    bool Create(const qzString& service) override;
+    /// A connection that is no qzTCPConnection is deleted, and the client refused.
+    qzConnectionBase* OnAcceptConnection(const qzString& topic) override;
+
+private:
+    friend class qz::Conversation;
+    friend class qzTCPEventHandler;
+
+    void StopListening();
+    void AcceptCaller();
+
+    qzSocketServer* m_listener = nullptr;
+    /// Those that have not named their topic yet.
+    std::vector<std::shared_ptr<qz::Conversation>> m_callers;
+};
+
+/// The caller owns the connections, until OnDisconnect() deletes them.
+class QZ_API qzTCPClient : public qzClientBase {
+    QZ_CLASS(qzTCPClient)
+
+public:
+    bool ValidHost(const qzString& host) override;
+    qzConnectionBase* MakeConnection(const qzString& host, const qzString& service,
+                                     const qzString& topic) override;
+    qzConnectionBase* OnMakeConnection() override;
+};

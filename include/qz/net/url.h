@@ -1,0 +1,89 @@
+/// \file
+/// Opening a resource by its URL.
+#pragma once
+
+#include <qz/net/protocol.h>
+
+#include <memory>
+
+class qzHTTP;
+
+enum qzURLError {
+    qzURLERR_NONE = 0,
+    qzURLERR_SYNTAX = 1,
+    qzURLERR_NO_PROTOCOL = 2,
+    qzURLERR_NO_HOST = 3,
+    qzURLERR_CONNECT = 5,
+    qzURLERR_PROTOCOL = 6 ///< The protocol gave no stream; its own GetError() says why.
+};
+
+/// `scheme://[user:password@]host[:port][/path]`, or `scheme:path` where no host is needed. The
+/// path is taken as unescaped text. Schemes are "http", "ftp", "file" and those that the
+/// application registers with a qzProtoInfo, in exactly that case.
+class QZ_API qzURL : public qzObject {
+    QZ_CLASS(qzURL)
+
+public:
+    /// Parses the text; ask GetError(). Takes the default proxy, if there is one.
+    explicit qzURL(const qzString& url);
+    qzURL(const qzURL&) = delete;
+    qzURL& operator=(const qzURL&) = delete;
+    ~qzURL() override;
+
+    /// A new stream, which the caller deletes before this object; null on failure.
+    qzInputStream* GetInputStream();
+
+    qzURLError GetError() const { return m_error; }
+    /// The object that fetches the resource: the scheme's own, or the connection to the proxy.
+    qzProtocol* GetProtocol() const;
+    const qzString& GetScheme() const { return m_scheme; }
+    const qzString& GetHostName() const { return m_host; }
+    const qzString& GetService() const { return m_service; }
+    /// Escaped.
+    const qzString& GetPath() const { return m_path; }
+    const qzString& GetUser() const { return m_user; }
+    const qzString& GetPassword() const { return m_password; }
+
+    /// "host:port", or an empty text for none. Schemes without a host never use a proxy.
+    /// No stream of this URL may be open.
+    void SetProxy(const qzString& proxy);
+    /// For the URLs made from now on. At first it comes from the environment variable HTTP_PROXY.
+    static void SetDefaultProxy(const qzString& proxy);
+
+    /// Escapes all but letters, digits, the marks -_.!~*()' and the characters of `keep`.
+    static qzString ConvertToValidURI(const qzString& text, const char* keep = ";/?:@&=+$,");
+    /// Decodes %-escapes. A '%' without two hexadecimal digits stays.
+    static qzString ConvertFromURI(const qzString& uri);
+
+    /// The newest record of the registry.
+    static qzProtoInfo* ms_protocols;
+
+private:
+    friend class qzURLModule;
+
+    qzURLError ParseURL(qzString text);
+    bool PrepProto(qzString& text);
+    bool FetchProtocol();
+    bool PrepHost(qzString& text);
+    void PrepPath(const qzString& text);
+    void UseProxy(const qzSockAddress& address);
+    qzURLError ConnectToHost();
+    qzString GetProxiedURL() const;
+
+    /// Holds the address; each URL has its own connection to it.
+    static qzHTTP* ms_proxyDefault;
+    static bool ms_useDefaultProxy;
+
+    std::unique_ptr<qzProtocol> m_protocol;
+    std::unique_ptr<qzHTTP> m_proxy;
+    bool m_needsHost = false;
+    bool m_parsed = false;
+    qzURLError m_error = qzURLERR_NONE;
+    qzString m_scheme;
+    qzString m_host;
+    qzString m_explicitPort;
+    qzString m_service;
+    qzString m_path;
+    qzString m_user;
+    qzString m_password;
+};

@@ -1,0 +1,242 @@
+#include "net/conversation.h"
+
+#include <qz/system/timer.h>
+
+#include <algorithm>
+#include <utility>
+
+namespace qz {
+namespace {
+
+/// A wait for an answer looks up this often, since an event handler may have taken the answer in.
+constexpr long kAnswerPollMilliseconds = 10;
+
+} // namespace
+
+Conversation::Conversation(qzSocketBase* socket, qzTCPServer* server)
+    : m_socket(socket), m_server(server) {
+    m_socket->SetFlags(qzSOCKET_NOWAIT);
+    m_socket->SetClientData(this);
+    m_socket->SetNotify(qzSOCKET_INPUT_FLAG | qzSOCKET_LOST_FLAG);
+    if (qzEvtHandler* handler = GetIpcEventHandler())
+        m_socket->SetEventHandler(*handler, kSocketId);
+    m_socket->Notify(m_server != nullptr);
+}
+
+Conversation::~Conversation() {
+    m_socket->SetClientData(nullptr);
+    m_socket->Destroy();
+}
+
+bool Conversation::Attach(qzConnectionBase* made, const qzString& topic) {
+    m_connection = qzDynamicCast<qzTCPConnection>(made);
+    if (!m_connection) {
+        delete made;
+        return false;
+    }
+    m_connection->m_conversation = shared_from_this();
+    m_connection->m_topic = topic;
+    m_socket->Notify(true);
+    ResumeLater();
+    return true;
+}
+
+qzTCPServer* Conversation::LeaveServer() {
+    if (m_server) {
+        auto& callers = m_server->m_callers;
+        callers.erase(std::find(callers.begin(), callers.end(), shared_from_this()));
+    }
+    return std::exchange(m_server, nullptr);
+}
+
+void Conversation::Leave() {
+    // Sending may yield, and the connection may be in its destructor.
+    m_connection = nullptr;
+    Send({IpcCode::Disconnect});
+    // Closing with input unread would reset the connection and lose what is still being sent.
+    m_socket->Discard();
+    Detach();
+}
+
+void Conversation::Detach() {
+    LeaveServer();
+    if (qzTCPConnection* connection = std::exchange(m_connection, nullptr))
+        connection->m_connected = false;
+    m_closed = true;
+    m_socket->Notify(false);
+    m_socket->Close();
+}
+
+void Conversation::End() {
+    qzTCPConnection* const connection = m_connection;
+    Detach();
+    if (connection)
+        connection->OnDisconnect();
+}
+
+/// For what has arrived, or been lost, while nobody was listening for events.
+void Conversation::ResumeLater() {
+    if (qzEvtHandler* handler = m_closed ? nullptr : GetIpcEventHandler()) {
+        qzSocketEvent event(kSocketId, m_socket->IsConnected() ? qzSOCKET_INPUT : qzSOCKET_LOST);
+        event.SetEventObject(m_socket);
+        handler->AddPendingEvent(event);
+    }
+}
+
+bool Conversation::Send(const IpcMessage& message) {
+    if (m_closed || !m_socket->IsConnected())
+        return false;
+    const auto self = shared_from_this();
+    bool sound = AppendMessage(m_output, message);
+    while (sound && !m_output.IsEmpty()) {
+        const std::string_view bytes = m_output.View();
+        m_output.Consume(m_socket->Write(bytes.data(), bytes.size()).LastCount());
+        if (m_socket->Error())
+            sound = m_socket->LastError() == qzSOCKET_WOULD_BLOCK && m_socket->WaitForWrite();
+    }
+    if (!sound && m_socket->IsConnected()) {
+        // Nothing can follow half a message.
+        m_socket->Close();
+        ResumeLater();
+    }
+    return sound;
+}
+
+std::optional<qzString> Conversation::Ask(const IpcMessage& message, IpcCode expected) {
+    const auto self = shared_from_this();
+    Question question{expected};
+    m_questions.push_back(&question);
+    const bool sent = Send(message);
+
+    qzStopWatch silence;
+    while (sent && !question.answered && !m_closed) {
+        if (HandleOneMessage() || Receive())
+            silence.Start();
+        else if (m_socket->IsAtEnd() || !m_socket->IsConnected() ||
+                 silence.Time() / 1000 >= m_socket->GetTimeout())
+            End();
+        else
+            m_socket->WaitForRead(0, kAnswerPollMilliseconds);
+    }
+    m_questions.erase(std::remove(m_questions.begin(), m_questions.end(), &question),
+                      m_questions.end());
+    if (m_connection && !m_input.IsEmpty())
+        ResumeLater();
+    return question.answer;
+}
+
+void Conversation::OnSocketEvent(qzSocketNotify kind) {
+    const auto self = shared_from_this();
+    for (bool more = true; more;) {
+        more = Receive() && kind == qzSOCKET_LOST;
+        while (HandleOneMessage()) {
+        }
+    }
+    if (kind == qzSOCKET_LOST)
+        End();
+}
+
+bool Conversation::Receive() {
+    char block[32 * 1024];
+    const qzUint32 count = m_closed ? 0 : m_socket->Read(block, sizeof block).LastCount();
+    if (count > 0 && !m_input.Append({block, count}))
+        End();
+    return count > 0;
+}
+
+bool Conversation::IsAnswer(IpcCode code) const {
+    if (m_questions.empty())
+        return false;
+    // Until the server has accepted the topic, nothing else can come.
+    return code == IpcCode::Fail || code == m_questions.front()->expected || !m_connection;
+}
+
+bool Conversation::HandleOneMessage() {
+    if (m_closed || m_input.IsEmpty())
+        return false;
+    IpcMessage message{static_cast<IpcCode>(m_input.View().front())};
+    const bool answersQuestion = IsAnswer(message.code);
+    // A code that is out of place is refused by itself, without fields.
+    const bool misplaced = message.code != IpcCode::Reply &&
+                           (message.code == IpcCode::Connect) != (m_server != nullptr);
+    message.isAnswer = answersQuestion || misplaced;
+
+    const IpcParse parse = TakeMessage(m_input, message);
+    if (parse == IpcParse::Malformed)
+        End();
+    if (parse != IpcParse::Complete)
+        return false;
+
+    if (answersQuestion) {
+        Question& question = *m_questions.front();
+        m_questions.pop_front();
+        question.answered = true;
+        if (message.code == question.expected)
+            question.answer = qzString(message.data);
+    } else if (m_server) {
+        Greet(message);
+    } else if (m_connection) {
+        Dispatch(message);
+    }
+    return true;
+}
+
+void Conversation::Greet(const IpcMessage& message) {
+    qzTCPServer* const server = LeaveServer();
+    // Events are not looked at while the application decides.
+    m_socket->SetClientData(nullptr);
+    const bool accepted = message.code == IpcCode::Connect &&
+                          Attach(server->OnAcceptConnection(message.name), message.name);
+    m_socket->SetClientData(this);
+
+    Answer(accepted, IpcCode::Connect);
+    if (!accepted)
+        Detach();
+}
+
+bool Conversation::Answer(bool accepted, IpcCode code, std::string_view data) {
+    IpcMessage answer{accepted ? code : IpcCode::Fail, true};
+    answer.data = data;
+    return Send(answer);
+}
+
+void Conversation::Dispatch(const IpcMessage& message) {
+    const qzString topic = m_connection->GetTopic();
+    switch (message.code) {
+    case IpcCode::Execute:
+    case IpcCode::Poke:
+    case IpcCode::Advise: Deliver(message); break;
+    case IpcCode::Request: {
+        int size = qzIPC_STRING_SIZE;
+        const char* data = m_connection->OnRequest(topic, message.name, &size, message.format);
+        Answer(data, IpcCode::Reply, data ? qzTCPConnection::OutgoingBytes(data, size) : "");
+        break;
+    }
+    case IpcCode::StartAdvise:
+        Answer(m_connection->OnStartAdvise(topic, message.name), message.code);
+        break;
+    case IpcCode::StopAdvise:
+        Answer(m_connection->OnStopAdvise(topic, message.name), message.code);
+        break;
+    case IpcCode::Disconnect: End(); break;
+    // Refusing a refusal would have two of us bounce it for ever.
+    case IpcCode::Fail: break;
+    default: Answer(false, message.code); break;
+    }
+}
+
+void Conversation::Deliver(const IpcMessage& message) {
+    const qzString topic = m_connection->GetTopic();
+    const int size = static_cast<int>(message.data.size());
+    char* const data = m_connection->StoreIncoming(message.data);
+    if (!data)
+        return;
+    if (message.code == IpcCode::Execute)
+        m_connection->OnExecute(topic, data, size, message.format);
+    else if (message.code == IpcCode::Poke)
+        m_connection->OnPoke(topic, message.name, data, size, message.format);
+    else
+        m_connection->OnAdvise(topic, message.name, data, size, message.format);
+}
+
+} // namespace qz

@@ -1,0 +1,145 @@
+// The control connection: replies, the login and plain commands.
+
+#include <qz/net/ftp.h>
+
+#include <qz/core/log.h>
+#include <qz/core/translate.h>
+#include <qz/system/utils.h>
+
+#include "net/ftp_reply.h"
+
+QZ_DYNAMIC_CLASS(qzFTP, qzProtocol)
+
+using namespace qz;
+
+namespace {
+
+constexpr unsigned kCodeLength = 3;
+
+qzProtoInfo ftpScheme("ftp", "ftp", true, qzClassOf<qzFTP>());
+
+/// What follows the code: a blank on the last line of a reply, '-' on the first of several.
+char SeparatorOf(const qzString& line) {
+    return line.Length() > kCodeLength ? line[kCodeLength] : '\0';
+}
+
+} // namespace
+
+qzFTP::qzFTP() : m_password(qzGetUserId() + '@' + qzGetFullHostName()) {}
+
+qzFTP::~qzFTP() {
+    qzFTP::Abort();
+    qzFTP::Close();
+}
+
+bool qzFTP::Fail(qzProtoError error) {
+    m_lastError = error;
+    return false;
+}
+
+bool qzFTP::Connect(const qzString& host) {
+    qzIPV4address address;
+    if (!address.Hostname(host) || !address.Service("ftp"))
+        return Fail(qzPROTOERR_NETWORK);
+    return Connect(address, true);
+}
+
+bool qzFTP::Connect(const qzSockAddress& address, bool) {
+    if (m_transfer)
+        return Fail(qzPROTOERR_BUSY);
+    m_mode = MODE_UNSET;
+    if (!qzProtocol::Connect(address))
+        return Fail(qzPROTOERR_NETWORK);
+    if (m_user.IsEmpty())
+        return Fail(qzPROTOERR_CONNECT);
+    if (GetResult() == kFtpCompleted && LogIn())
+        return true;
+    const qzProtoError reason = m_lastError;
+    Close();
+    return Fail(reason);
+}
+
+bool qzFTP::LogIn() {
+    const char reply = SendCommand("USER " + m_user);
+    return (reply == kFtpNeedsMore ? SendCommand("PASS " + m_password) : reply) == kFtpCompleted;
+}
+
+bool qzFTP::Close() {
+    if (m_transfer)
+        return Fail(qzPROTOERR_BUSY);
+    if (IsConnected())
+        SendCommand("QUIT");
+    return qzSocketBase::Close();
+}
+
+bool qzFTP::CanSend(const qzString& command) {
+    if (m_transfer)
+        return Fail(qzPROTOERR_BUSY);
+    return FitsOneLine(command) || Fail(qzPROTOERR_REFUSED);
+}
+
+char qzFTP::SendCommand(const qzString& command) {
+    if (CanSend(command) && (WriteAll(command + "\r\n") || Fail(qzPROTOERR_NETWORK)))
+        return GetResult();
+    return kFtpNoReply;
+}
+
+char qzFTP::GetResult() {
+    m_lastResult.Empty();
+    qzString line;
+    if ((m_lastError = ReadLine(line)) != qzPROTOERR_NONE)
+        return kFtpNoReply;
+    m_lastResult = line;
+    if (SeparatorOf(line) != ' ' && SeparatorOf(line) != '-') {
+        Fail(qzPROTOERR_REPLY);
+        return kFtpNoReply;
+    }
+
+    const qzString code = line.Left(kCodeLength);
+    while (SeparatorOf(line) != ' ' || line.Left(kCodeLength) != code) {
+        if ((m_lastError = ReadLine(line)) != qzPROTOERR_NONE)
+            return kFtpNoReply;
+        m_lastResult << '\n' << line;
+    }
+    return code[0];
+}
+
+bool qzFTP::DoSimpleCommand(const char* command, const qzString& argument) {
+    const qzString line = argument.IsEmpty() ? qzString(command) : command + (' ' + argument);
+    return SendCommand(line) == kFtpCompleted;
+}
+
+qzString qzFTP::Pwd() {
+    constexpr unsigned kQuotePosition = kCodeLength + 1;
+    qzString path;
+    if (!DoSimpleCommand("PWD") || m_lastResult.GetChar(kQuotePosition) != '"')
+        return path;
+    // A quote inside the path is doubled.
+    for (const char* at = m_lastResult.c_str() + kQuotePosition + 1; *at; ++at) {
+        if (*at == '"' && *++at != '"')
+            break;
+        path += *at;
+    }
+    return path;
+}
+
+bool qzFTP::Rename(const qzString& from, const qzString& to) {
+    return CanSend(to) && SendCommand("RNFR " + from) == kFtpNeedsMore &&
+           SendCommand("RNTO " + to) == kFtpCompleted;
+}
+
+bool qzFTP::RmFile(const qzString& path) {
+    return SendCommand("DELE " + path) == kFtpCompleted;
+}
+
+bool qzFTP::SetTransferMode(TransferMode mode) {
+    if (mode == m_mode)
+        return true;
+    if (!DoSimpleCommand("TYPE", mode == MODE_ASCII ? "A" : "I")) {
+        qzLogError(qzTranslate("Failed to set FTP transfer mode to %s."),
+                   qzTranslate(mode == MODE_ASCII ? "ASCII" : "binary"));
+        return false;
+    }
+    m_mode = mode;
+    return true;
+}

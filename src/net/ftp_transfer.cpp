@@ -1,0 +1,245 @@
+// Data connections: downloads, uploads, listings, and the sizes read from them.
+
+#include <qz/net/ftp.h>
+
+#include <qz/core/log.h>
+#include <qz/core/string_array.h>
+#include <qz/core/tokenizer.h>
+#include <qz/core/translate.h>
+#include <qz/net/socket_stream.h>
+#include <qz/net/url.h>
+
+#include "net/ftp_reply.h"
+
+#include <climits>
+#include <cstdlib>
+#include <optional>
+#include <utility>
+
+using namespace qz;
+
+namespace {
+
+constexpr long kDownloadTimeout = 60;
+constexpr int kUnknownSize = -1;
+constexpr int kDecimal = 10;
+constexpr int kAnyBase = 0;
+
+int ParseSize(const char* text, int base) {
+    char* end;
+    const long long size = std::strtoll(text, &end, base);
+    return end != text && size >= 0 && size <= INT_MAX ? static_cast<int>(size) : kUnknownSize;
+}
+
+int ParseSizeField(const qzString& line, int index) {
+    qzStringTokenizer fields(line);
+    while (index-- > 0)
+        fields.GetNextToken();
+    return ParseSize(fields.GetNextToken(), kAnyBase);
+}
+
+/// From "... (h1,h2,h3,h4,p1,p2)". The host is checked but never used: a server could name any.
+std::optional<unsigned short> ParsePassivePort(const qzString& reply) {
+    constexpr int kNumbers = 6;
+    const qzString list = reply.AfterFirst('(');
+    const char* at = list;
+    unsigned short port = 0;
+    for (int i = 1; i <= kNumbers; ++i) {
+        char* end;
+        const long number = std::strtol(at, &end, kDecimal);
+        if (end == at || number < 0 || number > UCHAR_MAX || *end != (i < kNumbers ? ',' : ')'))
+            return std::nullopt;
+        port = static_cast<unsigned short>(port << CHAR_BIT | number);
+        at = end + 1;
+    }
+    return port;
+}
+
+/// An unfinished last line is dropped.
+void ReadListing(qzSocketBase& data, qzArrayString& lines) {
+    std::string pending;
+    char block[4096];
+    while (const qzUint32 count = data.Read(block, sizeof block).LastCount()) {
+        std::string_view rest = pending.append(block, count);
+        for (size_t end; (end = rest.find("\r\n")) != rest.npos; rest.remove_prefix(end + 2))
+            lines.Add(qzString(rest.substr(0, end)));
+        pending.erase(0, pending.size() - rest.size());
+    }
+}
+
+} // namespace
+
+class qzInputFTPStream : public qzSocketInputStream {
+public:
+    qzInputFTPStream(qzFTP& ftp, std::unique_ptr<qzSocketClient> data, int size)
+        : qzSocketInputStream(*data), m_ftp(ftp), m_data(std::move(data)), m_size(size) {}
+    ~qzInputFTPStream() override {
+        m_ftp.EndTransfer(*m_data, GetStreamError() == qzSTREAM_READ_FAILED);
+    }
+
+    unsigned GetSize() const override { return m_size; }
+
+protected:
+    unsigned OnSysRead(void* buffer, unsigned size) override {
+        const unsigned count = m_ending ? 0 : qzSocketInputStream::OnSysRead(buffer, size);
+        m_received += count;
+        if (!m_ending && m_data->IsAtEnd())
+            m_ending = IsWhole() ? qzSTREAM_AT_END : qzSTREAM_READ_FAILED;
+        if (m_ending)
+            m_lastError = count > 0 ? qzSTREAM_OK : *m_ending;
+        return count;
+    }
+
+private:
+    /// A server also closes the data connection when the transfer fails. In text mode the length
+    /// changes on the way.
+    bool IsWhole() {
+        return m_ftp.m_transfer == m_data.get() && m_ftp.AwaitTransferReply() &&
+               (m_ftp.m_mode == qzFTP::MODE_ASCII || m_received >= m_size);
+    }
+
+    qzFTP& m_ftp;
+    std::unique_ptr<qzSocketClient> m_data;
+    int m_size;
+    qzInt64 m_received = 0;
+    std::optional<qzStreamError> m_ending;
+};
+
+class qzOutputFTPStream : public qzSocketOutputStream {
+public:
+    qzOutputFTPStream(qzFTP& ftp, std::unique_ptr<qzSocketClient> data)
+        : qzSocketOutputStream(*data), m_ftp(ftp), m_data(std::move(data)) {}
+    ~qzOutputFTPStream() override { m_ftp.EndTransfer(*m_data, m_failed); }
+
+protected:
+    unsigned OnSysWrite(const void* buffer, unsigned size) override {
+        const unsigned count = qzSocketOutputStream::OnSysWrite(buffer, size);
+        m_failed = m_failed || count != size;
+        return count;
+    }
+
+private:
+    qzFTP& m_ftp;
+    std::unique_ptr<qzSocketClient> m_data;
+    bool m_failed = false;
+};
+
+std::unique_ptr<qzSocketClient> qzFTP::OpenPassive() {
+    if (!DoSimpleCommand("PASV")) {
+        qzLogError("%s", qzTranslate("The FTP server doesn't support passive mode."));
+        return nullptr;
+    }
+    const auto port = ParsePassivePort(m_lastResult);
+    qzIPV4address address;
+    auto data = std::make_unique<qzSocketClient>();
+    if (port && GetPeer(address) && address.Service(*port) && data->Connect(address))
+        return data;
+    Fail(port ? qzPROTOERR_NETWORK : qzPROTOERR_REPLY);
+    return nullptr;
+}
+
+std::unique_ptr<qzSocketClient> qzFTP::BeginTransfer(const qzString& command, Direction direction) {
+    if (!CanSend(command) || (m_mode == MODE_UNSET && !SetTransferMode(MODE_BINARY)))
+        return nullptr;
+    auto data = OpenPassive();
+    if (!data)
+        Fail(qzPROTOERR_NETWORK);
+    if (!data || SendCommand(command) != kFtpStarted)
+        return nullptr;
+    data->SetFlags(qzSOCKET_WAITALL);
+    m_transfer = data.get();
+    m_direction = direction;
+    m_transferReplyDue = true;
+    return data;
+}
+
+bool qzFTP::AwaitTransferReply() {
+    return std::exchange(m_transferReplyDue, false) && GetResult() == kFtpCompleted;
+}
+
+void qzFTP::EndTransfer(qzSocketBase& data, bool failed) {
+    if (m_transfer != &data)
+        return;
+    if (failed) {
+        Abort();
+        return;
+    }
+    data.Close();
+    AwaitTransferReply();
+    m_transfer = nullptr;
+}
+
+bool qzFTP::Abort() {
+    qzSocketBase* const data = std::exchange(m_transfer, nullptr);
+    if (!data || !std::exchange(m_transferReplyDue, false))
+        return true;
+    // A server that is busy sending may not listen until the data connection goes, whereas one
+    // that is receiving would take that for the end of a whole file.
+    if (m_direction == Direction::Down)
+        data->Close();
+    char reply = SendCommand("ABOR");
+    data->Close();
+    // The first reply ends the transfer, either way, unless it says that there was none to end.
+    if (reply != kFtpNoReply && !m_lastResult.StartsWith("225"))
+        reply = GetResult();
+    return reply == kFtpCompleted;
+}
+
+qzInputStream* qzFTP::GetInputStream(const qzString& path) {
+    auto data = BeginTransfer("RETR " + qzURL::ConvertFromURI(path), Direction::Down);
+    if (!data)
+        return nullptr;
+    data->SetTimeout(kDownloadTimeout);
+    const int size = m_lastResult.Find('(') == qzNOT_FOUND
+                         ? kUnknownSize
+                         : ParseSize(m_lastResult.AfterLast('('), kDecimal);
+    return new qzInputFTPStream(*this, std::move(data), size);
+}
+
+qzOutputStream* qzFTP::GetOutputStream(const qzString& path) {
+    auto data = BeginTransfer("STOR " + path, Direction::Up);
+    return data ? new qzOutputFTPStream(*this, std::move(data)) : nullptr;
+}
+
+bool qzFTP::GetList(qzArrayString& files, const qzString& wildcard, bool details) {
+    qzString command = details ? "LIST" : "NLST";
+    if (!wildcard.IsEmpty())
+        command << ' ' << wildcard;
+    auto data = CanSend(command) ? OpenPassive() : nullptr;
+    if (!data || SendCommand(command) != kFtpStarted)
+        return false;
+    files.Empty();
+    ReadListing(*data, files);
+    data.reset();
+    return GetResult() == kFtpCompleted;
+}
+
+bool qzFTP::FileExists(const qzString& name) {
+    qzArrayString files;
+    return GetList(files, name, false) && !files.IsEmpty();
+}
+
+int qzFTP::GetFileSize(const qzString& name) {
+    if (!FileExists(name))
+        return kUnknownSize;
+    const TransferMode mode = m_mode;
+    SetTransferMode(MODE_BINARY);
+    const int size = SendCommand("SIZE " + name) == kFtpCompleted ? ParseSizeField(m_lastResult, 1)
+                                                                  : kUnknownSize;
+    if (mode != MODE_UNSET)
+        SetTransferMode(mode);
+    return size != kUnknownSize ? size : GetListedSize(name);
+}
+
+int qzFTP::GetListedSize(const qzString& name) {
+    constexpr int kUnixSizeField = 4;
+    constexpr int kDosSizeField = 2;
+    qzArrayString lines;
+    if (!GetList(lines, name, true))
+        return kUnknownSize;
+    for (const qzString& line : lines) {
+        if (line.Upper().Contains(name.Upper()))
+            return ParseSizeField(line, line.StartsWith("-") ? kUnixSizeField : kDosSizeField);
+    }
+    return kUnknownSize;
+}

@@ -1,0 +1,183 @@
+#include <qz/net/http.h>
+
+#include <qz/core/tokenizer.h>
+#include <qz/net/socket_stream.h>
+
+#include "net/raw_line.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <utility>
+
+QZ_DYNAMIC_CLASS(qzHTTP, qzProtocol)
+
+namespace {
+
+constexpr unsigned short kDefaultPort = 80;
+constexpr qzInt64 kUnknownLength = -1;
+
+qzProtoInfo httpScheme("http", "80", true, qzClassOf<qzHTTP>());
+
+/// A body whose length is 0 or unknown lasts until the server closes the connection.
+class qzHTTPStream : public qzSocketInputStream {
+public:
+    qzHTTPStream(qzHTTP& http, qzInt64 length)
+        : qzSocketInputStream(http), m_http(http), m_length(length) {}
+    ~qzHTTPStream() override { m_http.Abort(); }
+
+    unsigned GetSize() const override {
+        return m_length < 0 || m_length > UINT_MAX ? UINT_MAX : static_cast<unsigned>(m_length);
+    }
+
+protected:
+    unsigned OnSysRead(void* buffer, unsigned size) override {
+        const bool counted = m_length > 0;
+        if (counted)
+            size = static_cast<unsigned>(std::min<qzInt64>(size, m_length - m_received));
+        const unsigned count = size > 0 ? qzSocketInputStream::OnSysRead(buffer, size) : 0;
+        m_received += count;
+        if (counted ? m_received == m_length : m_http.IsAtEnd())
+            m_lastError = count > 0 ? qzSTREAM_OK : qzSTREAM_AT_END;
+        return count;
+    }
+
+private:
+    qzHTTP& m_http;
+    qzInt64 m_length;
+    qzInt64 m_received = 0;
+};
+
+} // namespace
+
+qzHTTP::qzHTTP() {
+    SetNotify(qzSOCKET_LOST_FLAG);
+}
+
+bool qzHTTP::Fail(qzProtoError error) {
+    m_lastError = error;
+    return false;
+}
+
+bool qzHTTP::Connect(const qzString& host) {
+    qzIPV4address address;
+    if (!address.Hostname(host)) {
+        Close();
+        m_server.reset();
+        return Fail(qzPROTOERR_NETWORK);
+    }
+    if (!address.Service("http"))
+        address.Service(kDefaultPort);
+    return qzHTTP::Connect(address);
+}
+
+bool qzHTTP::Connect(const qzSockAddress& address, bool) {
+    Close();
+    const auto* named = qzDynamicCast<qzIPV4address>(&address);
+    m_host = named ? named->GetRememberedHostname() : qzString();
+    if (named)
+        SetHeader("Host", m_host);
+    m_server.reset(address.Clone());
+    return true;
+}
+
+bool qzHTTP::Abort() {
+    return qzSocketBase::Close();
+}
+
+void qzHTTP::ForgetResponse() {
+    if (!std::exchange(m_holdsResponse, false))
+        return;
+    ClearHeaders();
+    if (!m_host.IsEmpty())
+        m_headers.push_back({"Host", m_host});
+}
+
+void qzHTTP::SetHeader(const qzString& name, const qzString& value) {
+    ForgetResponse();
+    for (Header& header : m_headers) {
+        if (header.name == name) {
+            header.value = value;
+            return;
+        }
+    }
+    m_headers.push_back({name, value});
+}
+
+qzString qzHTTP::GetHeader(const qzString& name) const {
+    for (const Header& header : m_headers) {
+        if (header.name.CmpNoCase(name) == 0)
+            return header.value;
+    }
+    return {};
+}
+
+bool qzHTTP::PrepareRequest(const qzString& path) {
+    ForgetResponse();
+    if (GetHeader("User-Agent").IsEmpty())
+        SetHeader("User-Agent", "Quazelkit 2.x");
+    const auto fits = [](const Header& header) {
+        return FitsOneLine(header.name) && FitsOneLine(header.value);
+    };
+    return (FitsOneLine(path) && std::all_of(m_headers.begin(), m_headers.end(), fits)) ||
+           Fail(qzPROTOERR_REFUSED);
+}
+
+bool qzHTTP::BuildRequest(const qzString& path, qzHTTP_Req kind) {
+    if (kind != REQ_GET || !PrepareRequest(path))
+        return false;
+    SaveState();
+    SetFlags(qzSOCKET_NONE);
+    Notify(false);
+    const bool sent = WriteAll(qzString::Format("%s %s HTTP/1.0\r\n", "GET", path.c_str())) &&
+                      SendHeaders() && WriteAll("\r\n");
+    // A server may have answered and closed before it had the whole request.
+    const bool answered = (sent || WaitForRead(0) || Fail(qzPROTOERR_NETWORK)) && ReadResponse();
+    RestoreState();
+    return answered;
+}
+
+bool qzHTTP::SendHeaders() {
+    qzString lines;
+    for (const Header& header : m_headers)
+        lines += qzString::Format("%s: %s\r\n", header.name.c_str(), header.value.c_str());
+    return WriteAll(lines);
+}
+
+bool qzHTTP::ReadResponse() {
+    qzString line;
+    if ((m_lastError = qz::GetRawLine(*this, line)) != qzPROTOERR_NONE)
+        return false;
+    if (!line.Contains("HTTP/")) {
+        Unread(line.c_str(), line.Length());
+        SetHeader("Content-Length", "-1");
+        SetHeader("Content-Type", "none/none");
+        m_holdsResponse = true;
+        return true;
+    }
+    qzStringTokenizer words(line);
+    words.GetNextToken();
+    const char statusClass = words.GetNextToken().GetChar(0);
+    return statusClass >= '1' && statusClass <= '3' ? ParseHeaders() : Fail(qzPROTOERR_REFUSED);
+}
+
+bool qzHTTP::ParseHeaders() {
+    ClearHeaders();
+    m_holdsResponse = true;
+    qzString line;
+    while ((m_lastError = GetLine(this, line)) == qzPROTOERR_NONE && !line.IsEmpty())
+        m_headers.push_back({line.BeforeFirst(':'), line.AfterFirst(':').Strip(qzString::both)});
+    return m_lastError == qzPROTOERR_NONE;
+}
+
+qzInputStream* qzHTTP::GetInputStream(const qzString& path) {
+    m_lastError = qzPROTOERR_CONNECT;
+    if (!m_server || !PrepareRequest(path) || !qzProtocol::Connect(*m_server) ||
+        !BuildRequest(path, REQ_GET))
+        return nullptr;
+    Notify(false);
+    SetFlags(qzSOCKET_WAITALL | qzSOCKET_BLOCK);
+    const qzString length = GetHeader("Content-Length");
+    return new qzHTTPStream(*this,
+                            length.IsEmpty() ? kUnknownLength : std::strtoll(length, nullptr, 10));
+}

@@ -1,0 +1,224 @@
+#include <qz/net/url.h>
+
+#include <qz/core/module.h>
+#include <qz/net/http.h>
+#include <qz/system/environment.h>
+#include <qz/system/utils.h>
+
+#include <cctype>
+#include <cstring>
+#include <utility>
+
+QZ_ABSTRACT_CLASS(qzURL, qzObject)
+
+qzProtoInfo* qzURL::ms_protocols = nullptr;
+qzHTTP* qzURL::ms_proxyDefault = nullptr;
+bool qzURL::ms_useDefaultProxy = false;
+
+namespace {
+
+constexpr char kProxyVariable[] = "HTTP_PROXY";
+
+bool SetHostAndPort(qzIPV4address& address, const qzString& text) {
+    const bool hasHost = address.Hostname(text.BeforeFirst(':'));
+    return address.Service(text.AfterFirst(':')) && hasHost;
+}
+
+bool IsUnreserved(char ch) {
+    return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') ||
+           std::string_view("-_.!~*()'").find(ch) != std::string_view::npos;
+}
+
+bool IsHexDigit(char ch) {
+    return std::isxdigit(static_cast<unsigned char>(ch));
+}
+
+} // namespace
+
+class qzURLModule : public qzModule {
+    QZ_CLASS(qzURLModule)
+
+public:
+    bool OnInit() override {
+        qzURL::ms_useDefaultProxy = qzGetEnv(kProxyVariable, nullptr);
+        return true;
+    }
+    void OnExit() override { qzURL::SetDefaultProxy(qzEmptyString); }
+};
+
+QZ_DYNAMIC_CLASS(qzURLModule, qzModule)
+
+qzURL::qzURL(const qzString& url) {
+    if (ms_useDefaultProxy && !ms_proxyDefault) {
+        qzString proxy;
+        qzGetEnv(kProxyVariable, &proxy);
+        SetDefaultProxy(proxy);
+        ms_useDefaultProxy = ms_proxyDefault != nullptr;
+    }
+    m_error = ParseURL(url);
+    m_parsed = m_error == qzURLERR_NONE;
+    if (ms_proxyDefault)
+        UseProxy(*ms_proxyDefault->GetServerAddress());
+}
+
+qzURL::~qzURL() = default;
+
+qzURLError qzURL::ParseURL(qzString text) {
+    if (!PrepProto(text))
+        return qzURLERR_SYNTAX;
+    if (!FetchProtocol())
+        return qzURLERR_NO_PROTOCOL;
+    if (m_needsHost && !PrepHost(text))
+        return qzURLERR_SYNTAX;
+    PrepPath(text);
+    return qzURLERR_NONE;
+}
+
+bool qzURL::PrepProto(qzString& text) {
+    if (text.Find(':') == qzNOT_FOUND)
+        return false;
+    m_scheme = text.BeforeFirst(':');
+    text = text.AfterFirst(':');
+    return true;
+}
+
+bool qzURL::FetchProtocol() {
+    const qzProtoInfo* info = ms_protocols;
+    while (info && info->m_name != m_scheme)
+        info = info->m_next;
+    if (!info)
+        return false;
+    m_service = info->m_service;
+    m_needsHost = info->m_needsHost;
+    m_protocol.reset(static_cast<qzProtocol*>(info->m_class->CreateObject()));
+    return true;
+}
+
+bool qzURL::PrepHost(qzString& text) {
+    if (!text.StartsWith("//"))
+        return false;
+    qzString authority = text.Mid(2).BeforeFirst('/');
+    text = text.Mid(2 + authority.Length());
+    if (authority.IsEmpty())
+        return false;
+
+    if (authority.Find('@') != qzNOT_FOUND) {
+        const qzString login = authority.BeforeFirst('@');
+        if (login.Find(':') == qzNOT_FOUND)
+            return false;
+        m_user = login.BeforeFirst(':');
+        m_password = login.AfterFirst(':');
+        authority = authority.AfterFirst('@');
+    }
+    if (authority.Find(':') != qzNOT_FOUND) {
+        m_service = m_explicitPort = authority.AfterLast(':');
+        authority = authority.BeforeLast(':');
+    }
+    m_host = authority;
+    return m_explicitPort.IsNumber();
+}
+
+void qzURL::PrepPath(const qzString& text) {
+    m_path = text.IsEmpty() ? qzString("/") : ConvertToValidURI(text);
+}
+
+qzProtocol* qzURL::GetProtocol() const {
+    return m_proxy ? m_proxy.get() : m_protocol.get();
+}
+
+qzString qzURL::GetProxiedURL() const {
+    const qzString port = m_explicitPort.IsEmpty() ? qzString() : ':' + m_explicitPort;
+    return m_scheme + "://" + m_host + port + m_path;
+}
+
+qzURLError qzURL::ConnectToHost() {
+    qzIPV4address address;
+    if (!address.Hostname(m_host))
+        return qzURLERR_NO_HOST;
+    if (!m_user.IsEmpty()) {
+        m_protocol->SetUser(m_user);
+        m_protocol->SetPassword(m_password);
+    }
+    address.Service(m_service);
+    return m_protocol->Connect(address, true) ? qzURLERR_NONE : qzURLERR_CONNECT;
+}
+
+qzInputStream* qzURL::GetInputStream() {
+    if (!GetProtocol())
+        m_error = qzURLERR_NO_PROTOCOL;
+    else if (m_parsed)
+        m_error = m_needsHost && !m_proxy ? ConnectToHost() : qzURLERR_NONE;
+    if (m_error != qzURLERR_NONE)
+        return nullptr;
+
+    qzInputStream* stream;
+    if (m_proxy) {
+        m_proxy->SetHeader("Host", m_host);
+        stream = m_proxy->GetInputStream(GetProxiedURL());
+    } else {
+        const bool isFile = qzDynamicCast<qzFileProto>(m_protocol.get());
+        stream = m_protocol->GetInputStream(isFile ? ConvertFromURI(m_path) : m_path);
+    }
+    if (!stream)
+        m_error = qzURLERR_PROTOCOL;
+    return stream;
+}
+
+void qzURL::UseProxy(const qzSockAddress& address) {
+    if (m_parsed && m_needsHost) {
+        m_proxy = std::make_unique<qzHTTP>();
+        m_proxy->SetProxyMode(true);
+        m_proxy->Connect(address);
+    }
+}
+
+void qzURL::SetProxy(const qzString& proxy) {
+    if (proxy.IsEmpty()) {
+        m_proxy.reset();
+    } else if (proxy.Find(':') != qzNOT_FOUND) {
+        // A proxy that cannot be found makes the fetch fail; it must not go out directly.
+        qzIPV4address address;
+        SetHostAndPort(address, proxy);
+        UseProxy(address);
+    }
+}
+
+void qzURL::SetDefaultProxy(const qzString& proxy) {
+    if (proxy.IsEmpty()) {
+        delete std::exchange(ms_proxyDefault, nullptr);
+        return;
+    }
+    qzIPV4address address;
+    if (proxy.Find(':') == qzNOT_FOUND || !SetHostAndPort(address, proxy))
+        return;
+    if (!ms_proxyDefault)
+        ms_proxyDefault = new qzHTTP;
+    ms_proxyDefault->Connect(address);
+}
+
+qzString qzURL::ConvertToValidURI(const qzString& text, const char* keep) {
+    const std::string_view kept = keep ? keep : "";
+    qzString uri;
+    uri.Alloc(text.Length());
+    for (const char ch : text) {
+        if (ch != ' ' && (IsUnreserved(ch) || kept.find(ch) != kept.npos))
+            uri += ch;
+        else
+            uri << '%' << qzDecToHex(ch);
+    }
+    return uri;
+}
+
+qzString qzURL::ConvertFromURI(const qzString& uri) {
+    qzString text;
+    text.Alloc(uri.Length());
+    for (const char* at = uri.begin(); at != uri.end(); ++at) {
+        if (*at == '%' && IsHexDigit(at[1]) && IsHexDigit(at[2])) {
+            text += static_cast<char>(qzHexToDec(qzString(at + 1, 2)));
+            at += 2;
+        } else {
+            text += *at;
+        }
+    }
+    return text;
+}

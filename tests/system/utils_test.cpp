@@ -1,0 +1,148 @@
+#include <qz/system/environment.h>
+#include <qz/system/joystick.h>
+#include <qz/system/utils.h>
+#include <qz/system/wave.h>
+#include <qz/win32.h>
+
+#include "support/files.h"
+#include "support/log_capture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+using namespace qz::test;
+
+TEST(Utils, RegisteredIdsAreNeverHandedOut) {
+    const long first = qzNewId();
+    qzRegisterId(first + 400);
+    qzRegisterId(50);
+    EXPECT_EQ(qzNewId(), first + 401);
+    EXPECT_EQ(qzGetCurrentId(), first + 402);
+}
+
+TEST(Utils, NumbersAndText) {
+    for (int value = 0; value < 256; ++value) {
+        EXPECT_EQ(qzDecToHex(value), qzString::Format("%02X", value));
+        EXPECT_EQ(qzHexToDec(qzDecToHex(value)), value);
+        EXPECT_EQ(qzHexToDec(qzDecToHex(value).Lower()), value);
+    }
+    int number = 5;
+    StringToInt("", &number);
+    EXPECT_EQ(number, 5);
+    StringToInt("-012x", &number);
+    EXPECT_EQ(number, -12);
+
+    const char* single = FloatToString(1.5f, "%.1f");
+    EXPECT_EQ(std::strlen(DoubleToString(1e300, "%f")), 255u);
+    EXPECT_STREQ(single, "1.5");
+    EXPECT_EQ(qzNow().Length(), 24u);
+}
+
+TEST(Utils, IniValuesRoundTrip) {
+    const TempFolder folder;
+    for (const std::string& path : {folder.Path("values.ini"), std::string()}) {
+        const qzString file = path.c_str();
+        ASSERT_TRUE(qzWriteResource("test", "real", 2.5f, file));
+        ASSERT_TRUE(qzWriteResource("test", "whole", -7, file));
+        ASSERT_TRUE(qzWriteResource("test", "odd", "$$default", file));
+
+        char* text = copystring("old");
+        EXPECT_TRUE(qzGetResource("test", "real", &text, file));
+        EXPECT_FALSE(qzGetResource("test", "odd", &text, file));
+        EXPECT_STREQ(text, "2.5000");
+        delete[] text;
+        long whole = 0;
+        EXPECT_TRUE(qzGetResource("test", "whole", &whole, file));
+        EXPECT_FALSE(qzGetResource("test", "missing", &whole, file));
+        EXPECT_EQ(whole, -7);
+    }
+}
+
+TEST(Utils, NamesAndMachine) {
+    EXPECT_EQ(qzGetUserName(), qzGetUserId());
+    qzWriteResource("Quazelkit", "UserName", "Ada Lovelace");
+    EXPECT_EQ(qzGetUserName(), "Ada Lovelace");
+    ::WriteProfileStringA("Quazelkit", nullptr, nullptr);
+
+    char small[4] = {'x', 'x', 'x', 'x'};
+    ASSERT_TRUE(qzGetEmailAddress(small, sizeof small));
+    EXPECT_EQ(small, (qzGetUserId() + '@' + qzGetFullHostName()).Left(3));
+
+    EXPECT_EQ(qzGetDataDir(), "\\share\\qz\\2.4");
+    qzSetEnv("QZPREFIX", "C:\\100%s");
+    EXPECT_EQ(qzGetDataDir(), "C:\\100%s\\share\\qz\\2.4");
+    qzSetEnv("QZPREFIX", nullptr);
+
+    int major = 0, minor = 0;
+    EXPECT_EQ(qzGetOsVersion(&major, &minor), qzOS_WINDOWS_NT);
+    EXPECT_TRUE(
+        qzGetOsDescription().Matches(qzString::Format("Windows NT %d.%d (build *)", major, minor)));
+
+    qzLongLong total, free;
+    ASSERT_TRUE(qzGetDiskSpace("C:\\", &total, &free));
+    EXPECT_TRUE(free > 0 && free <= total);
+    EXPECT_FALSE(qzGetDiskSpace(""));
+    EXPECT_FALSE(qzGetDiskSpace("Q:\\nowhere"));
+}
+
+TEST(Joystick, AbsentDeviceIsReportedAsAbsent) {
+    if (JOYINFO state; ::joyGetPos(JOYSTICKID1, &state) == JOYERR_NOERROR)
+        GTEST_SKIP() << "a joystick is plugged in";
+    const qzJoystick joystick(3);
+    EXPECT_EQ(qzJoystick::GetNumberJoysticks(), 0);
+    EXPECT_FALSE(joystick.IsOk());
+    EXPECT_EQ(joystick.GetPosition(), qzPoint(0, 0));
+    EXPECT_EQ(joystick.GetButtonState(), 0);
+    EXPECT_EQ(joystick.GetNumberButtons(), 0);
+    EXPECT_FALSE(joystick.HasZ());
+}
+
+std::string Field(unsigned value, int width) {
+    return std::string(reinterpret_cast<const char*>(&value), width);
+}
+
+/// 8-bit mono silence whose data chunk claims `claimed` bytes.
+std::string Sound(unsigned samples, unsigned claimed) {
+    const std::string contents = "WAVEfmt " + Field(16, 4) + Field(WAVE_FORMAT_PCM, 2) +
+                                 Field(1, 2) + Field(8000, 4) + Field(8000, 4) + Field(1, 2) +
+                                 Field(8, 2) + "data" + Field(claimed, 4) +
+                                 std::string(samples, '\x80');
+    return "RIFF" + Field(contents.size(), 4) + contents;
+}
+
+bool Create(qzWave& wave, const std::string& bytes) {
+    return wave.Create(bytes.size(), reinterpret_cast<const unsigned char*>(bytes.data()));
+}
+
+TEST(Wave, PlaysFromFileAndMemoryAndMayBeFreedWhileLooping) {
+    const TempFolder folder;
+    qzWave wave(folder.Write("short.wav", Sound(801, 801)).c_str());
+    EXPECT_TRUE(wave.Play(false));
+    for (int round = 0; round < 3; ++round) {
+        ASSERT_TRUE(Create(wave, Sound(800, 800)));
+        EXPECT_TRUE(wave.Play(false, true));
+    }
+    EXPECT_TRUE(wave.Free());
+    EXPECT_FALSE(wave.Free());
+    EXPECT_FALSE(wave.Play());
+}
+
+TEST(Wave, RefusesWhatIsMissingOrCutShort) {
+    qzWave wave;
+    for (const std::string& bad : {Sound(800, 801), Sound(800, 0xFFFFFFFF),
+                                   Sound(800, 800).substr(0, 500), std::string("RIFF")}) {
+        ASSERT_TRUE(Create(wave, Sound(8, 8)));
+        EXPECT_FALSE(Create(wave, bad));
+        EXPECT_FALSE(wave.IsOk());
+    }
+    EXPECT_FALSE(wave.Create(-1, reinterpret_cast<const unsigned char*>("x")));
+    EXPECT_FALSE(wave.Create("nothing", true));
+    LogCapture log;
+    EXPECT_FALSE(wave.Create("nothing.wav"));
+    EXPECT_TRUE(log.Contains("can't open file 'nothing.wav'"));
+}
+
+} // namespace

@@ -1,0 +1,151 @@
+// The busy cursor, the window disabler, searches, the task-bar icon and the visual-styles engine.
+
+#include <qz/graphics/cursor.h>
+#include <qz/graphics/icon.h>
+#include <qz/system/timer.h>
+#include <qz/win32.h>
+#include <qz/windowing/frame.h>
+#include <qz/windowing/menu.h>
+#include <qz/windowing/task_bar_icon.h>
+#include <qz/windowing/theme_engine.h>
+#include <qz/windowing/window_utils.h>
+
+#include <gtest/gtest.h>
+
+#include <uxtheme.h>
+
+#include <functional>
+
+namespace {
+
+struct Ticker : qzTimer {
+    explicit Ticker(std::function<void()> action) : action(std::move(action)) { Start(20); }
+    void Notify() override { action(); }
+
+    std::function<void()> action;
+};
+
+TEST(BusyCursor, OutermostPeriodDecides) {
+    const HCURSOR before = ::LoadCursorA(nullptr, IDC_IBEAM);
+    ::SetCursor(before);
+    qzEndBusyCursor();
+    {
+        const qzBusyCursor outer;
+        { const qzBusyCursor inner(qzCROSS_CURSOR); }
+        EXPECT_TRUE(qzIsBusy());
+        EXPECT_EQ(::GetCursor(), qzHOURGLASS_CURSOR->GetHCURSOR());
+    }
+    EXPECT_FALSE(qzIsBusy());
+    EXPECT_EQ(::GetCursor(), before);
+}
+
+TEST(WindowDisabler, RestoresAllButThoseItFoundDisabled) {
+    qzFrame enabled(nullptr, qzID_ANY, "a"), disabled(nullptr, qzID_ANY, "b");
+    qzFrame skipped(nullptr, qzID_ANY, "c");
+    auto doomed = std::make_unique<qzFrame>(nullptr, qzID_ANY, "d");
+    disabled.Enable(false);
+    {
+        const qzWindowDisabler disabler(&skipped);
+        EXPECT_FALSE(::IsWindowEnabled(enabled.GetHandle()));
+        EXPECT_TRUE(::IsWindowEnabled(skipped.GetHandle()));
+        skipped.Enable(false);
+        doomed.reset();
+    }
+    EXPECT_TRUE(::IsWindowEnabled(enabled.GetHandle()));
+    EXPECT_TRUE(::IsWindowEnabled(skipped.GetHandle()));
+    EXPECT_FALSE(::IsWindowEnabled(disabled.GetHandle()));
+}
+
+TEST(Sleep, DispatchesMessagesAndDoesNotNest) {
+    int ticks = 0;
+    const Ticker ticker([&] {
+        qzSleep(1000);
+        ++ticks;
+    });
+    const DWORD start = ::GetTickCount();
+    qzSleep(1);
+    EXPECT_GE(::GetTickCount() - start, 1000u);
+    EXPECT_GT(ticks, 0);
+}
+
+TEST(MenuCodes, AreStripped) {
+    EXPECT_EQ(qzStripMenuCodes("&File\tCtrl+F"), "File");
+    EXPECT_EQ(qzStripMenuCodes("Save && Exit"), "Save & Exit");
+    EXPECT_EQ(qzStripMenuCodes("End&"), "End&");
+    char out[] = "xxxxxxxx";
+    EXPECT_STREQ(qzStripMenuCodes("&Open", out), "Open");
+}
+
+TEST(FindWindowAtPoint, AgreesWithWindows) {
+    qzFrame frame(nullptr, qzID_ANY, "outer", qzPoint(50, 60), qzSize(300, 200));
+    auto* owned = new qzFrame(&frame, qzID_ANY, "owned", qzPoint(500, 60), qzSize(150, 100));
+    auto* hidden = new qzWindow(&frame, qzID_ANY, qzPoint(0, 0), qzSize(80, 80));
+    auto* child = new qzWindow(&frame, qzID_ANY, qzPoint(10, 10), qzSize(40, 40));
+    hidden->Hide();
+    frame.Show();
+    owned->Show();
+    EXPECT_EQ(qzGenericFindWindowAtPoint(child->ClientToScreen(qzPoint(39, 39))), child);
+    EXPECT_EQ(qzGenericFindWindowAtPoint(child->ClientToScreen(qzPoint(40, 40))), &frame);
+    EXPECT_EQ(qzGenericFindWindowAtPoint(qzPoint(501, 61)), owned);
+    EXPECT_EQ(qzGenericFindWindowAtPoint(qzPoint(5, 5)), nullptr);
+    EXPECT_EQ(qzGetWindowText(owned->GetHandle()), "owned");
+}
+
+struct TrayIcon : qzTaskBarIcon {
+    void OnLButtonUp(qzEvent&) override { trace += "up "; }
+    void OnRButtonDClick(qzEvent&) override { trace += "double "; }
+    void OnCommand(qzCommandEvent&) { delete this; }
+    void Notify(LPARAM mouseMessage) {
+        ::SendMessageA(GetHWND(), ::RegisterWindowMessageA("qzTaskBarIconMessage"), 0,
+                       mouseMessage);
+    }
+
+    std::string trace;
+};
+
+TEST(TaskBarIcon, NotificationsReachTheirOwnObject) {
+    TrayIcon first, second;
+    EXPECT_FALSE(first.RemoveIcon());
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_TRUE(first.SetIcon(qzNullIcon, qzString('x', 100)));
+        EXPECT_TRUE(first.SetIcon(qzNullIcon, "changed"));
+        EXPECT_TRUE(first.RemoveIcon());
+    }
+    first.Notify(WM_LBUTTONUP);
+    second.Notify(WM_RBUTTONDBLCLK);
+    second.Notify(WM_MBUTTONDOWN);
+    EXPECT_EQ(first.trace, "up ");
+    EXPECT_EQ(second.trace, "double ");
+}
+
+TEST(TaskBarIcon, MenuCommandMayDeleteTheIcon) {
+    auto* icon = new TrayIcon;
+    const HWND window = icon->GetHWND();
+    icon->Connect(qzID_EXIT, qzEVT_COMMAND_MENU_SELECTED, &TrayIcon::OnCommand);
+    qzMenu menu;
+    menu.Append(qzID_EXIT, "E&xit");
+    const size_t windows = qzTopLevelWindows.GetCount();
+
+    Ticker chooser([&] {
+        if (const HWND popup = ::FindWindowA("#32768", nullptr)) {
+            chooser.Stop();
+            EXPECT_FALSE(icon->PopupMenu(&menu));
+            ::PostMessageA(popup, WM_CHAR, 'x', 0);
+        }
+    });
+    EXPECT_TRUE(icon->PopupMenu(&menu));
+    EXPECT_FALSE(::IsWindow(window));
+    EXPECT_EQ(qzTopLevelWindows.GetCount(), windows);
+}
+
+TEST(ThemeEngine, IsOffOnWindows6ButCanBeMadeByHand) {
+    EXPECT_EQ(qzUxThemeEngine::Get(), nullptr);
+    qzUxThemeEngine engine;
+    ASSERT_TRUE(engine.IsLoaded());
+    const auto getColour = engine.GetFunction<decltype(GetThemeSysColor)>("GetThemeSysColor");
+    EXPECT_EQ(getColour(nullptr, COLOR_HIGHLIGHT), ::GetSysColor(COLOR_HIGHLIGHT));
+    engine.ResetFunctionPointers();
+    EXPECT_EQ(engine.GetFunction<decltype(EnableTheming)>("EnableTheming"), nullptr);
+}
+
+} // namespace
