@@ -15,6 +15,13 @@ unsigned GrowthStep(unsigned capacity) {
     return capacity < kMinStep ? kMinStep : std::min(capacity / 2, kMaxStep);
 }
 
+qzUint64 RoundUpToPowerOfTwo(qzUint64 number) {
+    qzUint64 power = 1;
+    while (power < number)
+        power *= 2;
+    return power;
+}
+
 char* ItemAt(void* items, unsigned index, size_t itemSize) {
     return static_cast<char*>(items) + index * itemSize;
 }
@@ -69,7 +76,16 @@ void qzArrayStorage::ShrinkBlock(size_t itemSize) {
 bool qzArrayStorage::GrowBlock(unsigned extra, size_t itemSize) {
     if (extra <= m_capacity - m_count)
         return true;
-    return SetCapacity(qzUint64{m_capacity} + std::max(GrowthStep(m_capacity), extra), itemSize);
+    const unsigned step = std::max(GrowthStep(m_capacity), extra);
+    const qzUint64 capacity = qzUint64{m_capacity} + step;
+
+    // In steps of kMaxStep a large array would be copied over and over. Its block doubles
+    // instead, so most of these steps ask the heap for the size that the block already has.
+    if (step == kMaxStep && SetCapacity(RoundUpToPowerOfTwo(capacity), itemSize)) {
+        m_capacity = capacity;
+        return true;
+    }
+    return SetCapacity(capacity, itemSize);
 }
 
 bool qzArrayStorage::OpenGap(unsigned index, unsigned count, size_t itemSize) {
