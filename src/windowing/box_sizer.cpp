@@ -75,11 +75,13 @@ void qzBoxSizer::RecalcSizes() {
         if (!item->IsShown())
             continue;
 
-        const qzSize minimum = item->CalcMin();
+        // Working out the minimum walks everything nested in the item, so only do it if it counts.
+        const bool fills = item->GetFlag() & qz::kFillingFlags;
+        const qzSize minimum = fills && item->GetOption() ? qzSize() : item->CalcMin();
         const int length = item->GetOption()
                                ? share * item->GetOption() + std::exchange(remainder, 0)
                                : axes.Along(minimum);
-        const int breadth = axes.Across((item->GetFlag() & qz::kFillingFlags) ? m_size : minimum);
+        const int breadth = axes.Across(fills ? m_size : minimum);
         const int offset = axes.AlignAcross(item->GetFlag(), axes.Across(m_size) - breadth);
 
         item->SetDimension(axes.Make<qzPoint>(next, axes.Across(m_position) + offset),

@@ -95,9 +95,8 @@ void qzGridSizer::RecalcSizes() {
 }
 
 void qzGridSizer::SetItemBounds(qzSizerItem* item, int x, int y, int width, int height) {
-    const qzSize minimum = item->CalcMin();
     const int flags = item->GetFlag();
-    const qzSize size = (flags & qz::kFillingFlags) ? qzSize(width, height) : minimum;
+    const qzSize size = (flags & qz::kFillingFlags) ? qzSize(width, height) : item->CalcMin();
     item->SetDimension(qzPoint(x + qz::AlignX(flags, width - size.width),
                                y + qz::AlignY(flags, height - size.height)),
                        size);

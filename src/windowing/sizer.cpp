@@ -159,11 +159,6 @@ void qzSizer::SetDimension(int x, int y, int width, int height) {
     Layout();
 }
 
-qzSize qzSizer::GetMinSize() {
-    const qzSize needed = CalcMin();
-    return {std::max(needed.width, m_minSize.width), std::max(needed.height, m_minSize.height)};
-}
-
 void qzSizer::DoSetMinSize(int width, int height) {
     m_minSize = qzSize(width, height);
 }

@@ -26,17 +26,18 @@ qzSizer* MakeLabels(qzWindow* parent) {
 }
 
 qzBitmap DrawDisc(bool masked) {
+    const qzColour backdrop(22, 90, 140);
     qzBitmap disc(48, 48);
     qzMemoryDC dc;
     dc.SelectObject(disc);
-    dc.SetBackground(*qzWHITE_BRUSH);
+    dc.SetBackground(qzBrush(backdrop));
     dc.Clear();
     dc.SetBrush(qzBrush(qzColour(245, 166, 35)));
     dc.DrawEllipse(4, 4, 40, 40);
     dc.SelectObject(qzNullBitmap);
 
     if (masked)
-        disc.SetMask(new qzMask(disc, *qzWHITE));
+        disc.SetMask(new qzMask(disc, backdrop));
     return disc;
 }
 

@@ -152,7 +152,11 @@ public:
     qzPoint GetPosition() const { return m_position; }
 
     /// What the items need, but at least what SetMinSize() asked for.
-    qzSize GetMinSize();
+    qzSize GetMinSize() {
+        const qzSize needed = CalcMin();
+        return {needed.width < m_minSize.width ? m_minSize.width : needed.width,
+                needed.height < m_minSize.height ? m_minSize.height : needed.height};
+    }
     void SetMinSize(int width, int height) { DoSetMinSize(width, height); }
     void SetMinSize(const qzSize& size) { DoSetMinSize(size.width, size.height); }
 
