@@ -43,9 +43,6 @@ public:
     /// From a cursor resource, or a cursor, icon or bitmap file. The hot spot is for the last two.
     explicit qzCursor(const qzString& name, long type = qzBITMAP_TYPE_CUR_RESOURCE,
                       int hotSpotX = 0, int hotSpotY = 0);
-    /// Keeps `qzCursor("name", type, x, y)` from being taken for the bits of an X bitmap.
-    qzCursor(const char* name, qzBitmapType type, int hotSpotX = 0, int hotSpotY = 0)
-        : qzCursor(qzString(name), long{type}, hotSpotX, hotSpotY) {}
     /// Black and white at 32 x 32, with the hot spot of the image's options.
     explicit qzCursor(const qzImage& image);
     /// Cursors from X bitmaps are not supported: the result is invalid.

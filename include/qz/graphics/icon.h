@@ -14,7 +14,9 @@ public:
     qzIcon(const char bits[], int width, int height);
     explicit qzIcon(const qzString& name, long type = qzBITMAP_TYPE_ICO_RESOURCE,
                     int desiredWidth = -1, int desiredHeight = -1);
-    /// Keeps `qzIcon("name", type, width)` from being taken for the bits of an X bitmap.
+    /// These two keep `qzIcon("name", type, width)` from being taken for an X bitmap.
+    qzIcon(const qzString& name, qzBitmapType type, int desiredWidth = -1, int desiredHeight = -1)
+        : qzIcon(name, long{type}, desiredWidth, desiredHeight) {}
     qzIcon(const char* name, qzBitmapType type, int desiredWidth = -1, int desiredHeight = -1)
         : qzIcon(qzString(name), long{type}, desiredWidth, desiredHeight) {}
     qzIcon(const char* const* xpm);

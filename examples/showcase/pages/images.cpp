@@ -1,0 +1,139 @@
+#include "page.h"
+
+#include <qz/images/quantize.h>
+#include <qz/streams/memory_stream.h>
+
+#include <cmath>
+
+namespace {
+
+using namespace showcase;
+
+constexpr qzSize kScene(96, 72);
+
+constexpr const char* kArt[] = {
+    qzART_INFORMATION,   qzART_QUESTION,     qzART_WARNING,
+    qzART_ERROR,         qzART_HELP,         qzART_TIP,
+    qzART_GO_HOME,       qzART_GO_BACK,      qzART_GO_FORWARD,
+    qzART_GO_UP,         qzART_GO_DOWN,      qzART_GO_TO_PARENT,
+    qzART_GO_DIR_UP,     qzART_NEW_DIR,      qzART_FOLDER,
+    qzART_FILE_OPEN,     qzART_NORMAL_FILE,  qzART_EXECUTABLE_FILE,
+    qzART_LIST_VIEW,     qzART_REPORT_VIEW,  qzART_PRINT,
+    qzART_HELP_BOOK,     qzART_HELP_FOLDER,  qzART_HELP_PAGE,
+    qzART_ADD_BOOKMARK,  qzART_DEL_BOOKMARK, qzART_HELP_SIDE_PANEL,
+    qzART_HELP_SETTINGS, qzART_TICK_MARK,    qzART_CROSS_MARK,
+};
+
+constexpr qzStockCursor kCursors[] = {
+    qzCURSOR_RIGHT_ARROW, qzCURSOR_HAND,     qzCURSOR_PLEFT,  qzCURSOR_PRIGHT,
+    qzCURSOR_MAGNIFIER,   qzCURSOR_BULLSEYE, qzCURSOR_SIZING, qzCURSOR_NO_ENTRY,
+    qzCURSOR_PENCIL,      qzCURSOR_PBRUSH,   qzCURSOR_ROLLER, qzCURSOR_WATCH,
+};
+
+/// An evening sky over hills, painted pixel by pixel.
+qzImage PaintScene() {
+    qzImage image(kScene.width, kScene.height);
+    for (int y = 0; y < kScene.height; ++y) {
+        for (int x = 0; x < kScene.width; ++x) {
+            if (y > 56 + 6 * std::sin(x / 14.0 + 3))
+                image.SetRGB(x, y, 24, 150 - y, 70);
+            else if (y > 44 + 7 * std::sin(x / 17.0))
+                image.SetRGB(x, y, 60 + x / 3, 70, 130 - y / 2);
+            else if (std::hypot(x - 70, y - 30) < 12)
+                image.SetRGB(x, y, 255, 255 - y, 190 - 2 * y);
+            else
+                image.SetRGB(x, y, 70 + 7 * y / 2, 130 + y, 230 - 2 * y);
+        }
+    }
+    return image;
+}
+
+qzImage Rotate(const qzImage& scene) {
+    qzImage masked = scene.Scale(72, 54);
+    masked.SetMaskColour(255, 0, 255);
+    return masked.Rotate(0.3, qzPoint(), false);
+}
+
+qzImage PasteArt(const qzImage& scene) {
+    qzImage copy = scene.Copy();
+    copy.Paste(qzArtProvider::GetBitmap(qzART_HELP).ConvertToImage(), 10, 8);
+    return copy;
+}
+
+qzImage Quantize(const qzImage& scene) {
+    qzImage reduced;
+    qzQuantize::Quantize(scene, reduced, 8);
+    return reduced;
+}
+
+qzImage ThroughJpeg(const qzImage& scene) {
+    qzInitAllImageHandlers();
+    qzImage copy = scene.Copy();
+    copy.SetOption(qzIMAGE_OPTION_QUALITY, 8);
+    qzMemoryOutputStream saved;
+    copy.SaveFile(saved, qzBITMAP_TYPE_JPEG);
+    qzMemoryInputStream loaded(saved.GetData(), saved.GetSize());
+    return qzImage(loaded);
+}
+
+qzSizer* MakeArt(qzWindow* page) {
+    qzSizer* group = MakeGroup(page, "Stock art");
+    auto* grid = new qzGridSizer(15, kGap, kGap);
+    for (const char* id : kArt) {
+        auto* picture = new qzStaticBitmap(page, qzID_ANY, qzArtProvider::GetBitmap(id));
+        grid->Add(picture, 0, qzSF_CENTRE_X | qzSF_CENTRE_Y);
+    }
+    group->Add(grid, 1, qzSF_EXPAND | qzSF_ALL_BORDERS, kGap);
+    return group;
+}
+
+qzSizer* MakeCursors(qzWindow* page) {
+    qzSizer* group = MakeGroup(page, "Stock cursors");
+    auto* grid = new qzGridSizer(std::size(kCursors));
+    for (const qzCursor cursor : kCursors) {
+        qzBitmap picture;
+        picture.CopyFromCursor(cursor);
+        grid->Add(new qzStaticBitmap(page, qzID_ANY, picture), 0, qzSF_CENTRE_X);
+    }
+    group->Add(grid, 1, qzSF_EXPAND | qzSF_ALL_BORDERS, kGap);
+    return group;
+}
+
+qzSizer* MakeOperations(qzWindow* page) {
+    const qzImage scene = PaintScene();
+    const std::pair<const char*, qzImage> results[] = {
+        {"Original", scene},
+        {"Mirror", scene.Mirror()},
+        {"Rotate", Rotate(scene)},
+        {"Cut and scale", scene.GetSubImage({54, 16, 32, 24}).Scale(kScene.width, kScene.height)},
+        {"Paste", PasteArt(scene)},
+        {"8 colours", Quantize(scene)},
+        {"JPEG, quality 8", ThroughJpeg(scene)},
+    };
+
+    qzSizer* group = MakeGroup(page, "Image operations", qzHORIZONTAL);
+    for (const auto& [caption, image] : results) {
+        auto* column = new qzBoxSizer(qzVERTICAL);
+        column->Add(0, 0, 1);
+        column->Add(new qzStaticBitmap(page, qzID_ANY, qzBitmap(image)), 0, qzSF_CENTRE_X);
+        column->Add(0, kGap);
+        column->Add(new qzStaticText(page, qzID_ANY, caption), 0, qzSF_CENTRE_X);
+        group->Add(column, 1, qzSF_EXPAND | qzSF_ALL_BORDERS, kGap);
+    }
+    return group;
+}
+
+qzWindow* Build(qzWindow* parent) {
+    auto* page = new qzPanel(parent);
+    auto* contents = new qzBoxSizer(qzVERTICAL);
+    contents->Add(MakeArt(page), 1, qzSF_EXPAND | qzSF_BOTTOM_BORDER, kMargin);
+    contents->Add(MakeCursors(page), 0, qzSF_EXPAND | qzSF_BOTTOM_BORDER, kMargin);
+    contents->Add(MakeOperations(page), 0, qzSF_EXPAND);
+    SetContents(page, contents);
+    return page;
+}
+
+const Page kPage("Images", "The stock pictures and cursors, and what qzImage does to a picture.",
+                 Build);
+
+} // namespace

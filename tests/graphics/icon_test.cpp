@@ -1,0 +1,272 @@
+// Icons, cursors, and the bundles, lists and providers that hold pictures.
+#include <qz/graphics/art_provider.h>
+#include <qz/graphics/cursor.h>
+#include <qz/graphics/icon_bundle.h>
+#include <qz/graphics/image_list.h>
+#include <qz/graphics/memory_dc.h>
+
+#include "support/files.h"
+#include "support/log_capture.h"
+#include "support/pictures.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+using namespace qz::test;
+
+namespace {
+
+qzImage Square(int size, const char* colour = "R") {
+    return Picture(colour).Scale(size, size);
+}
+
+/// Black at 32 x 32, with the letters in its corner.
+qzImage InCorner(const char* letters) {
+    qzImage image(32, 32);
+    image.SetMaskColour(1, 2, 3);
+    image.Paste(Picture(letters), 0, 0);
+    return image;
+}
+
+/// The first pixels of the top row after `draw` has worked on a blue ground.
+template <typename Draw>
+std::string DrawnOnBlue(int width, Draw draw) {
+    const qzBitmap ground(Picture(std::string(width, 'B')));
+    qzMemoryDC dc;
+    dc.SelectObject(ground);
+    draw(dc);
+    dc.SelectObject(qzNullBitmap);
+    return Letters(ground.ConvertToImage());
+}
+
+std::string Drawn(const qzGDIImage& icon, int width) {
+    return DrawnOnBlue(width, [&](qzDC& dc) {
+        ::DrawIconEx(dc.GetHDC(), 0, 0, HICON(icon.GetHandle()), 0, 0, 0, nullptr, DI_NORMAL);
+    });
+}
+
+std::string Drawn(qzImageList& list, int index) {
+    return DrawnOnBlue(2, [&](qzDC& dc) { list.Draw(index, dc, 0, 0); });
+}
+
+/// Nothing for a handle that is no longer alive.
+std::optional<qzPoint> HotSpotOf(HICON icon) {
+    ICONINFO info;
+    if (!::GetIconInfo(icon, &info))
+        return std::nullopt;
+    ::DeleteObject(info.hbmMask);
+    ::DeleteObject(info.hbmColor);
+    return qzPoint(info.xHotspot, info.yHotspot);
+}
+
+class TipProvider : public qzArtProvider {
+public:
+    int questions = 0;
+
+protected:
+    qzBitmap CreateBitmap(const qzString& id, const qzString&, const qzSize&) override {
+        ++questions;
+        return id == qzART_TIP ? qzBitmap(Picture("R.")) : qzNullBitmap;
+    }
+};
+
+} // namespace
+
+TEST(Icon, IsMadeFromABitmapWithoutChangingIt) {
+    const qzBitmap plain(Picture("RL"));
+    EXPECT_EQ(Drawn(qzIcon(plain), 2), "RB");
+    EXPECT_EQ(Letters(plain.ConvertToImage()), "RL");
+
+    qzIcon icon(qzBitmap(Picture(".LG")));
+    EXPECT_EQ(Drawn(icon, 3), "BLG");
+    EXPECT_EQ(Letters(qzBitmap(icon).ConvertToImage()), ".LG");
+
+    const HICON first = icon.GetHICON();
+    icon.CopyFromBitmap(qzNullBitmap);
+    EXPECT_EQ(icon.GetHICON(), first);
+    icon.CopyFromBitmap(plain);
+    EXPECT_FALSE(HotSpotOf(first));
+}
+
+TEST(Icon, LoadsFromAFileOnlyInTheDesiredSize) {
+    const TempFolder folder;
+    const qzString path = folder.Write("a.ico", IconFile({{InCorner("R.")}})).c_str();
+    EXPECT_EQ(Drawn(qzIcon(path, qzBITMAP_TYPE_ICO), 3), "RBK");
+    EXPECT_EQ(qzIcon(path + ";0", qzBITMAP_TYPE_ICO, 16, 16).GetSize(), qzSize(16, 16));
+
+    const LogCapture log;
+    EXPECT_FALSE(qzIcon(path, qzBITMAP_TYPE_ICO, 48, 48).Ok());
+    EXPECT_TRUE(log.IsEmpty());
+    EXPECT_FALSE(qzIcon("missing.ico;3", qzBITMAP_TYPE_ICO).Ok());
+    EXPECT_TRUE(log.Contains("Failed to load icon from the file 'missing.ico;3'"));
+}
+
+TEST(Icon, LoadsFromResources) {
+    EXPECT_EQ(qzIcon("qzICON_ERROR").GetSize(), qzSize(32, 32));
+    EXPECT_EQ(qzIcon("qzICON_ERROR", qzBITMAP_TYPE_ICO_RESOURCE, 16, 16).GetSize(), qzSize(16, 16));
+    EXPECT_FALSE(qzIcon("missing").Ok());
+}
+
+TEST(Cursor, EveryStockCursorExistsAndOutlivesItsObjects) {
+    for (int id = -1; id <= qzCURSOR_APPSTARTING + 1; ++id)
+        EXPECT_TRUE(HotSpotOf(qzCursor(id).GetHCURSOR())) << id;
+    const HCURSOR hand = qzCursor(qzCURSOR_HAND).GetHCURSOR();
+    EXPECT_EQ(HotSpotOf(hand), qzPoint(5, 0));
+    EXPECT_EQ(qzCursor(qzCURSOR_WAIT).GetHCURSOR(), ::LoadCursorA(nullptr, IDC_WAIT));
+    EXPECT_EQ(qzCursor(100).GetHCURSOR(), ::LoadCursorA(nullptr, IDC_ARROW));
+
+    qzSetCursor(qzCURSOR_HAND);
+    qzSetCursor(qzNullCursor);
+    EXPECT_EQ(::GetCursor(), hand);
+}
+
+TEST(Cursor, IsMadeFromAnImage) {
+    qzImage image = InCorner("LRW").Scale(64, 64);
+    image.SetMaskColour(255, 255, 255);
+    image.SetOption(qzIMAGE_OPTION_HOTSPOT_X, 10);
+    image.SetOption(qzIMAGE_OPTION_HOTSPOT_Y, 80);
+    qzCursor cursor(image);
+    const HCURSOR handle = cursor.GetHCURSOR();
+    EXPECT_EQ(Drawn(cursor, 3), "WKB");
+    EXPECT_EQ(HotSpotOf(handle), qzPoint(5, 0));
+    EXPECT_EQ(qzGetHiconSize(handle), qzSize(32, 32));
+
+    qzBitmap bitmap;
+    ASSERT_TRUE(bitmap.CopyFromCursor(cursor));
+    EXPECT_EQ(Letters(bitmap.ConvertToImage()).substr(0, 4), "WK.K");
+    cursor = qzNullCursor;
+    EXPECT_FALSE(HotSpotOf(handle));
+}
+
+TEST(Cursor, LoadsFromCursorIconAndBitmapFiles) {
+    const TempFolder folder;
+    const auto load = [&](const std::string& bytes, qzBitmapType type) {
+        return qzCursor(folder.Write("file", bytes).c_str(), type, 40, 10);
+    };
+    const std::string cursorFile = IconFile({{InCorner("W."), 0, 3, 4}}, 2);
+    EXPECT_EQ(HotSpotOf(load(cursorFile, qzBITMAP_TYPE_CUR).GetHCURSOR()), qzPoint(3, 4));
+
+    const std::string iconFile = IconFile({{Square(16)}, {InCorner("W.")}, {Square(8)}});
+    EXPECT_EQ(Drawn(load(iconFile, qzBITMAP_TYPE_ICO), 3), "WBK");
+    const std::string small = IconFile({{Square(8, "W")}});
+    EXPECT_EQ(load(small, qzBITMAP_TYPE_ICO).GetSize(), qzSize(8, 8));
+    for (const std::string& bad : {cursorFile, small.substr(0, 99), Patched(small, 26, Longs({99})),
+                                   Patched(small, 54, Longs({200}))})
+        EXPECT_FALSE(load(bad, qzBITMAP_TYPE_ICO).Ok());
+
+    qzImage picture = InCorner("KRK");
+    picture.SetRGB(2, 0, 191, 191, 191);
+    const qzCursor cursor = load(SaveToBytes(picture, qzBITMAP_TYPE_BMP), qzBITMAP_TYPE_BMP);
+    EXPECT_EQ(Drawn(cursor, 3), "WKB");
+    EXPECT_EQ(HotSpotOf(cursor.GetHCURSOR()), qzPoint(32, 10));
+}
+
+TEST(IconBundle, HoldsOneIconForEachSize) {
+    qzInitAllImageHandlers();
+    const TempFolder folder;
+    const std::string file = IconFile({{Square(16)}, {Square(8)}, {Square(32)}, {Square(32, "G")}});
+    const std::string path = folder.Write("a.ico", Patched(file, 6 + 16 + 12, Longs({1})));
+    const LogCapture log;
+    qzIconBundle bundle(path.c_str(), qzBITMAP_TYPE_ICO);
+    EXPECT_TRUE(log.Contains("Failed to load image 1 from file '" + path + "'."));
+
+    EXPECT_EQ(bundle.GetIconCount(), 2u);
+    EXPECT_EQ(bundle.GetIcon(16).GetWidth(), 16);
+    EXPECT_EQ(Drawn(bundle.GetIcon(48), 1), "G");
+    EXPECT_EQ(qzIconBundle(bundle.GetIcon(16)).GetIcon(48), bundle.GetIcon(16));
+    bundle.DeleteIcons();
+    EXPECT_EQ(&bundle.GetIcon(16), &qzNullIcon);
+}
+
+TEST(IconArray, SurvivesSelfAssignmentAndClampsRemoval) {
+    qzIconArray icons;
+    icons.Add(qzIcon(qzBitmap(Square(4))), 3);
+    icons = *&icons;
+    icons.RemoveAt(1, 99);
+    ASSERT_EQ(icons.GetCount(), 1u);
+    EXPECT_TRUE(icons[0].Ok());
+}
+
+TEST(ImageList, FindsAMaskForEachImage) {
+    qzImageList list(2, 1);
+    const qzBitmap plain(Picture("RL"));
+    EXPECT_EQ(list.Add(plain), 0);
+    EXPECT_EQ(list.Add(plain, qzBitmap("\x02", 2, 1)), 1);
+    EXPECT_EQ(list.Add(plain, qzColour(255, 0, 0)), 2);
+    EXPECT_EQ(list.Add(qzBitmap(Picture(".L"))), 3);
+    EXPECT_EQ(list.Add(qzIcon(plain)), 4);
+
+    std::string drawn;
+    for (int i = 0; i < list.GetImageCount(); ++i)
+        drawn += Drawn(list, i) + " ";
+    EXPECT_EQ(drawn, "RB BL BL BL RB ");
+    EXPECT_EQ(Letters(plain.ConvertToImage()), "RL");
+}
+
+TEST(ImageList, ReplacesRemovesAndFillsTheBackground) {
+    qzImageList list(2, 1);
+    list.Add(qzBitmap(Picture("RRGG")));
+    EXPECT_TRUE(list.Remove(0));
+    EXPECT_EQ(Drawn(list, 0), "GG");
+    EXPECT_TRUE(list.Replace(0, qzBitmap(Picture("R."))));
+    EXPECT_FALSE(list.Replace(5000, qzIcon(qzBitmap(Picture("RR")))));
+    const auto drawOnGreen = [&](qzDC& dc) {
+        dc.SetBackground(qzBrush(qzColour(0, 255, 0), qzSOLID));
+        list.Draw(0, dc, 0, 0, qzIMAGELIST_DRAW_NORMAL, true);
+    };
+    EXPECT_EQ(DrawnOnBlue(2, drawOnGreen), "RG");
+    EXPECT_TRUE(list.RemoveAll());
+    EXPECT_EQ(list.GetImageCount(), 0);
+
+    const LogCapture log;
+    EXPECT_EQ(list.Add(qzNullIcon), -1);
+    EXPECT_EQ(log.Text(), "Couldn't add an image to the image list.");
+}
+
+TEST(ArtProvider, SuppliesEveryStockPictureInItsSize) {
+    const std::pair<qzSize, std::vector<const char*>> groups[] = {
+        {{10, 10}, {qzART_TICK_MARK, qzART_CROSS_MARK}},
+        {{16, 15},
+         {qzART_HELP_SIDE_PANEL, qzART_ADD_BOOKMARK, qzART_DEL_BOOKMARK, qzART_FILE_OPEN,
+          qzART_PRINT}},
+        {{16, 16},
+         {qzART_HELP_SETTINGS, qzART_HELP_BOOK, qzART_HELP_FOLDER, qzART_HELP_PAGE, qzART_GO_BACK,
+          qzART_GO_FORWARD, qzART_GO_UP, qzART_GO_DOWN, qzART_GO_TO_PARENT, qzART_FOLDER,
+          qzART_EXECUTABLE_FILE, qzART_NORMAL_FILE}},
+        {{20, 20},
+         {qzART_GO_HOME, qzART_REPORT_VIEW, qzART_LIST_VIEW, qzART_NEW_DIR, qzART_GO_DIR_UP}},
+        {{32, 32},
+         {qzART_HELP, qzART_TIP, qzART_ERROR, qzART_INFORMATION, qzART_WARNING, qzART_QUESTION}},
+    };
+    const LogCapture log;
+    for (const auto& [size, ids] : groups) {
+        for (const char* id : ids) {
+            const qzBitmap bitmap = qzArtProvider::GetBitmap(id, qzART_MESSAGE_BOX_C);
+            EXPECT_EQ(bitmap.GetSize(), size) << id;
+            EXPECT_NE(Letters(bitmap.ConvertToImage()).find('.'), std::string::npos) << id;
+        }
+    }
+    EXPECT_EQ(log.Text(), "");
+}
+
+TEST(ArtProvider, AsksTheTopProviderOnceForEachRequest) {
+    const qzBitmap stock = qzArtProvider::GetBitmap(qzART_TIP);
+    auto* provider = new TipProvider;
+    EXPECT_FALSE(qzArtProvider::RemoveProvider(provider));
+    qzArtProvider::PushProvider(provider);
+    for (int round = 0; round < 2; ++round) {
+        const qzBitmap scaled = qzArtProvider::GetBitmap(qzART_TIP, qzART_OTHER_C, {4, 1});
+        EXPECT_EQ(Letters(scaled.ConvertToImage()), "RR..");
+        EXPECT_EQ(Drawn(qzArtProvider::GetIcon(qzART_TIP), 2), "RB");
+        EXPECT_TRUE(qzArtProvider::GetBitmap(qzART_FOLDER).Ok());
+        EXPECT_FALSE(qzArtProvider::GetIcon("unknown").Ok());
+        EXPECT_EQ(provider->questions, 4);
+    }
+    EXPECT_TRUE(qzArtProvider::PopProvider());
+    EXPECT_EQ(qzArtProvider::GetBitmap(qzART_TIP).GetSize(), stock.GetSize());
+
+    qzArtProvider::CleanUpProviders();
+    EXPECT_FALSE(qzArtProvider::PopProvider() || qzArtProvider::GetBitmap(qzART_TIP).Ok());
+    qzArtProvider::InitStdProvider();
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "support/log_capture.h"
+#include "support/pictures.h"
+
+#include <gtest/gtest.h>
+
+namespace qz::test {
+
+/// Has every handler registered, and keeps the log.
+class FormatTest : public testing::Test {
+protected:
+    FormatTest() { qzInitAllImageHandlers(); }
+
+    /// The letters of the loaded image, or what was logged when it does not load.
+    std::string Outcome(const std::string& bytes, long type = qzBITMAP_TYPE_ANY, int index = -1) {
+        m_log.Clear();
+        const qzImage image = LoadFromBytes(bytes, type, index);
+        return image.Ok() ? Letters(image) : m_log.Text();
+    }
+
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string outcome;
+    };
+
+    void ExpectOutcomes(long type, std::initializer_list<Case> cases) {
+        for (const Case& c : cases)
+            EXPECT_EQ(Outcome(c.bytes, type), c.outcome) << c.name;
+    }
+
+    LogCapture m_log;
+};
+
+} // namespace qz::test

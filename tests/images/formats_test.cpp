@@ -1,0 +1,143 @@
+// The finer points of XPM, PNM, PCX, PNG and JPEG.
+#include <qz/images/xpm_decoder.h>
+
+#include "formats.h"
+
+using namespace qz::test;
+
+namespace {
+
+using Xpm = FormatTest;
+using Pnm = FormatTest;
+using Pcx = FormatTest;
+using Png = FormatTest;
+using Jpeg = FormatTest;
+
+qzImage WithColours(int count) {
+    qzImage image(count, 1);
+    for (int x = 0; x < count; ++x)
+        image.SetRGB(x, 0, x, x >> 8, 7);
+    return image;
+}
+
+} // namespace
+
+TEST_F(Xpm, ReadsColourSpecifications) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"a c #ff00FF", "M"},
+        {"a c #FF1100220033", "R"},
+        {"a c Light Grey", "#A8A8A8"},
+        {"a\tc none", "."},
+        {"a c red s mask", "R"},
+        {"a s mask m white c #0000FF g4 black", "B"},
+        {"a m white", "W"},
+        {"a c grey50", "#7F7F7F"},
+        {"a c gray90", "#E5E5E5"},
+        {"a c gray30", "#4D4D4D"},
+        {"a c aliceblue", "#F0F8FF"},
+        {"a c yellowgreen", "#32D838"},
+    };
+    for (const auto& [line, letters] : cases) {
+        const char* const data[] = {"1 1 1 1", line, "a"};
+        EXPECT_EQ(Letters(qzXPMDecoder().ReadData(data)), letters) << line;
+    }
+    EXPECT_EQ(m_log.Text(), "");
+
+    const char* const faulty[] = {"3 1 1 1", "a c #FFF", "ab"};
+    EXPECT_EQ(Letters(qzXPMDecoder().ReadData(faulty)), "MKK");
+    EXPECT_EQ(m_log.Text(), "XPM: malformed colour definition 'a c #FFF'!\n"
+                            "XPM: Malformed pixel data!\nXPM: Malformed pixel data!");
+}
+
+TEST_F(Xpm, ReadsSourceText) {
+    ExpectOutcomes(
+        qzBITMAP_TYPE_XPM,
+        {{"magenta first", R"("2 1 2 1", "a c magenta", "b c None", "ab")", "#FF00FE."},
+         {"comments", R"(/* "x" *//* ' */ "1 1 1 2", /**/ "/* c red", "/*" /* open)", "R"},
+         {"too few lines", R"("1 2 1 1", "a c red", "a")", "XPM: Not XPM data!"},
+         {"no colours", R"("16 16 0 1")", "XPM: Not XPM data!"},
+         {"long keys", R"("16 16 2 64")", ""},
+         {"no strings", "/* XPM */", ""}});
+}
+
+TEST_F(Xpm, WritesValidSource) {
+    qzImage image = Picture("KR/WK");
+    image.SetMaskColour(0, 0, 0);
+    image.SetOption(qzIMAGE_OPTION_FILENAME, "c:\\art\\2 a;b.bmp");
+    EXPECT_EQ(SaveToBytes(image, qzBITMAP_TYPE_XPM), R"(/* XPM */
+static char *_2_a_b_xpm[] = {
+/* columns rows colors chars-per-pixel */
+"2 2 3 1",
+"  c None",
+". c #FF0000",
+"X c #FFFFFF",
+/* pixels */
+" .",
+"X "
+};
+)");
+    const std::string text = SaveToBytes(WithColours(93), qzBITMAP_TYPE_XPM);
+    EXPECT_NE(text.find("\" . c #5C0007\""), text.npos);
+    EXPECT_EQ(Outcome(text), Letters(WithColours(93)));
+}
+
+TEST_F(Pnm, ParsesByWhiteSpaceAndScalesSamples) {
+    constexpr char kUnrecognised[] = "PNM: File format is not recognized.";
+    ExpectOutcomes(
+        qzBITMAP_TYPE_PNM,
+        {{"one line", "P6 1 1 255 \n #", "#0A2023"},
+         {"comments", "#a\nP6\r\n#b\r\n1 #c\n1\n#d\n255\r\nABC", "#414243"},
+         {"no final line end", "P3\n1 1\n15\n15 0 5", "#FF0055"},
+         {"two bytes", "P6 1 1 65535\n" + Bytes({255, 255, 0, 1, 128, 0}), "#FF0080"},
+         {"cut bytes", "P6 2 1 255\nA", "#410000K"},
+         {"cut text", "P3 1 1 255 1 2", "PNM: File seems truncated."},
+         {"no maximum", "P6 1 1 0\nABC", kUnrecognised},
+         {"huge", "P6 99999999999 4 255\n", "PNM: Couldn't allocate memory."},
+         {"grey text", "P2 1 1 9 1", "Loading Grey Ascii PNM image is not yet implemented."},
+         {"grey bytes", "P5 1 1 9 1", "Loading Grey Raw PNM image is not yet implemented."},
+         {"bitmap", "P4 1 1 1", kUnrecognised}});
+    EXPECT_EQ(SaveToBytes(Picture("WW"), qzBITMAP_TYPE_PNM),
+              "P6\n2 1\n255\n" + std::string(6, '\xFF'));
+}
+
+TEST_F(Pcx, RefusesWhatItCannotRead) {
+    constexpr char kUnsupported[] = "PCX: image format unsupported";
+    const std::string good = SaveToBytes(Picture("RRG"), qzBITMAP_TYPE_PCX);
+    ExpectOutcomes(qzBITMAP_TYPE_PCX,
+                   {{"good", good, "RRG"},
+                    {"long run", Patched(good, 128, Bytes({0xFF})).erase(130, 2), "RRR"},
+                    {"maker", Patched(good, 0, "x"), "PCX: this is not a PCX file."},
+                    {"version", Patched(good, 1, Bytes({3})), "PCX: version number too low"},
+                    {"depth", Patched(good, 3, Bytes({4})), kUnsupported},
+                    {"no width", Patched(good, 4, Words({9})), "PCX: couldn't allocate memory"},
+                    {"short lines", Patched(good, 66, Words({2})), kUnsupported},
+                    {"no palette", Patched(good, good.size() - 769, "x"), kUnsupported},
+                    {"cut", good.substr(0, 129), kUnsupported}});
+}
+
+TEST_F(Pcx, WritesAPaletteWhenTheColoursFit) {
+    EXPECT_EQ(SaveToBytes(WithColours(256), qzBITMAP_TYPE_PCX).substr(65, 3), Bytes({1, 0, 1}));
+    EXPECT_EQ(SaveToBytes(WithColours(257), qzBITMAP_TYPE_PCX).substr(65, 3), Bytes({3, 2, 1}));
+    EXPECT_EQ(SaveToBytes(qzImage(100, 1), qzBITMAP_TYPE_PCX).substr(128, 5),
+              Bytes({0xC0 | 63, 0, 0xC0 | 37, 0, 12}));
+    EXPECT_EQ(SaveToBytes(qzImage(65535, 1), qzBITMAP_TYPE_PCX), "");
+    EXPECT_EQ(SaveToBytes(qzImage(1, 65537), qzBITMAP_TYPE_PCX), "");
+}
+
+TEST_F(Png, KeepsOpaqueMagentaVisibleAndRefusesACutFile) {
+    const std::string file = SaveToBytes(Picture("M.R"), qzBITMAP_TYPE_PNG);
+    EXPECT_EQ(Outcome(file), "#FE00FF.R");
+    EXPECT_FALSE(LoadFromBytes(SaveToBytes(Picture("R"), qzBITMAP_TYPE_PNG)).HasMask());
+    EXPECT_EQ(Outcome(file.substr(0, file.size() - 20)),
+              "Read Error\nCouldn't load a PNG image - file is corrupted or not enough memory.");
+}
+
+TEST_F(Jpeg, QualityDefaultsTo75) {
+    qzImage image = Photograph(64, 64);
+    const std::string usual = SaveToBytes(image, qzBITMAP_TYPE_JPEG);
+    image.SetOption(qzIMAGE_OPTION_QUALITY, 75);
+    EXPECT_EQ(SaveToBytes(image, qzBITMAP_TYPE_JPEG), usual);
+    image.SetOption(qzIMAGE_OPTION_QUALITY, 10);
+    EXPECT_LT(SaveToBytes(image, qzBITMAP_TYPE_JPEG).size(), usual.size());
+    EXPECT_EQ(Outcome(usual.substr(0, 30)), "JPEG: Couldn't load - file is probably corrupted.");
+}

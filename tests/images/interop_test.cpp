@@ -1,0 +1,213 @@
+// Files go to and come from ImageMagick, netpbm, gifsicle and the libtiff tools.
+#include <qz/images/bmp_handler.h>
+#include <qz/streams/zip_stream.h>
+
+#include "formats.h"
+#include "support/host.h"
+
+#include <algorithm>
+#include <filesystem>
+
+using namespace qz::test;
+
+namespace {
+
+constexpr int kJpegTolerance = 3;
+
+// An odd width, so that every format has to pad its rows.
+constexpr char kSources[] = R"(
+    convert -size 37x23 -seed 1 plasma: -depth 8 full.ppm
+    convert full.ppm -colors 200 many.ppm
+    convert full.ppm -colors 12 few.ppm
+    convert full.ppm -monochrome two.ppm
+    convert few.ppm -alpha set -region 9x7+3+2 -alpha transparent +region holes.png
+)";
+
+class ImageInterop : public FormatTest {
+protected:
+    void Run(const std::string& script) {
+        const HostResult result = RunOnHost("set -e\n" + script, m_folder.Path());
+        ASSERT_EQ(result.status, 0) << result.errors;
+    }
+
+    /// Has ImageMagick decode each file of the folder "out" to RGBA, and returns their names.
+    std::vector<std::string> DecodeOutput() {
+        Run(R"(mkdir rgba; cd out
+               for f in *; do convert "$f[0]" -set colorspace sRGB -depth 8 "rgba:../rgba/$f"; done
+               /usr/bin/python3 -m zipfile -c ../all.zip *)");
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(m_folder.Path("out")))
+            names.push_back(entry.path().filename().string());
+        return names;
+    }
+
+    testing::AssertionResult Matches(const qzImage& image, const std::string& name, int tolerance) {
+        const std::string expected = m_folder.Read("rgba\\" + name);
+        const std::string actual = PixelBytes(image);
+        if (!image.Ok() || actual.size() / 3 != expected.size() / 4)
+            return testing::AssertionFailure() << name << " has the wrong size. " << m_log.Text();
+
+        const std::string key =
+            Bytes({image.GetMaskRed(), image.GetMaskGreen(), image.GetMaskBlue()});
+        for (size_t i = 0; i < actual.size() / 3; ++i) {
+            const bool isHole = image.HasMask() && actual.compare(3 * i, 3, key) == 0;
+            bool agrees = isHole == (qzUint8(expected[4 * i + 3]) < 128);
+            for (size_t c = 0; c < 3 && !isHole; ++c)
+                agrees &= std::abs(qzUint8(actual[3 * i + c]) - qzUint8(expected[4 * i + c])) <=
+                          tolerance;
+            if (!agrees)
+                return testing::AssertionFailure() << name << " differs at pixel " << i;
+        }
+        return testing::AssertionSuccess();
+    }
+
+    /// Every file of "out" must load as ImageMagick sees it, from each kind of stream.
+    void ExpectAgreement(size_t fileCount, int tolerance = 0) {
+        const std::vector<std::string> names = DecodeOutput();
+        EXPECT_EQ(names.size(), fileCount);
+        for (const std::string& name : names) {
+            const std::string path = m_folder.Path("out\\" + name);
+            qzZipInputStream member(m_folder.Path("all.zip").c_str(), name.c_str());
+            EXPECT_TRUE(Matches(qzImage(path.c_str()), name, tolerance));
+            EXPECT_TRUE(Matches(LoadFromBytes(ReadWholeFile(path)), name, tolerance)) << "memory";
+            EXPECT_TRUE(Matches(qzImage(member), name, tolerance)) << "zip";
+        }
+        EXPECT_EQ(m_log.Text(), "");
+    }
+
+    /// Each line of `commands` makes one file.
+    void ExpectToRead(const std::string& commands, int tolerance = 0) {
+        Run(std::string("mkdir out") + kSources + commands);
+        ExpectAgreement(std::count(commands.begin(), commands.end(), '\n'), tolerance);
+    }
+
+    bool Save(const qzImage& image, const std::string& name) {
+        std::filesystem::create_directory(m_folder.Path("out"));
+        return image.SaveFile(m_folder.Path("out\\" + name).c_str());
+    }
+
+    TempFolder m_folder;
+};
+
+} // namespace
+
+TEST_F(ImageInterop, ReadsBitmapsAndIcons) {
+    ExpectToRead(R"(
+        convert full.ppm bmp3:out/24.bmp
+        convert full.ppm out/24-v5.bmp
+        convert full.ppm -alpha opaque out/32-v5.bmp
+        convert many.ppm -type Palette -compress None out/8-v5.bmp
+        convert many.ppm -type Palette -compress RLE bmp3:out/8-rle.bmp
+        ppmtobmp -bpp 8 many.ppm > out/8.bmp
+        ppmtobmp -bpp 4 few.ppm > out/4.bmp
+        ppmtobmp -bpp 1 two.ppm > out/1.bmp
+        convert holes.png out/holes.ico
+        convert many.ppm -type Palette out/many.ico
+        convert full.ppm out/full.ico)");
+}
+
+TEST_F(ImageInterop, ReadsSixteenBitBitmaps) {
+    constexpr int kLowBits = 7; // ImageMagick fills them; here they stay 0
+    ExpectToRead(R"(
+        convert full.ppm -define bmp:subtype=RGB565 out/565.bmp
+        convert full.ppm -define bmp:subtype=RGB555 out/555.bmp)",
+                 kLowBits);
+}
+
+TEST_F(ImageInterop, ReadsGifs) {
+    ExpectToRead(R"(
+        convert many.ppm out/plain.gif
+        convert many.ppm gif87:out/old.gif
+        convert two.ppm out/two.gif
+        convert holes.png out/holes.gif
+        convert many.ppm -interlace GIF out/interlaced.gif
+        convert many.ppm -crop 37x3+0+0 +repage -interlace GIF out/low.gif
+        pamtogif -comment hello few.ppm > out/comment.gif
+        convert few.ppm many.ppm out/frames.gif
+        convert -size 300x200 -seed 2 plasma: out/large.gif
+        gifsicle -O3 out/large.gif > out/full-table.gif)");
+}
+
+TEST_F(ImageInterop, ReadsPcxPnmAndXpm) {
+    ExpectToRead(R"(
+        convert full.ppm out/24.pcx
+        convert many.ppm -type Palette out/8.pcx
+        convert full.ppm -compress None out/raw.pcx
+        ppmtopcx -8bit many.ppm > out/netpbm-8.pcx
+        ppmtopcx -24bit full.ppm > out/netpbm-24.pcx
+        cp full.ppm out/raw.ppm
+        pnmtoplainpnm full.ppm > out/text.ppm
+        pamdepth 15 full.ppm > out/15.ppm
+        pamdepth 65535 full.ppm > out/65535.ppm
+        convert holes.png out/holes.xpm
+        ppmtoxpm -hexonly full.ppm > out/full.xpm)");
+}
+
+TEST_F(ImageInterop, ReadsTiffs) {
+    ExpectToRead(R"(
+        convert full.ppm -compress None out/plain.tif
+        convert full.ppm -compress LZW -define tiff:endian=msb out/lzw.tif
+        convert full.ppm -compress Zip -depth 16 out/zip-16.tif
+        convert full.ppm -compress RLE -interlace Plane out/planes.tif
+        convert many.ppm -type Palette out/palette.tif
+        convert full.ppm -colorspace Gray -depth 8 out/grey.tif
+        convert two.ppm -compress Group4 out/fax.tif
+        convert holes.png -type TrueColorAlpha out/holes.tif
+        tiffcp -c lzw -t -w 16 -l 16 out/plain.tif out/tiles.tif)");
+}
+
+TEST_F(ImageInterop, ReadsJpegs) {
+    ExpectToRead(R"(
+        convert full.ppm -sampling-factor 1x1 out/fine.jpg
+        convert full.ppm -sampling-factor 2x2 -set comment $(printf %05000d 0) out/comment.jpg
+        convert full.ppm -interlace JPEG out/progressive.jpg
+        convert full.ppm -colorspace Gray out/grey.jpg)",
+                 kJpegTolerance);
+}
+
+TEST_F(ImageInterop, ReadsPngSuite) {
+    Run("mkdir out; cp " + HostPath(ThirdPartyFile("libpng1.6/contrib/pngsuite")) + "/*.png out");
+    ExpectAgreement(51, 1); // 16-bit samples are cut, not rounded, and magenta moves a step
+}
+
+TEST_F(ImageInterop, TiffHasPagesAndKeepsBlackOpaque) {
+    Run(R"(convert xc:red xc:lime xc:blue pages.tif
+           convert xc:black xc:magenta xc:none +append -type TrueColorAlpha holes.tif)");
+    const std::string pages = m_folder.Read("pages.tif");
+    EXPECT_EQ(qzImage::GetImageCount(m_folder.Path("pages.tif").c_str()), 3);
+    EXPECT_EQ(Outcome(pages, qzBITMAP_TYPE_TIFF, 2), "B");
+    EXPECT_EQ(Outcome(pages, qzBITMAP_TYPE_TIFF, 3), "Invalid TIFF image index.");
+    EXPECT_EQ(Outcome(m_folder.Read("holes.tif")), "K#FE00FF.");
+}
+
+TEST_F(ImageInterop, OthersReadBackWhatIsSaved) {
+    const qzImage photograph = Photograph(37, 23);
+    const qzImage holes = Picture("R.GKW/.BK.L/WWRGB");
+    const qzImage few = Picture("RGBKW/LLLRM");
+    const std::pair<const char*, qzImage> files[] = {
+        {"a.bmp", photograph}, {"a.PNG", photograph}, {"a.tif", photograph}, {"a.pnm", photograph},
+        {"a.pcx", photograph}, {"a.xpm", photograph}, {"b.png", holes},      {"b.xpm", holes},
+        {"c.pcx", few},        {"c.tif", few}};
+    for (const auto& [name, image] : files)
+        EXPECT_TRUE(Save(image, name)) << name;
+
+    ExpectAgreement(std::size(files));
+    for (const auto& [name, image] : files)
+        EXPECT_TRUE(Matches(image, name, 0));
+    Run("pngcheck out/b.png; tiffinfo out/a.tif | grep -q LZW; bmptopnm out/a.bmp > /dev/null");
+}
+
+TEST_F(ImageInterop, OthersReadBackReducedPictures) {
+    qzImage image = Photograph(37, 23);
+    for (const int format : {1, 2, 4, 8, 9, 10}) {
+        image.SetOption(qzIMAGE_OPTION_BMP_FORMAT, format);
+        EXPECT_TRUE(Save(image, std::to_string(format) + ".bmp"));
+    }
+    const qzImage holes = Picture("R.GKW/.BK.L/WWRGB");
+    EXPECT_TRUE(Save(image, "a.jpg") && Save(holes, "b.ico") && Save(holes, "b.cur"));
+
+    ExpectAgreement(9, kJpegTolerance);
+    EXPECT_TRUE(Matches(image, "a.jpg", 40));
+    EXPECT_TRUE(Matches(image, "8.bmp", 40));
+    EXPECT_TRUE(Matches(holes, "b.ico", 4));
+}
