@@ -123,7 +123,8 @@ unsigned char* qzImage::GetData() const {
 }
 
 void qzImage::SetData(unsigned char* data) {
-    if (Ok())
+    // Handing the image its own buffer must not free that buffer.
+    if (Ok() && data != GetData())
         SetData(data, GetWidth(), GetHeight());
 }
 

@@ -60,6 +60,7 @@ TEST(Image, AdoptsOrBorrowsABuffer) {
     const qzImage before = image;
 
     image.SetData(static_cast<unsigned char*>(std::calloc(2, 3)), 2, 1);
+    image.SetData(image.GetData());
     EXPECT_EQ(Letters(image), "..");
     EXPECT_FALSE(image.HasOption("a"));
     EXPECT_EQ(Letters(before), "R");
