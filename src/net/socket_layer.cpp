@@ -145,8 +145,10 @@ int AwaitTraffic(GSocket* socket, int flags, unsigned milliseconds) {
     const bool forOutput = flags & qzSOCKET_OUTPUT_FLAG;
     const bool forInput = flags & qzSOCKET_INPUT_FLAG || !forOutput;
     const Readiness ready = Await(socket->handle, {forInput, forOutput, false}, milliseconds);
-    if (ready.readable && flags & qzSOCKET_LOST_FLAG && HasEnded(socket))
-        return socket->detected = qzSOCKET_LOST_FLAG;
+    if (ready.readable && HasEnded(socket)) {
+        socket->detected = qzSOCKET_LOST_FLAG;
+        return flags & qzSOCKET_LOST_FLAG;
+    }
 
     const int events = flags & ((ready.readable ? qzSOCKET_INPUT_FLAG : 0) |
                                 (ready.writable ? qzSOCKET_OUTPUT_FLAG : 0));

@@ -1,0 +1,206 @@
+#include <qz/net/dde.h>
+#include <qz/net/tcp_ipc.h>
+#include <qz/system/process.h>
+
+#include "support/log_capture.h"
+#include "support/loopback.h"
+#include "support/pump.h"
+#include "support/streams.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace qz::test;
+using namespace std::string_literals;
+
+std::string trace;
+
+template <typename Base>
+struct Listener : Base {
+    using Base::Base;
+
+    bool OnExecute(const qzString&, char* data, int, qzIPCFormat) override {
+        trace += "execute " + std::string(data) + ';';
+        return true;
+    }
+    bool OnAdvise(const qzString&, const qzString& item, char* data, int, qzIPCFormat) override {
+        trace += std::string(item) + '=' + data + ';';
+        return true;
+    }
+    bool OnDisconnect() override {
+        trace += "end;";
+        return Base::OnDisconnect();
+    }
+};
+
+template <typename Base, typename Connection>
+struct Client : Base {
+    qzConnectionBase* OnMakeConnection() override { return new Listener<Connection>; }
+};
+
+template <typename Base, typename Connection>
+struct Server : Base {
+    qzConnectionBase* OnAcceptConnection(const qzString&) override {
+        return new Listener<Connection>(buffer, sizeof buffer);
+    }
+    char buffer[8];
+};
+
+using TcpClient = Client<qzTCPClient, qzTCPConnection>;
+using DdeClient = Client<qzDDEClient, qzDDEConnection>;
+
+/// Wine's DDE server follows the data of a request with an acknowledgement, which its client would
+/// take for the answer to the next transaction.
+void DropSurplusAcknowledgement() {
+    MSG message;
+    while (!::PeekMessageA(&message, nullptr, WM_DDE_ACK, WM_DDE_ACK, PM_REMOVE) &&
+           ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 5000, QS_POSTMESSAGE) != WAIT_TIMEOUT) {
+    }
+}
+
+class Ipc : public testing::Test {
+protected:
+    Ipc() { trace.clear(); }
+
+    static testing::AssertionResult Sees(const std::string& expected) {
+        const bool seen = WaitUntil([&] { return trace == expected; }, 30000);
+        return testing::AssertionResult(seen) << std::exchange(trace, "");
+    }
+
+    static qzString ServerCommand(const qzString& arguments) {
+        return BesideProgram("ipc_server.exe").c_str() + (' ' + arguments);
+    }
+
+    void Converse(qzClientBase& client, const char* kind, const qzString& service) {
+        const std::unique_ptr<qzProcess> server(
+            qzProcess::Open(ServerCommand(kind + (' ' + service))));
+        ASSERT_EQ(server->GetInputStream()->GetC(), 'r');
+        EXPECT_EQ(client.MakeConnection("127.0.0.1", service, "other"), nullptr);
+        qzConnectionBase* connection = client.MakeConnection("127.0.0.1", service, "diary");
+        ASSERT_NE(connection, nullptr);
+
+        const auto request = [&](const char* item) {
+            int size = 0;
+            const char* answer = connection->Request(item, &size);
+            if (kind == std::string("dde"))
+                DropSurplusAcknowledgement();
+            return answer ? std::string(answer, size) : "refused";
+        };
+        EXPECT_TRUE(connection->Execute("abc"));
+        EXPECT_EQ(request("log"), "diary:abc/4 \0"s);
+
+        const std::string large = RandomBytes(300'000);
+        EXPECT_TRUE(connection->Poke("value", large.data(), large.size()));
+        EXPECT_TRUE(request("value") == large);
+
+        EXPECT_FALSE(connection->StartAdvise("unknown"));
+        EXPECT_TRUE(connection->StartAdvise("value"));
+        connection->Poke("value", "unterminated", 5);
+        connection->Execute("advise");
+        EXPECT_TRUE(Sees("value=unter;"));
+        EXPECT_TRUE(connection->StopAdvise("value"));
+        connection->Poke("value", "unseen");
+        connection->Execute("advise");
+        EXPECT_EQ(request("value"), "unseen\0"s);
+
+        EXPECT_EQ(connection->Request("unknown"), nullptr);
+
+        connection->Execute("quit");
+        EXPECT_EQ(ReadRest(*server->GetErrorStream()), "");
+    }
+
+    LogCapture log;
+};
+
+TEST_F(Ipc, TwoProcessesConverseOverTcp) {
+    TcpClient client;
+    Converse(client, "tcp", qzString() << FreePort());
+    EXPECT_TRUE(Sees("end;"));
+    EXPECT_EQ(log.Text(), "");
+}
+
+TEST_F(Ipc, TwoProcessesConverseOverDde) {
+    DdeClient client;
+    // Wine never tells a DDE client that its server has gone.
+    Converse(client, "dde", "qztest");
+    EXPECT_TRUE(log.Contains("Failed to create connection to server 'qztest' on topic 'other': "));
+    EXPECT_TRUE(log.Contains("DDE data request failed: "));
+}
+
+TEST_F(Ipc, CommandGoesToARunningDdeServerOrStartsTheProgram) {
+    {
+        Server<qzDDEServer, qzDDEConnection> server;
+        ASSERT_TRUE(server.Create("qzhere"));
+        EXPECT_EQ(qzExecute("QZ_DDE#missing.exe#qzhere#topic#open#1"), qzEXEC_ALREADY_RUNNING);
+        EXPECT_TRUE(Sees("execute open#1;end;"));
+
+        // The server's own buffer is too small for this.
+        DdeClient client;
+        EXPECT_FALSE(client.MakeConnection("", "qzhere", "topic")->Execute("much too long"));
+        EXPECT_EQ(trace, "");
+    }
+    EXPECT_EQ(qzExecute("QZ_DDE#missing.exe#qzhere#topic#open"), 0);
+    EXPECT_TRUE(log.Contains("Execution of command 'missing.exe' failed"));
+}
+
+TEST_F(Ipc, UnknownServiceIsAFailure) {
+    EXPECT_FALSE(qzTCPServer().Create("no-such-service"));
+    EXPECT_EQ(qzTCPClient().MakeConnection("127.0.0.1", "no-such-service", "topic"), nullptr);
+}
+
+TEST_F(Ipc, ClientKeepsTheWireFormatAndSurvivesMessagesOutOfTurn) {
+    const ScriptedServer peer(R"(
+def counted(b): return struct.pack('<I', len(b)) + b
+c = accept()
+print(read(c, 6).hex())
+c.sendall(b'\x0a')
+print(read(c, 9).hex(), read(c, 7).hex())
+trickle(c, b'\x06' + counted(b'i') + b'\x01' + counted(b'v') + b'\x08' + counted(b'answer'))
+c.sendall(b'\x09\x05')
+print(read(c, 1).hex())
+c.sendall(b'\x01\x01' + counted(b'go'))
+print(read(c, 6).hex())
+c.sendall(b'\x0b')
+read(c, -1)
+)");
+    qzConnectionBase* connection =
+        TcpClient().MakeConnection("127.0.0.1", qzString() << peer.Port(), "t");
+    ASSERT_NE(connection, nullptr);
+    EXPECT_TRUE(connection->Execute("ab", qzIPC_STRING_SIZE, 257));
+    EXPECT_STREQ(connection->Request("r"), "answer");
+    EXPECT_TRUE(Sees("i=v;execute go;"));
+    EXPECT_FALSE(connection->StartAdvise("s"));
+    EXPECT_EQ(trace, "end;");
+    EXPECT_EQ(peer.Finish(), "0a0100000074\n010103000000616200 02010000007201\n09\n040100000073\n");
+}
+
+TEST_F(Ipc, ServerFinishesWhatArrivedAndEndsBadConversationsOnce) {
+    const std::string hello = "\x0a\1\0\0\0t"s;
+    const std::string execute = "\1\1\2\0\0\0hi"s;
+    const std::pair<std::string, const char*> kCases[] = {
+        {hello + execute + execute, "execute hi;execute hi;end;"},
+        {hello + "\1\1\x09\0\0\0too large"s + execute + "\x0b", "execute hi;end;"},
+        {hello + "\1\1\0\0\0\x80"s + execute, "end;"},
+        {hello + "\3\xff\xff\xff\x7f" + execute, "end;"},
+    };
+    Server<qzTCPServer, qzTCPConnection> server;
+    const unsigned short port = FreePort();
+    ASSERT_TRUE(server.Create(qzString() << port));
+    qzSocketClient silent;
+    ASSERT_TRUE(silent.Connect(Loopback(port)));
+
+    for (const auto& [bytes, expected] : kCases) {
+        qzSocketClient peer(qzSOCKET_WAITALL);
+        ASSERT_TRUE(peer.Connect(Loopback(port)));
+        char answer = 0;
+        peer.Write(bytes.data(), bytes.size()).Read(&answer, 1).Close();
+        EXPECT_EQ(answer, '\x0a');
+        EXPECT_TRUE(Sees(expected));
+    }
+    char answer = 0;
+    silent.Write(execute.data(), execute.size()).Read(&answer, 1);
+    EXPECT_EQ(answer, '\x09');
+}
+
+} // namespace

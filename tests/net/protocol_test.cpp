@@ -1,0 +1,312 @@
+// FTP, HTTP, URLs and the file system over them.
+
+#include <qz/core/string_array.h>
+#include <qz/net/ftp.h>
+#include <qz/net/http.h>
+#include <qz/net/internet_fs.h>
+#include <qz/net/url.h>
+
+#include "support/log_capture.h"
+#include "support/loopback.h"
+#include "support/streams.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace qz::test;
+using Input = std::unique_ptr<qzInputStream>;
+
+constexpr char kFtpServer[] = R"(
+import logging
+from pyftpdlib import authorizers, handlers, servers
+logging.basicConfig(level=logging.CRITICAL)
+handlers.FTPHandler.authorizer = authorizers.DummyAuthorizer()
+handlers.FTPHandler.authorizer.add_user('ada', 'secret', '.', perm='elradfmw')
+handlers.FTPHandler.auth_failed_timeout = 0
+server = servers.FTPServer(('127.0.0.1', 0), handlers.FTPHandler)
+print(server.address[1])
+server.serve_forever()
+)";
+
+constexpr char kHttpServer[] = R"(
+import http.server
+class Handler(http.server.SimpleHTTPRequestHandler):
+    def log_request(self, *_): print(self.path)
+    def log_error(self, *_): pass
+server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), Handler)
+print(server.server_port)
+server.serve_forever()
+)";
+
+/// Defines `request()`, which accepts a connection and prints its request on one line.
+const std::string kHttpScript = R"(
+def request():
+    c, text = accept(), b''
+    while not text.endswith(b'\r\n\r\n'): text += c.recv(1)
+    print(text.decode().replace('\r\n', '|'))
+    return c
+)";
+
+/// The bytes, with "!" after them unless the stream reaches a proper end. Deletes the stream.
+std::string Drain(qzInputStream* stream) {
+    const Input owner(stream);
+    if (!stream)
+        return "no stream";
+    const std::string bytes = ReadRest(*stream, 4096);
+    return stream->GetStreamError() == qzSTREAM_AT_END ? bytes : bytes + '!';
+}
+
+TEST(Lines, BothReadersStopAtTheirLineEnd) {
+    SocketPair pair;
+    const std::string text = "a\nb\rc\r\n\r\nabc\nOK\r\n" + std::string(2048, 'x') + "\r\n" +
+                             std::string(3000, 'y') + '\n';
+    pair.accepted.Write(text.data(), text.size());
+    qzString line;
+    for (const char* expected : {"a\nb\rc", ""}) {
+        EXPECT_EQ(qzProtocol::ReadLine(&pair.client, line), qzPROTOERR_NONE);
+        EXPECT_EQ(line, expected);
+    }
+    for (const qzString& expected : {qzString("abc"), qzString("OK"), qzString('x', 2048)}) {
+        EXPECT_EQ(GetLine(&pair.client, line), qzPROTOERR_NONE);
+        EXPECT_EQ(line, expected);
+    }
+    EXPECT_EQ(GetLine(&pair.client, line), qzPROTOERR_REPLY);
+}
+
+TEST(Ftp, WorksWithARealServer) {
+    const TempFolder root;
+    const PythonServer server(kFtpServer, root.Path());
+    const std::string bytes = RandomBytes(3'000'000);
+    qzFTP ftp;
+    EXPECT_FALSE(ftp.Connect(Loopback(server.Port())));
+    ftp.SetUser("ada");
+    ftp.SetPassword("secret");
+    ASSERT_TRUE(ftp.Connect(Loopback(server.Port())));
+
+    ASSERT_TRUE(ftp.MkDir("sub dir") && ftp.ChDir("sub dir"));
+    EXPECT_EQ(ftp.Pwd(), "/sub dir");
+    {
+        const std::unique_ptr<qzOutputStream> upload(ftp.GetOutputStream("a b"));
+        ASSERT_TRUE(upload);
+        EXPECT_TRUE(upload->Write(bytes.data(), bytes.size()).IsStreamOk());
+        EXPECT_FALSE(ftp.Close());
+        EXPECT_EQ(ftp.GetError(), qzPROTOERR_BUSY);
+    }
+    EXPECT_TRUE(root.Read("sub dir\\a b") == bytes);
+    EXPECT_TRUE(Drain(ftp.GetInputStream("a%20b")) == bytes);
+    EXPECT_EQ(ftp.Pwd(), "/sub dir");
+
+    for (const bool abort : {true, false}) {
+        Input download(ftp.GetInputStream("a b"));
+        download->GetC();
+        EXPECT_TRUE(!abort || ftp.Abort());
+        download.reset();
+        EXPECT_EQ(ftp.Pwd(), "/sub dir") << abort;
+    }
+
+    ASSERT_TRUE(ftp.Reconnect());
+    EXPECT_TRUE(ftp.Rename("sub dir/a b", "c"));
+    EXPECT_TRUE(Drain(ftp.GetInputStream("c")) == bytes);
+    EXPECT_EQ(ftp.GetFileSize("c"), int(bytes.size()));
+    EXPECT_EQ(ftp.GetFileSize("missing"), -1);
+    EXPECT_EQ(ftp.GetInputStream("missing"), nullptr);
+    EXPECT_TRUE(ftp.RmDir("sub dir"));
+    qzArrayString names;
+    ASSERT_TRUE(ftp.GetList(names));
+    EXPECT_TRUE(names.GetCount() == 1 && names[0] == "c");
+
+    qzURL url(("ftp://ada:secret@" + server.Authority() + "/c").c_str());
+    EXPECT_TRUE(Drain(url.GetInputStream()) == bytes);
+    EXPECT_TRUE(ftp.RmFile("c"));
+    EXPECT_FALSE(ftp.FileExists("c"));
+}
+
+TEST(Ftp, DistrustsAHostileServerAndItsOwnCaller) {
+    const ScriptedServer server(R"(
+c = accept()
+lines = c.makefile('rb')
+def answer(text):
+    print(lines.readline().decode().strip(), end='|')
+    c.sendall(text.encode() + b'\r\n')
+def passive():
+    answer('227 Passive (203,0,113,9,%d,%d)' % divmod(listener.getsockname()[1], 256))
+    return accept()
+trickle(c, b'220-Hello\r\n221 x\r\nx\r\n220 Ready\r\n')
+answer('230 In')
+answer('257 "/say ""hi""" is it')
+answer('220Ready')
+answer('227 Passive (127,0,0,1,256,1)')
+answer('200 Type')
+for size, ending in (('12345', '226 Done'), ('99999999999', '426 Broken')):
+    with passive() as data:
+        answer('150 Sending a(1).txt (%s bytes)' % size)
+        data.sendall(b'part')
+    c.sendall(ending.encode() + b'\r\n')
+with passive() as data:
+    answer('150 Sending')
+    answer('226 Was complete\r\n225 Nothing to abort')
+for listing, then in (('f', '502 No SIZE'), ('-rw 1 me us 77 Jan 1 2001 F', None)):
+    with passive() as data:
+        answer('150 Listing')
+        data.sendall(listing.encode() + b'\r\n')
+    c.sendall(b'226 Done\r\n')
+    if then: answer(then)
+answer('221 Bye')
+)");
+    qzFTP ftp;
+    ASSERT_TRUE(ftp.Connect(Loopback(server.Port())));
+    EXPECT_FALSE(ftp.ChDir("a\r\nDELE b"));
+    EXPECT_FALSE(ftp.Rename("a", "b\nQUIT"));
+    EXPECT_EQ(ftp.GetInputStream("a%0D%0ADELE%20b"), nullptr);
+    EXPECT_EQ(ftp.GetInputStream("a%00b"), nullptr);
+
+    EXPECT_EQ(ftp.Pwd(), "/say \"hi\"");
+    EXPECT_EQ(ftp.SendCommand("NOOP"), 0);
+    EXPECT_EQ(ftp.GetError(), qzPROTOERR_REPLY);
+    qzArrayString names;
+    EXPECT_FALSE(ftp.GetList(names));
+    EXPECT_EQ(ftp.GetError(), qzPROTOERR_REPLY);
+
+    for (const unsigned size : {12345u, ~0u}) {
+        qzInputStream* download = ftp.GetInputStream("a");
+        ASSERT_NE(download, nullptr);
+        EXPECT_EQ(download->GetSize(), size);
+        EXPECT_EQ(Drain(download), "part!");
+    }
+    Input aborted(ftp.GetInputStream("a"));
+    EXPECT_TRUE(ftp.Abort());
+    EXPECT_EQ(ftp.GetFileSize("f"), 77);
+    aborted.reset();
+    ftp.Close();
+    EXPECT_EQ(server.Finish(), "USER anonymous|PWD|NOOP|PASV|TYPE I|PASV|RETR a|PASV|RETR a|PASV|"
+                               "RETR a|ABOR|PASV|NLST f|SIZE f|PASV|LIST f|QUIT|");
+}
+
+TEST(Http, ReadsOddResponsesAndSendsCleanRequests) {
+    const ScriptedServer server(kHttpScript + R"(
+kept = request()
+trickle(kept, b'HTTP/1.0 302 Moved\r\ncontent-type:  text/x \nUser-Agent: evil\r\n')
+kept.sendall(b'X: y\r\n' * 900 + b'Content-Length: 4\r\n\r\nbodyexcess')
+for response in (b'HTTP/1.0 200 OK\r\nContent-Length: 9\r\n\r\ncut', b'just\r\ntext',
+                 b'HTTP/1.0 200 OK\r\n\r\nuntil the end', b'HTTP/1.0 404 Not Found\r\n\r\n',
+                 b'HTTP/1.0 200 OK\r\nX: ' + b'y' * 3000 + b'\r\n\r\n'):
+    with request() as c: c.sendall(response)
+)");
+    qzHTTP http;
+    EXPECT_EQ(http.GetInputStream("/"), nullptr);
+    EXPECT_EQ(http.GetError(), qzPROTOERR_CONNECT);
+    http.Connect(Loopback(server.Port()));
+    http.SetHeader("X", "1\r\nEvil: 1");
+    EXPECT_EQ(http.GetInputStream("/"), nullptr);
+    http.SetHeader("X", "2");
+    EXPECT_EQ(http.GetInputStream("/ HTTP/1.0\r\nEvil: 1"), nullptr);
+
+    EXPECT_EQ(Drain(http.GetInputStream("/")), "body");
+    EXPECT_EQ(http.GetContentType(), "text/x");
+    EXPECT_EQ(Drain(http.GetInputStream("/")), "cut!");
+    EXPECT_EQ(Drain(http.GetInputStream("/")), "just\r\ntext");
+    EXPECT_EQ(http.GetContentType(), "none/none");
+    EXPECT_EQ(Drain(http.GetInputStream("/")), "until the end");
+    for (const qzProtoError error : {qzPROTOERR_REFUSED, qzPROTOERR_REPLY}) {
+        EXPECT_EQ(http.GetInputStream("/"), nullptr);
+        EXPECT_EQ(http.GetError(), error);
+    }
+
+    std::string expected;
+    for (const char* own : {"X: 2|", "", "", "", "", ""})
+        expected += "GET / HTTP/1.0|Host: 127.0.0.1|" + (own + std::string()) +
+                    "User-Agent: Quazelkit 2.x||\n";
+    EXPECT_EQ(server.Finish(), expected);
+}
+
+TEST(Url, IsSplitIntoItsParts) {
+    const std::pair<const char*, const char*> kCases[] = {
+        {"http://host/a b%", "||host|80|/a%20b%25"},
+        {"http://host", "||host|80|/"},
+        {"ftp://u:p:q@h:21/pub/f?x=\xE9", "u|p:q|h|21|/pub/f?x=%E9"},
+        {"ftp://u:p@h/x", "u|p|h|ftp|/x"},
+        {"file:/tmp/x", "||||/tmp/x"},
+    };
+    for (const auto& [text, parts] : kCases) {
+        const qzURL url(text);
+        EXPECT_EQ(url.GetError(), qzURLERR_NONE) << text;
+        EXPECT_EQ(url.GetUser() + '|' + url.GetPassword() + '|' + url.GetHostName() + '|' +
+                      url.GetService() + '|' + url.GetPath(),
+                  parts);
+    }
+    for (const char* text : {"plain", "http:/x", "http:///x", "http://h:abc/", "ftp://u@h/"})
+        EXPECT_EQ(qzURL(text).GetError(), qzURLERR_SYNTAX) << text;
+    for (const char* text : {"gopher://h/", "HTTP://h/"})
+        EXPECT_EQ(qzURL(text).GetError(), qzURLERR_NO_PROTOCOL) << text;
+    EXPECT_EQ(qzURL::ConvertFromURI("%e9%E9%zz%4"), "\xE9\xE9%zz%4");
+}
+
+TEST(Url, EachHasItsOwnConnectionToTheProxyAndFilesHaveNone) {
+    const ScriptedServer proxy(kHttpScript + R"(
+for body in (b'one', b'two'):
+    with request() as c: c.sendall(b'HTTP/1.0 200 OK\r\n\r\n' + body)
+)");
+    const TempFolder folder;
+    qzURL::SetDefaultProxy(proxy.Authority().c_str());
+    qzURL first("http://h:81/p"), second("ftp://u:p@other/q");
+    qzURL file(("file:" + folder.Write("my dir\\100%.txt", "local")).c_str());
+    qzURL direct(qzString::Format("http://127.0.0.1:%d/", FreePort()));
+    qzURL::SetDefaultProxy("");
+
+    qzInputStream* one = first.GetInputStream();
+    EXPECT_EQ(Drain(second.GetInputStream()), "two");
+    EXPECT_EQ(Drain(one), "one");
+    EXPECT_EQ(Drain(file.GetInputStream()), "local");
+    direct.SetProxy("");
+    EXPECT_EQ(direct.GetInputStream(), nullptr);
+    EXPECT_EQ(direct.GetError(), qzURLERR_PROTOCOL);
+    EXPECT_EQ(proxy.Finish(),
+              "GET http://h:81/p HTTP/1.0|Host: h|User-Agent: Quazelkit 2.x||\n"
+              "GET ftp://other/q HTTP/1.0|Host: other|User-Agent: Quazelkit 2.x||\n");
+}
+
+int CountDownloads() {
+    char folder[MAX_PATH];
+    ::GetTempPathA(sizeof folder, folder);
+    return std::stoi(RunOnHost("ls | grep -ci '^qzh'", folder).output);
+}
+
+TEST(InternetFileSystem, DownloadsOnceWholeOrNotAtAll) {
+    const TempFolder root;
+    const std::string picture = RandomBytes(500'000);
+    root.Write("site\\page.html", "<img src=pictures/a.png>");
+    root.Write("site\\pictures\\a.png", picture);
+    const PythonServer server(kHttpServer, root.Path());
+    const qzString page = ("http://" + server.Authority() + "/site/page.html").c_str();
+
+    qzFileSystem fileSystem;
+    for (const char* anchor : {"top", "end"}) {
+        const std::unique_ptr<qzFSFile> file(fileSystem.OpenFile(page + '#' + anchor));
+        ASSERT_TRUE(file);
+        EXPECT_EQ(file->GetLocation(), page);
+        EXPECT_EQ(file->GetAnchor(), anchor);
+        EXPECT_EQ(file->GetMimeType(), "text/html");
+    }
+    fileSystem.ChangePathTo(page);
+    const std::unique_ptr<qzFSFile> file(fileSystem.OpenFile("pictures/a.png"));
+    EXPECT_TRUE(file && ReadRest(*file->GetStream()) == picture);
+    EXPECT_EQ(server.Log(), "/site/page.html\n/site/pictures/a.png\n");
+
+    const ScriptedServer flaky(kHttpScript + R"(
+for body in (b'cut', b'whole'):
+    with request() as c: c.sendall(b'HTTP/1.0 200 OK\r\nContent-Length: 5\r\n\r\n' + body)
+)");
+    const int downloads = CountDownloads();
+    {
+        qzInternetFSHandler handler;
+        const qzString location = ("http://" + flaky.Authority() + "/x").c_str();
+        EXPECT_EQ(handler.OpenFile(fileSystem, location), nullptr);
+        const std::unique_ptr<qzFSFile> retried(handler.OpenFile(fileSystem, location));
+        EXPECT_TRUE(retried && ReadRest(*retried->GetStream()) == "whole");
+        EXPECT_EQ(CountDownloads(), downloads + 1);
+    }
+    EXPECT_EQ(CountDownloads(), downloads);
+}
+
+} // namespace

@@ -1,0 +1,269 @@
+#include <qz/net/socket.h>
+#include <qz/net/socket_stream.h>
+#include <qz/windowing/window_utils.h>
+
+#include "support/log_capture.h"
+#include "support/loopback.h"
+#include "support/pump.h"
+#include "support/streams.h"
+
+#include <gtest/gtest.h>
+
+#include <zlib.h>
+
+namespace {
+
+using namespace qz::test;
+
+std::string Read(qzSocketBase& socket, size_t size) {
+    std::string bytes(size, '\0');
+    bytes.resize(socket.Read(bytes.data(), size).LastCount());
+    return bytes;
+}
+
+std::string ReadMessage(qzSocketBase& socket, size_t room) {
+    std::string bytes(room, '\0');
+    bytes.resize(socket.ReadMsg(bytes.data(), room).LastCount());
+    return bytes;
+}
+
+struct Recorder : qzEvtHandler {
+    Recorder() { Connect(qzEVT_SOCKET, &Recorder::OnSocket); }
+
+    void Watch(qzSocketBase& socket, int id) {
+        socket.SetEventHandler(*this, id);
+        socket.SetNotify(qzSOCKET_ALL_EVENTS & ~qzSOCKET_OUTPUT_FLAG);
+        socket.Notify(true);
+    }
+
+    void OnSocket(qzSocketEvent& event) {
+        constexpr const char* kNames[] = {"input", "output", "connection", "lost"};
+        trace += std::to_string(event.GetId()) + ':' + kNames[event.GetSocketEvent()] + ' ';
+        if (action)
+            std::exchange(action, nullptr)();
+    }
+
+    testing::AssertionResult Sees(const std::string& expected) {
+        const bool seen = WaitUntil([&] { return trace == expected; });
+        return testing::AssertionResult(seen) << std::exchange(trace, "");
+    }
+
+    std::string trace;
+    std::function<void()> action;
+};
+
+TEST(SocketAddress, PortsAndHosts) {
+    qzIPV4address address;
+    for (const auto& [text, port] : {std::pair("80", 80), {"65535", 65535}, {"ftp", 21}}) {
+        EXPECT_TRUE(address.Service(text)) << text;
+        EXPECT_EQ(address.Service(), port);
+    }
+    for (const char* text : {"65616", "80x", "x80", "-1", ""})
+        EXPECT_FALSE(address.Service(text)) << text;
+
+    ASSERT_TRUE(address.Hostname("10.1.2.3"));
+    const qzSockAddress& same = address;
+    static_cast<qzSockAddress&>(address) = same;
+    EXPECT_EQ(address.IPAddress(), "10.1.2.3");
+    const std::unique_ptr<qzSockAddress> clone(address.Clone());
+    EXPECT_EQ(static_cast<qzIPV4address&>(*clone).GetRememberedHostname(), "10.1.2.3");
+
+    LogCapture log;
+    EXPECT_FALSE(address.Hostname(""));
+    EXPECT_EQ(log.Text(), "Trying to solve a NULL hostname: giving up");
+}
+
+TEST(Socket, FlagsDecideHowMuchIsAwaited) {
+    SocketPair pair;
+    pair.client.SetFlags(qzSOCKET_NOWAIT);
+    EXPECT_EQ(Read(pair.client, 10), "");
+    EXPECT_TRUE(pair.client.Error());
+    EXPECT_EQ(pair.client.LastError(), qzSOCKET_WOULD_BLOCK);
+
+    pair.client.SetFlags(qzSOCKET_BLOCK);
+    pair.client.SetTimeout(1);
+    EXPECT_EQ(Read(pair.client, 10), "");
+    EXPECT_EQ(pair.client.LastError(), qzSOCKET_TIMED_OUT);
+
+    pair.client.SetFlags(qzSOCKET_NONE);
+    pair.client.SetTimeout(60);
+    pair.accepted.Write("abcd", 4);
+    EXPECT_EQ(Read(pair.client, 10), "abcd");
+    EXPECT_FALSE(pair.client.Error());
+
+    pair.client.SaveState();
+    pair.client.SetFlags(qzSOCKET_WAITALL);
+    pair.accepted.Write("123456", 6).Close();
+    qzSocketStream stream(pair.client);
+    EXPECT_EQ(ReadRest(stream, 10), "123456");
+    EXPECT_EQ(stream.qzInputStream::GetStreamError(), qzSTREAM_READ_FAILED);
+    EXPECT_FALSE(pair.client.IsConnected());
+    pair.client.RestoreState();
+    EXPECT_EQ(pair.client.GetFlags(), qzSOCKET_NONE);
+}
+
+TEST(Socket, PushedBackBytesComeFirstAndBelongToTheirConnection) {
+    SocketPair pair;
+    pair.accepted.Write("net", 3);
+    pair.client.SetFlags(qzSOCKET_WAITALL);
+    pair.client.Unread("0123456789", 10);
+    EXPECT_EQ(Read(pair.client, 3), "012");
+    pair.client.Unread("ab", 2);
+    char peeked[11];
+    pair.client.Peek(peeked, sizeof peeked);
+    EXPECT_EQ(Read(pair.client, 11), "ab3456789ne");
+
+    pair.client.Unread("old", 3);
+    pair.accepted.Unread("old", 3);
+    qzSocketServer server((Loopback()));
+    ASSERT_TRUE(pair.client.Connect(Loopback(LocalPort(server))));
+    ASSERT_TRUE(server.AcceptWith(pair.accepted));
+    EXPECT_FALSE(pair.client.WaitForRead(0, 0));
+    EXPECT_FALSE(pair.accepted.WaitForRead(0, 0));
+
+    pair.accepted.SetFlags(qzSOCKET_WAITALL);
+    pair.accepted.Write(RandomBytes(25000).data(), 25000).Close();
+    ASSERT_TRUE(pair.client.WaitForRead());
+    EXPECT_EQ(pair.client.Discard().LastCount(), 25000u);
+    EXPECT_EQ(pair.client.GetFlags(), qzSOCKET_NOWAIT);
+}
+
+TEST(Socket, MessagesHaveTheirFramingOnTheWire) {
+    const ScriptedServer peer(R"(
+c = accept()
+print(read(c, 21 + 16).hex())
+def frame(payload, trailer='edfeadde'):
+    return bytes.fromhex('addeedfe') + struct.pack('<I', len(payload)) + payload + bytes.fromhex(trailer) + bytes(4)
+trickle(c, frame(b'slowly') + frame(b''))
+c.sendall(frame(b'long' * 7500) + frame(b'torn', '00000000') + b'no header')
+)");
+    qzSocketClient client(qzSOCKET_NOWAIT);
+    ASSERT_TRUE(client.Connect(Loopback(peer.Port())));
+    EXPECT_EQ(client.WriteMsg("hello", 5).LastCount(), 5u);
+    EXPECT_FALSE(client.WriteMsg(nullptr, 0).Error());
+    EXPECT_EQ(client.GetFlags(), qzSOCKET_WAITALL);
+
+    client.SetFlags(qzSOCKET_NOWAIT);
+    LogCapture log;
+    for (const auto& [payload, failed] :
+         {std::pair("slowly", false), {"", false}, {"longlo", false}, {"torn", true}, {"", true}}) {
+        EXPECT_EQ(ReadMessage(client, 6), payload);
+        EXPECT_EQ(client.Error(), failed) << payload;
+    }
+    EXPECT_EQ(client.GetFlags(), qzSOCKET_NOWAIT);
+    EXPECT_EQ(log.Records().size(), 2u);
+    EXPECT_EQ(peer.Finish(), "addeedfe0500000068656c6c6fedfeadde00000000"
+                             "addeedfe00000000edfeadde00000000\n");
+}
+
+TEST(Socket, TenMegabytesGoEachWay) {
+    const std::string bytes = RandomBytes(10 << 20);
+    const uLong checksum = crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), bytes.size());
+    for (const int flags : {qzSOCKET_WAITALL, qzSOCKET_WAITALL | qzSOCKET_BLOCK}) {
+        const ScriptedServer peer("import zlib\nc = accept()\ndata = read(c, 10 << 20)\n"
+                                  "print(zlib.crc32(data))\nc.sendall(data)");
+        qzSocketClient client(flags);
+        ASSERT_TRUE(client.Connect(Loopback(peer.Port())));
+        EXPECT_FALSE(client.Write(bytes.data(), bytes.size()).Error());
+        EXPECT_TRUE(Read(client, bytes.size()) == bytes);
+        EXPECT_EQ(peer.Finish(), std::to_string(checksum) + '\n');
+    }
+}
+
+TEST(Socket, DatagramsGoOnlyWhereTheyAreSent) {
+    const PythonServer peer(R"(
+import socket
+s = socket.socket(type=socket.SOCK_DGRAM)
+s.bind(('127.0.0.1', 0))
+print(s.getsockname()[1])
+for _ in range(2):
+    data, sender = s.recvfrom(100)
+    s.sendto(data.upper(), sender)
+)");
+    qzDatagramSocket socket((Loopback()));
+    for (const char* word : {"one", "two"}) {
+        EXPECT_FALSE(socket.SendTo(Loopback(peer.Port()), word, 3).Error());
+        qzIPV4address sender;
+        char answer[10] = "";
+        socket.RecvFrom(sender, answer, sizeof answer);
+        EXPECT_EQ(answer, qzString(word).Upper());
+        EXPECT_EQ(sender.Service(), peer.Port());
+        EXPECT_TRUE(socket.SendTo(qzIPV4address(), "stray", 5).Error());
+    }
+}
+
+TEST(Socket, EventsComeInOrderAndOnlyWhileTheyHold) {
+    Recorder recorder;
+    qzSocketServer server((Loopback()));
+    EXPECT_FALSE(qzSocketServer(Loopback(LocalPort(server))).Ok());
+    EXPECT_EQ(server.Accept(false), nullptr);
+    recorder.Watch(server, 1);
+    const HostProcess peer(Python("import socket\nc = socket.create_connection(('127.0.0.1', " +
+                                  std::to_string(LocalPort(server)) +
+                                  "))\nfor _ in range(2): c.sendall(c.recv(1))\nc.recv(1)"));
+    ASSERT_TRUE(recorder.Sees("1:connection "));
+    qzSocketBase* accepted = server.Accept(false);
+    ASSERT_NE(accepted, nullptr);
+    recorder.Watch(*accepted, 2);
+
+    accepted->Write("a", 1);
+    EXPECT_TRUE(recorder.Sees("2:input "));
+    EXPECT_EQ(Read(*accepted, 9), "a");
+    // This read overtakes its notification.
+    accepted->SetFlags(qzSOCKET_BLOCK);
+    EXPECT_EQ(Read(accepted->Write("b", 1), 9), "b");
+    accepted->Write("c", 1);
+    EXPECT_TRUE(recorder.Sees("2:lost "));
+    accepted->Destroy();
+    accepted->Destroy();
+    Settle();
+}
+
+TEST(Socket, ConnectWithoutWaitingEndsEitherWay) {
+    qzSocketServer server((Loopback()));
+    for (const bool listening : {true, false}) {
+        const Loopback address(listening ? LocalPort(server) : FreePort());
+        Recorder recorder;
+        qzSocketClient client;
+        recorder.Watch(client, 1);
+        client.Connect(address, false);
+        EXPECT_TRUE(client.WaitOnConnect(20));
+        EXPECT_EQ(client.IsConnected(), listening);
+        EXPECT_TRUE(recorder.Sees(listening ? "1:connection " : "1:lost "));
+        EXPECT_EQ(client.Connect(address), listening);
+    }
+}
+
+TEST(Socket, WaitsWorkInsideAYieldAndEndWithClose) {
+    SocketPair pair;
+    Recorder recorder;
+    std::string received;
+    recorder.action = [&] {
+        pair.accepted.Write("x", 1);
+        received = Read(pair.client, 5);
+    };
+    recorder.AddPendingEvent(qzSocketEvent());
+    qzYield();
+    EXPECT_EQ(received, "x");
+
+    recorder.action = [&] { pair.client.Close(); };
+    recorder.AddPendingEvent(qzSocketEvent());
+    EXPECT_FALSE(pair.client.WaitForWrite(0) && pair.client.Read(received.data(), 1).LastCount());
+    EXPECT_TRUE(pair.accepted.WaitForLost(20));
+}
+
+TEST(Socket, SlotsRunOutAndComeBack) {
+    Settle();
+    std::vector<std::unique_ptr<qzSocketClient>> clients(1025);
+    for (auto& client : clients) {
+        client = std::make_unique<qzSocketClient>();
+        // An address without a family takes a slot but no handle.
+        client->Connect(qzIPV4address());
+    }
+    EXPECT_TRUE(clients[1023]->Ok());
+    EXPECT_FALSE(clients[1024]->Ok());
+    clients[700].reset();
+    EXPECT_TRUE(qzSocketServer(Loopback()).Ok());
+}
+
+} // namespace
