@@ -1,0 +1,64 @@
+#pragma once
+
+#include <qz/core/geometry.h>
+#include <qz/core/object.h>
+#include <qz/core/string.h>
+
+class qzDC;
+
+/// Something to print or to preview. A printer calls GetPageInfo(), OnPreparePrinting() and
+/// OnBeginPrinting(); then, for each copy, OnBeginDocument(), HasPage() and OnPrintPage() for each
+/// page, and OnEndDocument(); and last OnEndPrinting(). A preview runs one such round per page.
+///
+/// Nobody scales the context. In a preview it is smaller than GetPageSizeInPixels(), so draw by
+/// the ratio of the two, and by that of the two resolutions.
+class QZ_API qzPrintout : public qzObject {
+    QZ_CLASS(qzPrintout)
+
+public:
+    explicit qzPrintout(const qzString& title = "Printout") : m_title(title) {}
+
+    /// Starts the spooler's document. An override calls this first and gives up if it fails.
+    virtual bool OnBeginDocument(int startPage, int endPage);
+    virtual void OnEndDocument();
+    virtual void OnBeginPrinting() {}
+    virtual void OnEndPrinting() {}
+    /// The first call that can use the context and the figures: the place to paginate.
+    virtual void OnPreparePrinting() {}
+
+    /// The first page for which this is false ends the copy. By default there is only page 1.
+    virtual bool HasPage(int page);
+    /// Draws on GetTargetDC(). False ends the copy and makes the job count as cancelled.
+    virtual bool OnPrintPage(int page) = 0;
+    /// The pages that the user may choose from, and those chosen at first.
+    virtual void GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int* pageTo);
+
+    virtual qzString GetTitle() const { return m_title; }
+    virtual bool IsPreview() const { return m_isPreview; }
+    virtual void SetIsPreview(bool isPreview) { m_isPreview = isPreview; }
+
+    /// Null except while pages are printed or rendered.
+    qzDC* GetTargetDC() const { return m_dc; }
+    void SetTargetDC(qzDC* dc) { m_dc = dc; }
+
+    /// In the printer's pixels, in a preview too.
+    void GetPageSizeInPixels(int* width, int* height) const;
+    void SetPageSizeInPixels(int width, int height) { m_pagePixels = qzSize(width, height); }
+    void GetPageSizeInMillimetres(int* width, int* height) const;
+    void SetPageSizeInMillimetres(int width, int height) { m_pageMM = qzSize(width, height); }
+
+    // In pixels per inch.
+    void GetScreenResolution(int* x, int* y) const;
+    void SetScreenResolution(int x, int y) { m_screenResolution = qzSize(x, y); }
+    void GetPrinterResolution(int* x, int* y) const;
+    void SetPrinterResolution(int x, int y) { m_printerResolution = qzSize(x, y); }
+
+private:
+    qzString m_title;
+    qzDC* m_dc = nullptr;
+    qzSize m_pagePixels{0, 0};
+    qzSize m_pageMM{0, 0};
+    qzSize m_screenResolution{0, 0};
+    qzSize m_printerResolution{0, 0};
+    bool m_isPreview = false;
+};
