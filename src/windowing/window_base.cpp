@@ -5,6 +5,7 @@
 #include <qz/graphics/window_dc.h>
 #include <qz/windowing/app.h>
 #include <qz/windowing/caret.h>
+#include <qz/windowing/drag_drop.h>
 #include <qz/windowing/help_provider.h>
 #include <qz/windowing/sizer.h>
 #include <qz/windowing/system_settings.h>
@@ -73,6 +74,7 @@ qzWindowBase::~qzWindowBase() {
     if (m_containingSizer)
         m_containingSizer->Remove(AsWindow());
     delete m_windowSizer;
+    delete m_dropTarget;
     delete m_tooltip;
 
     if (m_parent && m_parent->GetDefaultItem() == this)

@@ -191,7 +191,10 @@ bool qzWindow::HandleCreate(CREATESTRUCTA* creation, bool* mayCreate) {
 bool qzWindow::HandleDestroy() {
     qzWindowDestroyEvent event(this);
     event.SetId(GetId());
+    const qz::WindowWatch self(this);
     SendOwnEvent(event);
+    if (self)
+        qzWindow::SetDropTarget(nullptr);
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "windowing/window_private.h"
 #include "windowing/window_watch.h"
 
+#include <qz/windowing/drag_drop.h>
 #include <qz/windowing/tooltip.h>
 #include <qz/windowing/window_utils.h>
 
@@ -142,6 +143,17 @@ void qzGetCharSize(QZHWND hwnd, int* width, int* height, const qzFont* font) {
     const TEXTMETRICA metrics = GetMetrics(dc);
     qz::StoreIfWanted(width, metrics.tmAveCharWidth);
     qz::StoreIfWanted(height, metrics.tmHeight + metrics.tmExternalLeading);
+}
+
+void qzWindow::SetDropTarget(qzDropTarget* target) {
+    if (target != m_dropTarget && m_dropTarget) {
+        m_dropTarget->Revoke(m_hWnd);
+        delete m_dropTarget;
+    }
+    m_dropTarget = target;
+    // A target that is registered already stays so; one set before Create() gets its chance now.
+    if (target && m_hWnd)
+        target->Register(m_hWnd);
 }
 
 void qzWindow::DragAcceptFiles(bool accept) {

@@ -59,6 +59,7 @@ public:
     void ScrollWindow(int dx, int dy, const qzRect* rect = nullptr) override;
     bool ScrollLines(int lines) override;
     bool ScrollPages(int pages) override;
+    void SetDropTarget(qzDropTarget* target) override;
     QZHWND GetHandle() const override { return m_hWnd; }
 
     /// Files dropped on the window then arrive as qzEVT_DROP_FILES.

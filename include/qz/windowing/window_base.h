@@ -20,6 +20,7 @@
 
 class qzCaret;
 class qzDC;
+class qzDropTarget;
 class qzLayoutConstraints;
 class qzMenu;
 class qzSizer;
@@ -344,6 +345,12 @@ public:
     virtual bool ScrollLines(int lines);
     virtual bool ScrollPages(int pages);
 
+    // Drag and drop
+
+    /// The window takes ownership, and must have been created. Null removes the target.
+    virtual void SetDropTarget(qzDropTarget* target) = 0;
+    virtual qzDropTarget* GetDropTarget() const { return m_dropTarget; }
+
     // Layout by a sizer
 
     /// The window takes ownership, and lays itself out automatically while it has a sizer.
@@ -457,6 +464,7 @@ protected:
     int m_maxHeight = -1;
     qzEvtHandler* m_eventHandler = this;
     qzValidator* m_windowValidator = nullptr;
+    qzDropTarget* m_dropTarget = nullptr;
     qzCursor m_cursor;
     qzFont m_font;
     qzColour m_backgroundColour;
