@@ -5,6 +5,9 @@
 #   make test  [ONLY=folder] [ARCH=…] [MATCH=part-of-a-test-file-name]
 #   make bench [ONLY=folder] [MATCH=part-of-a-benchmark-name]
 #   make fuzz  [ONLY=folder] [MATCH=part-of-a-target-name] [CASES=n] [SEED=n]
+#   make package [ARCH=…]                      a zip for each width, in build/packages
+#   make docs                                  the reference, in build/docs
+#   make check                                 formatting, headers, layers and the packages
 #   make format
 
 -include local.mk
@@ -17,13 +20,13 @@ export JOBS CMAKE_FLAGS
 FOLDER := $(or $(ONLY),all)
 PRESET_i686 := i686-release
 PRESET_x86_64 := x86_64-checked
-TEST_ARCHES := $(or $(ARCH),x86_64 i686)
+ARCHES := $(or $(ARCH),x86_64 i686)
 
 ifneq ($(filter-out i686 x86_64,$(ARCH)),)
 $(error ARCH is i686 or x86_64)
 endif
 
-.PHONY: build demo test test-i686 test-x86_64 bench fuzz format clean
+.PHONY: build demo test test-i686 test-x86_64 bench fuzz package docs check format clean
 .NOTPARALLEL:
 
 build:
@@ -34,7 +37,7 @@ demo:
 	@scripts/build $(PRESET_$(or $(ARCH),i686)) showcase
 	@scripts/demo build/$(PRESET_$(or $(ARCH),i686))
 
-test: $(addprefix test-,$(TEST_ARCHES))
+test: $(addprefix test-,$(ARCHES))
 
 test-i686 test-x86_64: test-%:
 	@scripts/install-packages build run test
@@ -51,6 +54,20 @@ fuzz:
 	@scripts/install-packages build run test
 	@scripts/build x86_64-checked fuzz_$(FOLDER)
 	@scripts/run-all fuzz x86_64-checked $(FOLDER) $(JOBS) $(CASES) $(SEED) $(MATCH)
+
+package:
+	@for arch in $(ARCHES); do scripts/package $$arch || exit; done
+
+docs:
+	@scripts/install-packages docs
+	@mkdir -p build && doxygen docs/Doxyfile
+	@echo "The reference starts at $(CURDIR)/build/docs/index.html"
+
+check: package
+	@scripts/install-packages format run
+	@scripts/format --check
+	@scripts/check-headers
+	@for arch in $(ARCHES); do scripts/check-package $$arch || exit; done
 
 format:
 	@scripts/install-packages format

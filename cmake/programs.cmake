@@ -1,18 +1,14 @@
 # Programs that link the library.
 
-file(GLOB resource_script CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/res/quazelkit.rc")
-if(resource_script)
-    add_library(resources OBJECT ${resource_script})
-    target_include_directories(resources PRIVATE "${PROJECT_SOURCE_DIR}/res")
-    file(GLOB_RECURSE artwork CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/res/*")
-    set_source_files_properties(${resource_script} PROPERTIES OBJECT_DEPENDS "${artwork}")
-endif()
+add_library(resources OBJECT res/quazelkit.rc)
+target_include_directories(resources PRIVATE res)
+file(GLOB_RECURSE artwork CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/res/*")
+set_source_files_properties(res/quazelkit.rc PROPERTIES OBJECT_DEPENDS "${artwork}")
 
 # qz_add_program(NAME [WIN32] SOURCE...): a program with the library and its resources.
 function(qz_add_program name)
     add_executable(${name} ${ARGN})
-    target_link_libraries(${name} PRIVATE qz24core $<TARGET_NAME_IF_EXISTS:resources>
-        windows_libraries checked_heap)
+    target_link_libraries(${name} PRIVATE qz24core resources windows_libraries checked_heap)
 endfunction()
 
 # Adds each folder below the current one that has a CMakeLists.txt.

@@ -1,6 +1,6 @@
 /// \file
 /// The Windows API, without the macros that would rename members of this library.
-/// Call the functions that lose their macro by their full names: `::DrawTextA`.
+/// Call the functions that lose their macro by their full names, such as DrawTextA.
 #pragma once
 
 #ifndef NOMINMAX

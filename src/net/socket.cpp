@@ -20,7 +20,7 @@ QZ_DYNAMIC_CLASS(qzSocketEvent, qzEvent)
 namespace {
 
 /// How long a wait blocks between two yields, in milliseconds.
-constexpr qzInt64 kLongestNap = 15;
+constexpr qzInt64 kLongestNap = 25;
 
 qzInt64 ToMilliseconds(long seconds) {
     return seconds * qzInt64(1000);

@@ -57,7 +57,20 @@ void QueueKeyChange(int virtualKey, bool down) {
     Queue(input);
 }
 
+/// When the pointer or the focus enters a window, the X server reports its own keyboard, on which
+/// nothing is down, and Wine believes it. Such a report must not arrive while a key is held.
+void CatchUpWithDisplay() {
+    const HDC screen = ::GetDC(nullptr);
+    for (int round = 0; round < 2; ++round) {
+        ::GetPixel(screen, 0, 0);
+        ::GetQueueStatus(QS_ALLINPUT);
+    }
+    ::ReleaseDC(nullptr, screen);
+}
+
 void QueueModifiers(Modifiers modifiers, bool down) {
+    if (down && modifiers.size() > 0)
+        CatchUpWithDisplay();
     for (const int modifier : modifiers)
         QueueKeyChange(modifier, down);
 }
@@ -112,8 +125,10 @@ void ReleaseMouse(Button button) {
 // A control may run a loop of its own until the button is up, so a whole gesture is queued at once.
 
 void Click(const qzWindow* window, const qzPoint& point, Button button, Modifiers modifiers) {
+    QueueMouseMove(window->ClientToScreen(point));
     QueueModifiers(modifiers, true);
-    QueueClick(window, point, button);
+    QueueMouseButton(button, true);
+    QueueMouseButton(button, false);
     QueueModifiers(modifiers, false);
     Settle();
 }
@@ -162,6 +177,7 @@ void TurnWheel(int notches) {
 }
 
 void HoldKey(int virtualKey) {
+    CatchUpWithDisplay();
     QueueKeyChange(virtualKey, true);
     Settle();
 }
