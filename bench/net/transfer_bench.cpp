@@ -4,6 +4,7 @@
 
 #include "support/bench.h"
 #include "support/loopback.h"
+#include "support/pump.h"
 
 #include <memory>
 
@@ -66,6 +67,7 @@ QZ_BENCHMARK(Loopback) {
 
 QZ_BENCHMARK(TimedWait) {
     SocketPair pair;
+    Settle(); // the notifications of earlier benchmarks
     const double before = ProcessorSeconds();
     const double elapsed = Seconds([&] { pair.client.WaitForRead(3); });
     Report("A timed socket wait: processor time against elapsed time", 0.05,
