@@ -28,6 +28,7 @@ QZ_DYNAMIC_CLASS(qzMiniFrame, qzFrame)
 QZ_EVENT_TABLE(qzFrame, qzFrameBase, qzOn(qzEVT_SYS_COLOUR_CHANGED, &qzFrame::OnSysColourChanged))
 
 void qzFrame::Init() {
+    m_toolBarHeightBeforeFullScreen = 0;
     m_wasMinimized = false;
 }
 
@@ -87,16 +88,6 @@ bool qzFrame::ShowFullScreen(bool show, long style) {
     return self && qzFrameBase::ShowFullScreen(show, style);
 }
 
-void qzFrame::HideBarsForFullScreen(long style) {
-    if (style & qzFULL_SCREEN_NO_MENU_BAR)
-        ::SetMenu(GetHWND(), nullptr);
-}
-
-void qzFrame::RestoreBarsAfterFullScreen() {
-    if ((m_fullScreenStyle & qzFULL_SCREEN_NO_MENU_BAR) && m_hMenu)
-        ::SetMenu(GetHWND(), m_hMenu);
-}
-
 void qzFrame::IconizeChildFrames(bool iconize) {
     std::vector<qz::WindowWatch> frames;
     for (qzWindow* child : GetChildren()) {
@@ -128,6 +119,7 @@ QZHICON qzFrame::GetIconOrDefault() const {
 void qzFrame::OnSysColourChanged(qzSysColourChangedEvent& event) {
     SetBackgroundColour(qzSystemSettings::GetColour(qzSYS_COLOUR_APP_WORKSPACE));
     Refresh();
+    TellStatusBarOfNewColours();
     qzWindow::OnSysColourChanged(event);
 }
 

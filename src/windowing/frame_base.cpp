@@ -4,8 +4,6 @@
 
 #include "windowing/window_watch.h"
 
-#include <utility>
-
 namespace {
 
 void ApplyUpdate(qzMenuItem& item, const qzUpdateUIEvent& answer) {
@@ -26,14 +24,6 @@ qzFrame* qzFrameBase::New(qzWindow* parent, qzWindowID id, const qzString& title
                           const qzPoint& pos, const qzSize& size, long style,
                           const qzString& name) {
     return new qzFrame(parent, id, title, pos, size, style, name);
-}
-
-void qzFrameBase::DeleteAllBars() {
-    delete std::exchange(m_menuBar, nullptr);
-}
-
-bool qzFrameBase::IsOneOfBars(const qzWindow* window) const {
-    return window && window == GetMenuBar();
 }
 
 void qzFrameBase::SendSizeEvent() {}
@@ -81,9 +71,7 @@ bool qzFrameBase::ProcessCommand(int id) {
     return true;
 }
 
-void qzFrameBase::DoGiveHelp(const qzString&, bool) {}
-
-bool qzFrameBase::ShowMenuHelp(qzStatusBar*, int menuId) {
+bool qzFrameBase::ShowMenuHelp(qzStatusBarBase*, int menuId) {
     const bool show = menuId != qzID_SEPARATOR && menuId != qzID_MENU_TITLE;
     const qzMenuItem* item = show && GetMenuBar() ? GetMenuBar()->FindItem(menuId) : nullptr;
     const qzString help = item ? item->GetHelp() : qzString();
@@ -92,7 +80,7 @@ bool qzFrameBase::ShowMenuHelp(qzStatusBar*, int menuId) {
 }
 
 void qzFrameBase::OnMenuHighlight(qzMenuEvent& event) {
-    ShowMenuHelp(nullptr, event.GetMenuId());
+    ShowMenuHelp(GetStatusBar(), event.GetMenuId());
 }
 
 void qzFrameBase::OnIdle(qzIdleEvent&) {

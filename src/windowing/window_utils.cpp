@@ -34,8 +34,11 @@ void ForEachTopLevelWindow(Function function) {
 qzWindow* FindAtPoint(qzWindow* window, const qzPoint& point) {
     if (!window->IsShown())
         return nullptr;
+    qzWindow* front = window->GetFrontChild();
+    if (qzWindow* found = front ? FindAtPoint(front, point) : nullptr)
+        return found;
     for (qzWindow* child : window->GetChildren()) {
-        if (qzWindow* found = FindAtPoint(child, point))
+        if (qzWindow* found = child == front ? nullptr : FindAtPoint(child, point))
             return found;
     }
     qzPoint position = window->GetPosition();

@@ -82,6 +82,8 @@ public:
     /// The neighbour of the selected page, wrapping around; -1 without pages.
     int GetNextPage(bool forward) const;
 
+    qzWindow* GetFrontChild() const override;
+
 protected:
     qzNotebookBase();
 
@@ -143,6 +145,7 @@ protected:
 private:
     void ChangePage(int page, bool mayVeto);
     void ShowPage(int page);
+    void EnterPage(qzNavigationKeyEvent& event);
     qzRect GetPageRect() const;
 
     int m_selection = -1;

@@ -44,6 +44,7 @@ public:
     bool MSWCommand(QZUINT code, QZWORD id) override;
     bool MSWOnNotify(int id, QZLPARAM lParam, QZLRESULT* result) override;
     QZLRESULT MSWWindowProc(QZUINT message, QZWPARAM wParam, QZLPARAM lParam) override;
+    QZLRESULT MSWDefWindowProc(QZUINT message, QZWPARAM wParam, QZLPARAM lParam) override;
 
 protected:
     bool MSWCreateToolbar(const qzPoint& pos, const qzSize& size, long style);
@@ -69,17 +70,19 @@ protected:
 private:
     bool IsVertical() const { return HasFlag(qzTOOLBAR_VERTICAL); }
     void DeleteNativeButtons();
-    int InstallStrip();
-    void AddNativeButtons(int firstImage);
+    void DeleteStrip();
+    void InstallStrip();
+    void AddNativeButtons();
     void PlaceControls();
     void MakeRoomForControl(qzToolBarTool& tool, int index, int placeholderWidth);
-    void ToggleOnlyInGroup(const qzToolBarToolBase* tool);
+    void ReapplyRows();
+    int UntoggleRestOfGroup(const qzToolBarToolBase* tool);
     void PaintOverPlaceholders(qzDC& dc);
 
     /// The images of all buttons, side by side.
     QZHBITMAP m_strip = nullptr;
-    /// How many images the native control has been given.
-    int m_imageCount = 0;
+    /// Where the strip begins among the images of the native control.
+    int m_firstImage = 0;
     int m_nativeButtonCount = 0;
     qzToolBarToolBase* m_toolUnderPointer = nullptr;
 };

@@ -213,6 +213,8 @@ public:
     virtual bool Reparent(qzWindowBase* newParent);
     virtual void AddChild(qzWindowBase* child);
     virtual void RemoveChild(qzWindowBase* child);
+    /// The child that covers the others, if there is one: the selected page of a notebook.
+    virtual qzWindow* GetFrontChild() const { return nullptr; }
 
     /// These search depth first, a window before its children.
     qzWindow* FindWindow(long id) const;

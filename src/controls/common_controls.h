@@ -1,0 +1,106 @@
+// What the wrappers of the common controls share.
+#pragma once
+
+#include "windowing/window_private.h"
+
+#include <qz/graphics/image_list.h>
+#include <qz/windowing/app.h>
+
+#include <commctrl.h>
+
+#include <type_traits>
+
+namespace qz {
+
+/// Versions of the common controls, as qzApp::GetComCtl32Version() gives them.
+enum ControlsVersion {
+    kControls400 = 400,
+    kControls470 = 470,
+    kControls471 = 471,
+    kControls600 = 600
+};
+
+inline bool HasControls(ControlsVersion version) {
+    return qzApp::GetComCtl32Version() >= version;
+}
+
+template <typename T>
+INT_PTR AsParameter(T value) {
+    if constexpr (std::is_pointer_v<T>)
+        return reinterpret_cast<INT_PTR>(value);
+    else
+        return static_cast<INT_PTR>(value);
+}
+
+/// Sends a message whose parameters and result are numbers, handles or pointers.
+template <typename Result = bool, typename W = int, typename L = int>
+Result SendTo(HWND control, UINT message, W wParam = 0, L lParam = 0) {
+    const LRESULT result =
+        ::SendMessageA(control, message, AsParameter(wParam), AsParameter(lParam));
+    if constexpr (std::is_pointer_v<Result>)
+        return reinterpret_cast<Result>(result);
+    else
+        return static_cast<Result>(result);
+}
+
+/// A flag of the library and the one of Windows that means the same.
+struct FlagPair {
+    long library;
+    UINT native;
+};
+
+template <size_t Count>
+UINT ToNativeFlags(const FlagPair (&pairs)[Count], long flags) {
+    UINT native = 0;
+    for (const FlagPair& pair : pairs)
+        native |= flags & pair.library ? pair.native : 0;
+    return native;
+}
+
+template <size_t Count>
+long FromNativeFlags(const FlagPair (&pairs)[Count], UINT native) {
+    long flags = 0;
+    for (const FlagPair& pair : pairs)
+        flags |= native & pair.native ? pair.library : 0;
+    return flags;
+}
+
+inline qzRect RectFromEdges(const RECT& rect) {
+    return qzRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+}
+
+inline LPARAM PackSize(const qzSize& size) {
+    return MAKELPARAM(size.width, size.height);
+}
+
+/// The position in a mouse message.
+inline qzPoint UnpackPoint(LPARAM lParam) {
+    return qzPoint(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+}
+
+/// Where the mouse pointer is in the client area of `hwnd`.
+inline qzPoint GetPointerIn(HWND hwnd) {
+    POINT point = {};
+    ::GetCursorPos(&point);
+    ::ScreenToClient(hwnd, &point);
+    return qzPoint(point.x, point.y);
+}
+
+/// For the item structures, whose text pointers are not const even where they are only read.
+inline char* ItemText(const qzString& text) {
+    return const_cast<char*>(text.c_str());
+}
+
+inline HIMAGELIST HandleOf(const qzImageList* list) {
+    return list ? list->GetHIMAGELIST() : nullptr;
+}
+
+/// Where a list or tab control stands, given the arguments of its Create().
+inline qzRect InitialRect(const qzPoint& pos, const qzSize& size) {
+    constexpr qzSize kFallback(100, 30);
+    return qzRect(pos.x < 0 ? 0 : pos.x, pos.y < 0 ? 0 : pos.y,
+                  size.width > 0 ? size.width : kFallback.width,
+                  size.height > 0 ? size.height : kFallback.height);
+}
+
+} // namespace qz
