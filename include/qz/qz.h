@@ -42,8 +42,25 @@
 #include <qz/windowing/window.h>
 #include <qz/windowing/window_utils.h>
 
+#include <qz/controls/bitmap_button.h>
 #include <qz/controls/button.h>
+#include <qz/controls/check_box.h>
+#include <qz/controls/check_list_box.h>
+#include <qz/controls/choice.h>
+#include <qz/controls/combo_box.h>
+#include <qz/controls/gauge.h>
+#include <qz/controls/generic_validator.h>
+#include <qz/controls/list_box.h>
+#include <qz/controls/radio_box.h>
+#include <qz/controls/radio_button.h>
+#include <qz/controls/scroll_bar.h>
+#include <qz/controls/slider.h>
+#include <qz/controls/spin_button.h>
+#include <qz/controls/spin_ctrl.h>
 #include <qz/controls/static_bitmap.h>
 #include <qz/controls/static_box.h>
 #include <qz/controls/static_line.h>
 #include <qz/controls/static_text.h>
+#include <qz/controls/text_ctrl.h>
+#include <qz/controls/text_validator.h>
+#include <qz/controls/toggle_button.h>

@@ -1,8 +1,7 @@
 #include <qz/controls/button.h>
 
 #include "controls/button_styles.h"
-#include "windowing/window_private.h"
-#include "windowing/window_watch.h"
+#include "controls/control_support.h"
 
 #include <qz/graphics/window_dc.h>
 #include <qz/windowing/app.h>
@@ -78,12 +77,7 @@ QZDWORD qzButton::MSWGetStyle(long style, QZDWORD* exStyle) const {
 }
 
 qzSize qzButton::DoGetBestSize() const {
-    int textWidth = 0;
-    GetTextExtent(qzWindow::GetTitle(), &textWidth, nullptr);
-    qzSize character;
-    qzGetCharSize(m_hWnd, &character.width, &character.height, &GetFont());
-
-    const qzSize exact(textWidth + 3 * character.width, 11 * (character.height + 8) / 10);
+    const qzSize exact = qz::GetPushButtonSize(*this);
     if (HasFlag(qzBUTTON_EXACT_FIT))
         return exact;
     const qzSize standard = GetDefaultSize();

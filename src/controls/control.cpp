@@ -61,6 +61,13 @@ void qzControlBase::InheritAttributes() {
         SetFont(m_parent->GetFont());
 }
 
+void qzControlBase::InheritColours() {
+    if (!m_parent)
+        return;
+    m_backgroundColour = m_parent->GetBackgroundColour();
+    m_foregroundColour = m_parent->GetForegroundColour();
+}
+
 void qzControlBase::Command(qzCommandEvent& event) {
     GetEventHandler()->ProcessEvent(event);
 }
@@ -120,6 +127,24 @@ bool qzControl::MSWCreateControl(const char* className, QZDWORD msStyle, const q
     return true;
 }
 
+bool qzControl::MSWCreateAndPlace(const char* className, QZDWORD msStyle, QZDWORD exStyle,
+                                  const qzPoint& pos, const qzSize& size, const qzString& label) {
+    if (!MSWCreateControl(className, msStyle, qzDefaultPosition, qzSize(0, 0), label, exStyle))
+        return false;
+    SetSize(pos.x, pos.y, size.width, size.height);
+    return true;
+}
+
+qzPoint qzControl::ResolvePosition(int x, int y, int sizeFlags) const {
+    if (!(sizeFlags & qzSIZE_ALLOW_MINUS_ONE)) {
+        const qzPoint current = GetPosition();
+        x = OrDefault(x, current.x);
+        y = OrDefault(y, current.y);
+    }
+    AdjustForParentClientOrigin(x, y, sizeFlags);
+    return qzPoint(x, y);
+}
+
 QZDWORD qzControl::MSWGetStyle(long style, QZDWORD* exStyle) const {
     return qzWindow::MSWGetStyle(style, exStyle) | (AcceptsFocus() ? WS_TABSTOP : 0);
 }
@@ -134,6 +159,13 @@ void qzControl::Command(qzCommandEvent& event) {
 
 bool qzControl::ProcessCommand(qzCommandEvent& event) {
     return GetEventHandler()->ProcessEvent(event);
+}
+
+bool qzControl::SendValueEvent(qzEventType type, int value, const qzString& text) {
+    qzCommandEvent event(type, GetId());
+    event.SetInt(value);
+    event.SetString(text);
+    return SendOwnEvent(event);
 }
 
 bool qzControl::MSWOnNotify(int id, QZLPARAM lParam, QZLRESULT* result) {

@@ -9,6 +9,7 @@
 #include <qz/windowing/frame.h>
 
 #include "windowing/window_classes.h"
+#include "windowing/window_private.h"
 
 namespace {
 
@@ -31,11 +32,6 @@ HWND HiddenParentWindowHandle() {
         hiddenParent = ::CreateWindowExA(0, kHiddenParentClass, "", 0, 0, 0, 0, 0, nullptr, nullptr,
                                          qzhInstance, nullptr);
     return hiddenParent;
-}
-
-/// Leaves everything to the library's window procedure, which subclasses the dialog.
-INT_PTR CALLBACK DialogTemplateProc(HWND, UINT, WPARAM, LPARAM) {
-    return FALSE;
 }
 
 /// The template of a dialog without controls, menu, class or title.
@@ -136,7 +132,7 @@ bool qzTopLevelWindowMSW::CreateDialog(const void* dialogTemplate, const qzStrin
                                        const qzPoint& pos, const qzSize& size) {
     m_hWnd =
         ::CreateDialogIndirectParamA(qzhInstance, static_cast<const DLGTEMPLATE*>(dialogTemplate),
-                                     FindDialogOwner(), DialogTemplateProc, 0);
+                                     FindDialogOwner(), qz::DialogTemplateProc, 0);
     if (!m_hWnd) {
         qzLogSysError("%s", qzTranslate("Can't create dialog using memory template"));
         return false;

@@ -47,6 +47,11 @@ inline qzPoint GetMouseOffset(HWND hwnd) {
     return qzGetMousePosition() - qzPoint(rect.left, rect.top);
 }
 
+/// Leaves everything to the library's window procedure, which subclasses the dialog.
+inline INT_PTR CALLBACK DialogTemplateProc(HWND, UINT, WPARAM, LPARAM) {
+    return FALSE;
+}
+
 /// The window that declared `part` with MSWAddPart(), or null.
 qzWindow* FindOwnerOfPart(HWND part);
 

@@ -54,12 +54,12 @@ public:
     QZHWND GetEditHWND() const;
     /// Turns a focus or key message of the edit field into events. True if it was consumed.
     bool MSWProcessEditMsg(QZUINT message, QZWPARAM wParam, QZLPARAM lParam);
+    void AdoptAttributesFromHWND() override;
     bool MSWCommand(QZUINT code, QZWORD id) override;
     QZHWND MSWGetToolTipPart() const override;
 
 private:
     void SubclassEditField();
     void HandleItemPicked();
-    void SendTextUpdated(const qzString& text);
     bool HandleEditChar(QZWPARAM character, QZLPARAM lParam);
 };

@@ -26,6 +26,8 @@ protected:
                        long style, const qzValidator& validator, const qzString& name);
     /// Takes over the font of the parent.
     void InheritAttributes();
+    /// Takes over the colours of the parent, which then do not count as set explicitly.
+    void InheritColours();
     /// Makes the control the source of `event`, and gives the event the control's client data.
     void InitCommandEvent(qzCommandEvent& event) const;
 
@@ -75,6 +77,17 @@ protected:
                           const qzPoint& pos = qzDefaultPosition,
                           const qzSize& size = qzDefaultSize, const qzString& label = qzString(),
                           QZDWORD exStyle = kDefaultExStyle);
+
+    /// Creates the native control and then gives it its place with SetSize(), which also minds the
+    /// parent's client origin.
+    bool MSWCreateAndPlace(const char* className, QZDWORD msStyle, QZDWORD exStyle,
+                           const qzPoint& pos, const qzSize& size,
+                           const qzString& label = qzString());
+    /// For DoSetSize() of a control with several native windows: where its corner goes.
+    qzPoint ResolvePosition(int x, int y, int sizeFlags) const;
+
+    /// Sends a command event with these contents. The control may be gone when this returns.
+    bool SendValueEvent(qzEventType type, int value, const qzString& text = qzString());
 
     /// The work of OnCtlColor(), for controls that at times paint on another background.
     QZHBRUSH MSWApplyColours(QZHDC hdc, const qzColour& background) const;

@@ -78,7 +78,7 @@ public:
 
     void Clear() override;
     void Delete(int n) override;
-    int GetCount() const override { return m_count; }
+    int GetCount() const override { return static_cast<int>(m_extents.GetCount()); }
     qzString GetString(int n) const override;
     void SetString(int n, const qzString& text) override;
     int FindString(const qzString& text) const override;
@@ -98,6 +98,7 @@ public:
     virtual void SetHorizontalExtent(const qzString& text = qzString());
 
     void SetupColours() override;
+    void AdoptAttributesFromHWND() override;
     bool MSWCommand(QZUINT code, QZWORD id) override;
     bool MSWOnDraw(QZDRAWITEMSTRUCT* item) override;
     bool MSWOnMeasure(QZMEASUREITEMSTRUCT* item) override;
@@ -114,5 +115,19 @@ protected:
     qzSize DoGetBestSize() const override;
 
 private:
-    int m_count = 0;
+    /// Adds an item with LB_ADDSTRING or LB_INSERTSTRING, and returns its index.
+    int AddItem(QZUINT message, int pos, const qzString& text);
+    void GiveFontToRecord(int n);
+    /// Deletes and forgets what belongs to the items, which stay in the native list.
+    void FreeItems();
+    int GetLargestExtent();
+
+    /// For each item, how far the list scrolls sideways for it; measured when first needed.
+    qzArrayInt m_extents;
+    qzFont m_extentsFont;
+    /// The native data words of an owner-drawn list hold its records, so its client values are
+    /// here.
+    bool m_isOwnerDrawn = false;
+    qzListBoxItemsArray m_records;
+    qzArray<void*> m_recordValues;
 };

@@ -29,6 +29,7 @@ public:
     void SetFocus() override;
     void Command(qzCommandEvent& event) override;
 
+    void AdoptAttributesFromHWND() override;
     bool MSWCommand(QZUINT code, QZWORD id) override;
     QZLRESULT MSWWindowProc(QZUINT message, QZWPARAM wParam, QZLPARAM lParam) override;
 

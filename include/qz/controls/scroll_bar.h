@@ -41,6 +41,7 @@ public:
     void SetThumbPosition(int position) override;
     void Command(qzCommandEvent& event) override;
 
+    void AdoptAttributesFromHWND() override;
     bool MSWOnScroll(int orientation, QZWORD code, QZWORD position, QZHWND control) override;
     QZHBRUSH OnCtlColor(QZHDC hdc, QZHWND hwnd, QZUINT ctlColor, QZUINT message, QZWPARAM wParam,
                         QZLPARAM lParam) override;

@@ -85,6 +85,7 @@ public:
     bool Show(bool show = true) override;
     void Command(qzCommandEvent& event) override;
 
+    void AdoptAttributesFromHWND() override;
     bool ContainsHWND(QZHWND hwnd) const override;
     bool MSWOnScroll(int orientation, QZWORD code, QZWORD position, QZHWND control) override;
     QZHBRUSH OnCtlColor(QZHDC hdc, QZHWND hwnd, QZUINT ctlColor, QZUINT message, QZWPARAM wParam,
@@ -96,6 +97,10 @@ protected:
     void DoSetSize(int x, int y, int width, int height, int sizeFlags = qzSIZE_AUTO) override;
 
 private:
+    qzArray<QZHWND> GetLabels() const;
+    void LayOutRow(const qzPoint& pos, const qzSize& size);
+    void LayOutColumn(const qzPoint& pos, const qzSize& size);
+
     QZHWND m_minLabel = nullptr;
     QZHWND m_maxLabel = nullptr;
     QZHWND m_valueLabel = nullptr;

@@ -58,6 +58,7 @@ public:
     void SetRange(int min, int max) override;
     bool AcceptsFocus() const override { return false; }
 
+    void AdoptAttributesFromHWND() override;
     bool MSWOnScroll(int orientation, QZWORD code, QZWORD position, QZHWND control) override;
     bool MSWOnNotify(int id, QZLPARAM lParam, QZLRESULT* result) override;
 

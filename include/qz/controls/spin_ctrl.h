@@ -62,8 +62,7 @@ private:
     static QZLRESULT __stdcall SpinBuddySubclassProc(QZHWND buddy, QZUINT message, QZWPARAM wParam,
                                                      QZLPARAM lParam);
     bool CreateBuddy(const qzWindow& parent);
-    int GetTextHeight() const;
-    bool SendTextEvent(qzCommandEvent& event);
+    bool SendEnterEvent();
 
     static qzArraySpins ms_allSpins;
 

@@ -142,7 +142,7 @@ protected:
 };
 
 /// A plain or rich edit control. It answers the menu commands qzID_CUT, qzID_COPY, qzID_PASTE,
-/// qzID_UNDO, qzID_REDO, qzID_CLEAR and qzID_SELECTALL, and grows to hold any amount of text.
+/// qzID_UNDO, qzID_REDO, qzID_CLEAR and qzID_SELECT_ALL, and grows to hold any text.
 class QZ_API qzTextCtrl : public qzTextCtrlBase {
     QZ_CLASS(qzTextCtrl)
     QZ_HAS_EVENT_TABLE
@@ -233,6 +233,7 @@ public:
     void OnUpdateDelete(qzUpdateUIEvent& event);
     void OnUpdateSelectAll(qzUpdateUIEvent& event);
 
+    void AdoptAttributesFromHWND() override;
     QZDWORD MSWGetStyle(long style, QZDWORD* exStyle = nullptr) const override;
     bool MSWCommand(QZUINT code, QZWORD id) override;
     bool MSWOnNotify(int id, QZLPARAM lParam, QZLRESULT* result) override;
@@ -262,6 +263,9 @@ private:
     qzString GetRichRange(long from, long to) const;
     bool WriteInFontEncoding(const qzString& text, bool selectionOnly);
     void WriteNatively(const qzString& text, bool selectionOnly);
+    void SetWholeText(const qzString& text);
+    void KeepRichSelectionShown(bool keep);
+    void HandleFilteredMessage(QZLPARAM lParam);
     void RequestRichNotifications();
     bool HandleLinkNotification(QZLPARAM lParam);
     bool SendTextEvent(qzEventType type);
@@ -271,4 +275,5 @@ private:
     bool m_suppressNextUpdate;
     bool m_hasMaxLength;
     std::unique_ptr<qzMenu> m_contextMenu;
+    qzCursor m_linkCursor;
 };

@@ -53,6 +53,7 @@ private:
     qzTextCtrl* GetTextCtrl() const;
     /// The translated complaint, with a %s for the value; null if the value is valid.
     const char* FindFault(const qzString& value) const;
+    bool PassesCharLists(const qzString& text) const;
     bool AcceptsKey(int keyCode) const;
 
     long m_style;

@@ -76,6 +76,21 @@ public:
     }
     bool GetUseCtl3D() const { return m_useCtl3D; }
 
+    // Dialog resources
+
+    /// In place of Create(): makes this window from a dialog resource of the application, with an
+    /// object for each of its standard controls. Those of other kinds are logged and stay native.
+    virtual bool LoadNativeDialog(qzWindow* parent, qzWindowID id);
+    virtual bool LoadNativeDialog(qzWindow* parent, const qzString& name);
+    /// This window or the descendant with this id.
+    qzWindow* GetWindowChild1(qzWindowID id);
+    /// Also finds a native child that has no object yet, and gives it one.
+    qzWindow* GetWindowChild(qzWindowID id);
+    /// Wraps a native control in a new child of `parent`. Null if no class suits it.
+    virtual qzWindow* CreateWindowFromHWND(qzWindow* parent, QZHWND hwnd);
+    /// Adds to the style what the native window has.
+    virtual void AdoptAttributesFromHWND();
+
     // Default handlers
 
     void OnEraseBackground(qzEraseEvent& event);
@@ -251,6 +266,8 @@ protected:
 
 private:
     void Init();
+    bool LoadDialogResource(qzWindow* parent, const char* resource);
+    void AdoptNativeWindow(QZHWND hwnd);
     void EnableChildren();
     void DisableChildren();
     bool ScrollVertically(QZWORD code, int count);

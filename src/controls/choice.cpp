@@ -1,0 +1,177 @@
+#include <qz/controls/choice.h>
+
+#include "controls/control_support.h"
+
+#include <qz/windowing/system_settings.h>
+
+#include <algorithm>
+
+QZ_DYNAMIC_CLASS(qzChoice, qzControl)
+
+namespace {
+
+constexpr int kMaxVisibleItems = 10;
+/// The position of the button-up message that a combo box sends itself when it loses the focus.
+constexpr DWORD kNowhere = 0xFFFFFFFF;
+
+} // namespace
+
+bool qzChoiceBase::SetStringSelection(const qzString& text) {
+    const int n = FindString(text);
+    if (n == qzNOT_FOUND)
+        return false;
+    Select(n);
+    return true;
+}
+
+void qzChoiceBase::Select(int n) {
+    SetSelection(n);
+}
+
+void qzChoiceBase::SetColumns(int) {}
+
+int qzChoiceBase::GetColumns() const {
+    return 1;
+}
+
+void qzChoiceBase::Command(qzCommandEvent& event) {
+    SetSelection(event.GetInt());
+    ProcessEvent(event);
+}
+
+qzChoice::qzChoice() = default;
+
+qzChoice::qzChoice(qzWindow* parent, qzWindowID id, const qzPoint& pos, const qzSize& size,
+                   int count, const qzString choices[], long style, const qzValidator& validator,
+                   const qzString& name) {
+    Create(parent, id, pos, size, count, choices, style, validator, name);
+}
+
+qzChoice::~qzChoice() {
+    Free();
+}
+
+bool qzChoice::Create(qzWindow* parent, qzWindowID id, const qzPoint& pos, const qzSize& size,
+                      int count, const qzString choices[], long style, const qzValidator& validator,
+                      const qzString& name) {
+    if (!CreateControl(parent, id, pos, size, style, validator, name) ||
+        !MSWCreateList(CBS_DROPDOWNLIST, count, choices))
+        return false;
+    SetSize(pos.x, pos.y, size.width, size.height);
+    return true;
+}
+
+bool qzChoice::MSWCreateList(QZDWORD msStyle, int count, const qzString choices[]) {
+    msStyle |= WS_VSCROLL | WS_HSCROLL | WS_TABSTOP | (HasFlag(qzCHOICE_SORT) ? CBS_SORT : 0) |
+               qz::ClipSiblingsStyle(m_windowStyle);
+    if (!MSWCreateControl("COMBOBOX", msStyle))
+        return false;
+    SetBackgroundColour(qzSystemSettings::GetColour(qzSYS_COLOUR_WINDOW));
+    for (int n = 0; n < count; ++n)
+        DoAppend(choices[n]);
+    return true;
+}
+
+int qzChoice::DoAppend(const qzString& text) {
+    return qz::Ask(this, CB_ADDSTRING, 0, text.c_str());
+}
+
+void qzChoice::Free() {
+    DeleteClientObjects();
+}
+
+void qzChoice::Clear() {
+    Free();
+    qz::Tell(this, CB_RESETCONTENT);
+}
+
+void qzChoice::Delete(int n) {
+    if (!HasItem(n))
+        return;
+    delete GetClientObject(n);
+    qz::Tell(this, CB_DELETESTRING, n);
+}
+
+int qzChoice::GetCount() const {
+    return qz::Ask(this, CB_GETCOUNT);
+}
+
+int qzChoice::GetSelection() const {
+    return m_hWnd ? qz::Ask(this, CB_GETCURSEL) : qzNOT_FOUND;
+}
+
+void qzChoice::SetSelection(int n) {
+    qz::Tell(this, CB_SETCURSEL, n);
+}
+
+int qzChoice::FindString(const qzString& text) const {
+    return m_hWnd ? qz::Ask(this, CB_FINDSTRINGEXACT, -1, text.c_str()) : qzNOT_FOUND;
+}
+
+qzString qzChoice::GetString(int n) const {
+    return qz::GetItemText(this, CB_GETLBTEXTLEN, CB_GETLBTEXT, n);
+}
+
+void qzChoice::SetString(int n, const qzString& text) {
+    if (!HasItem(n))
+        return;
+    void* value = DoGetItemClientData(n);
+    qz::Tell(this, CB_DELETESTRING, n);
+    qz::Tell(this, CB_INSERTSTRING, n, text.c_str());
+    if (value)
+        DoSetItemClientData(n, value);
+}
+
+void qzChoice::DoSetItemClientData(int n, void* data) {
+    qz::Tell(this, CB_SETITEMDATA, n, data);
+}
+
+void* qzChoice::DoGetItemClientData(int n) const {
+    const LRESULT value = qz::Tell(this, CB_GETITEMDATA, n);
+    return value == CB_ERR ? nullptr : reinterpret_cast<void*>(value);
+}
+
+void qzChoice::DoSetItemClientObject(int n, qzClientData* object) {
+    DoSetItemClientData(n, object);
+}
+
+qzClientData* qzChoice::DoGetItemClientObject(int n) const {
+    return static_cast<qzClientData*>(DoGetItemClientData(n));
+}
+
+qzSize qzChoice::DoGetBestSize() const {
+    // The height given to a native combo box includes its dropped-down list.
+    const int count = GetCount();
+    const int rows = count == 0 ? kMaxVisibleItems : std::min(count, kMaxVisibleItems) + 1;
+    return qzSize(GetWidestItemWidth() + 5 * qz::GetCharSize(*this).width,
+                  rows * qz::GetFieldHeight(*this));
+}
+
+void qzChoice::DoSetSize(int x, int y, int width, int, int sizeFlags) {
+    qzControl::DoSetSize(x, y, width, -1, sizeFlags);
+}
+
+void qzChoice::DoMoveWindow(int x, int y, int width, int height) {
+    if (width >= 0)
+        qzControl::DoMoveWindow(x, y, width, height);
+}
+
+bool qzChoice::MSWCommand(QZUINT code, QZWORD) {
+    if (code != CBN_SELCHANGE)
+        return false;
+    if (const int n = GetSelection(); n >= 0) {
+        qzCommandEvent event(qzEVT_COMMAND_CHOICE_SELECTED, GetId());
+        SendItemEvent(event, n);
+    }
+    return true;
+}
+
+QZLRESULT qzChoice::MSWWindowProc(QZUINT message, QZWPARAM wParam, QZLPARAM lParam) {
+    if (message == WM_LBUTTONUP && static_cast<DWORD>(lParam) == kNowhere)
+        return 0;
+    return qzControl::MSWWindowProc(message, wParam, lParam);
+}
+
+QZHBRUSH qzChoice::OnCtlColor(QZHDC hdc, QZHWND, QZUINT, QZUINT, QZWPARAM, QZLPARAM) {
+    return MSWApplyColours(hdc, qz::GetFieldBackground(*this));
+}

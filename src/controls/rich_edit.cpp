@@ -1,0 +1,63 @@
+#include "controls/rich_edit.h"
+
+#include <qz/core/log.h>
+#include <qz/core/module.h>
+#include <qz/core/translate.h>
+#include <qz/win32.h>
+
+namespace {
+
+struct Library {
+    const char* fileName;
+    HMODULE handle = nullptr;
+    bool failed = false;
+};
+
+Library g_libraries[] = {{"riched32.dll"}, {"riched20.dll"}};
+bool g_noneAvailable = false;
+
+bool LoadRichEditLibrary(int version) {
+    if (version != 1 && version != 2)
+        return false;
+    Library& library = g_libraries[version - 1];
+    if (library.handle || library.failed)
+        return !library.failed;
+
+    library.handle = ::LoadLibraryA(library.fileName);
+    library.failed = !library.handle;
+    if (library.failed)
+        qzLogSysError(qzTranslate("Could not load Rich Edit DLL '%s'"), library.fileName);
+    return !library.failed;
+}
+
+} // namespace
+
+class qzRichEditModule : public qzModule {
+    QZ_CLASS(qzRichEditModule)
+
+public:
+    bool OnInit() override { return true; }
+
+    void OnExit() override {
+        for (Library& library : g_libraries) {
+            if (library.handle)
+                ::FreeLibrary(library.handle);
+            library = {library.fileName};
+        }
+    }
+};
+
+QZ_DYNAMIC_CLASS(qzRichEditModule, qzModule)
+
+int qz::ChooseRichEditVersion(int wanted) {
+    if (g_noneAvailable)
+        return 0;
+    for (const int version : {wanted, 3 - wanted})
+        if (LoadRichEditLibrary(version))
+            return version;
+
+    qzLogError("%s", qzTranslate("Impossible to create a rich edit control, using simple text "
+                                 "control instead. Please reinstall riched32.dll"));
+    g_noneAvailable = true;
+    return 0;
+}

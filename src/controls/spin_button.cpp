@@ -1,0 +1,114 @@
+#include <qz/controls/spin_button.h>
+
+#include "controls/control_support.h"
+
+#include <qz/windowing/app.h>
+
+#include <commctrl.h>
+
+#include <algorithm>
+
+QZ_DYNAMIC_CLASS(qzSpinEvent, qzNotifyEvent)
+QZ_DYNAMIC_CLASS(qzSpinButton, qzControl)
+
+namespace {
+
+bool HasWideRanges() {
+    constexpr int kFirstVersion = 471;
+    return qzApp::GetComCtl32Version() >= kFirstVersion;
+}
+
+bool HasWidePositions() {
+    constexpr int kFirstVersion = 580;
+    return qzApp::GetComCtl32Version() >= kFirstVersion;
+}
+
+DWORD NativeStyleOf(long style) {
+    return WS_CHILD | WS_TABSTOP | UDS_NOTHOUSANDS | UDS_SETBUDDYINT |
+           (style & qzSPIN_HORIZONTAL ? UDS_HORZ : 0) |
+           (style & qzSPIN_ARROW_KEYS ? UDS_ARROWKEYS : 0) | (style & qzSPIN_WRAP ? UDS_WRAP : 0) |
+           qz::ClipSiblingsStyle(style);
+}
+
+} // namespace
+
+void qzSpinButtonBase::SetRange(int min, int max) {
+    m_min = min;
+    m_max = max;
+}
+
+qzSpinButton::qzSpinButton() = default;
+
+qzSpinButton::qzSpinButton(qzWindow* parent, qzWindowID id, const qzPoint& pos, const qzSize& size,
+                           long style, const qzString& name) {
+    Create(parent, id, pos, size, style, name);
+}
+
+bool qzSpinButton::Create(qzWindow* parent, qzWindowID id, const qzPoint& pos, const qzSize& size,
+                          long style, const qzString& name) {
+    if (!CreateControl(parent, id, pos, size, style, qzDefaultValidator, name))
+        return false;
+    InheritColours();
+    qzSpinButtonBase::SetRange(0, 100);
+
+    const qzSize best = qzSpinButton::DoGetBestSize();
+    m_hWnd = ::CreateUpDownControl(
+        NativeStyleOf(style) | (IsShown() ? WS_VISIBLE : 0), std::max(pos.x, 0), std::max(pos.y, 0),
+        size.width < 1 ? best.width : size.width, size.height < 1 ? best.height : size.height,
+        parent->GetHWND(), GetId(), qzGetInstance(), nullptr, m_max, m_min, m_min);
+    SubclassWin(m_hWnd);
+    return m_hWnd != nullptr;
+}
+
+void qzSpinButton::AdoptAttributesFromHWND() {
+    qzSpinButtonBase::AdoptAttributesFromHWND();
+    m_windowStyle |= qz::HasNativeStyle(m_hWnd, UDS_HORZ) ? qzSPIN_HORIZONTAL : qzSPIN_VERTICAL;
+    qz::Tell(this, UDM_GETRANGE32, reinterpret_cast<WPARAM>(&m_min), &m_max);
+}
+
+int qzSpinButton::GetValue() const {
+    return HasWidePositions() ? qz::Ask(this, UDM_GETPOS32)
+                              : static_cast<short>(qz::Ask(this, UDM_GETPOS));
+}
+
+void qzSpinButton::SetValue(int value) {
+    if (HasWidePositions())
+        qz::Tell(this, UDM_SETPOS32, 0, value);
+    else
+        qz::Tell(this, UDM_SETPOS, 0, MAKELPARAM(value, 0));
+}
+
+void qzSpinButton::SetRange(int min, int max) {
+    qzSpinButtonBase::SetRange(min, max);
+    if (HasWideRanges())
+        qz::Tell(this, UDM_SETRANGE32, min, max);
+    else
+        qz::Tell(this, UDM_SETRANGE, 0, MAKELPARAM(max, min));
+}
+
+qzSize qzSpinButton::DoGetBestSize() const {
+    if (IsVertical())
+        return qzSize(::GetSystemMetrics(SM_CXVSCROLL), 2 * ::GetSystemMetrics(SM_CYVSCROLL));
+    return qzSize(2 * ::GetSystemMetrics(SM_CXHSCROLL), ::GetSystemMetrics(SM_CYHSCROLL));
+}
+
+bool qzSpinButton::MSWOnScroll(int, QZWORD code, QZWORD, QZHWND control) {
+    if (!control || code != SB_THUMBPOSITION)
+        return false;
+    // The message has room for only sixteen bits of the position.
+    qzSpinEvent event(qzEVT_SCROLL_THUMBTRACK, GetId());
+    event.SetPosition(qzSpinButton::GetValue());
+    return SendOwnEvent(event);
+}
+
+bool qzSpinButton::MSWOnNotify(int id, QZLPARAM lParam, QZLRESULT* result) {
+    const auto* move = reinterpret_cast<const NMUPDOWN*>(lParam);
+    if (move->hdr.hwndFrom != m_hWnd || move->hdr.code != UDN_DELTAPOS)
+        return qzWindow::MSWOnNotify(id, lParam, result);
+
+    qzSpinEvent event(move->iDelta > 0 ? qzEVT_SCROLL_LINEUP : qzEVT_SCROLL_LINEDOWN, GetId());
+    event.SetPosition(static_cast<int>(qzInt64{move->iPos} + move->iDelta));
+    const bool processed = SendOwnEvent(event);
+    *result = !event.IsAllowed();
+    return processed;
+}

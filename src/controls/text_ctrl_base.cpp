@@ -1,0 +1,147 @@
+#include <qz/controls/text_ctrl.h>
+
+#include "windowing/window_watch.h"
+
+#include <qz/core/log.h>
+#include <qz/core/translate.h>
+#include <qz/streams/file.h>
+
+QZ_DYNAMIC_CLASS(qzTextUrlEvent, qzCommandEvent)
+
+const qzEventType qzEVT_COMMAND_TEXT_UPDATED = qzNewEventType();
+const qzEventType qzEVT_COMMAND_TEXT_ENTER = qzNewEventType();
+const qzEventType qzEVT_COMMAND_TEXT_URL = qzNewEventType();
+const qzEventType qzEVT_COMMAND_TEXT_MAXLEN = qzNewEventType();
+
+namespace {
+
+/// The first of two colours or fonts that is set.
+template <typename Part>
+const Part& Either(const Part& first, const Part& second) {
+    return first.Ok() ? first : second;
+}
+
+} // namespace
+
+qzTextAttr qzTextAttr::Combine(const qzTextAttr& attr, const qzTextAttr& fallback,
+                               const qzTextCtrlBase* control) {
+    const qzTextAttr both(Either(attr.m_textColour, fallback.m_textColour),
+                          Either(attr.m_backgroundColour, fallback.m_backgroundColour),
+                          Either(attr.m_font, fallback.m_font));
+    if (!control)
+        return both;
+    const qzTextAttr own(control->GetForegroundColour(), control->GetBackgroundColour(),
+                         control->GetFont());
+    return Combine(both, own, nullptr);
+}
+
+qzString qzTextCtrlBase::GetRange(long from, long to) const {
+    return from < to ? GetValue().Mid(from, to - from) : qzString();
+}
+
+qzString qzTextCtrlBase::GetStringSelection() const {
+    long from = 0;
+    long to = 0;
+    GetSelection(&from, &to);
+    return GetRange(from, to);
+}
+
+bool qzTextCtrlBase::LoadFile(const qzString& fileName) {
+    qzFFile file(fileName.c_str(), "r");
+    qzString text;
+    if (!file.IsOpened() || !file.ReadAll(&text)) {
+        qzLogError("%s", qzTranslate("File couldn't be loaded."));
+        return false;
+    }
+
+    m_fileName = fileName;
+    const qz::WindowWatch self(this);
+    SetValue(text);
+    if (self)
+        DiscardEdits();
+    return true;
+}
+
+bool qzTextCtrlBase::SaveFile(const qzString& fileName) {
+    const qzString name = fileName.IsEmpty() ? m_fileName : fileName;
+    if (name.IsEmpty())
+        return false;
+
+    // The last of the text is written only by closing.
+    qzFFile file(name.c_str(), "w");
+    if (!file.IsOpened() || !file.Write(GetValue()) || !file.Close()) {
+        qzLogError("%s", qzTranslate("The text couldn't be saved."));
+        return false;
+    }
+    DiscardEdits();
+    m_fileName = name;
+    return true;
+}
+
+void qzTextCtrlBase::SetMaxLength(unsigned long) {}
+
+bool qzTextCtrlBase::EmulateKeyPress(const qzKeyEvent&) {
+    return false;
+}
+
+bool qzTextCtrlBase::SetStyle(long, long, const qzTextAttr&) {
+    return false;
+}
+
+bool qzTextCtrlBase::SetDefaultStyle(const qzTextAttr& style) {
+    m_defaultStyle = style.IsDefault() ? style : qzTextAttr::Combine(style, m_defaultStyle, this);
+    return true;
+}
+
+const qzTextAttr& qzTextCtrlBase::GetDefaultStyle() const {
+    return m_defaultStyle;
+}
+
+bool qzTextCtrlBase::CanCopy() const {
+    long from = 0;
+    long to = 0;
+    GetSelection(&from, &to);
+    return from != to;
+}
+
+bool qzTextCtrlBase::CanCut() const {
+    return CanCopy() && IsEditable();
+}
+
+bool qzTextCtrlBase::CanPaste() const {
+    return IsEditable();
+}
+
+void qzTextCtrlBase::SelectAll() {
+    SetSelection(0, GetLastPosition());
+}
+
+qzTextCtrlBase& qzTextCtrlBase::operator<<(const qzString& text) {
+    AppendText(text);
+    return *this;
+}
+
+qzTextCtrlBase& qzTextCtrlBase::operator<<(float number) {
+    return *this << double{number};
+}
+
+qzTextCtrlBase& qzTextCtrlBase::operator<<(double number) {
+    return *this << qzString::Format("%.2f", number);
+}
+
+qzTextCtrlBase& qzTextCtrlBase::operator<<(int number) {
+    return *this << long{number};
+}
+
+qzTextCtrlBase& qzTextCtrlBase::operator<<(long number) {
+    return *this << qzString::Format("%ld", number);
+}
+
+qzTextCtrlBase& qzTextCtrlBase::operator<<(char character) {
+    return *this << qzString(character);
+}
+
+void qzTextCtrlBase::DoUpdateUIText(const qzString& text) {
+    if (text != GetValue())
+        SetValue(text);
+}

@@ -1,0 +1,146 @@
+// The clipboard, undoing, and the commands of an Edit menu.
+#include <qz/controls/text_ctrl.h>
+
+#include "controls/control_support.h"
+
+#include <qz/core/translate.h>
+#include <qz/windowing/app.h>
+#include <qz/windowing/menu.h>
+
+#include <richedit.h>
+
+namespace {
+
+bool ClipboardHasText() {
+    const qzWindow* top = qzTheApp ? qzTheApp->GetTopWindow() : nullptr;
+    if (!::OpenClipboard(top ? top->GetHWND() : nullptr))
+        return false;
+    const bool available = ::IsClipboardFormatAvailable(CF_TEXT);
+    ::CloseClipboard();
+    return available;
+}
+
+std::unique_ptr<qzMenu> CreateEditMenu() {
+    auto menu = std::make_unique<qzMenu>();
+    menu->Append(qzID_UNDO, qzTranslate("&Undo"));
+    menu->Append(qzID_REDO, qzTranslate("&Redo"));
+    menu->AppendSeparator();
+    menu->Append(qzID_CUT, qzTranslate("Cu&t"));
+    menu->Append(qzID_COPY, qzTranslate("&Copy"));
+    menu->Append(qzID_PASTE, qzTranslate("&Paste"));
+    menu->Append(qzID_CLEAR, qzTranslate("&Delete"));
+    menu->AppendSeparator();
+    menu->Append(qzID_SELECT_ALL, qzTranslate("Select &All"));
+    return menu;
+}
+
+} // namespace
+
+void qzTextCtrl::Copy() {
+    if (CanCopy())
+        qz::Tell(this, WM_COPY);
+}
+
+void qzTextCtrl::Cut() {
+    if (CanCut())
+        qz::Tell(this, WM_CUT);
+}
+
+void qzTextCtrl::Paste() {
+    if (CanPaste())
+        qz::Tell(this, WM_PASTE);
+}
+
+bool qzTextCtrl::CanPaste() const {
+    return IsEditable() && (IsRich() ? qz::Tell(this, EM_CANPASTE) != 0 : ClipboardHasText());
+}
+
+void qzTextCtrl::Undo() {
+    if (CanUndo())
+        qz::Tell(this, EM_UNDO);
+}
+
+bool qzTextCtrl::CanUndo() const {
+    return qz::Tell(this, EM_CANUNDO) != 0;
+}
+
+// Before rich edit 2.0 there is one level of undo, and undoing it again is the redo.
+
+void qzTextCtrl::Redo() {
+    if (CanRedo())
+        qz::Tell(this, m_richVersion >= 2 ? EM_REDO : EM_UNDO);
+}
+
+bool qzTextCtrl::CanRedo() const {
+    return qz::Tell(this, m_richVersion >= 2 ? EM_CANREDO : EM_CANUNDO) != 0;
+}
+
+void qzTextCtrl::OnRightClick(qzMouseEvent& event) {
+    if (!IsRich()) {
+        event.Skip();
+        return;
+    }
+    if (!m_contextMenu)
+        m_contextMenu = CreateEditMenu();
+    PopupMenu(m_contextMenu.get(), event.GetPosition());
+}
+
+void qzTextCtrl::OnCut(qzCommandEvent&) {
+    Cut();
+}
+
+void qzTextCtrl::OnCopy(qzCommandEvent&) {
+    Copy();
+}
+
+void qzTextCtrl::OnPaste(qzCommandEvent&) {
+    Paste();
+}
+
+void qzTextCtrl::OnUndo(qzCommandEvent&) {
+    Undo();
+}
+
+void qzTextCtrl::OnRedo(qzCommandEvent&) {
+    Redo();
+}
+
+void qzTextCtrl::OnDelete(qzCommandEvent&) {
+    long from = 0;
+    long to = 0;
+    GetSelection(&from, &to);
+    if (from != -1 && to != -1)
+        Remove(from, to);
+}
+
+void qzTextCtrl::OnSelectAll(qzCommandEvent&) {
+    SetSelection(-1, -1);
+}
+
+void qzTextCtrl::OnUpdateCut(qzUpdateUIEvent& event) {
+    event.Enable(CanCut());
+}
+
+void qzTextCtrl::OnUpdateCopy(qzUpdateUIEvent& event) {
+    event.Enable(CanCopy());
+}
+
+void qzTextCtrl::OnUpdatePaste(qzUpdateUIEvent& event) {
+    event.Enable(CanPaste());
+}
+
+void qzTextCtrl::OnUpdateUndo(qzUpdateUIEvent& event) {
+    event.Enable(CanUndo());
+}
+
+void qzTextCtrl::OnUpdateRedo(qzUpdateUIEvent& event) {
+    event.Enable(CanRedo());
+}
+
+void qzTextCtrl::OnUpdateDelete(qzUpdateUIEvent& event) {
+    event.Enable(HasSelection() && IsEditable());
+}
+
+void qzTextCtrl::OnUpdateSelectAll(qzUpdateUIEvent& event) {
+    event.Enable(GetLastPosition() > 0);
+}
