@@ -47,7 +47,7 @@ DWORD Enumerate(std::vector<Record>& records, Call call) {
             records.resize(error ? 0 : std::min<size_t>(count, records.size()));
             return error;
         }
-        records.resize(std::max(records.size(), bytes / sizeof(Record)) + 1);
+        records.resize(std::max<size_t>(records.size(), bytes / sizeof(Record)) + 1);
     }
 }
 
