@@ -118,8 +118,8 @@ private:
         int printMode = qzDEFAULT_PRINT_MODE;
     };
 
-    QZHANDLE m_devMode = nullptr;
-    QZHANDLE m_devNames = nullptr;
+    mutable QZHANDLE m_devMode = nullptr;
+    mutable QZHANDLE m_devNames = nullptr;
     Settings m_settings;
 };
 

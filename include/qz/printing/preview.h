@@ -63,7 +63,8 @@ protected:
     qzFrame* m_frame = nullptr;
     std::unique_ptr<qzBitmap> m_pageBitmap;
     std::unique_ptr<qzPrintout> m_printout;
-    std::unique_ptr<qzPrintout> m_printoutForPrinting;
+    /// Shared with a job under way, during which the user can close the preview.
+    std::shared_ptr<qzPrintout> m_printoutForPrinting;
     int m_currentPage = 1;
     int m_zoom = 70;
     /// Screen pixels per printer pixel at a zoom of 100.
@@ -80,11 +81,9 @@ protected:
 
 private:
     void Init();
-    bool DrawPrintout(qzBitmap& bitmap, int page);
+    bool DrawPrintout(int page);
     void ShowPageNumber(int page);
     void FitCanvas();
-
-    bool m_isRendering = false;
 };
 
 class QZ_API qzWindowsPrintPreview : public qzPrintPreviewBase {

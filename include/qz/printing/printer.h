@@ -54,6 +54,7 @@ class QZ_API qzPrintAbortDialog : public qzDialog {
 
 public:
     using qzDialog::qzDialog;
+    ~qzPrintAbortDialog() override;
 
     void OnCancel(qzCommandEvent& event);
 };
@@ -71,7 +72,7 @@ public:
 
 private:
     bool SettlePageRange(qzPrintout& printout);
-    qzDC* OpenPrinter(qzWindow* parent, bool prompt);
+    qzDC* ObtainDC(qzWindow* parent, bool prompt);
     void RunJob(qzWindow* parent, qzPrintout& printout, qzDC& dc);
     void PrintCopies(qzPrintout& printout, qzDC& dc);
     void PrintPages(qzPrintout& printout, qzDC& dc);
