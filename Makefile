@@ -5,6 +5,7 @@
 #   make test  [ONLY=folder] [ARCH=…] [MATCH=part-of-a-test-file-name]
 #   make bench [ONLY=folder] [MATCH=part-of-a-benchmark-name]
 #   make fuzz  [ONLY=folder] [MATCH=part-of-a-target-name] [CASES=n] [SEED=n]
+#   make soak  [ROUNDS=n]                      opens every showcase page, watching for leaks
 #   make package [ARCH=…]                      a zip for each width, in build/packages
 #   make docs                                  the reference, in build/docs
 #   make check                                 formatting, headers, layers and the packages
@@ -15,6 +16,7 @@
 JOBS ?= $(shell nproc)
 CASES ?= 5000
 SEED ?= 1
+ROUNDS ?= 500
 export JOBS CMAKE_FLAGS
 
 FOLDER := $(or $(ONLY),all)
@@ -26,7 +28,7 @@ ifneq ($(filter-out i686 x86_64,$(ARCH)),)
 $(error ARCH is i686 or x86_64)
 endif
 
-.PHONY: build demo test test-i686 test-x86_64 bench fuzz package docs check format clean
+.PHONY: build demo test test-i686 test-x86_64 bench fuzz soak package docs check format clean
 .NOTPARALLEL:
 
 build:
@@ -54,6 +56,13 @@ fuzz:
 	@scripts/install-packages build run test
 	@scripts/build x86_64-checked fuzz_$(FOLDER)
 	@scripts/run-all fuzz x86_64-checked $(FOLDER) $(JOBS) $(CASES) $(SEED) $(MATCH)
+
+soak:
+	@scripts/install-packages build run
+	@scripts/build x86_64-release test_showcase
+	@seq 0 $$(($(JOBS) - 1)) | env -u DISPLAY SOAK_ROUNDS=$(ROUNDS) GTEST_TOTAL_SHARDS=$(JOBS) \
+	    scripts/with-wine xargs -P $(JOBS) -I{} \
+	    env GTEST_SHARD_INDEX={} scripts/run build/x86_64-release/bin/test_showcase.exe
 
 package:
 	@for arch in $(ARCHES); do scripts/package $$arch || exit; done
