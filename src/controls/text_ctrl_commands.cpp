@@ -20,6 +20,10 @@ bool ClipboardHasText() {
     return available;
 }
 
+bool HasNativeRedo(const qzTextCtrl& control) {
+    return control.IsRich() && qz::Tell(&control, EM_CANREDO) != 0;
+}
+
 std::unique_ptr<qzMenu> CreateEditMenu() {
     auto menu = std::make_unique<qzMenu>();
     menu->Append(qzID_UNDO, qzTranslate("&Undo"));
@@ -64,15 +68,16 @@ bool qzTextCtrl::CanUndo() const {
     return qz::Tell(this, EM_CANUNDO) != 0;
 }
 
-// Before rich edit 2.0 there is one level of undo, and undoing it again is the redo.
+// Before rich edit 2.0 there is one level of undo, and undoing it again is the redo. But version
+// 1.0 may be an emulation on top of 2.0, so it is asked for a real redo first.
 
 void qzTextCtrl::Redo() {
     if (CanRedo())
-        qz::Tell(this, m_richVersion >= 2 ? EM_REDO : EM_UNDO);
+        qz::Tell(this, HasNativeRedo(*this) ? EM_REDO : EM_UNDO);
 }
 
 bool qzTextCtrl::CanRedo() const {
-    return qz::Tell(this, m_richVersion >= 2 ? EM_CANREDO : EM_CANUNDO) != 0;
+    return HasNativeRedo(*this) || (m_richVersion < 2 && CanUndo());
 }
 
 void qzTextCtrl::OnRightClick(qzMouseEvent& event) {

@@ -1,0 +1,218 @@
+#include "command_log.h"
+
+#include <qz/controls/bitmap_button.h>
+#include <qz/controls/check_box.h>
+#include <qz/controls/radio_box.h>
+#include <qz/controls/radio_button.h>
+#include <qz/controls/toggle_button.h>
+#include <qz/graphics/brush.h>
+#include <qz/graphics/memory_dc.h>
+
+#include <utility>
+
+using namespace qz::test;
+
+namespace {
+
+constexpr int kId = 7;
+constexpr qzPoint kAt(30, 40);
+constexpr COLORREF kRed = RGB(255, 0, 0);
+constexpr COLORREF kBlue = RGB(0, 0, 255);
+
+qzBitmap MakeSquare(COLORREF colour) {
+    qzBitmap bitmap(16, 16);
+    qzMemoryDC dc;
+    dc.SelectObject(bitmap);
+    dc.SetBackground(qzBrush(qzColour(GetRValue(colour), 0, GetBValue(colour)), qzSOLID));
+    dc.Clear();
+    return bitmap;
+}
+
+class TwoStateButtons : public PanelTest {
+protected:
+    template <typename Control>
+    void ExpectToReportEachChange(qzEventType type) {
+        CommandLog log(frame, {type});
+        const auto control = std::make_unique<Control>(panel, kId, "Bold", kAt);
+        Click(control.get());
+        EXPECT_EQ(log.Take(), One(type, kId, 1));
+        PressKey(VK_SPACE);
+        EXPECT_EQ(log.Take(), One(type, kId, 0));
+
+        control->SetValue(true);
+        EXPECT_EQ(Send(control.get(), BM_GETCHECK), BST_CHECKED);
+        EXPECT_EQ(log.Count(), 0u);
+        qzCommandEvent command(type, kId);
+        control->Command(command);
+        EXPECT_FALSE(control->GetValue());
+        EXPECT_EQ(log.Take(), One(type, kId, 0));
+    }
+};
+
+class BitmapButton : public PanelTest {};
+
+class RadioButtons : public PanelTest {
+protected:
+    qzRadioButton* Add(long style = 0) {
+        ++m_count;
+        return new qzRadioButton(panel, m_count, "Option", qzPoint(10, 25 * m_count), qzDefaultSize,
+                                 style);
+    }
+
+    std::string States() const {
+        std::string states;
+        for (const qzWindow* button : panel->GetChildren())
+            states += Send(button, BM_GETCHECK) ? 'x' : '.';
+        return states;
+    }
+
+    CommandLog log{frame, {qzEVT_COMMAND_RADIOBUTTON_SELECTED}};
+
+private:
+    int m_count = 0;
+};
+
+class RadioBox : public PanelTest {
+protected:
+    static qzRadioBox* Make(qzWindow* parent, long style = qzRADIO_BOX_COLUMNS) {
+        const qzString items[] = {"a", "b", "c", "d", "e", "f"};
+        return new qzRadioBox(parent, kId, "Letters", kAt, qzDefaultSize, 6, items, 3, style);
+    }
+
+    qzRect RectOf(const char* label) const {
+        RECT rect = {};
+        ::GetWindowRect(::FindWindowExA(panel->GetHWND(), nullptr, "BUTTON", label), &rect);
+        return qzRect(panel->ScreenToClient(qzPoint(rect.left, rect.top)),
+                      qzSize(rect.right - rect.left, rect.bottom - rect.top));
+    }
+
+    CommandLog log{frame, {qzEVT_COMMAND_RADIOBOX_SELECTED}};
+};
+
+} // namespace
+
+TEST_F(TwoStateButtons, ReportEachChangeByTheUserOnce) {
+    ExpectToReportEachChange<qzCheckBox>(qzEVT_COMMAND_CHECKBOX_CLICKED);
+    ExpectToReportEachChange<qzToggleButton>(qzEVT_COMMAND_TOGGLEBUTTON_CLICKED);
+}
+
+TEST_F(TwoStateButtons, FollowUpdateUIAndRefuseANullParent) {
+    auto* box = new qzCheckBox(panel, kId, "");
+    EXPECT_EQ(box->GetSize().width, box->GetSize().height);
+    const OnEvent<qzUpdateUIEvent> update(box, qzEVT_UPDATE_UI, [](auto& e) { e.Check(true); });
+    box->UpdateWindowUI();
+    EXPECT_TRUE(box->GetValue());
+
+    EXPECT_FALSE(qzCheckBox().Create(nullptr, kId, "x"));
+    EXPECT_FALSE(qzToggleButton().Create(nullptr, kId, "x"));
+}
+
+TEST_F(BitmapButton, ShowsTheBitmapOfItsStateAndReportsAClick) {
+    CommandLog log(frame, {qzEVT_COMMAND_BUTTON_CLICKED});
+    auto* button = new qzBitmapButton(panel, kId, MakeSquare(kRed), kAt);
+    button->SetBitmapSelected(MakeSquare(kBlue));
+    EXPECT_EQ(NativeRect(button), qzRect(kAt, qzSize(24, 24)));
+    EXPECT_EQ(WindowPixels(button).BoundsOf(kRed), qzRect(4, 4, 16, 16));
+
+    MoveMouse(button, qzPoint(9, 9));
+    PressMouse();
+    EXPECT_EQ(WindowPixels(button).BoundsOf(kBlue), qzRect(5, 5, 16, 16));
+    ReleaseMouse();
+    EXPECT_EQ(log.Take(), One(qzEVT_COMMAND_BUTTON_CLICKED, kId, 0));
+}
+
+TEST_F(BitmapButton, KeepsHalfItsPictureWhenDisabledEvenWithoutTheResource) {
+    auto* button = new qzBitmapButton(panel, kId, MakeSquare(kRed), kAt);
+    button->Disable();
+    EXPECT_EQ(WindowPixels(button).Count(kRed), 128);
+
+    const HBRUSH brush = std::exchange(qzDisableButtonBrush, nullptr);
+    button->Refresh();
+    EXPECT_EQ(WindowPixels(button).Count(kRed), 128);
+    qzDisableButtonBrush = brush;
+}
+
+TEST_F(RadioButtons, CheckingOneUnchecksOnlyItsOwnGroup) {
+    qzRadioButton* buttons[] = {Add(qzRADIO_BUTTON_GROUP), Add(), Add(), Add(qzRADIO_BUTTON_GROUP),
+                                Add()};
+    EXPECT_EQ(States(), "x..x.");
+    for (const auto& [n, states] :
+         {std::pair(2, "..xx."), {4, "..x.x"}, {3, "..xx."}, {0, "x..x."}}) {
+        buttons[n]->SetValue(true);
+        EXPECT_EQ(States(), states);
+    }
+    EXPECT_EQ(log.Count(), 0u);
+}
+
+TEST_F(RadioButtons, ReportClicksButNotTheFocus) {
+    Add(qzRADIO_BUTTON_GROUP);
+    for (qzRadioButton* button : {Add(), Add(qzRADIO_BUTTON_SINGLE)}) {
+        button->SetFocus();
+        button->SetFocus();
+        EXPECT_EQ(log.Count(), 0u);
+        Click(button);
+        EXPECT_EQ(log.Take(), One(qzEVT_COMMAND_RADIOBUTTON_SELECTED, button->GetId(), 1));
+    }
+    EXPECT_EQ(States(), "..x");
+}
+
+TEST_F(RadioBox, FillsRowsOrColumnsInsideItsFrame) {
+    for (const long style : {qzRADIO_BOX_COLUMNS, qzRADIO_BOX_ROWS}) {
+        const std::unique_ptr<qzRadioBox> box(Make(panel, style));
+        const bool byRows = style == qzRADIO_BOX_COLUMNS;
+        EXPECT_EQ(box->GetColumnCount(), byRows ? 3 : 2);
+        EXPECT_EQ(RectOf("a").y, RectOf(byRows ? "c" : "d").y);
+        EXPECT_EQ(RectOf("a").x, RectOf(byRows ? "d" : "c").x);
+        EXPECT_EQ(NativeRect(box.get()), qzRect(kAt, box->GetBestSize()));
+        EXPECT_EQ(box->GetRect(), NativeRect(box.get()));
+    }
+    EXPECT_EQ(::GetWindow(panel->GetHWND(), GW_CHILD), nullptr);
+    EXPECT_EQ(qzRadioBox(panel, kId, "Empty").GetRowCount(), 0);
+}
+
+TEST_F(RadioBox, ReportsAClickOnAnotherItemOnly) {
+    qzRadioBox* box = Make(panel);
+    for (int click = 0; click < 2; ++click)
+        Click(panel, RectOf("e").GetPosition() + qzPoint(6, 8));
+    EXPECT_EQ(log.Take(), One(qzEVT_COMMAND_RADIOBOX_SELECTED, kId, 4, "e"));
+
+    panel->SetFocus();
+    EXPECT_FALSE(box->SetStringSelection("B"));
+    EXPECT_TRUE(box->SetStringSelection("b"));
+    EXPECT_EQ(::GetFocus(), ::FindWindowExA(panel->GetHWND(), nullptr, "BUTTON", "b"));
+    EXPECT_EQ(qzWindow::FindFocus(), box);
+    EXPECT_EQ(log.Count(), 0u);
+}
+
+TEST_F(RadioBox, ArrowKeysWrapAndStepOverItemsThatCannotBeChosen) {
+    qzRadioBox* box = Make(panel);
+    const int moves[][3] = {{1, VK_UP, 3},    {0, VK_UP, 5},   {4, VK_DOWN, 2}, {5, VK_DOWN, 0},
+                            {5, VK_RIGHT, 0}, {0, VK_LEFT, 5}, {1, VK_DOWN, 4}};
+    for (const auto& [from, key, to] : moves) {
+        box->SetSelection(from);
+        PressKey(key);
+        EXPECT_EQ(log.Take(),
+                  One(qzEVT_COMMAND_RADIOBOX_SELECTED, kId, to, box->GetString(to).c_str()));
+    }
+
+    box->SetSelection(0);
+    box->Enable(1, false);
+    box->Show(2, false);
+    PressKey(VK_RIGHT);
+    EXPECT_EQ(log.Take(), One(qzEVT_COMMAND_RADIOBOX_SELECTED, kId, 3, "d"));
+    for (const int n : {0, 4, 5})
+        box->Enable(n, false);
+    PressKey(VK_RIGHT);
+    EXPECT_EQ(log.Count(), 0u);
+}
+
+TEST_F(RadioBox, StaysInPlaceBelowAClientOrigin) {
+    struct ShiftedPanel : qzPanel {
+        using qzPanel::qzPanel;
+        qzPoint GetClientAreaOrigin() const override { return qzPoint(0, 25); }
+    };
+    qzRadioBox* box = Make(new ShiftedPanel(panel));
+    box->SetSize(200, 100);
+    EXPECT_EQ(box->GetPosition(), kAt);
+    EXPECT_EQ(NativeRect(box), qzRect(kAt + qzPoint(0, 25), qzSize(200, 100)));
+}

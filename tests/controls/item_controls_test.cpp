@@ -1,0 +1,316 @@
+#include "command_log.h"
+
+#include <qz/controls/check_list_box.h>
+#include <qz/controls/combo_box.h>
+#include <qz/windowing/owner_drawn.h>
+
+#include <random>
+#include <set>
+
+using namespace qz::test;
+
+namespace {
+
+constexpr int kId = 7;
+constexpr qzPoint kAt(10, 10);
+constexpr qzSize kSize(150, 120);
+const qzString kFruit[] = {"pear", "apple", "Pear", "fig"};
+
+/// Keeps a set of the objects that are alive, and fails the test if one is destroyed twice.
+class Tracked : public qzClientData {
+public:
+    explicit Tracked(std::set<qzClientData*>& alive) : m_alive(alive) { alive.insert(this); }
+    ~Tracked() override { EXPECT_EQ(m_alive.erase(this), 1u); }
+
+private:
+    std::set<qzClientData*>& m_alive;
+};
+
+/// Makes the same random edits to a control and to a vector.
+class RandomEditor {
+public:
+    RandomEditor(qzControlWithItems* control, bool sorted)
+        : m_control(control), m_list(dynamic_cast<qzListBox*>(control)), m_sorted(sorted) {}
+
+    ~RandomEditor() {
+        delete m_control;
+        EXPECT_TRUE(m_alive.empty());
+    }
+
+    void Edit() {
+        const int count = static_cast<int>(m_model.size());
+        const int n = static_cast<int>(m_random() % (count + 2)) - 1;
+        const bool valid = n >= 0 && n < count;
+        const qzString text = qzString::Format("%04u", unsigned(m_random() % 10000));
+        const unsigned kind = m_random() % 40;
+        if (kind == 0) {
+            m_control->Clear();
+            m_model.clear();
+        } else if (kind < 16) {
+            Append(text);
+        } else if (kind < 24) {
+            m_control->Delete(n);
+            if (valid)
+                m_model.erase(m_model.begin() + n);
+        } else if (kind < 30) {
+            auto* object = new Tracked(m_alive);
+            m_control->SetClientObject(n, object);
+            if (valid)
+                m_model[n].object = object;
+        } else if (kind < 36) {
+            // A sorted control has to stay in order, or the place of the next item is anyone's
+            // guess.
+            const qzString renamed = m_sorted && valid ? m_model[n].text : text;
+            m_control->SetString(n, renamed);
+            if (valid)
+                m_model[n].text = renamed;
+        } else if (m_list && !m_sorted) {
+            m_list->InsertItems(1, &text, n);
+            if (n >= 0)
+                m_model.insert(m_model.begin() + n, {text, nullptr});
+        }
+    }
+
+    void Compare() const {
+        ASSERT_EQ(m_control->GetCount(), int(m_model.size()));
+        ASSERT_EQ(Send(m_control, m_list ? LB_GETCOUNT : CB_GETCOUNT), LRESULT(m_model.size()));
+        std::set<qzClientData*> owned;
+        for (int n = 0; n < m_control->GetCount(); ++n) {
+            ASSERT_EQ(m_control->GetString(n), m_model[n].text);
+            ASSERT_EQ(m_control->GetClientObject(n), m_model[n].object);
+            if (const qzOwnerDrawn* record = m_list ? m_list->GetItem(n) : nullptr) {
+                ASSERT_EQ(record->GetName(), m_model[n].text);
+                ASSERT_EQ(Send(m_list, LB_GETITEMDATA, n), reinterpret_cast<LRESULT>(record));
+            }
+            owned.insert(m_model[n].object);
+        }
+        owned.erase(nullptr);
+        ASSERT_EQ(m_alive, owned);
+    }
+
+private:
+    struct Item {
+        qzString text;
+        qzClientData* object;
+    };
+
+    void Append(const qzString& text) {
+        if (m_control->FindString(text) != qzNOT_FOUND)
+            return;
+        auto place = m_model.begin();
+        while (place != m_model.end() && (!m_sorted || place->text < text))
+            ++place;
+        auto* object = new Tracked(m_alive);
+        EXPECT_EQ(m_control->Append(text, object), place - m_model.begin());
+        m_model.insert(place, {text, object});
+    }
+
+    qzControlWithItems* m_control;
+    qzListBox* m_list;
+    bool m_sorted;
+    std::vector<Item> m_model;
+    std::set<qzClientData*> m_alive;
+    std::mt19937 m_random{5};
+};
+
+class ItemControls : public PanelTest {
+protected:
+    template <typename Control>
+    Control* Make(long style = 0, int count = 4) {
+        if constexpr (std::is_same_v<Control, qzComboBox>)
+            return new qzComboBox(panel, kId, "", kAt, kSize, count, kFruit, style);
+        else
+            return new Control(panel, kId, kAt, kSize, count, kFruit, style);
+    }
+
+    static qzPoint PointIn(const qzListBox* list, int item, int x = 60) {
+        RECT rect = {};
+        Send(list, LB_GETITEMRECT, item, &rect);
+        return qzPoint(x, rect.top + 4);
+    }
+
+    CommandLog log{frame,
+                   {qzEVT_COMMAND_CHOICE_SELECTED, qzEVT_COMMAND_COMBOBOX_SELECTED,
+                    qzEVT_COMMAND_TEXT_UPDATED, qzEVT_COMMAND_TEXT_ENTER,
+                    qzEVT_COMMAND_LISTBOX_SELECTED, qzEVT_COMMAND_LISTBOX_DOUBLECLICKED,
+                    qzEVT_COMMAND_CHECKLISTBOX_TOGGLED}};
+};
+
+} // namespace
+
+TEST_F(ItemControls, RandomEditsAgreeWithAVector) {
+    for (const bool sorted : {false, true}) {
+        const long combo = sorted ? qzCHOICE_SORT : 0;
+        const long list = sorted ? qzLIST_BOX_SORT : 0;
+        qzControlWithItems* const controls[] = {
+            Make<qzChoice>(combo, 0), Make<qzComboBox>(combo, 0),
+            Make<qzListBox>(list | qzHSCROLL, 0), Make<qzListBox>(list | qzLIST_BOX_OWNER_DRAW, 0),
+            Make<qzCheckListBox>(list, 0)};
+        for (qzControlWithItems* control : controls) {
+            SCOPED_TRACE(control->GetName().c_str());
+            RandomEditor editor(control, sorted);
+            for (int step = 0; step < 300 && !HasFailure(); ++step) {
+                editor.Edit();
+                editor.Compare();
+            }
+        }
+    }
+}
+
+TEST_F(ItemControls, KindsOfClientValueAreNeverMixed) {
+    std::set<qzClientData*> alive;
+    int untyped = 0;
+    auto* choice = Make<qzChoice>();
+    choice->SetClientData(0, &untyped);
+    choice->SetClientObject(0, new Tracked(alive));
+    EXPECT_TRUE(alive.empty());
+    EXPECT_EQ(choice->GetClientData(0), &untyped);
+
+    auto* list = Make<qzListBox>();
+    list->SetClientObject(0, new Tracked(alive));
+    list->SetClientData(1, &untyped);
+    EXPECT_EQ(list->GetClientObject(1), nullptr);
+    list->Set(2, kFruit);
+    EXPECT_TRUE(alive.empty());
+}
+
+TEST_F(ItemControls, AChoiceReportsThePickedItemWithItsValue) {
+    int value = 0;
+    auto* choice = Make<qzChoice>();
+    choice->SetClientData(1, &value);
+    EXPECT_EQ(choice->GetSelection(), qzNOT_FOUND);
+    EXPECT_FALSE(choice->SetStringSelection("plum"));
+    EXPECT_TRUE(choice->SetStringSelection("PEAR"));
+
+    choice->SetFocus();
+    PressKey(VK_DOWN);
+    EXPECT_EQ(log.Last<qzCommandEvent>().GetClientData(), &value);
+    EXPECT_EQ(log.Take(), One(qzEVT_COMMAND_CHOICE_SELECTED, kId, 1, "apple"));
+}
+
+TEST_F(ItemControls, AComboBoxReportsPicksTypingAndEnter) {
+    auto* combo = Make<qzComboBox>(qzCOMBO_PROCESS_ENTER);
+    combo->SetFocus();
+    TypeText("x");
+    EXPECT_EQ(log.Take(), One(qzEVT_COMMAND_TEXT_UPDATED, kId, 0, "x"));
+    PressKey(VK_RETURN);
+    EXPECT_EQ(log.Take(), One(qzEVT_COMMAND_TEXT_ENTER, kId, -1, "x"));
+    PressKey(VK_DOWN);
+    EXPECT_EQ(log.Take(), (Commands{{qzEVT_COMMAND_COMBOBOX_SELECTED, kId, 0, "pear"},
+                                    {qzEVT_COMMAND_TEXT_UPDATED, kId, 0, "pear"}}));
+
+    const OnEvent<> destroyer(combo, qzEVT_COMMAND_TEXT_ENTER, [&](qzEvent&) { combo->Destroy(); });
+    PressKey(VK_RETURN);
+    EXPECT_TRUE(panel->GetChildren().IsEmpty());
+}
+
+TEST_F(ItemControls, AReadOnlyComboBoxKeepsThePickOfADuplicate) {
+    auto* combo = Make<qzComboBox>(qzCOMBO_READ_ONLY);
+    combo->SetValue("apple");
+    combo->SetFocus();
+    PressKey(VK_DOWN);
+    EXPECT_EQ(combo->GetSelection(), 2);
+    EXPECT_EQ(combo->GetValue(), "Pear");
+}
+
+TEST_F(ItemControls, EditingAComboBoxLeavesTheClipboardAlone) {
+    auto* combo = Make<qzComboBox>();
+    combo->SetValue("kept");
+    combo->SetSelection(-1, -1);
+    combo->Copy();
+
+    combo->SetValue("one two three");
+    combo->Remove(0, 4);
+    combo->Replace(0, 3, "2");
+    combo->SetInsertionPointEnd();
+    EXPECT_EQ(combo->GetInsertionPoint(), 7);
+    combo->Paste();
+    EXPECT_EQ(combo->GetValue(), "2 threekept");
+}
+
+TEST_F(ItemControls, AListBoxStartsOnItsFirstItemAndReportsClicks) {
+    auto* list = Make<qzListBox>();
+    EXPECT_EQ(list->GetSelection(), 0);
+    EXPECT_EQ(Send(list, LB_GETTOPINDEX), 0);
+    Click(list, PointIn(list, 3));
+    EXPECT_EQ(log.Take(), One(qzEVT_COMMAND_LISTBOX_SELECTED, kId, 3, "fig"));
+    DoubleClick(list, PointIn(list, 1));
+    EXPECT_EQ(log.Take().back(), Command(qzEVT_COMMAND_LISTBOX_DOUBLECLICKED, kId, 1, "apple"));
+
+    list->SetString(1, "plum");
+    EXPECT_EQ(list->GetStringSelection(), "plum");
+    list->Deselect(3);
+    EXPECT_EQ(list->GetSelection(), qzNOT_FOUND);
+}
+
+TEST_F(ItemControls, AListBoxSelectsSeveralItems) {
+    auto* list = Make<qzListBox>(qzLIST_BOX_EXTENDED);
+    Click(list, PointIn(list, 1));
+    Click(list, PointIn(list, 3), Button::Left, {VK_CONTROL});
+    qzArrayInt selected;
+    ASSERT_EQ(list->GetSelections(selected), 2);
+    EXPECT_EQ(std::vector(selected.begin(), selected.end()), (std::vector{1, 3}));
+    EXPECT_EQ(list->GetSelection(), qzNOT_FOUND);
+
+    list->DeselectAll(3);
+    ASSERT_EQ(list->GetSelections(selected), 1);
+    EXPECT_EQ(selected[0], 3);
+}
+
+TEST_F(ItemControls, ValuesFollowTheirStringsIntoASortedList) {
+    const qzString items[] = {"c", "a", "b"};
+    char letters[] = "cab";
+    void* values[] = {letters, letters + 1, letters + 2};
+    for (const long style : {0L, qzLIST_BOX_OWNER_DRAW}) {
+        auto* list = Make<qzListBox>(style | qzLIST_BOX_SORT);
+        list->Set(3, items, values);
+        for (int n = 0; n < 3; ++n)
+            EXPECT_EQ(*static_cast<char*>(list->GetClientData(n)), 'a' + n);
+    }
+}
+
+TEST_F(ItemControls, TheScrollWidthFollowsTheWidestItem) {
+    auto* list = Make<qzListBox>(qzHSCROLL);
+    const auto extent = [&] { return Send(list, LB_GETHORIZONTALEXTENT); };
+    const LRESULT narrow = extent();
+    list->Append(qzString('W', 60));
+    const LRESULT wide = extent();
+    EXPECT_GT(wide, 5 * narrow);
+
+    list->Append("i");
+    list->Delete(0);
+    EXPECT_EQ(extent(), wide);
+    list->Delete(3);
+    EXPECT_EQ(extent(), narrow);
+    list->SetFont(qzFont(30, qzSWISS, qzNORMAL, qzNORMAL));
+    list->Delete(3);
+    EXPECT_GT(extent(), narrow);
+    list->Clear();
+    EXPECT_EQ(extent(), 0);
+}
+
+TEST_F(ItemControls, ACheckListBoxTogglesByMouseAndKeys) {
+    auto* list = Make<qzCheckListBox>(qzLIST_BOX_MULTIPLE);
+    list->Delete(0);
+    const WindowPixels unchecked(list);
+    Click(list, PointIn(list, 1, 5));
+    EXPECT_EQ(log.Take(), One(qzEVT_COMMAND_CHECKLISTBOX_TOGGLED, kId, 1));
+    EXPECT_TRUE(list->IsChecked(1));
+    EXPECT_FALSE(list->IsSelected(1));
+    EXPECT_TRUE(WindowPixels(list) != unchecked);
+    Click(list, qzPoint(5, 100));
+    EXPECT_EQ(log.Count(), 0u);
+
+    list->Select(0);
+    list->Select(1);
+    list->SetFocus();
+    for (const auto& [key, first, second] :
+         {std::tuple(VK_SPACE, true, false), {VK_ADD, true, true}, {VK_SUBTRACT, false, false}}) {
+        PressKey(key);
+        EXPECT_EQ(log.Take().size(), 2u);
+        EXPECT_EQ(list->IsChecked(0), first);
+        EXPECT_EQ(list->IsChecked(1), second);
+    }
+    list->Check(3);
+    EXPECT_FALSE(list->IsChecked(3));
+}

@@ -1,0 +1,157 @@
+#include "command_log.h"
+#include "support/import_hook.h"
+
+#include <qz/controls/gauge.h>
+#include <qz/controls/scroll_bar.h>
+#include <qz/controls/slider.h>
+#include <qz/controls/spin_ctrl.h>
+
+#include <commctrl.h>
+
+#include <climits>
+
+using namespace qz::test;
+
+namespace {
+
+constexpr int kId = 7;
+constexpr int kFar = 100000;
+constexpr qzPoint kAt(30, 40);
+
+class RangeControls : public PanelTest {
+protected:
+    CommandLog log{frame,
+                   {qzEVT_SCROLL_LINEUP, qzEVT_SCROLL_LINEDOWN, qzEVT_SCROLL_PAGEDOWN,
+                    qzEVT_SCROLL_TOP, qzEVT_SCROLL_BOTTOM, qzEVT_SCROLL_THUMBTRACK,
+                    qzEVT_COMMAND_SPINCTRL_UPDATED, qzEVT_COMMAND_TEXT_ENTER}};
+};
+
+HWND WINAPI RefuseWindow(DWORD, LPCSTR, LPCSTR, DWORD, int, int, int, int, HWND, HMENU, HINSTANCE,
+                         LPVOID) {
+    return nullptr;
+}
+
+} // namespace
+
+TEST_F(RangeControls, CreationFailsWithoutANativeWindow) {
+    const ImportHook hook("qz24core.dll", "CreateWindowExA", RefuseWindow);
+    EXPECT_FALSE(qzGauge().Create(panel, kId, 10));
+    EXPECT_FALSE(qzScrollBar().Create(panel, kId));
+    EXPECT_FALSE(qzSlider().Create(panel, kId, 0, 0, 10, kAt, qzDefaultSize, qzSL_LABELS));
+    EXPECT_FALSE(qzSpinCtrl().Create(panel, kId));
+    EXPECT_TRUE(panel->GetChildren().IsEmpty());
+}
+
+TEST_F(RangeControls, HaveTheirStandardSizes) {
+    EXPECT_EQ(qzGauge(panel, kId, 10).GetSize(), qzSize(50, 28));
+    EXPECT_EQ(qzGauge(panel, kId, 10, kAt, qzSize(200, -1)).GetSize(), qzSize(200, 28));
+    EXPECT_EQ(qzScrollBar(panel, kId, kAt, qzDefaultSize, qzSB_VERTICAL).GetSize(),
+              qzSize(14, 140));
+    EXPECT_EQ(qzSlider(panel, kId, 0, 0, 9).GetSize(), qzSize(200, 20));
+    EXPECT_EQ(qzSlider(panel, kId, 0, 0, 9, kAt, qzDefaultSize, qzSL_VERTICAL).GetSize(),
+              qzSize(20, 200));
+    EXPECT_EQ(qzSpinCtrl(panel).GetSize().width, ::GetSystemMetrics(SM_CXVSCROLL) + 101);
+}
+
+TEST_F(RangeControls, AGaugeKeepsAWideRange) {
+    auto* gauge = new qzGauge(panel, kId, kFar);
+    gauge->SetValue(70000);
+    EXPECT_EQ(Send(gauge, PBM_GETRANGE, FALSE), kFar);
+    EXPECT_EQ(Send(gauge, PBM_GETPOS), 70000);
+    EXPECT_FALSE(NativeStyle(gauge) & WS_TABSTOP);
+}
+
+TEST_F(RangeControls, AScrollBarMovesItsThumbAndStopsAtTheEnds) {
+    auto* bar = new qzScrollBar(panel, kId, kAt);
+    bar->SetScrollbar(0, 10, kFar, 25);
+    Click(bar, qzPoint(135, 7));
+    EXPECT_EQ(log.Take(), One(qzEVT_SCROLL_LINEDOWN, kId, 1));
+
+    const std::tuple<int, qzEventType, int> steps[] = {
+        {SB_PAGEDOWN, qzEVT_SCROLL_PAGEDOWN, 26},
+        {SB_BOTTOM, qzEVT_SCROLL_BOTTOM, kFar - 10},
+        {SB_LINEDOWN, qzEVT_SCROLL_LINEDOWN, kFar - 10},
+        {SB_TOP, qzEVT_SCROLL_TOP, 0},
+        {SB_LINEUP, qzEVT_SCROLL_LINEUP, 0}};
+    for (const auto& [code, type, position] : steps) {
+        Send(panel, WM_HSCROLL, code, bar->GetHWND());
+        EXPECT_EQ(log.Take(), One(type, kId, position));
+        EXPECT_EQ(bar->GetThumbPosition(), position);
+    }
+    Send(panel, WM_HSCROLL, SB_TOP, bar->GetHWND());
+    EXPECT_EQ(log.Count(), 0u);
+}
+
+TEST_F(RangeControls, ASliderKeepsAWideRangeAndReportsKeys) {
+    auto* slider = new qzSlider(panel, kId, -70000, -kFar, kFar, kAt, qzDefaultSize,
+                                qzSL_LABELS | qzSL_SELRANGE);
+    slider->SetSelection(-80000, 90000);
+    EXPECT_EQ(slider->GetSelEnd(), 90000);
+    EXPECT_EQ(slider->GetSelStart(), -80000);
+
+    CommandLog updates(frame, {qzEVT_COMMAND_SLIDER_UPDATED});
+    slider->SetFocus();
+    HoldKey(VK_NEXT);
+    EXPECT_EQ(log.Take(), One(qzEVT_SCROLL_PAGEDOWN, kId, -50000));
+    EXPECT_EQ(updates.Take(), One(qzEVT_COMMAND_SLIDER_UPDATED, kId, -50000));
+    ReleaseKey(VK_NEXT);
+    for (const char* label : {"-100000", "100000", "-50000"})
+        EXPECT_TRUE(::FindWindowExA(panel->GetHWND(), nullptr, "STATIC", label)) << label;
+}
+
+TEST_F(RangeControls, ControlsOfSeveralWindowsMoveHideAndGoAsOne) {
+    const qzSize wide(260, 30);
+    const qzSize tall(50, 200);
+    const std::pair<qzWindow*, qzSize> cases[] = {
+        {new qzSlider(panel, kId, 5, 0, 99, kAt, wide, qzSL_LABELS), wide},
+        {new qzSlider(panel, kId, 5, 0, 99, kAt, tall, qzSL_LABELS | qzSL_VERTICAL), tall},
+        {new qzSpinCtrl(panel, kId, "", kAt, wide), wide}};
+    for (const auto& [control, size] : cases) {
+        EXPECT_EQ(control->GetRect(), qzRect(kAt, size));
+        control->SetSize(size);
+        EXPECT_EQ(control->GetRect(), qzRect(kAt, size));
+        control->Move(5, 6);
+        EXPECT_EQ(control->GetRect(), qzRect(qzPoint(5, 6), size));
+        control->Hide();
+    }
+    for (HWND w = ::GetWindow(panel->GetHWND(), GW_CHILD); w; w = ::GetWindow(w, GW_HWNDNEXT))
+        EXPECT_FALSE(::IsWindowVisible(w));
+    panel->DestroyChildren();
+    EXPECT_EQ(::GetWindow(panel->GetHWND(), GW_CHILD), nullptr);
+}
+
+TEST_F(RangeControls, ASpinButtonAsksBeforeItMoves) {
+    auto* spin = new qzSpinButton(panel, kId, kAt);
+    spin->SetRange(-kFar, kFar);
+    spin->SetValue(70000);
+    Click(spin, qzPoint(5, 5));
+    EXPECT_EQ(log.Take(), (Commands{{qzEVT_SCROLL_LINEUP, kId, 70001, ""},
+                                    {qzEVT_SCROLL_THUMBTRACK, kId, 70001, ""}}));
+
+    const OnEvent<qzSpinEvent> veto(spin, qzEVT_SCROLL_LINEUP, [](auto& event) { event.Veto(); });
+    Click(spin, qzPoint(5, 5));
+    EXPECT_EQ(spin->GetValue(), 70001);
+}
+
+TEST_F(RangeControls, ASpinControlReportsArrowsTypingAndEnter) {
+    CommandLog texts(frame, {qzEVT_COMMAND_TEXT_UPDATED});
+    auto* spin =
+        new qzSpinCtrl(panel, kId, "", kAt, qzDefaultSize, qzSPIN_ARROW_KEYS, -kFar, kFar, -70000);
+    EXPECT_EQ(spin->GetValue(), -70000);
+    EXPECT_EQ(texts.Count(), 0u);
+    EXPECT_EQ(qzSpinCtrl::GetSpinForTextCtrl(spin->GetBuddyHWND()), spin);
+    EXPECT_EQ(qzSpinCtrl::GetSpinForTextCtrl(panel->GetHWND()), nullptr);
+
+    spin->SetFocus();
+    PressKey(VK_UP);
+    EXPECT_EQ(log.Take(), (Commands{{qzEVT_SCROLL_LINEUP, kId, -69999, ""},
+                                    {qzEVT_COMMAND_SPINCTRL_UPDATED, kId, -69999, ""}}));
+    EXPECT_EQ(texts.Take(), One(qzEVT_COMMAND_TEXT_UPDATED, kId, -69999, "-69999"));
+
+    spin->SetSelection(-1, -1);
+    TypeText("200000");
+    PressKey(VK_RETURN);
+    EXPECT_EQ(log.Take(), One(qzEVT_COMMAND_TEXT_ENTER, kId, 200000, "200000"));
+    spin->SetValue("many");
+    EXPECT_EQ(spin->GetValue(), INT_MIN);
+}

@@ -1,0 +1,280 @@
+#include "command_log.h"
+#include "support/files.h"
+#include "support/import_hook.h"
+#include "support/log_capture.h"
+
+#include <qz/controls/text_ctrl.h>
+#include <qz/windowing/menu.h>
+
+#include <richedit.h>
+
+using namespace qz::test;
+
+namespace {
+
+constexpr int kId = 7;
+constexpr long kKinds[] = {0, qzTEXT_RICH, qzTEXT_RICH2};
+
+struct EditCase {
+    const char* name;
+    void (*edit)(qzTextCtrl&);
+    const char* expected;
+};
+
+/// Each starts from "one\ntwo\nthree".
+const EditCase kEdits[] = {
+    {"nothing", [](qzTextCtrl&) {}, "one\ntwo\nthree"},
+    {"set", [](qzTextCtrl& t) { t.SetValue("a\n\nb\n"); }, "a\n\nb\n"},
+    {"clear", [](qzTextCtrl& t) { t.Clear(); }, ""},
+    {"append", [](qzTextCtrl& t) { t << "\n"
+                                     << 1.5f << '\n'
+                                     << -7; }, "one\ntwo\nthree\n1.50\n-7"},
+    {"append after a final line end",
+     [](qzTextCtrl& t) {
+         t.SetValue("\n");
+         t << "x";
+     },
+     "\nx"},
+    {"write",
+     [](qzTextCtrl& t) {
+         t.SetInsertionPoint(t.XYToPosition(1, 1));
+         t.WriteText("-\n-");
+     },
+     "one\nt-\n-wo\nthree"},
+    {"replace", [](qzTextCtrl& t) { t.Replace(1, 2, "\n"); }, "o\ne\ntwo\nthree"},
+    {"remove", [](qzTextCtrl& t) { t.Remove(2, t.XYToPosition(1, 2)); }, "onhree"},
+    {"undo",
+     [](qzTextCtrl& t) {
+         t.Remove(0, 2);
+         t.Undo();
+     },
+     "one\ntwo\nthree"},
+    {"redo",
+     [](qzTextCtrl& t) {
+         t.Remove(0, 2);
+         t.Undo();
+         t.Redo();
+     },
+     "e\ntwo\nthree"},
+    {"cut and paste",
+     [](qzTextCtrl& t) {
+         t.SetSelection(0, 2);
+         t.Cut();
+         t.SetInsertionPoint(1);
+         t.Paste();
+     },
+     "eon\ntwo\nthree"},
+};
+
+class TextCtrl : public PanelTest {
+protected:
+    std::unique_ptr<qzTextCtrl> Make(long style, const char* value = "") {
+        return std::make_unique<qzTextCtrl>(panel, kId, value, qzPoint(), qzSize(300, 150), style);
+    }
+
+    static CHARFORMAT2A FormatAt(qzTextCtrl& text, long pos) {
+        CHARFORMAT2A format = {};
+        format.cbSize = sizeof format;
+        text.SetSelection(pos, pos + 1);
+        Send(&text, EM_GETCHARFORMAT, SCF_SELECTION, &format);
+        return format;
+    }
+
+    CommandLog log{
+        frame, {qzEVT_COMMAND_TEXT_UPDATED, qzEVT_COMMAND_TEXT_ENTER, qzEVT_COMMAND_TEXT_MAXLEN}};
+};
+
+} // namespace
+
+TEST_F(TextCtrl, EditsAgreeOnEveryKindOfControl) {
+    for (const long kind : kKinds)
+        for (const EditCase& edit : kEdits) {
+            SCOPED_TRACE(std::string(edit.name) + ", style " + std::to_string(kind));
+            const auto text = Make(kind | qzTEXT_MULTILINE, "one\ntwo\nthree");
+            edit.edit(*text);
+            EXPECT_STREQ(text->GetValue().c_str(), edit.expected);
+            EXPECT_STREQ(text->GetLineText(0).c_str(),
+                         qzString(edit.expected).BeforeFirst('\n').c_str());
+        }
+}
+
+TEST_F(TextCtrl, LinesAndPositionsAgreeOnEveryKindOfControl) {
+    for (int version = 0; version < 3; ++version) {
+        SCOPED_TRACE(version);
+        const auto text = Make(kKinds[version] | qzTEXT_MULTILINE, "one\ntwo\nthree");
+        EXPECT_EQ(text->GetRichVersion(), version);
+        EXPECT_EQ(text->GetNumberOfLines(), 3);
+        EXPECT_EQ(text->GetLineLength(2), 5);
+        EXPECT_EQ(text->GetLastPosition(), text->XYToPosition(5, 2));
+        EXPECT_EQ(text->GetRange(text->XYToPosition(1, 1), -1), "wo\nthree");
+        EXPECT_EQ(text->GetRange(3, 3), "");
+
+        long column = 0;
+        long line = 0;
+        EXPECT_TRUE(text->PositionToXY(text->XYToPosition(2, 1), &column, &line));
+        EXPECT_EQ(std::pair(column, line), std::pair(2L, 1L));
+        for (const long missing : {-1, 3}) {
+            EXPECT_EQ(text->XYToPosition(4, missing), -1);
+            EXPECT_EQ(text->GetLineLength(missing), -1);
+            EXPECT_EQ(text->GetLineText(missing), "");
+        }
+    }
+}
+
+TEST_F(TextCtrl, LongTextReadsBackWhole) {
+    qzString block;
+    while (block.length() < 50000)
+        block += "a line of some length\n";
+    for (const long kind : kKinds) {
+        SCOPED_TRACE(kind);
+        const auto text = Make(kind | qzTEXT_MULTILINE | qzHSCROLL);
+        for (int i = 0; i < 3; ++i)
+            text->AppendText(block);
+        text->Replace(0, 0, block);
+        EXPECT_TRUE(text->GetValue() == block + block + block + block);
+        text->SetInsertionPoint(text->XYToPosition(0, 7000));
+        EXPECT_EQ(text->GetInsertionPoint(), 7000 * (kind == qzTEXT_RICH2 ? 22 : 23));
+    }
+}
+
+TEST_F(TextCtrl, ReportsTypingAndEnterEvenAfterAWriteThatChangedNothing) {
+    for (const long kind : kKinds) {
+        SCOPED_TRACE(kind);
+        const auto text = Make(kind | qzTEXT_PROCESS_ENTER);
+        text->WriteText("");
+        log.Clear();
+        text->SetFocus();
+        TypeText("a");
+        EXPECT_EQ(log.Take(), One(qzEVT_COMMAND_TEXT_UPDATED, kId, 0, "a"));
+        PressKey(VK_RETURN);
+        EXPECT_EQ(log.Take(), One(qzEVT_COMMAND_TEXT_ENTER, kId, 0, "a"));
+    }
+}
+
+TEST_F(TextCtrl, SetValueReportsARealChangeOnceAndSurvivesItsHandler) {
+    for (const long style : {0L, qzTEXT_MULTILINE}) {
+        qzTextCtrl* text = Make(style).release();
+        text->SetValue("new");
+        text->SetValue("new");
+        EXPECT_EQ(log.Take(), One(qzEVT_COMMAND_TEXT_UPDATED, kId, 0, "new"));
+        EXPECT_FALSE(text->IsModified());
+
+        const OnEvent<> destroyer(text, qzEVT_COMMAND_TEXT_UPDATED,
+                                  [&](auto&) { text->Destroy(); });
+        text->SetValue("last");
+        EXPECT_TRUE(panel->GetChildren().IsEmpty());
+    }
+}
+
+TEST_F(TextCtrl, TheApplicationsLimitHoldsWhateverItsSize) {
+    for (const unsigned limit : {3, 40000}) {
+        const auto text = Make(0);
+        text->SetMaxLength(limit);
+        text->AppendText(qzString('x', limit));
+        text->SetFocus();
+        log.Clear();
+        TypeText("y");
+        EXPECT_EQ(log.Types().front(), qzEVT_COMMAND_TEXT_MAXLEN);
+        EXPECT_EQ(text->GetValue().length(), limit);
+    }
+}
+
+TEST_F(TextCtrl, AFailedSaveKeepsTheModifiedStateAndTheFileName) {
+    const TempFolder folder;
+    const LogCapture errors;
+    const auto text = Make(qzTEXT_MULTILINE);
+    EXPECT_FALSE(text->SaveFile());
+    EXPECT_TRUE(errors.IsEmpty());
+    ASSERT_TRUE(text->LoadFile(folder.Write("a.txt", "one\r\n").c_str()));
+    EXPECT_FALSE(text->LoadFile(folder.Path("missing.txt").c_str()));
+    EXPECT_TRUE(errors.Contains("File couldn't be loaded."));
+
+    text->Replace(0, 0, "zero\n");
+    {
+        const FullDisk disk(0);
+        EXPECT_FALSE(text->SaveFile(folder.Path("b.txt").c_str()));
+    }
+    EXPECT_TRUE(errors.Contains("The text couldn't be saved."));
+    EXPECT_TRUE(text->IsModified());
+
+    EXPECT_TRUE(text->SaveFile());
+    EXPECT_FALSE(text->IsModified());
+    EXPECT_EQ(folder.Read("a.txt"), "zero\r\none\r\n");
+}
+
+TEST_F(TextCtrl, EditingKeysBeatAcceleratorsAndTabMovesOn) {
+    auto* menu = new qzMenu;
+    menu->Append(1, "Cross\tCtrl+X");
+    auto* bar = new qzMenuBar;
+    bar->Append(menu, "Edit");
+    frame->SetMenuBar(bar);
+    const EventRecorder commands(frame, {qzEVT_COMMAND_MENU_SELECTED});
+
+    const auto text = Make(0, "abc");
+    auto* next = new qzTextCtrl(panel, qzID_ANY);
+    text->SetFocus();
+    text->SelectAll();
+    PressKey('X', {VK_CONTROL});
+    EXPECT_EQ(text->GetValue(), "");
+    EXPECT_EQ(commands.Count(), 0u);
+    PressKey(VK_TAB);
+    EXPECT_EQ(qzWindow::FindFocus(), next);
+}
+
+TEST_F(TextCtrl, StylesApplyToARangeAndToNewText) {
+    const qzColour red(200, 0, 0);
+    const qzTextAttr shaded(qzColour(), red);
+    EXPECT_FALSE(Make(0, "plain")->SetStyle(0, 2, red));
+    EXPECT_FALSE(Make(qzTEXT_RICH, "rich")->SetStyle(0, 2, shaded));
+
+    const auto text = Make(qzTEXT_RICH2, "0123456789");
+    text->SetSelection(1, 2);
+    EXPECT_TRUE(text->SetStyle(8, 4, {red, qzColour(), qzFont(12, qzSWISS, qzITALIC, qzBOLD)}));
+    EXPECT_EQ(text->GetStringSelection(), "1");
+    EXPECT_EQ(FormatAt(*text, 4).crTextColor, red.GetRGB());
+    EXPECT_EQ(FormatAt(*text, 7).dwEffects & (CFE_BOLD | CFE_ITALIC), DWORD{CFE_BOLD | CFE_ITALIC});
+    EXPECT_NE(FormatAt(*text, 8).crTextColor, red.GetRGB());
+
+    text->SetDefaultStyle(red);
+    text->SetDefaultStyle(shaded);
+    text->AppendText("!");
+    EXPECT_EQ(FormatAt(*text, 10).crTextColor, red.GetRGB());
+    EXPECT_EQ(FormatAt(*text, 10).crBackColor, red.GetRGB());
+    text->SetDefaultStyle(qzTextAttr());
+    EXPECT_TRUE(text->GetDefaultStyle().IsDefault());
+}
+
+TEST_F(TextCtrl, TextIsReadInTheEncodingOfItsFont) {
+    const auto text = Make(qzTEXT_RICH2 | qzTEXT_MULTILINE);
+    text->SetFont(qzFont(10, qzSWISS, qzNORMAL, qzNORMAL, false, "", qzFONTENCODING_CP1251));
+    text->WriteText("\xC4\xE0");
+    wchar_t wide[8] = {};
+    GETTEXTEX request = {sizeof wide, GT_DEFAULT, 1200, nullptr, nullptr};
+    Send(text.get(), EM_GETTEXTEX, &request, wide);
+    EXPECT_STREQ(wide, L"\u0414\u0430");
+
+    qzString lines;
+    while (lines.length() < 20000)
+        lines += "ab\n\n";
+    text->SetValue(lines + "end");
+    EXPECT_TRUE(text->GetValue() == lines + "end");
+}
+
+TEST_F(TextCtrl, AClickOnALinkIsReportedWithItsRange) {
+    const auto text = Make(qzTEXT_AUTO_URL | qzTEXT_MULTILINE);
+    text->SetValue("at http://example.org now");
+    const EventRecorder links(frame, {qzEVT_COMMAND_TEXT_URL});
+    MoveMouse(text.get(), qzPoint(60, 7));
+    PressMouse();
+    const qzTextUrlEvent copy = links.Last<qzTextUrlEvent>();
+    ReleaseMouse();
+    EXPECT_EQ(copy.GetMouseEvent().GetEventType(), qzEVT_LEFT_DOWN);
+    EXPECT_EQ(text->GetRange(copy.GetURLStart(), copy.GetURLEnd()), "http://example.org");
+}
+
+TEST_F(TextCtrl, ARichControlHasAnEditMenu) {
+    const auto text = Make(qzTEXT_RICH2, "words");
+    const When choose(IsMenuOpen, [] { QueueKey('A'); });
+    Click(text.get(), qzPoint(100, 10), Button::Right);
+    EXPECT_EQ(text->GetStringSelection(), "words");
+}
