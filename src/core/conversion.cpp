@@ -118,10 +118,10 @@ unsigned ConvertWithLibc(Out* out, const In* in, unsigned room,
 }
 
 template <typename Out, typename In>
-qzTextBuffer<Out> ConvertWhole(const qzMBConv& converter, const In* in,
-                               unsigned (qzMBConv::*convert)(Out*, const In*, unsigned) const) {
+qzHeapText<Out> ConvertWhole(const qzMBConv& converter, const In* in,
+                             unsigned (qzMBConv::*convert)(Out*, const In*, unsigned) const) {
     const unsigned length = in ? (converter.*convert)(nullptr, in, 0) : qzCONV_FAILED;
-    qzTextBuffer<Out> buffer(length);
+    qzHeapText<Out> buffer(length);
     if (!buffer.data() || (converter.*convert)(buffer.data(), in, length + 1) == qzCONV_FAILED)
         return {};
     buffer.data()[length] = 0;

@@ -9,6 +9,7 @@
 
 #include "core/scoped_value.h"
 #include "graphics/encoding_names.h"
+#include "graphics/font_questions.h"
 
 #include <utility>
 
@@ -47,15 +48,27 @@ public:
         return CanReach(key) && m_mapper.GetConfig()->Write(key, value);
     }
 
-private:
     bool CanReach(const qzString& key) const {
         return m_changed && !key.IsEmpty() && key.Find('/') == qzNOT_FOUND;
     }
 
+private:
     qzFontMapper& m_mapper;
     qzString m_oldPath;
     bool m_changed;
 };
+
+void RememberCharset(qzFontMapper& mapper, const qzString& charset, qzFontEncoding encoding) {
+    const qzFontMapperPathChanger group(mapper, kCharsetsGroup);
+    const long value = encoding == qzFONTENCODING_SYSTEM ? kCharsetDeclined : long{encoding};
+    if (group.CanReach(charset) && !group.Write(charset, value))
+        qzLogError(qzTranslate("Failed to remember the encoding for the charset '%s'."),
+                   charset.c_str());
+}
+
+void RememberAlternative(qzFontMapper& mapper, const qzString& key, const qzString& value) {
+    qzFontMapperPathChanger(mapper, kEncodingsGroup).Write(key, value);
+}
 
 qzString ReadAlternative(qzFontMapper& mapper, const qzString& key, const qzString& fallbackKey) {
     const qzFontMapperPathChanger group(mapper, kEncodingsGroup);
@@ -78,6 +91,18 @@ bool FindEquivalent(qzFontMapper& mapper, qzFontEncoding encoding, const qzStrin
             return true;
     }
     return false;
+}
+
+/// `found` tells whether `info` describes an alternative, and so does the result.
+bool ConsultUser(qzFontMapper& mapper, const qz::QuestionSetting& setting, qzFontEncoding encoding,
+                 const qzString& key, qzNativeEncodingInfo* info, bool found) {
+    if (qz::AskWhetherToChooseFont(setting, encoding, found ? info : nullptr)) {
+        if (!qz::AskForFont(setting.parent, encoding, info))
+            return found;
+        found = true;
+    }
+    RememberAlternative(mapper, key, found ? info->ToString() : qzString(kFontDeclined));
+    return found;
 }
 
 } // namespace
@@ -149,7 +174,7 @@ void qzFontMapper::RestorePath(const qzString& oldPath) {
     GetConfig()->SetPath(oldPath);
 }
 
-qzFontEncoding qzFontMapper::CharsetToEncoding(const qzString& charset, bool /*interactive*/) {
+qzFontEncoding qzFontMapper::CharsetToEncoding(const qzString& charset, bool interactive) {
     const long stored =
         qzFontMapperPathChanger(*this, kCharsetsGroup).Read<long>(charset, qzFONTENCODING_SYSTEM);
     if (stored == kCharsetDeclined)
@@ -158,7 +183,13 @@ qzFontEncoding qzFontMapper::CharsetToEncoding(const qzString& charset, bool /*i
         return static_cast<qzFontEncoding>(stored);
 
     const qzString alias = qzFontMapperPathChanger(*this, kAliasesGroup).Read(charset, qzString());
-    return qz::ParseCharsetName(alias.IsEmpty() ? charset : alias);
+    const qzFontEncoding parsed = qz::ParseCharsetName(alias.IsEmpty() ? charset : alias);
+    if (parsed != qzFONTENCODING_SYSTEM || !interactive)
+        return parsed;
+
+    const qzFontEncoding chosen = qz::AskForEncoding({m_dialogTitle, m_dialogParent}, charset);
+    RememberCharset(*this, charset, chosen);
+    return chosen;
 }
 
 bool qzFontMapper::GetAltForEncoding(qzFontEncoding encoding, qzNativeEncodingInfo* info,
@@ -179,8 +210,14 @@ bool qzFontMapper::GetAltForEncoding(qzFontEncoding encoding, qzNativeEncodingIn
 
     const qzString name = GetEncodingName(encoding);
     const qzString key = face.IsEmpty() ? name : face + "_" + name;
-    return UseStoredAlternative(ReadAlternative(*this, key, name), info) ||
-           FindEquivalent(*this, encoding, key, info);
+    const qzString stored = ReadAlternative(*this, key, name);
+    if (UseStoredAlternative(stored, info))
+        return true;
+
+    const bool found = FindEquivalent(*this, encoding, key, info);
+    if (!interactive || stored == kFontDeclined)
+        return found;
+    return ConsultUser(*this, {m_dialogTitle, m_dialogParent}, encoding, key, info, found);
 }
 
 bool qzFontMapper::GetAltForEncoding(qzFontEncoding encoding, qzFontEncoding* alternative,
@@ -196,7 +233,7 @@ bool qzFontMapper::TestAltEncoding(const qzString& key, qzFontEncoding encoding,
                                    qzNativeEncodingInfo* info) {
     if (!qzGetNativeFontEncoding(encoding, info) || !qzCheckNativeEncoding(*info))
         return false;
-    qzFontMapperPathChanger(*this, kEncodingsGroup).Write(key, info->ToString());
+    RememberAlternative(*this, key, info->ToString());
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "library.h"
 
+#include "silent_font_mapper.h"
+
 #include <qz/core/log.h>
 #include <qz/core/message_output.h>
 #include <qz/win32.h>
@@ -28,6 +30,9 @@ StartedLibrary::StartedLibrary() {
         std::fputs("The library does not start.\n", stderr);
         std::exit(EXIT_FAILURE);
     }
+
+    // It installs itself, and the library deletes it at the end.
+    new SilentFontMapper;
 }
 
 StartedLibrary::~StartedLibrary() {

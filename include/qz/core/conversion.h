@@ -11,24 +11,22 @@ constexpr unsigned qzCONV_FAILED = 0xFFFFFFFFu;
 
 /// Owns a zero-terminated text on the C heap. A null buffer stands for failure.
 template <typename Char>
-class qzTextBuffer {
+class qzHeapText {
 public:
-    qzTextBuffer() = default;
+    qzHeapText() = default;
     /// Room for `length` characters and the terminator, all zero.
-    explicit qzTextBuffer(unsigned length)
+    explicit qzHeapText(unsigned length)
         : m_chars(length == qzCONV_FAILED
                       ? nullptr
                       : static_cast<Char*>(std::calloc(length + 1, sizeof(Char)))) {}
-    qzTextBuffer(qzTextBuffer&& other) noexcept : m_chars(other.m_chars) {
-        other.m_chars = nullptr;
-    }
-    qzTextBuffer& operator=(qzTextBuffer other) noexcept {
+    qzHeapText(qzHeapText&& other) noexcept : m_chars(other.m_chars) { other.m_chars = nullptr; }
+    qzHeapText& operator=(qzHeapText other) noexcept {
         Char* const old = m_chars;
         m_chars = other.m_chars;
         other.m_chars = old;
         return *this;
     }
-    ~qzTextBuffer() { std::free(m_chars); }
+    ~qzHeapText() { std::free(m_chars); }
 
     Char* data() { return m_chars; }
     const Char* data() const { return m_chars; }
@@ -38,8 +36,8 @@ private:
     Char* m_chars = nullptr;
 };
 
-using qzCharBuffer = qzTextBuffer<char>;
-using qzWCharBuffer = qzTextBuffer<wchar_t>;
+using qzCharBuffer = qzHeapText<char>;
+using qzWCharBuffer = qzHeapText<wchar_t>;
 
 /// Converts as the C library's current locale does, and is the base of the other converters.
 class QZ_API qzMBConv {

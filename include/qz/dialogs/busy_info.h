@@ -5,7 +5,6 @@
 
 #include <memory>
 
-class qzInfoFrame;
 class qzWindow;
 
 namespace qz {
@@ -22,7 +21,6 @@ public:
     ~qzBusyInfo() override;
 
 private:
-    qzInfoFrame* m_infoFrame;
     /// The frame goes with its parent, which may be before this object does.
-    std::unique_ptr<qz::WindowWatch> m_frameWatch;
+    std::unique_ptr<qz::WindowWatch> m_infoFrame;
 };

@@ -40,7 +40,7 @@ public:
     qzColourDialog() = default;
     explicit qzColourDialog(qzWindow* parent, const qzColourData* data = nullptr);
 
-    /// Copies the data. The parent does not own the dialog.
+    /// Copies the data. The parent must outlive the dialog.
     bool Create(qzWindow* parent, const qzColourData* data = nullptr);
 
     qzColourData& GetColourData() { return m_colourData; }

@@ -14,7 +14,7 @@ class QZ_API qzDirDialog : public qzDialog {
     QZ_CLASS(qzDirDialog)
 
 public:
-    /// The parent does not own the dialog. Position, size and name are not used.
+    /// The parent must outlive the dialog. Position, size and name are not used.
     explicit qzDirDialog(qzWindow* parent, const qzString& message = qzDirSelectorPromptStr,
                          const qzString& defaultPath = {}, long style = 0,
                          const qzPoint& pos = qzDefaultPosition, const qzSize& size = qzDefaultSize,

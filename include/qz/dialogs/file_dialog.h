@@ -24,7 +24,7 @@ class QZ_API qzFileDialog : public qzDialog {
 
 public:
     /// `wildcard` is one pattern, or pairs like "Text|*.txt|Images|*.png;*.gif". Windows chooses
-    /// the position. The parent does not own the dialog.
+    /// the position. The parent must outlive the dialog.
     explicit qzFileDialog(qzWindow* parent, const qzString& message = qzFileSelectorPromptStr,
                           const qzString& defaultDir = {}, const qzString& defaultFile = {},
                           const qzString& wildcard = qzFileSelectorDefaultWildcardStr,

@@ -87,9 +87,12 @@ protected:
     qzFindReplaceData* m_findReplaceData = nullptr;
     /// The text of the last qzEVT_COMMAND_FIND.
     qzString m_lastSearch;
+
+private:
+    void StoreInData(const qzFindDialogEvent& event);
 };
 
-/// The parent does not own the dialog: the application deletes it.
+/// The parent does not own the dialog: the application deletes it, before or after the parent.
 class QZ_API qzFindReplaceDialog : public qzFindReplaceDialogBase {
     QZ_CLASS(qzFindReplaceDialog)
 
@@ -118,9 +121,11 @@ private:
     friend class qzFindReplaceDialogImpl;
 
     bool OpenNativeDialog();
-    void ForgetNativeDialog();
+    void CloseNativeDialog();
+    void ForgetDeletedParent();
 
     qzString m_title;
-    /// Shared with the native dialog, which reads its structure for as long as it exists.
-    std::shared_ptr<qzFindReplaceDialogImpl> m_impl;
+    /// Null while there is no native dialog.
+    qzFindReplaceDialogImpl* m_impl = nullptr;
+    std::unique_ptr<qz::WindowWatch> m_parentWatch;
 };

@@ -61,7 +61,7 @@ private:
 class QZ_API qzFontDialogBase : public qzDialog {
 public:
     qzFontDialogBase() = default;
-    /// Copies the data. The parent does not own the dialog.
+    /// Copies the data. The parent must outlive the dialog.
     explicit qzFontDialogBase(qzWindow* parent, const qzFontData& data = {});
 
     qzFontData& GetFontData() { return m_fontData; }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <qz/core/array.h>
+#include <qz/core/critical_section.h>
 #include <qz/core/log.h>
 #include <qz/core/string_array.h>
 
@@ -34,7 +35,13 @@ protected:
     bool m_sawWarning = false;
 
 private:
+    struct Batch;
+
     void Collect(qzLogLevel level, const char* text, long time);
+    Batch TakeBatch();
+
+    /// Other threads may log while the main thread flushes.
+    qzCriticalSection m_lock;
 };
 
 /// A status text for this frame's status bar instead of the top window's.

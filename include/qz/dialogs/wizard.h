@@ -145,10 +145,11 @@ private:
     void ChoosePageArea();
     void CreateButtons(int y);
     bool HasHelpButton() const;
+    int GetButtonRowWidth() const;
     void EnterCurrentPage(bool forward);
     void UpdateBitmap();
     void Finish();
-    /// False if the event was vetoed.
+    /// False if the event was vetoed or the wizard is gone.
     bool Announce(qzEventType type, bool forward);
 
     qzSize m_requestedPageSize{0, 0};

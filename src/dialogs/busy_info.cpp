@@ -1,0 +1,55 @@
+#include <qz/dialogs/busy_info.h>
+
+#include <qz/controls/static_text.h>
+#include <qz/windowing/frame.h>
+#include <qz/windowing/panel.h>
+#include <qz/windowing/window_utils.h>
+
+#include "windowing/window_watch.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr qzSize kMinTextSize(340, 40);
+constexpr qzSize kPadding(60, 40);
+
+class qzInfoFrame : public qzFrame {
+public:
+    qzInfoFrame(qzWindow* parent, const qzString& message)
+        : qzFrame(parent, qzID_ANY, "Busy", qzDefaultPosition, qzDefaultSize,
+                  qzSIMPLE_BORDER | qzFRAME_TOOL_WINDOW) {
+        auto* panel = new qzPanel(this);
+        auto* text = new qzStaticText(panel, qzID_ANY, message);
+        panel->SetCursor(*qzHOURGLASS_CURSOR);
+        text->SetCursor(*qzHOURGLASS_CURSOR);
+
+        const qzSize best = text->GetBestSize();
+        SetClientSize(kPadding + qzSize(std::max(best.width, kMinTextSize.width),
+                                        std::max(best.height, kMinTextSize.height)));
+        panel->SetSize(GetClientSize());
+        text->Centre();
+        Centre();
+    }
+};
+
+} // namespace
+
+qzBusyInfo::qzBusyInfo(const qzString& message, qzWindow* parent)
+    : m_infoFrame(std::make_unique<qz::WindowWatch>(new qzInfoFrame(parent, message))) {
+    const qz::WindowWatch& frame = *m_infoFrame;
+    frame->Show();
+    qzYield();
+    if (frame)
+        frame->Refresh();
+    qzYield();
+}
+
+qzBusyInfo::~qzBusyInfo() {
+    const qz::WindowWatch& frame = *m_infoFrame;
+    if (frame)
+        frame->Hide();
+    if (frame)
+        frame->Close();
+    qzYield();
+}

@@ -1,0 +1,218 @@
+#include <qz/dialogs/file_dialog.h>
+
+#include <qz/core/app_base.h>
+#include <qz/core/translate.h>
+#include <qz/streams/file_functions.h>
+#include <qz/streams/file_name.h>
+#include <qz/windowing/message_dialog.h>
+
+#include "dialogs/file_filters.h"
+#include "dialogs/system_dialog.h"
+
+#include <commdlg.h>
+#include <cstddef>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr int kAnswerSize = 65534;
+
+/// Each version of Windows accepts only the sizes of the structure that it knows.
+const DWORD kRequestSizes[] = {OPENFILENAME_SIZE_VERSION_400A, offsetof(OPENFILENAMEA, lCustData),
+                               sizeof(OPENFILENAMEA)};
+
+HWND FindOwner(const qzWindow* parent) {
+    const HWND owner = qz::HandleOrNull(parent);
+    return owner || !qzTheApp ? owner : qz::HandleOrNull(qzTheApp->GetTopWindow());
+}
+
+DWORD MapStyle(long style) {
+    DWORD flags = 0;
+    if (style & (qzFD_HIDE_READONLY | qzFD_SAVE))
+        flags |= OFN_HIDEREADONLY;
+    if (style & qzFD_FILE_MUST_EXIST)
+        flags |= OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST;
+    if (style & qzFD_MULTIPLE)
+        flags |= OFN_EXPLORER | OFN_ALLOWMULTISELECT;
+    if (!(style & qzFD_CHANGE_DIR))
+        flags |= OFN_NOCHANGEDIR;
+    return flags;
+}
+
+/// The dialog takes only single backslashes, apart from the pair that begins a network path.
+qzString ToNativeDirectory(const qzString& dir) {
+    qzString native;
+    for (const char ch : dir) {
+        if (ch != '/' && ch != '\\')
+            native += ch;
+        else if (native.Length() < 2 || native.Last() != '\\')
+            native += '\\';
+    }
+    return native;
+}
+
+bool RunSystemDialog(OPENFILENAMEA& request, bool save) {
+    for (const DWORD size : kRequestSizes) {
+        request.lStructSize = size;
+        if (save ? ::GetSaveFileNameA(&request) : ::GetOpenFileNameA(&request))
+            return true;
+        if (::CommDlgExtendedError() != CDERR_STRUCTSIZE)
+            break;
+    }
+    return false;
+}
+
+bool HasSeveralFiles(const OPENFILENAMEA& answer) {
+    return (answer.Flags & OFN_ALLOWMULTISELECT) && answer.nFileOffset > 0 &&
+           answer.lpstrFile[answer.nFileOffset - 1] == '\0';
+}
+
+qzString CompletePath(const OPENFILENAMEA& answer, const qzString& extension, bool save) {
+    qzString path = answer.lpstrFile;
+    if (answer.nFileExtension != 0 && answer.nFileExtension < path.Length())
+        return path;
+
+    if (path.Last() == '.')
+        path.RemoveLast();
+    return !save && qzFileExists(path) ? path : path + extension;
+}
+
+qzString JoinPath(const qzString& dir, const qzString& name) {
+    if (qzFileName(name).IsAbsolute())
+        return name;
+    return dir.Last() == '\\' ? dir + name : dir + '\\' + name;
+}
+
+qzString SelectByExtension(const qzString& title, const char* extension, const char* defaultName,
+                           int flags, qzWindow* parent) {
+    qzString bare = extension;
+    if (bare.StartsWith("."))
+        bare.erase(0, 1);
+    return qzFileSelector(title, nullptr, defaultName, bare, "*." + bare, flags, parent);
+}
+
+} // namespace
+
+QZ_ABSTRACT_CLASS(qzFileDialog, qzDialog)
+
+qzFileDialog::qzFileDialog(qzWindow* parent, const qzString& message, const qzString& defaultDir,
+                           const qzString& defaultFile, const qzString& wildcard, long style,
+                           const qzPoint&)
+    : m_message(message), m_parentWindow(parent), m_dir(defaultDir), m_fileName(defaultFile),
+      m_wildCard(wildcard) {
+    SetStyle(style);
+}
+
+void qzFileDialog::SetStyle(long style) {
+    m_dialogStyle = (style & qzFD_SAVE) ? style & ~qzFD_MULTIPLE : style;
+}
+
+void qzFileDialog::SetPath(const qzString& path) {
+    // The argument may be one of the members that it is split into.
+    const qzString whole = path;
+    qzString extension;
+    qzSplitPath(whole, &m_dir, &m_fileName, &extension);
+    if (!extension.IsEmpty())
+        m_fileName << '.' << extension;
+}
+
+void qzFileDialog::GetPaths(qzArrayString& paths) const {
+    paths.Empty();
+    for (const qzString& name : m_fileNames)
+        paths.Add(JoinPath(m_dir, name));
+}
+
+int qzFileDialog::ShowModal() {
+    const bool save = m_dialogStyle & qzFD_SAVE;
+    const qz::FileFilters filters(m_wildCard);
+    const qzString nativeFilters = filters.ToNative();
+    const qzString dir = ToNativeDirectory(m_dir);
+    std::vector<char> answer(kAnswerSize);
+    ::lstrcpynA(answer.data(), m_fileName.c_str(), kAnswerSize);
+
+    OPENFILENAMEA request = {};
+    request.hwndOwner = FindOwner(m_parentWindow);
+    request.Flags = MapStyle(m_dialogStyle);
+    request.lpstrTitle = m_message.c_str();
+    request.lpstrInitialDir = dir.c_str();
+    request.lpstrFilter = nativeFilters.c_str();
+    request.nFilterIndex = m_filterIndex + 1;
+    request.lpstrFile = answer.data();
+    request.nMaxFile = kAnswerSize;
+    if (!RunSystemDialog(request, save))
+        return qzID_CANCEL;
+
+    m_filterIndex = static_cast<int>(request.nFilterIndex) - 1;
+    m_fileNames.Empty();
+    if (HasSeveralFiles(request)) {
+        TakeSeveralFiles(answer.data());
+        return qzID_OK;
+    }
+    TakeOneFile(CompletePath(request, filters.GetExtension(m_filterIndex), save));
+    return MayUseChosenFile() ? qzID_OK : qzID_CANCEL;
+}
+
+void qzFileDialog::TakeSeveralFiles(const char* answer) {
+    m_dir = answer;
+    const char* name = answer + m_dir.Length() + 1;
+    m_fileName = name;
+    m_path = JoinPath(m_dir, m_fileName);
+    for (; *name; name += std::strlen(name) + 1)
+        m_fileNames.Add(name);
+    m_fileNames.Sort();
+}
+
+void qzFileDialog::TakeOneFile(const qzString& path) {
+    m_path = path;
+    m_dir = qzPathOnly(path);
+    m_fileName = qzFileNameFromPath(path);
+    m_fileNames.Add(m_fileName);
+}
+
+// Windows could ask too, but not about the name with the extension that was added afterwards.
+bool qzFileDialog::MayUseChosenFile() const {
+    if (!(m_dialogStyle & qzFD_OVERWRITE_PROMPT) || !qzFileExists(m_path))
+        return true;
+
+    const qzString question = qzString::Format(
+        qzTranslate("File '%s' already exists.\nDo you want to replace it?"), m_path.c_str());
+    return qzMessageBox(question, "Save File As", qzYES_NO | qzICON_WARNING) == qzYES;
+}
+
+qzString qzFileSelector(const char* message, const char* defaultPath, const char* defaultFileName,
+                        const char* defaultExtension, const char* wildcard, int flags,
+                        qzWindow* parent, int x, int y) {
+    const qzString extension = defaultExtension;
+    qzString filters = wildcard;
+    if (filters.IsEmpty() && !extension.IsEmpty())
+        filters = "*." + extension;
+
+    qzFileDialog dialog(parent, message, defaultPath, defaultFileName, filters, flags, {x, y});
+    if (!extension.IsEmpty())
+        dialog.SetFilterIndex(qz::FileFilters(filters).FindExtension(extension));
+    return dialog.ShowModal() == qzID_OK ? dialog.GetPath() : qzString();
+}
+
+qzString qzFileSelectorEx(const char* message, const char* defaultPath, const char* defaultFileName,
+                          int* filterIndex, const char* wildcard, int flags, qzWindow* parent,
+                          int x, int y) {
+    qzFileDialog dialog(parent, message, defaultPath, defaultFileName, wildcard, flags, {x, y});
+    if (dialog.ShowModal() != qzID_OK)
+        return {};
+    if (filterIndex)
+        *filterIndex = dialog.GetFilterIndex();
+    return dialog.GetPath();
+}
+
+qzString qzLoadFileSelector(const char* what, const char* extension, const char* defaultName,
+                            qzWindow* parent) {
+    const qzString title = qzString::Format(qzTranslate("Load %s file"), what ? what : "");
+    return SelectByExtension(title, extension, defaultName, qzFD_OPEN, parent);
+}
+
+qzString qzSaveFileSelector(const char* what, const char* extension, const char* defaultName,
+                            qzWindow* parent) {
+    const qzString title = qzString::Format(qzTranslate("Save %s file"), what ? what : "");
+    return SelectByExtension(title, extension, defaultName, qzFD_SAVE, parent);
+}
