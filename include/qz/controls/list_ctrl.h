@@ -5,6 +5,7 @@
 #include <qz/controls/list_item.h>
 
 class qzTextCtrl;
+struct qzListItemInternalData;
 
 // Grid lines, in the report view only.
 constexpr long qzLIST_VERTICAL_LINES = 0x0001;
@@ -207,6 +208,7 @@ public:
 
     bool MSWCommand(QZUINT code, QZWORD id) override;
     bool MSWOnNotify(int id, QZLPARAM lParam, QZLRESULT* result) override;
+    QZLRESULT MSWWindowProc(QZUINT message, QZWPARAM wParam, QZLPARAM lParam) override;
 
 protected:
     bool DoCreateControl(int x, int y, int width, int height);
@@ -218,7 +220,10 @@ protected:
 private:
     class Notification;
 
-    bool SetItemColour(long item, void (qzItemAttributes::*set)(const qzColour&),
+    qzListItemInternalData* FindRecord(long item) const;
+    qzListItemInternalData* MakeRecord(long item);
+    const qzListItemAttr* FindAttributes(long item) const;
+    void SetItemColour(long item, void (qzItemAttributes::*set)(const qzColour&),
                        const qzColour& colour);
     void RefreshBelow(long item);
     void DrawHorizontalLines(qzDC& dc) const;

@@ -6,6 +6,8 @@
 #include <qz/core/array.h>
 #include <qz/windowing/events.h>
 
+#include <optional>
+
 /// Items with children have an expand button.
 constexpr long qzTR_PLUS_BUTTONS = 0x0001;
 constexpr long qzTR_NO_CONNECTING_LINES = 0x0004;
@@ -114,9 +116,9 @@ public:
     explicit qzTreeEvent(qzEventType type = qzEVT_NULL, int id = 0) : qzNotifyEvent(type, id) {}
     qzEvent* Clone() const override { return new qzTreeEvent(*this); }
 
-    const qzKeyEvent& GetKeyEvent() const { return m_keyEvent; }
+    const qzKeyEvent& GetKeyEvent() const { return *m_keyEvent; }
     void SetKeyEvent(const qzKeyEvent& event);
-    int GetKeyCode() const { return m_keyEvent.GetKeyCode(); }
+    int GetKeyCode() const { return m_keyEvent->GetKeyCode(); }
     qzTreeItemId GetItem() const { return m_item; }
     void SetItem(const qzTreeItemId& item) { m_item = item; }
     /// The item that was selected before.
@@ -134,7 +136,8 @@ protected:
     void Unshare() override;
 
 private:
-    qzKeyEvent m_keyEvent;
+    /// Never empty; events cannot be assigned, only made anew.
+    std::optional<qzKeyEvent> m_keyEvent{std::in_place};
     qzTreeItemId m_item;
     qzTreeItemId m_oldItem;
     qzPoint m_point;

@@ -181,23 +181,25 @@ private:
     struct VirtualRoot;
 
     void SetAnyImageList(qzImageList* list, int which);
-    bool HasIndirectData(const qzTreeItemId& item) const;
-    void SetIndirectItemData(const qzTreeItemId& item, qzTreeItemIndirectData* data);
-    int DoGetItemImageFromData(const qzTreeItemId& item, qzTreeItemIcon which) const;
-    void DoSetItemImageFromData(const qzTreeItemId& item, int image, qzTreeItemIcon which) const;
+    qzTreeItemIndirectData* FindIndirectData(const qzTreeItemId& item) const;
+    qzTreeItemIndirectData* MakeIndirectData(const qzTreeItemId& item);
     void DoSetItemImages(const qzTreeItemId& item, int image, int selectedImage);
     const qzTreeItemAttr* FindAttributes(const qzTreeItemId& item) const;
-    qzTreeItemAttr& MakeAttributes(const qzTreeItemId& item);
-    void ForgetItem(const qzTreeItemId& item);
+    template <typename Value>
+    void SetAttribute(const qzTreeItemId& item, void (qzItemAttributes::*set)(const Value&),
+                      const Value& value);
+    QZLRESULT OnCustomDraw(QZLPARAM lParam) const;
     qzTreeEvent MakeEvent(qzEventType type, const qzTreeItemId& item);
 
+    bool HandleMultipleSelection(QZUINT message, QZWPARAM wParam, QZLPARAM lParam);
     bool HandleSelectionKey(QZWPARAM key, QZLPARAM lParam);
     bool HandleSelectionClick(const qzPoint& point, QZWPARAM buttons);
     void SelectForRightClick(const qzPoint& point);
     void RefreshSelections();
-    void BeginItemDrag(const qzTreeItemId& item);
+    void BeginItemDrag(const qzTreeItemId& item, const qzPoint& point);
     void MoveItemDrag(const qzPoint& point);
     void EndItemDrag(const qzPoint& point);
+    void DropDragImage();
 
     qzTextCtrl* m_textCtrl = nullptr;
     qzImageListSlot m_imageList;

@@ -1,0 +1,149 @@
+#include <qz/controls/drag_image.h>
+
+#include "controls/drag_picture.h"
+#include "controls/tree_native.h"
+#include "core/handles.h"
+
+#include <qz/controls/list_ctrl.h>
+#include <qz/core/log.h>
+#include <qz/core/translate.h>
+
+QZ_DYNAMIC_CLASS(qzDragImage, qzObject)
+
+namespace {
+
+UINT ColourFlagOf(int depth) {
+    if (depth <= 4)
+        return ILC_COLOR4;
+    if (depth <= 8)
+        return ILC_COLOR8;
+    if (depth <= 16)
+        return ILC_COLOR16;
+    return depth <= 24 ? ILC_COLOR24 : ILC_COLOR32;
+}
+
+HIMAGELIST CreateListFor(const qzGDIImage& image) {
+    return ImageList_Create(image.GetWidth(), image.GetHeight(),
+                            ColourFlagOf(image.GetDepth()) | ILC_MASK, 1, 1);
+}
+
+/// Where the client area begins in the window.
+qzPoint ClientOffsetOf(HWND hwnd) {
+    RECT rect = {};
+    ::AdjustWindowRectEx(&rect, ::GetWindowLongA(hwnd, GWL_STYLE), FALSE,
+                         ::GetWindowLongA(hwnd, GWL_EXSTYLE));
+    return qzPoint(-rect.left, -rect.top);
+}
+
+} // namespace
+
+qzDragImage::~qzDragImage() {
+    SetImageList(nullptr);
+    if (m_cursorImageList)
+        ImageList_Destroy(m_cursorImageList);
+}
+
+/// Takes ownership, and says whether there is a list.
+bool qzDragImage::SetImageList(QZHIMAGELIST list) {
+    if (m_imageList)
+        ImageList_Destroy(m_imageList);
+    m_imageList = list;
+    return list != nullptr;
+}
+
+bool qzDragImage::FinishCreation(int index, const qzCursor& cursor) {
+    if (index == -1)
+        qzLogError("%s", qzTranslate("Couldn't add an image to the image list."));
+    m_cursor = cursor;
+    return index != -1;
+}
+
+bool qzDragImage::Create(const qzBitmap& bitmap, const qzCursor& cursor) {
+    SetImageList(CreateListFor(bitmap));
+    const qzMask* mask = bitmap.GetMask();
+    const qz::UniqueBitmap transparency(mask ? qzInvertMask(mask->GetMaskBitmap()) : nullptr);
+    return FinishCreation(ImageList_Add(m_imageList, bitmap.GetHBITMAP(), transparency), cursor);
+}
+
+bool qzDragImage::Create(const qzIcon& icon, const qzCursor& cursor) {
+    SetImageList(CreateListFor(icon));
+    return FinishCreation(ImageList_ReplaceIcon(m_imageList, -1, icon.GetHICON()), cursor);
+}
+
+bool qzDragImage::Create(const qzString& text, const qzCursor& cursor) {
+    return Create(qz::DrawDragText(text, 1), cursor);
+}
+
+bool qzDragImage::Create(const qzTreeCtrl& tree, const qzTreeItemId& item) {
+    if (!qz::IsNativeItem(item))
+        return SetImageList(nullptr);
+    return SetImageList(
+        qz::SendTo<HIMAGELIST>(tree.GetHWND(), TVM_CREATEDRAGIMAGE, 0, qz::HandleOf(item)));
+}
+
+bool qzDragImage::Create(const qzListCtrl& list, long item) {
+    POINT corner = {};
+    return SetImageList(qz::SendTo<HIMAGELIST>(list.GetHWND(), LVM_CREATEDRAGIMAGE, item, &corner));
+}
+
+bool qzDragImage::BeginDrag(const qzPoint& hotSpot, qzWindow* window, bool fullScreen,
+                            const qzRect* bounds) {
+    m_fullScreen = fullScreen;
+    if (bounds)
+        m_boundingRect = *bounds;
+    if (!window || !m_imageList || !ImageList_BeginDrag(m_imageList, 0, hotSpot.x, hotSpot.y))
+        return false;
+
+    if (m_cursor.Ok())
+        ReplacePointer(hotSpot);
+    m_window = window;
+    ::SetCapture(window->GetHWND());
+    return true;
+}
+
+bool qzDragImage::BeginDrag(const qzPoint& hotSpot, qzWindow* window, qzWindow* boundingWindow) {
+    const qzRect bounds = boundingWindow ? qz::GetDragBounds(*boundingWindow) : qzRect();
+    return BeginDrag(hotSpot, window, true, boundingWindow ? &bounds : nullptr);
+}
+
+void qzDragImage::ReplacePointer(const qzPoint& hotSpot) {
+    if (!m_cursorImageList)
+        m_cursorImageList = ImageList_Create(::GetSystemMetrics(SM_CXCURSOR),
+                                             ::GetSystemMetrics(SM_CYCURSOR), ILC_MASK, 1, 1);
+
+    const int index = ImageList_ReplaceIcon(m_cursorImageList, -1, m_cursor.GetHCURSOR());
+    if (index != -1)
+        ImageList_SetDragCursorImage(m_cursorImageList, index, hotSpot.x, hotSpot.y);
+    if (!std::exchange(m_pointerHidden, true))
+        ::ShowCursor(FALSE);
+}
+
+bool qzDragImage::EndDrag() {
+    ImageList_EndDrag();
+    ::ReleaseCapture();
+    if (std::exchange(m_pointerHidden, false))
+        ::ShowCursor(TRUE);
+    m_window = nullptr;
+    return true;
+}
+
+bool qzDragImage::Move(const qzPoint& point) {
+    m_position = point;
+    if (m_window)
+        m_position = m_fullScreen ? m_window->ClientToScreen(point)
+                                  : point + ClientOffsetOf(m_window->GetHWND());
+    return ImageList_DragMove(m_position.x, m_position.y);
+}
+
+/// Null stands for the whole screen.
+QZHWND qzDragImage::GetLockedWindow() const {
+    return m_window && !m_fullScreen ? m_window->GetHWND() : nullptr;
+}
+
+bool qzDragImage::Show() {
+    return ImageList_DragEnter(GetLockedWindow(), m_position.x, m_position.y);
+}
+
+bool qzDragImage::Hide() {
+    return ImageList_DragLeave(GetLockedWindow());
+}
