@@ -1,5 +1,7 @@
 #include "windowing/control_bridge.h"
 
+#include <qz/controls/tool_bar.h>
+#include <qz/windowing/frame.h>
 #include <qz/controls/button.h>
 
 namespace qz {
@@ -25,6 +27,11 @@ bool DrawControl(qzWindow* window, QZDRAWITEMSTRUCT* item) {
 bool MeasureControl(qzWindow* window, QZMEASUREITEMSTRUCT* item) {
     qzControl* control = qzDynamicCast<qzControl>(window);
     return control && control->MSWOnMeasure(item);
+}
+
+void RefreshToolBar(const qzFrame& frame) {
+    if (qzToolBar* bar = frame.GetToolBar(); bar && bar->IsShown())
+        bar->Refresh();
 }
 
 } // namespace qz

@@ -6,6 +6,8 @@
 
 class qzWindow;
 
+class qzFrame;
+
 namespace qz {
 
 bool IsControl(const qzWindow* window);
@@ -14,5 +16,8 @@ bool IsButton(const qzWindow* window);
 const qzArrayLong* GetSubcontrolIds(const qzWindow* window);
 bool DrawControl(qzWindow* window, QZDRAWITEMSTRUCT* item);
 bool MeasureControl(qzWindow* window, QZMEASUREITEMSTRUCT* item);
+
+/// Has the frame's tool bar repainted, if it shows one.
+void RefreshToolBar(const qzFrame& frame);
 
 } // namespace qz

@@ -27,6 +27,13 @@ POINT GetClientOffset(HWND window) {
     return {-rect.left, -rect.top};
 }
 
+/// `frame` may be an MDI child, which is not top-level.
+bool IsPartOf(const qzWindow* window, const qzWindow* frame) {
+    while (window && window != frame && !window->IsTopLevel())
+        window = window->GetParent();
+    return window == frame;
+}
+
 } // namespace
 
 QZ_DYNAMIC_CLASS(qzTopLevelWindow, qzWindow)
@@ -209,6 +216,6 @@ void qzTopLevelWindowMSW::OnActivate(qzActivateEvent& event) {
     }
 
     qzWindow* focus = FindFocus();
-    m_lastFocus = qzGetTopLevelParent(focus) == this ? focus : nullptr;
+    m_lastFocus = IsPartOf(focus, this) ? focus : nullptr;
     event.Skip();
 }

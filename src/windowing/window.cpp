@@ -63,6 +63,15 @@ void DestroyChildrenUnseen(qzWindow& window) {
         ::DefWindowProcA(hwnd, WM_SETREDRAW, TRUE, 0);
 }
 
+/// Inside an MDI child there are two frames that may remember the window.
+void ForgetAsLastFocus(const qzWindow& window) {
+    for (qzWindow* outer = window.GetParent(); outer; outer = outer->GetParent()) {
+        auto* frame = qzDynamicCast<qzTopLevelWindow>(outer);
+        if (frame && frame->GetLastFocus() == &window)
+            frame->SetLastFocus(nullptr);
+    }
+}
+
 } // namespace
 
 qzWindow::qzWindow() {
@@ -82,9 +91,7 @@ void qzWindow::Init() {
 
 qzWindow::~qzWindow() {
     m_isBeingDeleted = true;
-    auto* top = qzDynamicCast<qzTopLevelWindow>(qzGetTopLevelParent(m_parent));
-    if (top && top->GetLastFocus() == this)
-        top->SetLastFocus(nullptr);
+    ForgetAsLastFocus(*this);
 
     DestroyChildrenUnseen(*this);
     if (m_parent)

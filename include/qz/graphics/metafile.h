@@ -32,6 +32,9 @@ public:
     /// Stretches the picture into `rectBound`, or draws it at (0, 0) in its own size.
     bool Play(qzDC* dc, const qzRect* rectBound = nullptr) const;
 
+    /// Puts a copy on qzTheClipboard. The width and the height are ignored.
+    bool SetClipboard(int width = 0, int height = 0) const;
+
     QZHENHMETAFILE GetHENHMETAFILE() const { return m_handle; }
     /// Frees the recording and takes the handle over.
     void SetHENHMETAFILE(QZHENHMETAFILE handle);

@@ -52,8 +52,8 @@ public:
 private:
     void ForgetPendingData();
 
-    /// What AddData() put on the clipboard and Flush() has not yet rendered. Only ever compared.
-    IDataObject* m_pendingData = nullptr;
+    /// What AddData() put on the clipboard and Flush() has not yet rendered, while it lives.
+    qzIDataObject* m_pendingData = nullptr;
 };
 
 /// There while the library is initialised.

@@ -31,8 +31,8 @@ public:
     virtual size_t GetDataSize(const qzDataFormat& format) const = 0;
     /// Writes GetDataSize() bytes, or a handle, to `buffer`.
     virtual bool GetDataHere(const qzDataFormat& format, void* buffer) const = 0;
-    /// False refuses the data. A handle in `buffer` is the object's if it answers true. For file
-    /// lists and bitmaps, which tell their own size, `length` is 0.
+    /// False refuses the data. The handle of a bitmap or enhanced metafile in `buffer` is the
+    /// object's if it answers true. For those, file lists and DIBs, `length` is 0.
     virtual bool SetData(const qzDataFormat& format, size_t length, const void* buffer);
 
     bool IsSupported(const qzDataFormat& format, Direction direction = Get) const;

@@ -15,6 +15,10 @@ constexpr long qzFRAME_NO_WINDOW_MENU = 0x0100;
 /// The scroll bars are those of the client window, and show only when they are needed.
 constexpr long qzDEFAULT_MDI_FRAME_STYLE = qzDEFAULT_FRAME_STYLE | qzHSCROLL | qzVSCROLL;
 
+// Windows lists the open children in the Window menu under the ids of this range.
+constexpr int qzID_MDI_FIRST_CHILD = 4100;
+constexpr int qzID_MDI_LAST_CHILD = 4600;
+
 /// The frame around the children. It shows the menu bar of the active child in place of its own,
 /// and puts its Window menu into every bar: before "Help", or else at the end.
 class QZ_API qzMDIParentFrame : public qzFrame {
@@ -121,6 +125,8 @@ public:
 
     bool IsTopLevel() const override { return false; }
     bool IsMDIChild() const override { return true; }
+    /// Only the active child does, because giving a child the focus activates it.
+    bool AcceptsFocus() const override;
     void InternalSetMenuBar() override;
     QZHICON GetDefaultIcon() const override;
 

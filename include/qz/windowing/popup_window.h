@@ -4,9 +4,6 @@
 
 #include <qz/windowing/window.h>
 
-class qzPopupFocusHandler;
-class qzPopupWindowHandler;
-
 class QZ_API qzPopupWindowBase : public qzWindow {
 public:
     qzPopupWindowBase() = default;
@@ -36,6 +33,8 @@ public:
 
 protected:
     void DoGetPosition(int* x, int* y) const override;
+    void DoSetClientSize(int width, int height) override;
+    bool CountsForParentBestSize() const override { return false; }
     void AdjustForParentClientOrigin(int& x, int& y, int sizeFlags = 0) const override;
 };
 
@@ -72,7 +71,8 @@ protected:
     void PopHandlers();
 
 private:
-    /// Each knows the window on whose chain it sits while the popup is up.
-    qzPopupWindowHandler* m_popupHandler;
-    qzPopupFocusHandler* m_focusHandler;
+    class Hook;
+
+    Hook* m_mouseHook;
+    Hook* m_focusHook;
 };

@@ -1,0 +1,178 @@
+#include "windowing/ole_variant.h"
+
+#include <qz/core/log.h>
+
+#include <climits>
+#include <cstdlib>
+
+namespace qz {
+namespace {
+
+constexpr VARTYPE kVariantArray = VT_ARRAY | VT_VARIANT;
+
+/// The elements of an array of VARIANTs, in all its dimensions, locked for a scope.
+class ArrayElements {
+public:
+    explicit ArrayElements(SAFEARRAY* array) {
+        if (!array || FAILED(::SafeArrayAccessData(array, reinterpret_cast<void**>(&m_elements))))
+            return;
+        m_array = array;
+        m_count = array->cDims != 0 && m_elements;
+        const SAFEARRAYBOUND* bounds = array->rgsabound;
+        for (USHORT dimension = 0; dimension < array->cDims; ++dimension)
+            m_count *= bounds[dimension].cElements;
+    }
+    ArrayElements(const ArrayElements&) = delete;
+    ArrayElements& operator=(const ArrayElements&) = delete;
+    ~ArrayElements() {
+        if (m_array)
+            ::SafeArrayUnaccessData(m_array);
+    }
+
+    explicit operator bool() const { return m_array != nullptr; }
+    VARIANT* begin() const { return m_elements; }
+    VARIANT* end() const { return m_elements + m_count; }
+
+private:
+    SAFEARRAY* m_array = nullptr;
+    VARIANT* m_elements = nullptr;
+    size_t m_count = 0;
+};
+
+qzString Narrow(BSTR wide) {
+    std::string text;
+    for (const wchar_t* next = wide; next && *next; ++next) {
+        char bytes[MB_LEN_MAX];
+        const int count = std::wctomb(bytes, *next);
+        if (count > 0)
+            text.append(bytes, count);
+        else if (!IS_SURROGATE_PAIR(next[0], next[1])) // a pair is one character
+            text.push_back('?');
+    }
+    return text.c_str();
+}
+
+bool ConvertListToOle(const qzVariant& list, VARIANT& ole) {
+    ole.parray = ::SafeArrayCreateVector(VT_VARIANT, 0, list.GetCount());
+    ole.vt = ole.parray ? kVariantArray : VARTYPE{VT_NULL};
+    const ArrayElements elements(ole.parray);
+    if (!elements)
+        return false;
+
+    VARIANT* next = elements.begin();
+    if (list.IsType("stringlist")) {
+        for (const char* text : list.GetStringList())
+            ConvertVariantToOle(text, *next++);
+        return true;
+    }
+    for (const qzObject* element : list.GetList())
+        if (!ConvertVariantToOle(*static_cast<const qzVariant*>(element), *next++))
+            return false;
+    return true;
+}
+
+bool ConvertArrayToList(SAFEARRAY* array, qzVariant& list) {
+    list.NullList();
+    const ArrayElements elements(array);
+    bool converted = static_cast<bool>(elements);
+    for (const VARIANT* next = elements.begin(); converted && next != elements.end(); ++next) {
+        qzVariant element;
+        converted = ConvertOleToVariant(*next, element);
+        list.Append(element);
+    }
+    if (!converted) {
+        ReleaseObjects(list);
+        list.MakeNull();
+    }
+    return converted;
+}
+
+bool IsKnownType(VARTYPE type) {
+    for (const VARTYPE known : {VT_EMPTY, VT_NULL, VT_I1, VT_I2, VT_I4, VT_R8, VT_DATE, VT_BSTR,
+                                VT_DISPATCH, VT_ERROR, VT_BOOL})
+        if (type == known)
+            return true;
+    return false;
+}
+
+} // namespace
+
+BasicString::BasicString(const qzString& text) {
+    const size_t length = std::mbstowcs(nullptr, text.c_str(), 0);
+    if (length != static_cast<size_t>(-1)) {
+        m_wide.resize(length);
+        std::mbstowcs(m_wide.data(), text.c_str(), length);
+    }
+}
+
+bool ConvertVariantToOle(const qzVariant& variant, VARIANT& ole) {
+    const qzString type = variant.GetType();
+    if (type == "long") {
+        ole.vt = VT_I4;
+        ole.lVal = variant.GetInteger();
+    } else if (type == "char") {
+        ole.vt = VT_I1;
+        ole.cVal = variant.GetChar();
+    } else if (type == "double") {
+        ole.vt = VT_R8;
+        ole.dblVal = variant.GetReal();
+    } else if (type == "bool") {
+        ole.vt = VT_BOOL;
+        ole.boolVal = variant.GetBool() ? VARIANT_TRUE : VARIANT_FALSE;
+    } else if (type == "string") {
+        ole.vt = VT_BSTR;
+        ole.bstrVal = BasicString(variant.GetString()).MakeBSTR();
+    } else if (type == "void*") {
+        ole.vt = VT_DISPATCH;
+        ole.pdispVal = WithReference(static_cast<IDispatch*>(variant.GetVoidPtr()));
+    } else if (type == "list" || type == "stringlist") {
+        return ConvertListToOle(variant, ole);
+    } else {
+        ole.vt = VT_NULL;
+        return variant.IsNull();
+    }
+    return true;
+}
+
+bool ConvertOleToVariant(const VARIANT& ole, qzVariant& variant) {
+    switch (ole.vt) {
+    case VT_EMPTY:
+    case VT_DATE: break;
+    case VT_NULL: variant.MakeNull(); break;
+    case VT_I2: variant = long{ole.iVal}; break;
+    case VT_I4: variant = long{ole.lVal}; break;
+    case VT_R8: variant = ole.dblVal; break;
+    case VT_BOOL: variant = ole.boolVal != VARIANT_FALSE; break;
+    case VT_BSTR: variant = Narrow(ole.bstrVal); break;
+    case VT_DISPATCH: variant = static_cast<void*>(WithReference(ole.pdispVal)); break;
+    case kVariantArray: return ConvertArrayToList(ole.parray, variant);
+    default:
+        qzLogError("qzAutomationObject::ConvertOleToVariant: Unknown variant value type");
+        variant.MakeNull();
+        return false;
+    }
+    return true;
+}
+
+void ReleaseObjects(const qzVariant& variant) {
+    if (auto* object = static_cast<IDispatch*>(variant.GetVoidPtr()))
+        object->Release();
+    else if (variant.IsType("list"))
+        for (const qzObject* element : variant.GetList())
+            ReleaseObjects(*static_cast<const qzVariant*>(element));
+}
+
+void ReleaseVariant(VARIANT& ole) {
+    if (ole.vt == kVariantArray) {
+        for (VARIANT& element : ArrayElements(ole.parray))
+            ReleaseVariant(element);
+    } else if (ole.vt & VT_ARRAY) {
+        qzLogWarning("ReleaseVariant: Array contains non-variant type");
+    } else if (!IsKnownType(ole.vt)) {
+        qzLogWarning("ReleaseVariant: Unknown type");
+    }
+    ::VariantClear(&ole);
+    ole = {};
+}
+
+} // namespace qz
