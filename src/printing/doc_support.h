@@ -1,0 +1,41 @@
+// What the classes of the document/view framework share.
+#pragma once
+
+#include <qz/core/app_base.h>
+#include <qz/core/translate.h>
+#include <qz/printing/doc_manager.h>
+#include <qz/windowing/message_dialog.h>
+
+#include <vector>
+
+namespace qz {
+
+inline qzString GetAppNameOr(const char* fallback) {
+    const qzString name = qzTheApp ? qzTheApp->GetAppName() : qzString();
+    return name.IsEmpty() ? qzString(fallback) : name;
+}
+
+inline qzWindow* GetAppTopWindow() {
+    return qzTheApp ? qzTheApp->GetTopWindow() : nullptr;
+}
+
+inline void ShowFileError(const char* message, qzWindow* parent) {
+    qzMessageBox(message, GetAppNameOr(qzTranslate("File error")), qzOK | qzICON_WARNING, parent);
+}
+
+/// The manager that may know of a document, even of one that was made without a template.
+inline qzDocManager* FindManager(const qzDocument* document) {
+    qzDocManager* manager = document ? document->GetDocumentManager() : nullptr;
+    return manager ? manager : qzDocManager::sm_docManager;
+}
+
+/// Visits the items that are in the list now and have not left it by their turn.
+template <typename T, typename Function>
+void ForEachRemaining(const qzTypedList<T>& list, Function visit) {
+    for (T* item : std::vector<T*>(list.begin(), list.end())) {
+        if (list.Find(item))
+            visit(item);
+    }
+}
+
+} // namespace qz

@@ -1,0 +1,154 @@
+#include <qz/printing/document.h>
+
+#include <qz/dialogs/file_dialog.h>
+#include <qz/streams/file_functions.h>
+#include <qz/streams/file_stream.h>
+
+#include "printing/doc_support.h"
+
+#include <utility>
+
+namespace {
+
+constexpr unsigned kTransferSize = 4096;
+
+bool HasExtension(const qzString& path) {
+    qzString extension;
+    qzSplitPath(path.c_str(), nullptr, nullptr, &extension);
+    return !extension.IsEmpty();
+}
+
+bool MayReplace(const qzString& path, qzWindow* parent) {
+    if (!qzFileExists(path))
+        return true;
+    const qzString question = qzString::Format(
+        qzTranslate("File '%s' already exists.\nDo you want to replace it?"), path.c_str());
+    return qzMessageBox(question, qzTranslate("Save as"), qzYES_NO | qzICON_WARNING, parent) ==
+           qzYES;
+}
+
+bool HasReadWell(const qzInputStream& stream) {
+    return stream.IsStreamOk() || stream.GetStreamError() == qzSTREAM_AT_END;
+}
+
+// These two close the file before anybody shows a message about it.
+
+/// The message for a failure, or null.
+const char* WriteDocument(qzDocument& document, const qzString& file) {
+    qzFileOutputStream stream(file);
+    if (!stream.IsStreamOk())
+        return qzTranslate("Sorry, could not open this file for saving.");
+    if (!document.SaveObject(stream).IsStreamOk())
+        return qzTranslate("Sorry, could not save this file.");
+    return nullptr;
+}
+
+bool ReadDocument(qzDocument& document, const qzString& file) {
+    qzFileInputStream stream(file);
+    return stream.IsOpened() && HasReadWell(document.LoadObject(stream));
+}
+
+} // namespace
+
+bool qzDocument::Save() {
+    if (m_isSaved && !IsModified())
+        return true;
+    return m_isSaved && !m_fileName.IsEmpty() ? OnSaveDocument(qzString(m_fileName)) : SaveAs();
+}
+
+bool qzDocument::SaveAs() {
+    const qzString path = AskForFilename();
+    if (path.IsEmpty())
+        return false;
+
+    const qzString oldName = m_fileName;
+    const qzString oldTitle = std::exchange(m_title, qzFileNameFromPath(path));
+    SetFilename(path, true);
+    if (!OnSaveDocument(path)) {
+        m_title = oldTitle;
+        SetFilename(oldName, true);
+        return false;
+    }
+    if (qzDocManager* manager = GetDocumentManager())
+        manager->AddFileToHistory(path);
+    return true;
+}
+
+qzString qzDocument::AskForFilename() const {
+    const qzDocTemplate* type = GetDocumentTemplate();
+    if (!type)
+        return {};
+
+    const qzString& extension = type->GetDefaultExtension();
+    const qzString chosen = qzFileSelector(qzTranslate("Save as"), type->GetDirectory().c_str(),
+                                           qzFileNameFromPath(m_fileName).c_str(),
+                                           extension.c_str(), type->GetFileFilter().c_str(),
+                                           qzFD_SAVE | qzFD_OVERWRITE_PROMPT, GetDocumentWindow());
+    if (chosen.IsEmpty() || HasExtension(chosen))
+        return chosen;
+
+    // With an extension this is another file than the one that the dialog has asked about.
+    const qzString completed = chosen + '.' + extension;
+    return extension.IsEmpty() || MayReplace(completed, GetDocumentWindow()) ? completed
+                                                                             : qzString();
+}
+
+bool qzDocument::ReportFileError(const char* message) const {
+    qz::ShowFileError(message, GetDocumentWindow());
+    return false;
+}
+
+bool qzDocument::OnSaveDocument(const qzString& file) {
+    if (file.IsEmpty())
+        return false;
+    if (const char* error = WriteDocument(*this, file))
+        return ReportFileError(error);
+
+    Modify(false);
+    SetFilename(file);
+    m_isSaved = true;
+    return true;
+}
+
+bool qzDocument::OnOpenDocument(const qzString& file) {
+    if (!OnSaveModified())
+        return false;
+    if (!ReadDocument(*this, file))
+        return ReportFileError(qzTranslate("Sorry, could not open this file."));
+
+    SetFilename(file, true);
+    Modify(false);
+    m_isSaved = true;
+    UpdateAllViews();
+    return true;
+}
+
+bool qzTransferFileToStream(const qzString& file, qzOutputStream& stream) {
+    qzFFile source(file.c_str(), "rb");
+    if (!source.IsOpened())
+        return false;
+
+    char buffer[kTransferSize];
+    do {
+        const unsigned count = source.Read(buffer, sizeof buffer);
+        if (source.Error() || stream.Write(buffer, count).LastWrite() != count ||
+            !stream.IsStreamOk())
+            return false;
+    } while (!source.Eof());
+    return true;
+}
+
+bool qzTransferStreamToFile(qzInputStream& stream, const qzString& file) {
+    qzFFile target;
+    if (!HasReadWell(stream) || !target.Open(file.c_str(), "wb"))
+        return false;
+
+    char buffer[kTransferSize];
+    unsigned count = 0;
+    do {
+        count = stream.Read(buffer, sizeof buffer).LastRead();
+        if (!HasReadWell(stream) || target.Write(buffer, count) != count)
+            return false;
+    } while (count != 0);
+    return target.Close();
+}
