@@ -31,11 +31,15 @@
 #include <qz/graphics/window_dc.h>
 
 #include <qz/windowing/app.h>
+#include <qz/windowing/clipboard.h>
 #include <qz/windowing/dialog.h>
+#include <qz/windowing/drag_drop.h>
 #include <qz/windowing/frame.h>
+#include <qz/windowing/mdi.h>
 #include <qz/windowing/menu.h>
 #include <qz/windowing/message_dialog.h>
 #include <qz/windowing/panel.h>
+#include <qz/windowing/popup_window.h>
 #include <qz/windowing/scrolled_window.h>
 #include <qz/windowing/sizer.h>
 #include <qz/windowing/system_settings.h>

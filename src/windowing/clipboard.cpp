@@ -39,6 +39,17 @@ std::vector<qzDataFormat> FindCommonFormats(IDataObject& source, const qzDataObj
     return common;
 }
 
+/// Wine's OLE lists a DIB that was copied without OLE, but cannot deliver it.
+bool TransferDibDirectly(FORMATETC request, qzDataObject& target) {
+    if (!target.GetInterface() || !::OpenClipboard(nullptr))
+        return false;
+    STGMEDIUM medium = {TYMED_HGLOBAL, {}, nullptr};
+    medium.hGlobal = ::GetClipboardData(CF_DIB);
+    const HRESULT result = target.GetInterface()->SetData(&request, &medium, FALSE);
+    ::CloseClipboard();
+    return SUCCEEDED(result);
+}
+
 bool Transfer(IDataObject& source, qzDataFormat format, qzDataObject& target) {
     FORMATETC request = qz::MakeFormatEtc(format, qz::GetMediumOf(format));
     STGMEDIUM medium = {};
@@ -47,6 +58,8 @@ bool Transfer(IDataObject& source, qzDataFormat format, qzDataObject& target) {
         request.tymed = TYMED_HGLOBAL;
         result = source.GetData(&request, &medium);
     }
+    if (FAILED(result) && format == qzDF_DIB)
+        return TransferDibDirectly(request, target);
     return SUCCEEDED(result) && qz::DeliverMedium(target, request, medium);
 }
 

@@ -1,12 +1,11 @@
-// What the windowing layer needs to know about controls. Every function accepts any window, or
-// null, and answers as for "no such control" if it is of another class.
+// What the windowing layer needs to know about controls. A function that takes a window accepts
+// any, or null, and answers as for "no such control" if it is of another class.
 #pragma once
 
 #include <qz/core/array.h>
 
-class qzWindow;
-
 class qzFrame;
+class qzWindow;
 
 namespace qz {
 

@@ -216,6 +216,6 @@ void qzTopLevelWindowMSW::OnActivate(qzActivateEvent& event) {
     }
 
     qzWindow* focus = FindFocus();
-    m_lastFocus = IsPartOf(focus, this) ? focus : nullptr;
+    m_lastFocus = focus != this && IsPartOf(focus, this) ? focus : nullptr;
     event.Skip();
 }

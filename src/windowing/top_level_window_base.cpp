@@ -2,6 +2,7 @@
 
 #include <qz/core/app_base.h>
 #include <qz/graphics/display.h>
+#include <qz/windowing/popup_window.h>
 
 qzWindowList qzModelessWindows;
 
@@ -74,7 +75,7 @@ void qzTopLevelWindowBase::DoScreenToClient(int* x, int* y) const {
 qzWindow* qzTopLevelWindowBase::FindOnlyChild() const {
     qzWindow* only = nullptr;
     for (qzWindow* child : GetChildren()) {
-        if (child->IsTopLevel() || IsOneOfBars(child))
+        if (child->IsTopLevel() || IsOneOfBars(child) || qzDynamicCast<qzPopupWindow>(child))
             continue;
         if (only)
             return nullptr;

@@ -1,0 +1,134 @@
+#include <qz/windowing/drag_drop.h>
+
+#include "support/import_hook.h"
+#include "support/ole.h"
+#include "support/window_fixture.h"
+
+using namespace qz::test;
+
+namespace {
+
+struct TextTarget : qzTextDropTarget {
+    qzDragResult OnDragOver(qzCoord, qzCoord, qzDragResult suggested) override {
+        ++hovers;
+        return insistsOnMove ? qzDRAG_MOVE : suggested;
+    }
+    bool OnTextDropped(qzCoord x, qzCoord y, const qzString& text) override {
+        where = qzPoint(x, y);
+        received = text;
+        return accepts;
+    }
+
+    bool accepts = true;
+    bool insistsOnMove = false;
+    int hovers = 0;
+    qzPoint where;
+    qzString received;
+};
+
+class DragDrop : public PanelTest {
+protected:
+    DragDrop() {
+        const ImportHook hook("qz24core.dll", "RegisterDragDrop", Register);
+        to->SetDropTarget(target);
+    }
+
+    /// With real input: presses the button over one window and lets go over the other.
+    qzDragResult Drag(int flags, int key = 0, Button button = Button::Left) {
+        MoveMouse(from, qzPoint(5, 5));
+        PressMouse(button);
+        const int before = target->hovers;
+        const When move([] { return true; },
+                        [&] { QueueMouseMove(to->ClientToScreen(qzPoint(12, 34))); });
+        const When drop([&] { return target->hovers > before; },
+                        [&] {
+                            if (key)
+                                ::keybd_event(static_cast<BYTE>(key), 0, 0, 0);
+                            QueueMouseButton(button, false);
+                        });
+        const qzDragResult result = source.DoDragDrop(flags);
+        if (key)
+            ReleaseKey(key);
+        return result;
+    }
+
+    static HRESULT WINAPI Register(HWND window, IDropTarget* registered) {
+        ole = registered;
+        return ::RegisterDragDrop(window, registered);
+    }
+
+    static inline IDropTarget* ole = nullptr;
+    qzWindow* const from = AddWindow(qzRect(10, 10, 60, 60));
+    qzWindow* const to = AddWindow(qzRect(100, 10, 60, 60));
+    TextTarget* const target = new TextTarget;
+    qzTextDataObject text{"dragged"};
+    qzDropSource source{text};
+};
+
+} // namespace
+
+TEST_F(DragDrop, ARealDragCopiesAndMoves) {
+    EXPECT_EQ(Drag(qzDRAG_ALLOW_MOVE), qzDRAG_MOVE);
+    EXPECT_EQ(target->received, "dragged");
+    EXPECT_EQ(target->where, qzPoint(12, 34));
+    EXPECT_FALSE(target->GetData()) << "the source is only lent for the drop";
+
+    EXPECT_EQ(Drag(qzDRAG_ALLOW_MOVE, VK_CONTROL), qzDRAG_COPY);
+    EXPECT_EQ(Drag(qzDRAG_COPY_ONLY, 0, Button::Right), qzDRAG_COPY);
+    target->accepts = false;
+    EXPECT_EQ(Drag(qzDRAG_ALLOW_MOVE), qzDRAG_NONE);
+}
+
+TEST_F(DragDrop, EscapeCancels) {
+    EXPECT_EQ(qzDropSource().DoDragDrop(), qzDRAG_NONE);
+    MoveMouse(from, qzPoint(5, 5));
+    PressMouse();
+    const When escape([] { return true; }, [] { QueueKey(VK_ESCAPE); });
+    EXPECT_EQ(source.DoDragDrop(), qzDRAG_CANCEL);
+    ReleaseMouse();
+}
+
+TEST_F(DragDrop, OnlyOfferedEffectsAndAcceptedFormatsAreReported) {
+    const auto enter = [](const qzDataObject& data, DWORD effect) {
+        ole->DragEnter(data.GetInterface(), MK_LBUTTON, {}, &effect);
+        ole->DragLeave();
+        return effect;
+    };
+    EXPECT_EQ(enter(qzFileDataObject(), DROPEFFECT_COPY), DWORD{DROPEFFECT_NONE});
+    EXPECT_EQ(target->hovers, 0);
+    EXPECT_EQ(enter(text, DROPEFFECT_COPY), DWORD{DROPEFFECT_COPY});
+    EXPECT_EQ(enter(text, DROPEFFECT_LINK), DWORD{DROPEFFECT_NONE});
+    target->insistsOnMove = true;
+    EXPECT_EQ(enter(text, DROPEFFECT_COPY), DWORD{DROPEFFECT_COPY});
+}
+
+TEST_F(DragDrop, TheWindowOwnsItsTargetAndMayGoDuringADrop) {
+    to->SetDropTarget(target);
+    EXPECT_EQ(to->GetDropTarget(), target);
+    EXPECT_EQ(::RegisterDragDrop(to->GetHWND(), ole), DRAGDROP_E_ALREADYREGISTERED);
+
+    static qzWindow* window;
+    static qzString name;
+    struct Destroying : qzFileDropTarget {
+        bool OnFilesDropped(qzCoord, qzCoord, const qzArrayString& names) override {
+            delete window;
+            name = names[0];
+            return true;
+        }
+    };
+    window = to;
+    const ImportHook hook("qz24core.dll", "RegisterDragDrop", Register);
+    to->SetDropTarget(new Destroying);
+
+    qzFileDataObject files;
+    files.AddFile("c:\\a");
+    const qz::ComPtr<IDropTarget> held(qz::WithReference(ole));
+    for (const DWORD expected : {DROPEFFECT_COPY, DROPEFFECT_NONE}) {
+        DWORD effect = DROPEFFECT_COPY;
+        held->Drop(files.GetInterface(), 0, {}, &effect);
+        EXPECT_EQ(effect, expected);
+    }
+    EXPECT_EQ(name, "c:\\a");
+    held->AddRef();
+    EXPECT_EQ(held->Release(), 1u) << "OLE has let go";
+}
