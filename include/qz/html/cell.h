@@ -227,7 +227,7 @@ private:
     void InvalidateLayout() { m_lastLayoutWidth = kNotLaidOut; }
     int IndentToPixels(int indent) const;
     void LayOutLines(int lineWidth, int leftIndent, int rightIndent);
-    Line FillLine(qzHtmlCell* first, int lineWidth, int* verticalOffset) const;
+    Line FillLine(qzHtmlCell* first, int lineWidth) const;
     void PlaceLine(const Line& line, int lineWidth, int left, int baseline) const;
     void GrowToMinHeight();
 

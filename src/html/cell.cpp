@@ -1,0 +1,85 @@
+#include <qz/html/cell.h>
+
+#include <qz/html/html_window.h>
+
+#include "html/lengths.h"
+
+qzHtmlCell::~qzHtmlCell() = default;
+
+void qzHtmlCell::SetNext(qzHtmlCell* next) {
+    m_next = next;
+    if (m_parent)
+        m_parent->ForgetRuns();
+}
+
+void qzHtmlCell::SetPos(int x, int y) {
+    m_posX = x;
+    m_posY = y;
+    if (m_parent)
+        m_parent->ForgetRuns();
+}
+
+qzPoint qzHtmlCell::GetPagePosition() const {
+    qzPoint position;
+    for (const qzHtmlCell* cell = this; cell; cell = cell->m_parent) {
+        position.x = qz::AddExtents(position.x, cell->m_posX);
+        position.y = qz::AddExtents(position.y, cell->m_posY);
+    }
+    return position;
+}
+
+void qzHtmlCell::SetLink(const qzHtmlLinkInfo& link) {
+    m_link = link.GetHref().IsEmpty() ? nullptr : std::make_unique<qzHtmlLinkInfo>(link);
+}
+
+qzHtmlLinkInfo* qzHtmlCell::GetLink(int, int) const {
+    return m_link.get();
+}
+
+void qzHtmlCell::Layout(int) {
+    SetPos(0, 0);
+}
+
+void qzHtmlCell::Draw(qzDC&, int, int, int, int) {}
+
+void qzHtmlCell::DrawInvisible(qzDC&, int, int) {}
+
+const qzHtmlCell* qzHtmlCell::Find(int, const void*) const {
+    return nullptr;
+}
+
+void qzHtmlCell::OnMouseClick(qzWindow* window, int x, int y, const qzMouseEvent& event) {
+    const qzHtmlLinkInfo* link = GetLink(x, y);
+    qzHtmlWindow* htmlWindow = qzDynamicCast<qzHtmlWindow>(window);
+    if (!link || !htmlWindow)
+        return;
+
+    // Following the link deletes this cell, and its own link with it.
+    qzHtmlLinkInfo clicked(*link);
+    clicked.SetEvent(&event);
+    clicked.SetHtmlCell(this);
+    htmlWindow->OnLinkClicked(clicked);
+}
+
+bool qzHtmlCell::AdjustPagebreak(qzHtmlPageBreak* pagebreak) const {
+    const bool isCut = m_posY < pagebreak->position && pagebreak->position < m_posY + m_height;
+    if (m_canLiveOnPagebreak || !isCut)
+        return false;
+    pagebreak->position = m_posY;
+    return true;
+}
+
+void qzHtmlCell::GetHorizontalConstraints(int* left, int* right) const {
+    if (left)
+        *left = m_posX;
+    if (right)
+        *right = m_posX + m_width;
+}
+
+const qzHtmlCell* qzHtmlCell::FindCellByPos(int x, int y) const {
+    return x >= 0 && x < m_width && y >= 0 && y < m_height ? this : nullptr;
+}
+
+bool qzHtmlCell::CanBePassedOver(qzHtmlDrawingState&) const {
+    return false;
+}

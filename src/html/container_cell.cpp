@@ -1,0 +1,162 @@
+// A container's children and settings, and the searches among the children.
+#include <qz/html/cell.h>
+
+#include <qz/html/tag.h>
+
+#include "html/lengths.h"
+
+namespace {
+
+struct Hit {
+    qzHtmlCell* cell = nullptr;
+    /// Relative to the cell.
+    qzPoint point;
+};
+
+Hit FindTerminalCell(const qzHtmlContainerCell& container, int x, int y) {
+    Hit hit = {const_cast<qzHtmlCell*>(container.FindCellByPos(x, y)), qzPoint(x, y)};
+    for (const qzHtmlCell* cell = hit.cell; cell && cell != &container; cell = cell->GetParent()) {
+        hit.point.x -= cell->GetPosX();
+        hit.point.y -= cell->GetPosY();
+    }
+    return hit;
+}
+
+} // namespace
+
+qzHtmlContainerCell::qzHtmlContainerCell(qzHtmlContainerCell* parent)
+    : m_depth(parent ? parent->m_depth + 1 : 0) {
+    if (parent)
+        parent->InsertCell(this);
+}
+
+qzHtmlContainerCell::~qzHtmlContainerCell() {
+    while (qzHtmlCell* cell = m_firstCell) {
+        m_firstCell = cell->GetNext();
+        delete cell;
+    }
+}
+
+void qzHtmlContainerCell::InsertCell(qzHtmlCell* cell) {
+    if (m_lastCell)
+        m_lastCell->SetNext(cell);
+    else
+        m_firstCell = cell;
+    for (; cell; cell = cell->GetNext()) {
+        cell->SetParent(this);
+        m_lastCell = cell;
+    }
+    InvalidateLayout();
+    ForgetRuns();
+}
+
+void qzHtmlContainerCell::SetAlignHor(int align) {
+    m_alignHor = align;
+    InvalidateLayout();
+}
+
+void qzHtmlContainerCell::SetAlignVer(int align) {
+    m_alignVer = align;
+    InvalidateLayout();
+}
+
+void qzHtmlContainerCell::SetAlign(const qzHtmlTag& tag) {
+    SetAlignHor(qz::ReadHorizontalAlignment(tag.GetParam("ALIGN")).value_or(m_alignHor));
+}
+
+void qzHtmlContainerCell::SetIndent(int value, int sides, int units) {
+    const int indent = qz::ClampExtent(units == qzHTML_UNITS_PIXELS ? value : -qzInt64{value});
+    if (sides & qzHTML_INDENT_LEFT)
+        m_indentLeft = indent;
+    if (sides & qzHTML_INDENT_RIGHT)
+        m_indentRight = indent;
+    if (sides & qzHTML_INDENT_TOP)
+        m_indentTop = indent;
+    if (sides & qzHTML_INDENT_BOTTOM)
+        m_indentBottom = indent;
+    InvalidateLayout();
+}
+
+int qzHtmlContainerCell::GetIndent(int side) const {
+    if (side & qzHTML_INDENT_LEFT)
+        return m_indentLeft;
+    if (side & qzHTML_INDENT_RIGHT)
+        return m_indentRight;
+    if (side & qzHTML_INDENT_TOP)
+        return m_indentTop;
+    if (side & qzHTML_INDENT_BOTTOM)
+        return m_indentBottom;
+    return qzNOT_FOUND;
+}
+
+int qzHtmlContainerCell::GetIndentUnits(int side) const {
+    const bool isPercent = (side & qzHTML_INDENT_ALL) && GetIndent(side) < 0;
+    return isPercent ? qzHTML_UNITS_PERCENT : qzHTML_UNITS_PIXELS;
+}
+
+void qzHtmlContainerCell::SetWidthFloat(int value, int units) {
+    m_widthValue = qz::ClampExtent(value);
+    m_widthUnits = units;
+    InvalidateLayout();
+}
+
+void qzHtmlContainerCell::SetWidthFloat(const qzHtmlTag& tag, double pixelScale) {
+    if (const std::optional<qz::HtmlWidth> width = qz::ReadWidth(tag, pixelScale))
+        SetWidthFloat(width->value, width->units);
+}
+
+void qzHtmlContainerCell::SetMinHeight(int height, int align) {
+    m_minHeight = qz::ClampExtent(height);
+    m_minHeightAlign = align;
+    InvalidateLayout();
+}
+
+void qzHtmlContainerCell::SetBorder(const qzColour& topLeft, const qzColour& bottomRight) {
+    m_borderTopLeft = topLeft;
+    m_borderBottomRight = bottomRight;
+}
+
+const qzHtmlCell* qzHtmlContainerCell::Find(int condition, const void* param) const {
+    for (const qzHtmlCell* cell = m_firstCell; cell; cell = cell->GetNext()) {
+        if (const qzHtmlCell* found = cell->Find(condition, param))
+            return found;
+    }
+    return nullptr;
+}
+
+const qzHtmlCell* qzHtmlContainerCell::FindCellByPos(int x, int y) const {
+    for (const qzHtmlCell* cell = m_firstCell; cell; cell = cell->GetNext()) {
+        const int left = cell->GetPosX();
+        const int top = cell->GetPosY();
+        if (y >= top && y < top + cell->GetHeight() && x >= left && x < left + cell->GetWidth())
+            return cell->FindCellByPos(x - left, y - top);
+    }
+    return nullptr;
+}
+
+qzHtmlLinkInfo* qzHtmlContainerCell::GetLink(int x, int y) const {
+    const Hit hit = FindTerminalCell(*this, x, y);
+    return hit.cell ? hit.cell->GetLink(hit.point.x, hit.point.y) : nullptr;
+}
+
+void qzHtmlContainerCell::OnMouseClick(qzWindow* window, int x, int y, const qzMouseEvent& event) {
+    const Hit hit = FindTerminalCell(*this, x, y);
+    if (hit.cell)
+        hit.cell->OnMouseClick(window, hit.point.x, hit.point.y, event);
+}
+
+void qzHtmlContainerCell::GetHorizontalConstraints(int* left, int* right) const {
+    int leftmost = m_posX + m_width;
+    int rightmost = m_posX;
+    for (const qzHtmlCell* cell = m_firstCell; cell; cell = cell->GetNext()) {
+        int cellLeft = 0;
+        int cellRight = 0;
+        cell->GetHorizontalConstraints(&cellLeft, &cellRight);
+        leftmost = std::min(leftmost, cellLeft);
+        rightmost = std::max(rightmost, cellRight);
+    }
+    if (left)
+        *left = qz::AddExtents(leftmost, -IndentToPixels(m_indentLeft));
+    if (right)
+        *right = qz::AddExtents(rightmost, IndentToPixels(m_indentRight));
+}

@@ -1,0 +1,181 @@
+// Opening locations, and the history of them.
+#include <qz/html/html_window.h>
+
+#include <qz/core/log.h>
+#include <qz/core/translate.h>
+#include <qz/streams/file_functions.h>
+#include <qz/streams/file_system.h>
+#include <qz/windowing/frame.h>
+#include <qz/windowing/window_utils.h>
+
+#include "core/scoped_value.h"
+
+bool qzHtmlWindow::LoadPage(const qzString& location) {
+    if (m_parsing)
+        return false;
+    const qzBusyCursor busy;
+    // The argument may be a member, or belong to a cell, that the new page replaces.
+    const qzString target = location;
+    if (m_historyOn)
+        RememberScrollPosition();
+
+    qzString anchor;
+    if (!(FindAnchorOfOpenedPage(target, &anchor) ? ScrollToAnchor(anchor) : OpenPage(target)))
+        return false;
+
+    if (m_historyOn)
+        RecordInHistory();
+    if (m_openedPageTitle.IsEmpty())
+        OnSetTitle(qzFileNameFromPath(m_openedPage));
+    return true;
+}
+
+bool qzHtmlWindow::LoadFile(const qzFileName& file) {
+    return LoadPage(qzFileSystem::FileNameToURL(file));
+}
+
+bool qzHtmlWindow::FindAnchorOfOpenedPage(const qzString& location, qzString* anchor) const {
+    if (!location.Contains("#"))
+        return false;
+    const qzString page = location.BeforeFirst('#');
+    *anchor = location.AfterFirst('#');
+    return page.IsEmpty() || page == m_openedPage || m_fileSystem->GetPath() + page == m_openedPage;
+}
+
+bool qzHtmlWindow::ScrollToAnchor(const qzString& anchor) {
+    const qzHtmlCell* cell = m_root ? m_root->Find(qzHTML_COND_ISANCHOR, &anchor) : nullptr;
+    if (!cell) {
+        qzLogWarning(qzTranslate("HTML anchor %s does not exist."), anchor.c_str());
+        return false;
+    }
+    m_openedAnchor = anchor;
+    Scroll(-1, cell->GetPagePosition().y / qzHTML_SCROLL_STEP);
+    return true;
+}
+
+bool qzHtmlWindow::OpenPage(const qzString& location) {
+    // Whatever was painted during the lock is blank, whether or not a new page comes of it.
+    const qz::ScopedValue locked(m_drawingLocks, m_drawingLocks + 1);
+    ShowProgress(qzTranslate("Connecting..."));
+    const std::unique_ptr<qzFSFile> file(m_parser->OpenURL(qzHTML_URL_PAGE, location));
+    if (!file) {
+        qzLogError(qzTranslate("Unable to open requested HTML document: %s"), location.c_str());
+        Refresh();
+        return false;
+    }
+
+    ShowProgress(qzTranslate("Loading : ") + location);
+    const qzString text = ReadThroughFilters(*file);
+    m_fileSystem->ChangePathTo(file->GetLocation());
+    SetPage(text);
+    m_openedPage = file->GetLocation();
+    if (!file->GetAnchor().IsEmpty())
+        ScrollToAnchor(file->GetAnchor());
+
+    ShowStatus(qzTranslate("Done"));
+    Refresh();
+    return true;
+}
+
+qzHtmlOpeningStatus qzHtmlWindow::OnOpeningURL(qzHtmlURLType, const qzString&, qzString*) const {
+    return qzHTML_OPEN;
+}
+
+void qzHtmlWindow::ShowStatus(const qzString& text) {
+    if (m_relatedFrame && m_statusField != qzHTML_NO_STATUS_FIELD)
+        m_relatedFrame->SetStatusText(text, m_statusField);
+}
+
+void qzHtmlWindow::ShowProgress(const qzString& text) {
+    ShowStatus(text);
+    if (m_relatedFrame && m_statusField != qzHTML_NO_STATUS_FIELD)
+        Refresh(false);
+}
+
+// Filters
+
+void qzHtmlWindow::AddFilter(qzHtmlFilter* filter) {
+    m_Filters.DeleteContents(true);
+    m_Filters.Append(filter);
+}
+
+qzHtmlFilter* qzHtmlWindow::GetDefaultFilter() {
+    return new qzHtmlFilterPlainText;
+}
+
+qzString qzHtmlWindow::ReadThroughFilters(const qzFSFile& file) {
+    const qzHtmlFilter* filter =
+        m_Filters.FirstThat([&file](const qzHtmlFilter* each) { return each->CanRead(file); });
+    const qzString text = filter ? filter->ReadFile(file) : qzString();
+    if (!text.IsEmpty())
+        return text;
+
+    if (!m_DefaultFilter)
+        m_DefaultFilter = GetDefaultFilter();
+    return m_DefaultFilter->ReadFile(file);
+}
+
+// History
+
+void qzHtmlWindow::RememberScrollPosition() {
+    if (m_historyPosition != qzNOT_FOUND)
+        m_history[m_historyPosition].scrollPosition = GetViewStart().y;
+}
+
+void qzHtmlWindow::RecordInHistory() {
+    if (m_historyPosition != qzNOT_FOUND) {
+        const qzHtmlHistoryItem& current = m_history[m_historyPosition];
+        if (current.page == m_openedPage && current.anchor == m_openedAnchor)
+            return;
+    }
+    m_history.resize(++m_historyPosition);
+    m_history.push_back({m_openedPage, m_openedAnchor});
+}
+
+bool qzHtmlWindow::HistoryCanBack() const {
+    return m_historyPosition > 0;
+}
+
+bool qzHtmlWindow::HistoryCanForward() const {
+    return m_historyPosition + 1 < static_cast<int>(m_history.size());
+}
+
+void qzHtmlWindow::HistoryClear() {
+    m_history.clear();
+    m_historyPosition = qzNOT_FOUND;
+}
+
+bool qzHtmlWindow::HistoryBack() {
+    if (!HistoryCanBack() || m_parsing)
+        return false;
+    RememberScrollPosition();
+    return GoToHistoryItem(m_historyPosition - 1);
+}
+
+bool qzHtmlWindow::HistoryForward() {
+    if (!HistoryCanForward() || m_parsing)
+        return false;
+    // Forgetting the page makes it load again, rather than only scroll.
+    const qzString page = std::exchange(m_openedPage, qzString());
+    const bool moved = GoToHistoryItem(m_historyPosition + 1);
+    if (!moved)
+        m_openedPage = page;
+    return moved;
+}
+
+bool qzHtmlWindow::GoToHistoryItem(int position) {
+    const qzHtmlHistoryItem item = m_history[position];
+    const int oldPosition = std::exchange(m_historyPosition, position);
+    bool loaded = false;
+    {
+        const qz::ScopedValue unrecorded(m_historyOn, false);
+        const qz::ScopedValue locked(m_drawingLocks, m_drawingLocks + 1);
+        loaded = LoadPage(item.anchor.IsEmpty() ? item.page : item.page + '#' + item.anchor);
+    }
+    if (loaded)
+        Scroll(0, item.scrollPosition);
+    else if (!m_history.empty()) // an override may have cleared it meanwhile
+        m_historyPosition = oldPosition;
+    Refresh();
+    return loaded;
+}

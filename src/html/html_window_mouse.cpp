@@ -1,0 +1,79 @@
+// Clicks, and the link under the mouse.
+#include <qz/html/html_window.h>
+
+#include <qz/graphics/cursor.h>
+
+#include "windowing/window_watch.h"
+
+#include <utility>
+
+namespace {
+
+qzPoint ToPage(const qzHtmlWindow& window, const qzPoint& point) {
+    const qzPoint start = window.GetViewStart();
+    return qzPoint(point.x + start.x * qzHTML_SCROLL_STEP, point.y + start.y * qzHTML_SCROLL_STEP);
+}
+
+} // namespace
+
+qzHtmlCell* qzHtmlWindow::FindCellAt(const qzPoint& pagePoint) const {
+    if (!m_root)
+        return nullptr;
+    return const_cast<qzHtmlCell*>(m_root->FindCellByPos(pagePoint.x, pagePoint.y));
+}
+
+void qzHtmlWindow::OnMouseEvent(qzMouseEvent& event) {
+    m_mouseMoved = true;
+    if (!event.ButtonDown())
+        return;
+
+    const qz::WindowWatch self(this);
+    SetFocus();
+    if (!self)
+        return;
+    const qzPoint point = ToPage(*this, event.GetPosition());
+    if (qzHtmlCell* cell = FindCellAt(point))
+        OnCellClicked(cell, point.x, point.y, event);
+}
+
+void qzHtmlWindow::OnCellClicked(qzHtmlCell* cell, int x, int y, const qzMouseEvent& event) {
+    if (!cell)
+        return;
+    const qzPoint corner = cell->GetPagePosition();
+    cell->OnMouseClick(this, x - corner.x, y - corner.y, event);
+}
+
+void qzHtmlWindow::OnLinkClicked(const qzHtmlLinkInfo& link) {
+    LoadPage(link.GetHref());
+}
+
+void qzHtmlWindow::OnCellMouseHover(qzHtmlCell*, int, int) {}
+
+void qzHtmlWindow::OnIdle(qzIdleEvent&) {
+    if (m_root && std::exchange(m_mouseMoved, false))
+        FollowMouse();
+}
+
+void qzHtmlWindow::FollowMouse() {
+    const qzPoint point = ToPage(*this, ScreenToClient(qzGetMousePosition()));
+    qzHtmlCell* const cell = FindCellAt(point);
+    const qzPoint inCell = cell ? point - cell->GetPagePosition() : point;
+    ShowHoveredLink(cell ? cell->GetLink(inCell.x, inCell.y) : nullptr);
+
+    if (std::exchange(m_lastCell, cell) == cell && cell)
+        OnCellMouseHover(cell, point.x, point.y);
+}
+
+void qzHtmlWindow::ShowHoveredLink(const qzHtmlLinkInfo* link) {
+    const qzString href = link ? link->GetHref() : qzString();
+    if (href == m_hoveredHref)
+        return;
+    m_hoveredHref = href;
+
+    if (!s_cur_hand) {
+        s_cur_hand = new qzCursor(qzCURSOR_HAND);
+        s_cur_arrow = new qzCursor(qzCURSOR_ARROW);
+    }
+    SetCursor(link ? *s_cur_hand : *s_cur_arrow);
+    ShowStatus(href);
+}

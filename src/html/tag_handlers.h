@@ -1,0 +1,71 @@
+// What the library's own tag handlers and their modules have in common.
+#pragma once
+
+#include <qz/html/win_parser.h>
+
+namespace qz {
+
+/// The font attributes that headings and preformatted text replace as a whole.
+struct HtmlFontStyle {
+    int size;
+    bool bold = false;
+    bool italic = false;
+    bool underlined = false;
+    bool fixed = false;
+};
+
+class HtmlCellTagHandler : public qzHtmlWinTagHandler {
+protected:
+    qzHtmlContainerCell& Container() const { return *m_winParser->GetContainer(); }
+    int CharHeight() const { return m_winParser->GetCharHeight(); }
+    int CharWidth() const { return m_winParser->GetCharWidth(); }
+
+    /// Closes the current container and opens the next.
+    qzHtmlContainerCell& Reopen() const {
+        m_winParser->CloseContainer();
+        return *m_winParser->OpenContainer();
+    }
+
+    /// Like Reopen(), but an empty container is good enough.
+    qzHtmlContainerCell& StartParagraph() const {
+        return Container().GetFirstCell() ? Reopen() : Container();
+    }
+
+    /// Makes the parser's font attributes take effect from here on.
+    void InsertFontCell() const {
+        Container().InsertCell(new qzHtmlFontCell(m_winParser->CreateCurrentFont()));
+    }
+
+    void ChangeTextColour(const qzColour& colour) const {
+        m_winParser->SetActualColor(colour);
+        Container().InsertCell(new qzHtmlColourCell(colour, qzHTML_CLR_FOREGROUND));
+    }
+
+    /// Returns the style before.
+    HtmlFontStyle ExchangeFontStyle(const HtmlFontStyle& style) const {
+        qzHtmlWinParser& parser = *m_winParser;
+        const HtmlFontStyle old = {parser.GetFontSize(), parser.GetFontBold(),
+                                   parser.GetFontItalic(), parser.GetFontUnderlined(),
+                                   parser.GetFontFixed()};
+        parser.SetFontSize(style.size);
+        parser.SetFontBold(style.bold);
+        parser.SetFontItalic(style.italic);
+        parser.SetFontUnderlined(style.underlined);
+        parser.SetFontFixed(style.fixed);
+        return old;
+    }
+};
+
+/// Gives each parser one handler of each class.
+template <typename... Handlers>
+class HtmlTagsModuleOf : public qzHtmlTagsModule {
+public:
+    void FillHandlersTable(qzHtmlWinParser* parser) override {
+        (parser->AddTagHandler(new Handlers), ...);
+    }
+};
+
+/// The step by which quotations and definitions are indented, in characters.
+constexpr int kHtmlBlockIndent = 5;
+
+} // namespace qz
