@@ -12,6 +12,8 @@ using namespace qz::bench;
 namespace {
 
 constexpr qzSize kListSize(200, 300);
+constexpr DWORD kPlainStyle = WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY |
+                              LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT;
 
 std::vector<qzString> MakeItems(int count) {
     std::vector<qzString> items;
@@ -20,17 +22,16 @@ std::vector<qzString> MakeItems(int count) {
     return items;
 }
 
-/// A shown frame with a list box of the library, and a native one that is made just like it.
+/// A list box of the library, and a native one that is made just like it. Their frame stays hidden,
+/// or drawing the scroll bar after every change would drown what is being compared.
 struct Lists {
     explicit Lists(long style)
         : list(new qzListBox(&frame, qzID_ANY, qzPoint(), kListSize, 0, nullptr, style)),
           plain(::CreateWindowExA(WS_EX_CLIENTEDGE, "LISTBOX", "",
-                                  ::GetWindowLongA(list->GetHWND(), GWL_STYLE), kListSize.width, 0,
-                                  kListSize.width, kListSize.height, frame.GetHWND(), nullptr,
-                                  nullptr, nullptr)) {
-        new qzWindow(&frame, qzID_ANY, qzPoint(), qzSize()); // an only child would be stretched
+                                  kPlainStyle | (style & qzHSCROLL ? WS_HSCROLL : 0),
+                                  kListSize.width, 0, kListSize.width, kListSize.height,
+                                  frame.GetHWND(), nullptr, nullptr, nullptr)) {
         Send(WM_SETFONT, reinterpret_cast<WPARAM>(list->GetFont().GetHFONT()));
-        frame.Show();
     }
 
     void Send(UINT message, WPARAM wParam = 0, const char* text = nullptr) const {
