@@ -1,0 +1,362 @@
+// Cells and tags, set in characters of 10 by 20 pixels. The positions are computed by hand.
+#include <qz/images/image.h>
+
+#include "fixed_page.h"
+#include "support/files.h"
+#include "support/gui.h"
+#include "support/log_capture.h"
+#include "support/pictures.h"
+#include "support/silent_font_mapper.h"
+
+#include <algorithm>
+
+namespace {
+
+using namespace qz::test;
+
+struct LayoutCase {
+    const char* html;
+    int width;
+    const char* placed;
+    const char* shapes = "";
+};
+
+void CheckLayouts(std::initializer_list<LayoutCase> cases) {
+    for (const LayoutCase& each : cases) {
+        SCOPED_TRACE(each.html);
+        FixedPage page(each.html, each.width);
+        for (const int between : {each.width, 0, -1, 1000}) {
+            page.root->Layout(between);
+            page.root->Layout(each.width);
+            EXPECT_EQ(page.Draw().Placed(), each.placed) << "after " << between;
+            EXPECT_EQ(page.dc.shapes, each.shapes);
+        }
+    }
+}
+
+TEST(HtmlLayout, ParagraphsWrapAndAlign) {
+    CheckLayouts({
+        {"aa bb cc dd", 90, "aa@0,0 bb@30,0 cc@60,0 dd@0,20"},
+        {"a<p><p>b", 100, "a@0,0 b@0,40"},
+        {"<p align=Right>a<p>b", 100, "a@90,20 b@0,60"},
+        {"<p align=center>a<br><br>b", 100, "a@45,20 b@45,60"},
+        {"<p align=right>a toolongforit", 100, "a@80,20 toolongforit@0,40"},
+        {"<p align=justify>aa bb cc dd e", 101, "aa@0,20 bb@35,20 cc@71,20 dd@0,40 e@30,40"},
+        {"a<center>b</center>c", 100, "a@0,0 b@45,20 c@0,40"},
+        {"<center>b<p>c", 100, "b@45,0 c@45,40"},
+        {"<p>a<p><center><br>b</center>c", 100, "a@0,20 b@45,60 c@0,80"},
+        {"<div align=right>a</div>b<div>c</div>", 100, "a@90,0 b@0,20 c@10,20"},
+        {"<div style=x align=right>a</div>", 100, "a@0,0"},
+        {"a<blockquote>b</blockquote>c", 100, "a@0,0 b@50,40 c@0,80"},
+        {"<div align=right><blockquote>b</blockquote></div>", 100, "b@40,20"},
+        {"a<h1 align=center>b</h1>c", 100, "a@0,0 b@45,40 c@0,80"},
+        {"<title>t</title><script>s</script><style>y</style>a", 100, "a@0,0"},
+    });
+}
+
+TEST(HtmlLayout, Lists) {
+    CheckLayouts({
+        {"<ol><li>a<li>b</ol>c", 200, "1.@20,0 a@42,0 2.@20,20 b@42,20 c@0,40"},
+        {"<ul><li>aaa bbb</ul>", 100, "aaa@42,0 bbb@42,20", "dot 26,6 6x6"},
+        {"<ol><li>a<ol><li>b</ol><li>c</ol>", 200,
+         "1.@20,0 a@42,0 1.@62,20 b@84,20 2.@20,40 c@42,40"},
+        {"a<li>b", 200, "a@0,0 b@22,20", "dot 6,26 6x6"},
+        {"a<dl><dt>t<dd>d</dl>b", 200, "a@0,0 t@0,40 d@50,60 b@0,100"},
+    });
+}
+
+TEST(HtmlLayout, RulesAndPreformattedText) {
+    CheckLayouts({
+        {"<hr>a", 100, "a@0,41", "frame 0,20 100x1"},
+        {"<hr size=5 noshade width=40>", 100, "", "bar 0,20 40x5"},
+        {"<hr width=50% size=-3>a", 100, "a@0,40", "frame 0,20 50x0"},
+        {"<hr width=*>", 100, "", "frame 0,20 100x1"},
+        {"<pre>a  b\n<b>&lt;</b>\tc\n&x;\td</pre>e", 400,
+         "a  b@0,20 <@0,40        c@10,40 &x;     d@0,60 e@0,80"},
+        {"<pre>a <pre>b c</pre></pre>", 400, "a@0,20 b c@0,60"},
+        {"<pre>a  b", 400, "a@0,0 b@20,0"},
+    });
+}
+
+TEST(HtmlLayout, Tables) {
+    CheckLayouts({
+        {"<table><td>a<td>b</table>c", 400, "a@5,5 b@204,5 c@0,30"},
+        {"<table><tr><td width=100>a<td width=50%>b<td>c</table>", 408, "a@5,5 b@107,5 c@259,5"},
+        {"<table width=50%><tr><th>a<td align=right>b</table>", 412, "a@47,5 b@191,5"},
+        {"<table><tr><td colspan=2>a<td colspan=-1>b<tr><tr><td>c<td>d</table>", 308,
+         "a@5,5 b@209,5 c@5,33 d@107,33"},
+        {"<table><tr><td rowspan=2>a<td>b<tr><td>c</table>", 206, "a@5,19 b@107,5 c@107,33"},
+        {"<table><tr valign=bottom><td>a<br>b<td>c<td valign=Top>d</table>", 308,
+         "a@5,5 b@5,25 c@107,25 d@209,5"},
+        {"<table><td width=10>toolong<td>b</table>", 60, "toolong@5,5 b@83,5"},
+        {"<table cellspacing=0 cellpadding=0 bgcolor=red><tr><td>a</table>", 50, "a@0,0",
+         "bar 0,0 50x20"},
+        {"<table><tr><td width=25%>a<td>b<tr><td width=*>c</table>", 406, "a@5,5 b@107,5 c@5,33"},
+        {"<table align=right><tr><td><table><tr><td>a</table><td>b<tr><td>c</table>", 206,
+         "a@10,10 b@191,10 c@89,43"},
+        {"<table><tr><td rowspan=2>a<br>b<br>c<td rowspan=3>d</table>e", 206,
+         "a@5,6 b@5,26 c@5,46 d@107,26 e@0,72"},
+        {"<td>a</td><tr>b", 100, "a@0,0 b@10,0"},
+    });
+}
+
+TEST(HtmlLayout, PixelScaleMultipliesThePagesMeasures) {
+    FixedPage page("<table width=100><td width=20>a<td>b</table><hr size=5 width=60>", 400, 2);
+    EXPECT_EQ(page.Draw().Placed(), "a@10,10 b@54,10");
+    EXPECT_EQ(page.dc.shapes, "frame 0,60 60x10");
+    EXPECT_EQ(page.dc.words[0].font.GetPointSize(), 20);
+
+    page.parser.SetDC(&page.dc, 3);
+    EXPECT_EQ(page.parser.CreateCurrentFont()->GetPointSize(), 30);
+}
+
+TEST(HtmlText, BreaksIntoWords) {
+    EXPECT_EQ(FixedPage("<p>  Hello \t\r\n world  ").Draw().Texts(), "Hello |world |");
+    EXPECT_EQ(FixedPage("a<b> b </b> x&nbsp;y").Draw().Texts(), "a| |b |x y|");
+}
+
+TEST(HtmlText, IsConvertedBeforeItsEntitiesAreReplaced) {
+    const SilentFontMapper mapper;
+    const auto inCharset = [](const std::string& charset, const char* text) {
+        return FixedPage("<meta http-equiv=content-type content='text/html; charset=" + charset +
+                         "'>" + text)
+            .Draw()
+            .Texts();
+    };
+    // Windows shows ISO 8859-2 as code page 1250, in which the two characters trade places.
+    EXPECT_EQ(inCharset("iso-8859-2", "\xA9&copy;"), "\x8A\xA9|");
+    EXPECT_EQ(inCharset("no-such-charset", "\xA9"), "\xA9|");
+
+    const LogCapture log;
+    EXPECT_EQ(inCharset("shift_jis", "why?&nbsp;so"), "why? so|");
+}
+
+std::string Styles(const char* html) {
+    std::string styles;
+    FixedPage page(html);
+    for (const FixedDC::Word& word : page.Draw().words) {
+        const qzFont& font = word.font;
+        styles += word.text + std::to_string(font.GetPointSize());
+        styles += font.GetWeight() == qzBOLD ? "B" : "";
+        styles += font.GetStyle() == qzITALIC ? "I" : "";
+        styles += font.GetUnderlined() ? "U" : "";
+        styles += font.GetFamily() == qzMODERN ? "F" : "";
+        styles += font.GetFaceName() == "Tahoma" ? "T" : "";
+        if (word.colour != qzColour(0, 0, 0))
+            styles += qzString::Format("#%02X%02X%02X", word.colour.Red(), word.colour.Green(),
+                                       word.colour.Blue());
+        styles += ' ';
+    }
+    return styles;
+}
+
+TEST(HtmlText, TagsChangeTheFontAndPutItBack) {
+    const std::pair<const char*, const char*> kCases[] = {
+        {"<b>a<strong>b</strong>c<em>d</em></b><u>e</u><code>f</code>g",
+         "a10B b10B c10B d10BI e10U f10F g10 "},
+        {"<big>a<small><small>b</small></small></big>c", "a12 b8 c10 "},
+        {"<font size=+2>a</font><font size=-5>b</font><font size=9><big>c</big></font>d",
+         "a16 b7 c30 d10 "},
+        {"<font size=abc color=none>a</font><font size=+2147483647>b</font>", "a10 b30 "},
+        {"<font face='none,TAHOMA' color=red>a</font><font face='none, Tahoma'>b</font>",
+         "a10T#FF0000 b10 "},
+        {"<u><h1>a</h1><h4>b</h4><h5>c</h5>d</u><h2>e", "a30B b16I c12B d10U e10 "},
+        {"<i><big><pre>a</pre>b</big></i>", "a10F b12I "},
+        {"<body text=teal link=red>a<a href=x>b</a><a name=n>c</a>",
+         "a10#008080 b10U#FF0000 c10#008080 "},
+    };
+    for (const auto& [html, styles] : kCases)
+        EXPECT_EQ(Styles(html), styles) << html;
+}
+
+TEST(HtmlLinks, NestAndAnchorsAreFoundByName) {
+    const FixedPage page("<a href=out target=t>a<a href=in>b</a>c</a>d<a href=''>e</a>"
+                         "<p><a name=n></a>f<p><a name=n></a>g");
+    std::string links;
+    for (int x = 5; x < 60; x += 10)
+        links += page.LinkAt(x, 5) + ",";
+    EXPECT_EQ(links, "out,in,out,,,,");
+    EXPECT_STREQ(page.root->GetLink(0, 0)->GetTarget(), "t");
+
+    const qzString name = "n", other = "N";
+    EXPECT_EQ(page.root->Find(qzHTML_COND_ISANCHOR, &name)->GetPagePosition().y, 56);
+    EXPECT_EQ(page.root->Find(qzHTML_COND_ISANCHOR, &other), nullptr);
+    EXPECT_EQ(page.root->Find(qzHTML_COND_ISIMAGEMAP, &name), nullptr);
+}
+
+class HtmlImages : public testing::Test {
+protected:
+    HtmlImages() {
+        m_folder.Write("p.bmp", SaveToBytes(Photograph(10, 20), qzBITMAP_TYPE_BMP));
+        m_folder.Write("bad.bmp", "no picture");
+    }
+
+    std::string Image(const std::string& name, const std::string& parameters) const {
+        return "<img src='" + m_folder.Path(name) + "' " + parameters + ">";
+    }
+
+private:
+    const TempFolder m_folder;
+    const LogCapture m_log;
+};
+
+TEST_F(HtmlImages, TakeTheirSizeAndPlaceInTheLine) {
+    const struct {
+        const char *file, *parameters, *placed, *shapes;
+    } kCases[] = {
+        {"p.bmp", "", "a@10,4", "picture 0,0 10x20"},
+        {"p.bmp", "width=40 align=middle", "a@40,4", "picture 0,0 40x20"},
+        {"p.bmp", "align=TextTop", "a@10,0", "picture 0,16 10x20"},
+        {"p.bmp", "align=center", "a@10,0", "picture 0,6 10x20"},
+        {"p.bmp", "width=0", "a@0,0", ""},
+        {"p.bmp", "width=-7", "a@0,0", ""},
+        {"p.bmp", "width=2000000000 height=99999", "a@0,32767", ""},
+        {"bad.bmp", "", "a@0,0", ""},
+        {"bad.bmp", "width=30 height=16", "a@30,0", ""},
+        {"gone.bmp", "", "a@29,15", "picture 0,0 29x31"},
+        {"gone.bmp", "width=100", "a@100,17", "frame 0,0 100x33; picture 1,1 29x31"},
+    };
+    for (const auto& each : kCases) {
+        SCOPED_TRACE(std::string(each.file) + " " + each.parameters);
+        FixedPage page(Image(each.file, each.parameters) + "a<img>");
+        EXPECT_EQ(page.Draw().Placed(), each.placed);
+        EXPECT_EQ(page.dc.shapes, each.shapes);
+    }
+
+    FixedPage scaled("aa" + Image("p.bmp", "id=logo"), 400, 2);
+    EXPECT_EQ(scaled.Draw().shapes, "picture 10,0 10x20");
+    EXPECT_STREQ(scaled.root->FindCellByPos(39, 39)->GetId(), "logo");
+}
+
+TEST_F(HtmlImages, MapsAnswerInThePicturesOwnCoordinates) {
+    const auto linkAt = [this](const std::string& areas, int x, int y, double scale = 1) {
+        const std::string image = Image("p.bmp", "width=50 height=50 usemap=#m");
+        return FixedPage("<p>abc<a href=own>" + image + "</a><map name=m>" + areas + "</map>", 400,
+                         scale)
+            .LinkAt(30 + x, 20 + y);
+    };
+    const struct {
+        const char* area;
+        std::vector<qzPoint> hits, misses;
+    } kCases[] = {
+        {"rect coords=0,0,10,10", {{0, 0}, {10, 10}}, {{11, 5}}},
+        {"Circle coords='5, 5, 5x'", {{9, 5}}, {{10, 5}}},
+        {"poly coords=0,0,10,0,0,10", {{2, 2}, {1, 1}}, {{8, 8}, {6, 6}}},
+        {"poly coords=0,0,10,0,10,10,0,10,7", {{5, 5}, {10, 10}}, {{0, 0}, {11, 5}}},
+        {"poly coords=-2000000000,-2000000000,2000000000,0,0,2000000000", {{5, 5}}, {}},
+        {"poly coords=0,0,10,0,10", {}, {{5, 1}}},
+        {"rect coords=0,0", {}, {{0, 0}}},
+        {"default coords=0,0,10,10", {}, {{5, 5}}},
+    };
+    for (const auto& each : kCases) {
+        const std::string area = std::string("<area href=hit shape=") + each.area + ">";
+        for (const qzPoint& point : each.hits)
+            EXPECT_EQ(linkAt(area, point.x, point.y), "hit") << area;
+        for (const qzPoint& point : each.misses)
+            EXPECT_EQ(linkAt(area, point.x, point.y), "") << area;
+    }
+
+    const std::string all = "<area shape=rect coords=0,0,40,40 href=all>";
+    EXPECT_EQ(linkAt(all, 80, 80, 2), "all");
+    EXPECT_EQ(linkAt("<area shape=rect coords=0,0,9,9 href=''>" + all, 5, 5), "");
+    EXPECT_EQ(linkAt(Image("p.bmp", "usemap=m") + all, 5, 5), "all");
+    EXPECT_EQ(FixedPage("<a href=own>" + Image("p.bmp", "usemap=M") + "</a><map name=m></map>")
+                  .LinkAt(1, 1),
+              "own");
+}
+
+TEST(HtmlContainer, IndentsMinimumHeightHitsAndPageBreaks) {
+    qzHtmlContainerCell outer;
+    outer.SetIndent(100, qzHTML_INDENT_TOP);
+    outer.SetIndent(10, qzHTML_INDENT_LEFT);
+    outer.SetIndent(10, qzHTML_INDENT_RIGHT, qzHTML_UNITS_PERCENT);
+    auto* inner = new qzHtmlContainerCell(&outer);
+    inner->SetMinHeight(100, qzHTML_ALIGN_CENTER);
+    auto* word = new qzHtmlWordCell("word", qzSize(40, 20), 4);
+    inner->InsertCell(word);
+    outer.Layout(500);
+
+    EXPECT_EQ(outer.GetIndent(qzHTML_INDENT_RIGHT), -10);
+    EXPECT_EQ(outer.GetIndentUnits(qzHTML_INDENT_RIGHT), qzHTML_UNITS_PERCENT);
+    EXPECT_EQ(outer.GetIndentUnits(0), qzHTML_UNITS_PIXELS);
+    EXPECT_EQ(qzSize(inner->GetWidth(), inner->GetHeight()), qzSize(440, 100));
+    EXPECT_EQ(word->GetPagePosition(), qzPoint(10, 140));
+    EXPECT_EQ(outer.FindCellByPos(49, 159), word);
+    EXPECT_EQ(outer.FindCellByPos(50, 159), nullptr);
+    int left = 0, right = 0;
+    outer.GetHorizontalConstraints(&left, &right);
+    EXPECT_EQ(std::pair(left, right), std::pair(-10, 90));
+
+    const auto adjusted = [&](int position) {
+        qzHtmlPageBreak pagebreak = {position};
+        return outer.AdjustPagebreak(&pagebreak) ? pagebreak.position : -1;
+    };
+    EXPECT_EQ(std::tuple(adjusted(140), adjusted(150), adjusted(160)), std::tuple(-1, 140, -1));
+    inner->SetCanLiveOnPagebreak(false);
+    EXPECT_EQ(adjusted(160), 100);
+}
+
+TEST(HtmlDrawing, ABandShowsTheWordsAndStylesThatTheWholePageHasThere) {
+    FixedPage page(Repeated("<p>a <b>b <font color=red>" + Repeated("c <i>d</i> ", 60) +
+                                "</font></b><table><td><u>e <big>f</big></u></table>",
+                            40) +
+                       "<body text=navy>" + Repeated("g <tt>h</tt> ", 300),
+                   200);
+    const std::vector<FixedDC::Word> all = page.Draw().words;
+    for (int top = 0; top < page.root->GetHeight(); top += 97) {
+        auto expected = all.begin();
+        const auto inBand = [top](const FixedDC::Word& word) {
+            return word.position.y + 20 > top && word.position.y <= top + 50;
+        };
+        page.dc.SetFont(*qzITALIC_FONT);
+        page.dc.SetTextForeground(*qzGREEN);
+        const std::vector<FixedDC::Word>& band = page.Draw(top, top + 50).words;
+        ASSERT_EQ(band.size(), std::count_if(all.begin(), all.end(), inBand));
+        for (const FixedDC::Word& word : band) {
+            expected = std::find_if(expected, all.end(), inBand);
+            ASSERT_EQ(word.position, expected->position);
+            ASSERT_TRUE(word.font == expected->font && word.colour == expected->colour) << top;
+            ++expected;
+        }
+    }
+}
+
+TEST(HtmlDrawing, CellsOfTheApplicationAreVisitedOutOfSight) {
+    struct Spy : qzHtmlWordCell {
+        using qzHtmlWordCell::qzHtmlWordCell;
+        void DrawInvisible(qzDC& dc, int, int) override {
+            weights.push_back(dc.GetFont().GetWeight());
+        }
+        std::vector<int> weights;
+    };
+    FixedPage page("<b>a<p>" + Repeated("b ", 500) + "</b>");
+    page.Draw(300, 320);
+
+    auto* spy = new Spy("", qzSize(), 0);
+    static_cast<qzHtmlContainerCell*>(page.root->GetFirstCell())->InsertCell(spy);
+    page.Draw(300, 320);
+    EXPECT_EQ(spy->weights, std::vector<int>{qzBOLD});
+}
+
+TEST(HtmlLayout, HostilePagesKeepTheirText) {
+    const auto nested = [](const char* open, const char* close) {
+        return Repeated(open, 1500) + "text" + Repeated(close, 1500);
+    };
+    const std::string kPages[] = {
+        nested("<ul><li>", "</ul>"),
+        nested("<blockquote>", "</blockquote>"),
+        nested("<table width=32767%><tr><td>", "</table>"),
+        nested("<pre> ", "</pre>"),
+        "<table><ul><ul><ul><td>text</ul></ul></ul></table><li><li><br>",
+        "<table cellspacing=2147483647 cellpadding=2147483647><td>text</table>",
+        "<table>" + Repeated("<td colspan=2000000000 rowspan=2000000000 width=2147483647>", 1500) +
+            "text</table>",
+        "text" + Repeated("<hr size=2147483647 width=-2147483648>", 5000),
+    };
+    for (const std::string& html : kPages) {
+        FixedPage page(html);
+        EXPECT_NE(page.Draw().Texts().find("text"), std::string::npos) << html.substr(0, 40);
+    }
+}
+
+} // namespace

@@ -1,0 +1,199 @@
+// Pagination, the printout and easy printing.
+#include <qz/html/easy_printing.h>
+#include <qz/html/html_printout.h>
+#include <qz/printing/preview_frame.h>
+#include <qz/windowing/window_utils.h>
+
+#include "fixed_page.h"
+#include "support/gui.h"
+#include "support/log_capture.h"
+#include "support/printer.h"
+
+#include <dlgs.h>
+
+#include <iterator>
+#include <set>
+#include <sstream>
+
+namespace {
+
+using namespace qz::test;
+using Pages = std::vector<std::string>;
+
+const std::string kBreak = "<div style='page-break-before:always'></div>";
+
+/// On paper of 200 by 200 pixels, one to the millimetre.
+class SmallPrintout : public qzHtmlPrintout {
+public:
+    explicit SmallPrintout(const std::string& html) {
+        dc.SelectObject(qzBitmap(200, 200));
+        SetTargetDC(&dc);
+        SetPageSizeInPixels(200, 200);
+        SetPageSizeInMillimetres(200, 200);
+        SetScreenResolution(96, 96);
+        SetPrinterResolution(96, 96);
+        SetMargins(10, 20, 30, 40);
+        SetHtmlText(html.c_str());
+    }
+
+    const FixedDC& Print(int page) {
+        dc.words.clear();
+        EXPECT_TRUE(OnPrintPage(page));
+        return dc;
+    }
+
+    Pages PrintAll() {
+        Pages pages;
+        for (int page = 1; (page > 1 || OnBeginDocument(1, 999)) && HasPage(page); ++page)
+            pages.push_back(Print(page).Placed());
+        return pages;
+    }
+
+    FixedDC dc;
+};
+
+std::string NumberedWords(int first, int count) {
+    std::string words;
+    for (int i = first; i < first + count; ++i)
+        words += "w" + std::to_string(i) + " ";
+    return words;
+}
+
+/// The words 0 to 599 in blocks whose lines do not share one grid.
+std::string MixedDocument() {
+    std::string html;
+    for (int i = 0; i < 600; i += 60) {
+        html += "<p>" + NumberedWords(i, 23) + "<hr size=3><blockquote>" +
+                NumberedWords(i + 23, 7) + "</blockquote><table><tr><td>" +
+                NumberedWords(i + 30, 3) + "<td>" + NumberedWords(i + 33, 3) + "</table><h2>" +
+                NumberedWords(i + 36, 24) + "</h2>";
+    }
+    return html;
+}
+
+TEST(HtmlPrintout, EveryWordIsWholeOnExactlyOnePage) {
+    SmallPrintout printout(MixedDocument());
+    ASSERT_TRUE(printout.OnBeginDocument(1, 999));
+    std::string printed;
+    for (int page = 1; printout.HasPage(page); ++page) {
+        for (const FixedDC::Word& word : printout.Print(page).words) {
+            EXPECT_TRUE(word.position.y >= 10 && word.position.y + 20 <= 180) << word.text;
+            printed += word.text;
+        }
+    }
+    EXPECT_EQ(printed, NumberedWords(0, 600));
+}
+
+TEST(HtmlPrintout, ForcedBreaksEndAPageOnceWhereverTheyStand) {
+    const std::pair<std::string, Pages> kCases[] = {
+        {"", {""}},
+        {kBreak + "a" + kBreak + kBreak + "b" + kBreak, {"a@30,10", "b@30,10"}},
+        {"a<div style='page-break-before: always'>b</div>", {"a@30,10 b@40,10"}},
+        {"a<blockquote>b" + kBreak + "c</blockquote>", {"a@30,10 b@80,50", "c@80,10"}},
+        {"<table><td>a" + kBreak + "b</table>", {"a@35,15", "b@35,10"}},
+        // The first break would cut the word in the next column.
+        {"<table cellspacing=0 cellpadding=0><td>a" + kBreak + "b<td>c</table><p>" +
+             Repeated("<br>", 8) + "d" + kBreak + "e",
+         {"a@30,10 b@30,30 c@95,20", "d@30,40", "e@30,10"}},
+    };
+    for (const auto& [html, pages] : kCases) {
+        const Pages printed = SmallPrintout(html).PrintAll();
+        EXPECT_EQ(printed, pages) << html;
+    }
+}
+
+TEST(HtmlPrintout, HeadersAndFootersTakeTheRoomOfTheTallerOne) {
+    SmallPrintout printout("a" + kBreak + "b" + kBreak + "c");
+    printout.SetHeader("even", qzHTML_PAGES_EVEN);
+    printout.SetHeader("odd<br>tall", qzHTML_PAGES_ODD);
+    printout.SetFooter("@PAGENUM@/@PAGESCNT@");
+    EXPECT_EQ(printout.PrintAll(),
+              (Pages{"a@30,55 odd@30,10 tall@30,30 1/3@30,160", "b@30,55 even@30,10 2/3@30,160",
+                     "c@30,55 odd@30,10 tall@30,30 3/3@30,160"}));
+}
+
+TEST(HtmlPrintout, StopsAndSaysSoWhenItCannotGoOn) {
+    LogCapture log;
+    EXPECT_EQ(SmallPrintout("a<p><img src=none height=500>b").PrintAll(), Pages{"a@30,10"});
+    EXPECT_EQ(log.Text(), "The HTML document cannot be printed from page 2 on.");
+
+    SmallPrintout endless(Repeated("a" + kBreak, 1100));
+    EXPECT_TRUE(endless.OnBeginDocument(1, 999) && endless.HasPage(998) && !endless.HasPage(999));
+    EXPECT_TRUE(log.Contains("page 999"));
+
+    SmallPrintout withoutRoom("a");
+    withoutRoom.SetMargins(150, 150, 0, 0);
+    EXPECT_FALSE(withoutRoom.OnBeginDocument(1, 999));
+    EXPECT_FALSE(qzHtmlPrintout().OnPrintPage(1));
+}
+
+class HtmlEasyPrinting : public FrameTest {
+protected:
+    const TestPrinter printer;
+    const TempFolder folder;
+    LogCapture log;
+    qzHtmlEasyPrinting easy{"Manual", frame};
+};
+
+TEST_F(HtmlEasyPrinting, PrintsAFileThatGhostscriptReadsBack) {
+    easy.SetHeader("head@PAGENUM@", qzHTML_PAGES_ODD);
+    const std::string path = folder.Write("page.htm", MixedDocument());
+    {
+        const DialogAnswer cancel(IDCANCEL);
+        EXPECT_FALSE(easy.PrintFile(path.c_str()));
+    }
+    const DialogAnswer print(IDOK);
+    ASSERT_TRUE(easy.PrintFile(path.c_str())) << log.Text();
+
+    const Pages pages = printer.ReadPages();
+    ASSERT_GT(pages.size(), 2u);
+    std::multiset<std::string> printed, expected;
+    for (size_t i = 0; i < pages.size(); ++i) {
+        // Ghostscript reads the blank that ends a word as a non-breaking one, in UTF-8.
+        qzString text = pages[i].c_str();
+        text.Replace("\xC2\xA0", " ");
+        std::istringstream words(text.c_str());
+        printed.insert(std::istream_iterator<std::string>(words), {});
+        if (i % 2 == 0)
+            expected.insert("head" + std::to_string(i + 1));
+    }
+    for (int i = 0; i < 600; ++i)
+        expected.insert("w" + std::to_string(i));
+    EXPECT_EQ(printed, expected);
+}
+
+TEST_F(HtmlEasyPrinting, PreviewsInAFrameOfItsOwn) {
+    ASSERT_TRUE(easy.PreviewText(("one" + kBreak + "two").c_str()));
+    Settle();
+    auto* preview = qzDynamicCast<qzPreviewFrame>(qzFindWindowByLabel("Manual Preview"));
+    ASSERT_TRUE(preview);
+    qzPrintout* printout = preview->GetPrintPreview()->GetPrintout();
+    EXPECT_TRUE(printout->HasPage(2) && !printout->HasPage(3));
+    preview->Close();
+    Settle();
+}
+
+TEST_F(HtmlEasyPrinting, AnUnreadableFileIsAFailure) {
+    EXPECT_FALSE(easy.PrintFile("no%sfile") || easy.PreviewFile("no%sfile"));
+    EXPECT_EQ(log.Text(), "no%sfile: file does not exist!\nno%sfile: file does not exist!");
+}
+
+TEST_F(HtmlEasyPrinting, KeepsWhatThePageSetupDialogWasLeftWith) {
+    const DialogAnswer answer([](HWND dialog) {
+        ::SendDlgItemMessageA(dialog, rad2, BM_CLICK, 0, 0);
+        PostButtonPress(dialog, IDOK);
+    });
+    easy.PageSetup();
+    EXPECT_EQ(easy.GetPrintData()->GetOrientation(), qzLANDSCAPE);
+    EXPECT_EQ(easy.GetPageSetupData()->GetMarginTopLeft(), qzPoint(25, 25));
+}
+
+TEST(HtmlWithoutPrinter, PageSetupAndPreviewFail) {
+    const LogCapture log;
+    qzHtmlEasyPrinting easy;
+    easy.PageSetup();
+    EXPECT_TRUE(log.Contains("you may need to set a default printer"));
+    EXPECT_FALSE(easy.PreviewText("text"));
+}
+
+} // namespace

@@ -1,0 +1,341 @@
+// The HTML window, driven as a user would.
+#include <qz/controls/status_bar.h>
+#include <qz/graphics/cursor.h>
+#include <qz/html/html_window.h>
+#include <qz/net/internet_fs.h>
+#include <qz/streams/memory_fs.h>
+#include <qz/streams/zip_fs.h>
+#include <qz/system/file_config.h>
+
+#include "fixed_page.h"
+#include "support/gui.h"
+#include "support/log_capture.h"
+#include "support/loopback.h"
+#include "support/pictures.h"
+#include "support/window_fixture.h"
+#include "support/window_pixels.h"
+#include "support/zip_writer.h"
+
+namespace {
+
+using namespace qz::test;
+
+constexpr COLORREF kRed = RGB(255, 0, 0);
+constexpr COLORREF kGreen = RGB(0, 255, 0);
+const std::string kFiller = Repeated("<p>filler", 60);
+
+const qzHtmlCell* FindWord(const qzHtmlCell* cell, const qzString& word) {
+    for (; cell; cell = cell->GetNext()) {
+        const auto* text = dynamic_cast<const qzHtmlWordCell*>(cell);
+        if (text && text->GetWord().Strip() == word)
+            return cell;
+        if (const auto* container = dynamic_cast<const qzHtmlContainerCell*>(cell)) {
+            if (const qzHtmlCell* found = FindWord(container->GetFirstCell(), word))
+                return found;
+        }
+    }
+    return nullptr;
+}
+
+class Viewer : public qzHtmlWindow {
+public:
+    explicit Viewer(qzWindow* parent, long style = qzHTML_AUTO_SCROLLBARS)
+        : qzHtmlWindow(parent, qzID_ANY, qzPoint(0, 0), qzSize(300, 200), style) {}
+
+    qzHtmlOpeningStatus OnOpeningURL(qzHtmlURLType type, const qzString& url,
+                                     qzString* redirect) const override {
+        return opening ? opening(type, url, redirect) : qzHTML_OPEN;
+    }
+    void OnCellClicked(qzHtmlCell* cell, int x, int y, const qzMouseEvent& event) override {
+        clickedAt = qzPoint(x, y);
+        qzHtmlWindow::OnCellClicked(cell, x, y, event);
+    }
+    void OnCellMouseHover(qzHtmlCell*, int, int) override { ++hovers; }
+
+    const qzHtmlCell* Word(const char* word) const { return FindWord(GetRootCell(), word); }
+    qzPoint PointOn(const char* word) const {
+        return CalcScrolledPosition(Word(word)->GetPagePosition() + qzPoint(3, 3));
+    }
+    std::string Place() const {
+        return (GetOpenedPage().AfterLast('/') + "#" + GetOpenedAnchor()).c_str();
+    }
+
+    std::function<qzHtmlOpeningStatus(qzHtmlURLType, const qzString&, qzString*)> opening;
+    qzPoint clickedAt;
+    int hovers = 0;
+};
+
+class HtmlWindow : public PanelTest {
+protected:
+    HtmlWindow() { folder.Write("red.bmp", SaveToBytes(Picture("RR/RR"), qzBITMAP_TYPE_BMP)); }
+
+    bool Load(const std::string& name, const std::string& contents) {
+        return viewer->LoadFile(qzFileName(folder.Write(name, contents).c_str()));
+    }
+
+    const TempFolder folder;
+    LogCapture log;
+    Viewer* const viewer = new Viewer(panel);
+};
+
+TEST_F(HtmlWindow, FollowsLinksAndWalksItsHistory) {
+    viewer->SetRelatedFrame(frame, "Help: %s");
+    folder.Write("sub\\b.htm",
+                 "<a href='#end'>down</a>" + kFiller + "<a name=end></a>last" + kFiller);
+    ASSERT_TRUE(Load("a.htm", "<title>100%s</title>" + kFiller + "<a href=sub/b.htm>next</a>"));
+    ASSERT_TRUE(viewer->LoadPage("a.htm"));
+    EXPECT_STREQ(frame->GetTitle(), "Help: 100%s");
+    EXPECT_FALSE(viewer->HistoryCanBack() || viewer->HistoryCanForward() || viewer->HistoryBack());
+
+    viewer->Scroll(0, 10000);
+    const int scrolledTo = viewer->GetViewStart().y;
+    Click(viewer, viewer->PointOn("next"));
+    EXPECT_EQ(viewer->Place(), "b.htm#");
+    EXPECT_STREQ(frame->GetTitle(), "Help: b.htm");
+
+    const qzHtmlCell* last = viewer->Word("last");
+    Click(viewer, viewer->PointOn("down"), Button::Right);
+    EXPECT_EQ(viewer->Place(), "b.htm#end");
+    EXPECT_LT(std::abs(viewer->PointOn("last").y), 2 * qzHTML_SCROLL_STEP);
+    EXPECT_TRUE(viewer->LoadPage("b.htm#end"));
+    EXPECT_EQ(viewer->Word("last"), last);
+    EXPECT_TRUE(EqualsFullRepaint(viewer));
+
+    EXPECT_TRUE(viewer->HistoryBack() && viewer->HistoryBack());
+    EXPECT_EQ(viewer->Place(), "a.htm#");
+    EXPECT_EQ(viewer->GetViewStart().y, scrolledTo);
+    EXPECT_TRUE(viewer->HistoryForward() && viewer->HistoryForward());
+    EXPECT_EQ(viewer->Place(), "b.htm#end");
+    EXPECT_FALSE(viewer->HistoryForward());
+
+    EXPECT_TRUE(viewer->HistoryBack() && Load("c.htm", "third"));
+    EXPECT_FALSE(viewer->HistoryCanForward());
+    EXPECT_EQ(log.Text(), "");
+}
+
+TEST_F(HtmlWindow, FailuresChangeNothing) {
+    ASSERT_TRUE(Load("a.htm", "one") && Load("b.htm", "two") && Load("c.htm", "three"));
+    ASSERT_TRUE(viewer->HistoryBack());
+    ::DeleteFileA(folder.Path("a.htm").c_str());
+    ::DeleteFileA(folder.Path("c.htm").c_str());
+
+    EXPECT_FALSE(viewer->LoadPage("gone.htm") || viewer->LoadPage("#nowhere"));
+    EXPECT_EQ(log.Text(), "Unable to open requested HTML document: gone.htm\n"
+                          "HTML anchor nowhere does not exist.");
+    EXPECT_FALSE(viewer->HistoryBack() || viewer->HistoryForward());
+    EXPECT_TRUE(viewer->HistoryCanBack() && viewer->HistoryCanForward());
+    EXPECT_EQ(viewer->Place(), "b.htm#");
+    EXPECT_TRUE(viewer->Word("two"));
+}
+
+TEST_F(HtmlWindow, AScrolledImageMapShowsAndFollowsItsAreas) {
+    const auto* status = frame->CreateStatusBar();
+    viewer->SetRelatedFrame(frame, "%s");
+    viewer->SetRelatedStatusBar(0);
+    folder.Write("right.htm", "arrived");
+    ASSERT_TRUE(Load("a.htm", kFiller +
+                                  "<p>before <img src=red.bmp width=90 height=40 usemap=#m>"
+                                  "<map name=m><area shape=rect coords=0,0,29,39 href=left.htm>"
+                                  "<area shape=rect coords=60,0,89,39 href=right.htm></map>"));
+    EXPECT_STREQ(status->GetStatusText(), "Done");
+    viewer->Scroll(0, 10000);
+    const qzRect picture = WindowPixels(viewer).BoundsOf(kRed);
+    ASSERT_EQ(picture.GetSize(), qzSize(90, 40));
+
+    const std::pair<int, const char*> kStops[] = {{10, "left.htm"}, {45, ""}, {70, "right.htm"}};
+    for (const auto& [x, href] : kStops) {
+        MoveMouse(viewer, picture.GetPosition() + qzPoint(x, 20));
+        EXPECT_STREQ(status->GetStatusText(), href);
+        EXPECT_EQ(viewer->GetCursor().GetHCURSOR() == ::LoadCursor(nullptr, IDC_ARROW), !*href);
+    }
+    EXPECT_GE(viewer->hovers, 2);
+
+    const qzPoint point = picture.GetPosition() + qzPoint(70, 20);
+    const qzPoint inPage = viewer->CalcUnscrolledPosition(point);
+    Click(viewer, point);
+    EXPECT_EQ(viewer->clickedAt, inPage);
+    EXPECT_TRUE(viewer->Word("arrived"));
+}
+
+TEST_F(HtmlWindow, ResizingReflowsAndSetsTheScrollBar) {
+    const qzString text = (Repeated("word ", 150) + "end").c_str();
+    viewer->SetPage("<body bgcolor=lime>" + text);
+    const int narrowBottom = viewer->PointOn("end").y;
+    const WindowPixels before(viewer);
+    EXPECT_EQ(before.At(1, 1), kGreen);
+    EXPECT_TRUE(NativeStyle(viewer) & WS_VSCROLL);
+    EXPECT_EQ(viewer->GetRootCell()->GetWidth(), viewer->GetClientSize().width);
+
+    viewer->SetSize(900, 400);
+    EXPECT_LT(viewer->PointOn("end").y, narrowBottom / 2);
+    EXPECT_FALSE(NativeStyle(viewer) & (WS_VSCROLL | WS_HSCROLL));
+    EXPECT_EQ(viewer->GetRootCell()->GetWidth(), 900);
+
+    viewer->SetSize(0, 0);
+    viewer->SetSize(300, 200);
+    EXPECT_TRUE(WindowPixels(viewer) == before);
+
+    auto* unscrolled = new Viewer(panel, qzHTML_NO_SCROLLBARS);
+    unscrolled->SetPage(text);
+    EXPECT_FALSE(NativeStyle(unscrolled) & WS_VSCROLL);
+}
+
+TEST_F(HtmlWindow, APageWithARelativePictureIsTheSameFromEverySource) {
+    const std::string page = "<h3>Title</h3><img src=art/red.bmp width=30 height=20> text";
+    const std::string picture = folder.Read("red.bmp");
+    folder.Write("book\\art\\red.bmp", picture);
+    ASSERT_TRUE(Load("book\\page.htm", page));
+    const WindowPixels fromDisk(viewer);
+    EXPECT_EQ(fromDisk.Count(kRed), 30 * 20);
+
+    qzFileSystem::AddHandler(new qzZipFSHandler);
+    qzFileSystem::AddHandler(new qzMemoryFSHandler);
+    qzFileSystem::AddHandler(new qzInternetFSHandler);
+    const std::string zip = folder.Write(
+        "book.zip", ZipWriter().Add("in/page.htm", page).Add("in/art/red.bmp", picture).Bytes());
+    qzMemoryFSHandler::AddFile("book/page.htm", page.c_str());
+    qzMemoryFSHandler::AddFile("book/art/red.bmp", picture.data(), picture.size());
+    const PythonServer server(R"(
+import http.server
+server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), http.server.SimpleHTTPRequestHandler)
+print(server.server_port)
+server.serve_forever()
+)",
+                              folder.Path());
+
+    for (const std::string& location :
+         {zip + "#zip:in/page.htm", std::string("memory:book/page.htm"),
+          "http://" + server.Authority() + "/book/page.htm"}) {
+        viewer->SetPage("");
+        EXPECT_TRUE(viewer->LoadPage(location.c_str())) << location;
+        EXPECT_TRUE(WindowPixels(viewer) == fromDisk) << location;
+    }
+    EXPECT_EQ(log.Text(), "");
+
+    qzFileSystem::CleanUpHandlers();
+    qzFileSystem::AddHandler(new qzLocalFSHandler);
+}
+
+TEST_F(HtmlWindow, OtherFilesGoThroughTheirFilters) {
+    ASSERT_TRUE(Load("notes.txt", "a  <b>"));
+    EXPECT_TRUE(viewer->Word("a  <b>"));
+    ASSERT_TRUE(Load("a&amp;b.bmp", folder.Read("red.bmp")));
+    EXPECT_EQ(WindowPixels(viewer).Count(kRed), 4);
+}
+
+TEST_F(HtmlWindow, TheApplicationRedirectsAndBlocksButCannotLoadDuringAParse) {
+    folder.Write("other.htm", "other");
+    viewer->opening = [&](qzHtmlURLType type, const qzString& url, qzString* redirect) {
+        if (type == qzHTML_URL_PAGE)
+            return url == "other.htm" ? qzHTML_BLOCK : qzHTML_OPEN;
+        viewer->SetSize(viewer->GetSize().width + 1, 200);
+        Settle();
+        EXPECT_FALSE(viewer->SetPage("nested") || viewer->LoadPage("a.htm"));
+        *redirect = url == "first" ? "second" : "red.bmp";
+        return url == "red.bmp" ? qzHTML_OPEN : qzHTML_REDIRECT;
+    };
+    ASSERT_TRUE(Load("a.htm", "<b><img src=first>outer</b>"));
+    EXPECT_TRUE(viewer->Word("outer"));
+    EXPECT_EQ(WindowPixels(viewer).Count(kRed), 4);
+    EXPECT_FALSE(viewer->LoadPage("other.htm"));
+}
+
+class Suffix : public qzHtmlProcessor {
+public:
+    explicit Suffix(const char* text, int priority = qzHTML_DEFAULT_PRIORITY)
+        : m_text(text), m_priority(priority) {}
+    qzString Process(const qzString& text) const override { return text + m_text; }
+    int GetPriority() const override { return m_priority; }
+
+private:
+    const char* m_text;
+    int m_priority;
+};
+
+TEST_F(HtmlWindow, ProcessorsRunByPriorityAndOnlyOnce) {
+    auto *first = new Suffix("G"), *second = new Suffix("H");
+    viewer->AddProcessor(new Suffix("w"));
+    qzHtmlWindow::AddGlobalProcessor(first);
+    qzHtmlWindow::AddGlobalProcessor(second);
+    viewer->AddProcessor(new Suffix("u", 200));
+    viewer->SetPage(">");
+    viewer->SetFonts("", "");
+    EXPECT_TRUE(viewer->Word(">uGHw"));
+
+    first->Enable(false);
+    second->Enable(false);
+    viewer->AppendToPage("+");
+    EXPECT_TRUE(viewer->Word(">uGHw+uw"));
+}
+
+TEST_F(HtmlWindow, SettingsTravelThroughAStoreAndThePageStays) {
+    qzFileConfig config("", "", folder.Path("settings.ini").c_str());
+    config.SetPath("/start");
+    const int sizes[] = {11, 12, 23, 24, 25, 26, 27};
+    ASSERT_TRUE(Load("a.htm", "word"));
+    const int smallHeight = viewer->Word("word")->GetHeight();
+    viewer->SetBorders(33);
+    viewer->SetFonts("Tahoma", "Courier New", sizes);
+    EXPECT_GT(viewer->Word("word")->GetHeight(), smallHeight);
+    EXPECT_EQ(viewer->Place(), "a.htm#");
+
+    viewer->WriteCustomization(&config, "/help");
+    EXPECT_STREQ(config.GetPath(), "/start");
+    EXPECT_STREQ(config.Read("/help/qzHtmlWindow/FontsSize2"), "23");
+    EXPECT_STREQ(config.Read("/help/qzHtmlWindow/FontFaceFixed"), "Courier New");
+
+    auto* other = new Viewer(panel);
+    other->SetPage("word");
+    other->ReadCustomization(&config);
+    EXPECT_EQ(other->Word("word")->GetHeight(), smallHeight);
+    other->ReadCustomization(&config, "/help");
+    EXPECT_EQ(other->Word("word")->GetWidth(), viewer->Word("word")->GetWidth());
+    EXPECT_EQ(other->Word("word")->GetPagePosition(), qzPoint(33, 33));
+}
+
+TEST_F(HtmlWindow, AnEmbeddedWindowFollowsThePageAndEndsWithIt) {
+    struct WidgetHandler : qzHtmlWinTagHandler {
+        qzString GetSupportedTags() override { return "WIDGET"; }
+        bool HandleTag(const qzHtmlTag&) override {
+            widget = new qzWindow(m_winParser->GetWindow(), qzID_ANY, qzPoint(), qzSize(10, 30));
+            m_winParser->GetContainer()->InsertCell(new qzHtmlWidgetCell(widget, 50));
+            return false;
+        }
+        qzWindow* widget = nullptr;
+    };
+    auto* handler = new WidgetHandler;
+    viewer->GetParser()->AddTagHandler(handler);
+    viewer->SetPage(("<widget>" + kFiller).c_str());
+    Settle();
+    const int width = (viewer->GetClientSize().width - 20) / 2;
+    EXPECT_EQ(NativeRect(handler->widget), qzRect(10, 10, width, 30));
+
+    viewer->Scroll(0, 20);
+    Settle();
+    EXPECT_EQ(NativeRect(handler->widget), qzRect(10, 10 - 20 * qzHTML_SCROLL_STEP, width, 30));
+
+    const HWND native = handler->widget->GetHWND();
+    viewer->SetPage("");
+    EXPECT_FALSE(::IsWindow(native));
+}
+
+TEST_F(HtmlWindow, AnAnimationComposesItsFramesBeforeScaling) {
+    // Two by two red pixels; then, without delay, a column of one green and one transparent pixel.
+    const HostResult made = RunOnHost(
+        "convert -delay 0 -size 2x2 xc:red \\( -size 1x2 xc:none -fill lime -draw 'point 0,0' "
+        "-repage 2x2+1+0 \\) moving.gif",
+        folder.Path());
+    ASSERT_EQ(made.status, 0) << made.errors;
+    ASSERT_TRUE(Load("a.htm", "<img src=moving.gif width=40 height=40>"));
+
+    const auto shows = [&](int red, const qzRect& green) {
+        return WaitUntil([&] {
+            const WindowPixels pixels(viewer);
+            return pixels.Count(kRed) == red && pixels.BoundsOf(kGreen) == green;
+        });
+    };
+    EXPECT_TRUE(shows(1200, qzRect(30, 10, 20, 20)));
+    EXPECT_TRUE(shows(1600, qzRect()));
+}
+
+} // namespace
