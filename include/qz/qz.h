@@ -68,3 +68,13 @@
 #include <qz/controls/text_ctrl.h>
 #include <qz/controls/text_validator.h>
 #include <qz/controls/toggle_button.h>
+
+#include <qz/dialogs/choice_dialog.h>
+#include <qz/dialogs/colour_dialog.h>
+#include <qz/dialogs/dir_dialog.h>
+#include <qz/dialogs/file_dialog.h>
+#include <qz/dialogs/font_dialog.h>
+#include <qz/dialogs/log_gui.h>
+#include <qz/dialogs/number_dialog.h>
+#include <qz/dialogs/progress_dialog.h>
+#include <qz/dialogs/text_dialog.h>

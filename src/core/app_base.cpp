@@ -36,10 +36,6 @@ int qzAppBase::OnRun() {
     return MainLoop();
 }
 
-qzLog* qzAppBase::CreateLogTarget() {
-    return new qzLogStderr;
-}
-
 qzMessageOutput* qzAppBase::CreateMessageOutput() {
     return new qzMessageOutputMessageBox;
 }

@@ -3,6 +3,7 @@
 
 #include <qz/core/message_output.h>
 #include <qz/core/translate.h>
+#include <qz/dialogs/log_gui.h>
 #include <qz/graphics/icon.h>
 #include <qz/system/config.h>
 #include <qz/system/thread.h>
@@ -15,6 +16,10 @@ int qzAppBase::OnExit() {
     delete qzConfigBase::Set(nullptr);
     delete qzMessageOutput::Set(nullptr);
     return 0;
+}
+
+qzLog* qzAppBase::CreateLogTarget() {
+    return new qzLogGui;
 }
 
 qzWindow* qzAppBase::GetTopWindow() const {

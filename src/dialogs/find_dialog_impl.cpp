@@ -84,7 +84,7 @@ qzFindReplaceDialogImpl* qzFindReplaceDialogImpl::Open(qzFindReplaceDialog& dial
         return nullptr;
 
     ms_all.push_back(impl);
-    impl->SubclassOwner();
+    impl->SubclassDialog();
     return impl.get();
 }
 
@@ -102,10 +102,10 @@ void qzFindReplaceDialogImpl::Close() {
         ::DestroyWindow(m_hwnd);
 }
 
-void qzFindReplaceDialogImpl::SubclassOwner() {
+void qzFindReplaceDialogImpl::SubclassDialog() {
     if (oldOwnerProcs.count(m_hwndOwner) == 0)
-        oldOwnerProcs[m_hwndOwner] = reinterpret_cast<WNDPROC>(
-            ::SetWindowLongPtrA(m_hwndOwner, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(OwnerProc)));
+        oldOwnerProcs[m_hwndOwner] = reinterpret_cast<WNDPROC>(::SetWindowLongPtrA(
+            m_hwndOwner, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(qzFindReplaceParentProc)));
 }
 
 void qzFindReplaceDialogImpl::ReleaseOwner() {
@@ -114,15 +114,17 @@ void qzFindReplaceDialogImpl::ReleaseOwner() {
     if (std::any_of(ms_all.begin(), ms_all.end(), reportsToOwner))
         return;
 
-    // Whoever has subclassed the owner since goes on calling OwnerProc(), so that has to stay.
-    if (::GetWindowLongPtrA(owner, GWLP_WNDPROC) != reinterpret_cast<LONG_PTR>(OwnerProc))
+    // Whoever has subclassed the owner since goes on calling qzFindReplaceParentProc(), so that has
+    // to stay.
+    if (::GetWindowLongPtrA(owner, GWLP_WNDPROC) !=
+        reinterpret_cast<LONG_PTR>(qzFindReplaceParentProc))
         return;
     ::SetWindowLongPtrA(owner, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(oldOwnerProcs[owner]));
     oldOwnerProcs.erase(owner);
 }
 
-LRESULT CALLBACK qzFindReplaceDialogImpl::OwnerProc(HWND owner, UINT message, WPARAM wParam,
-                                                    LPARAM lParam) {
+LRESULT CALLBACK qzFindReplaceDialogImpl::qzFindReplaceParentProc(HWND owner, UINT message,
+                                                                  WPARAM wParam, LPARAM lParam) {
     const auto entry = oldOwnerProcs.find(owner);
     const WNDPROC oldProc = entry != oldOwnerProcs.end() ? entry->second : ::DefWindowProcA;
 

@@ -31,9 +31,10 @@ private:
     static void DropFinished();
     static void Report(const FINDREPLACEA* report);
     static void OnOwnerDestroyed(HWND owner);
-    static LRESULT CALLBACK OwnerProc(HWND owner, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK qzFindReplaceParentProc(HWND owner, UINT message, WPARAM wParam,
+                                                    LPARAM lParam);
 
-    void SubclassOwner();
+    void SubclassDialog();
     void ReleaseOwner();
     void SendEvent(qzEventType type);
 

@@ -47,7 +47,7 @@ qzPoint GetPointBelowCursor() {
 
 } // namespace
 
-/// Fills the tip and draws its text. A popup cannot take the focus itself.
+/// Fills the tip and draws its text.
 class qzTipWindowView : public qzWindow {
     QZ_HAS_EVENT_TABLE
 

@@ -23,7 +23,8 @@ public:
     const qzString& GetValue() const { return m_value; }
     void SetValue(const qzString& value);
 
-    /// The dialog stays open while the validator refuses the text.
+    /// The dialog stays open while the validator refuses the text. One that is passed in needs a
+    /// variable of its own.
     void SetTextValidator(long filterStyle);
     void SetTextValidator(const qzTextValidator& validator);
 

@@ -1,0 +1,199 @@
+#include <qz/controls/list_ctrl.h>
+#include <qz/controls/status_bar.h>
+#include <qz/controls/text_ctrl.h>
+#include <qz/core/app_base.h>
+#include <qz/dialogs/log_gui.h>
+#include <qz/dialogs/log_window.h>
+
+#include "core/scoped_value.h"
+#include "dialog_support.h"
+#include "support/child_program.h"
+#include "support/files.h"
+#include "support/import_hook.h"
+
+namespace {
+
+using namespace qz::test;
+
+class GuiLog : public FrameTest {
+protected:
+    GuiLog() { qzTheApp->SetAppName("editor"); }
+    ~GuiLog() override {
+        delete qzLog::SetActiveTarget(m_previous);
+        qzTheApp->SetAppName(m_appName);
+    }
+
+    static std::function<void(HWND)> ExpectBox(const std::string& text) {
+        return [text](HWND box) {
+            EXPECT_EQ(LabelsOf(box), Texts{text});
+            PostButtonPress(box, IDOK);
+        };
+    }
+
+    /// Runs `save`, which opens the file dialog, and answers the question about an existing file.
+    void SaveLog(const std::function<void()>& save, int appendAnswer = 0) {
+        const TitledAnswer file("Save log file",
+                                [&](HWND dialog) { EnterFileName(dialog, folder.Path("saved")); });
+        std::optional<TitledAnswer> question;
+        if (appendAnswer)
+            question.emplace("Question", appendAnswer);
+        save();
+    }
+
+    const TempFolder folder;
+    qzLogGui* const gui = new qzLogGui;
+
+private:
+    const qzString m_appName = qzTheApp->GetAppName();
+    const qz::ScopedValue<const char*> m_stamp{qzLog::ms_timestamp, "noon"};
+    qzLog* const m_previous = qzLog::SetActiveTarget(gui);
+};
+
+TEST(DefaultLogTarget, ShowsWhyAProgramDidNotStart) {
+    EXPECT_EQ(RunProgram("log_probe.exe").output, "Probe Error\n");
+}
+
+TEST(DefaultLogTarget, ShowsAFatalRecordAtOnceAndEndsTheProgram) {
+    const std::string output = RunProgram("log_probe.exe", "fatal").output;
+    EXPECT_EQ(output.find("Fatal error\n"), 0u) << output;
+    EXPECT_EQ(output.find("went on"), std::string::npos);
+}
+
+TEST_F(GuiLog, OneMessageIsABoxAndWhatIsLoggedMeanwhileFollows) {
+    qzLogInfo("not verbose");
+    qzLogGeneric(qzLOG_DEBUG, "never");
+    EXPECT_FALSE(gui->HasPendingMessages());
+    qzLogError("%s", "");
+    gui->Flush();
+
+    qzLogWarning("first");
+    const TitledAnswer first("Editor Warning", [](HWND box) {
+        qzLogMessage("second");
+        Settle();
+        ExpectBox("first")(box);
+    });
+    const TitledAnswer second("Editor Information", ExpectBox("second"));
+    EXPECT_TRUE(WaitUntil([&] { return !gui->HasPendingMessages(); }));
+}
+
+TEST_F(GuiLog, SeveralMessagesAreListedInADialog) {
+    qzLogWarning("careful");
+    qzLogError("broken\n\nbadly\n");
+    qzLogMessage("last\nwords");
+
+    const TitledAnswer answer("Editor Error", [](HWND native) {
+        const qzWindow* dialog = qzFindWinFromHandle(native);
+        const qzSize collapsed = dialog->GetSize();
+        EXPECT_EQ(LabelsOf(native), (Texts{"last", "words"}));
+        PressButton(native, qzID_MORE);
+        EXPECT_EQ(TextOf(::GetDlgItem(native, qzID_MORE)), "<< &Details");
+
+        auto* list = FindChild<qzListCtrl>(dialog);
+        Texts rows;
+        for (int row = 0; row < list->GetItemCount(); ++row) {
+            qzListItem item;
+            item.SetId(row);
+            item.SetMask(qzLIST_FIELD_TEXT | qzLIST_FIELD_IMAGE);
+            list->GetItem(item);
+            rows.push_back(std::to_string(item.GetImage()) + item.GetText().c_str());
+        }
+        EXPECT_EQ(rows, (Texts{"1careful", "0broken", "0", "0badly", "2last", "2words"}));
+        EXPECT_GE(list->GetCountPerPage(), 6);
+        Click(list, {30, 5});
+        EXPECT_EQ(list->GetSelectedItemCount(), 0);
+
+        PressButton(native, qzID_MORE);
+        EXPECT_EQ(dialog->GetSize(), collapsed);
+        EXPECT_EQ(dialog->GetMaxHeight(), collapsed.height);
+        EXPECT_FALSE(::IsWindowVisible(list->GetHWND()));
+        ::PostMessageA(native, WM_CLOSE, 0, 0);
+    });
+    gui->Flush();
+    EXPECT_FALSE(gui->HasPendingMessages());
+}
+
+TEST_F(GuiLog, TheDialogSavesAndAFailureIsShownAfterwards) {
+    qzLogMessage("one");
+    qzLogMessage("two");
+    const TitledAnswer answer("Editor Information", [&](HWND dialog) {
+        const std::string saved = "noon: one\r\nnoon: two\r\n";
+        const auto save = [dialog] { PressButton(dialog, qzID_SAVE); };
+        PressButton(dialog, qzID_MORE);
+        const std::pair<int, std::string> steps[] = {
+            {0, saved}, {IDYES, saved + saved}, {IDCANCEL, saved + saved}, {IDNO, saved}};
+        for (const auto& [appendAnswer, contents] : steps) {
+            SaveLog(save, appendAnswer);
+            EXPECT_EQ(folder.Read("saved.txt"), contents);
+        }
+        EXPECT_FALSE(gui->HasPendingMessages());
+
+        const FullDisk full(3);
+        SaveLog(save, IDYES);
+        PostButtonPress(dialog, qzID_CANCEL);
+    });
+    gui->Flush();
+
+    const TitledAnswer failure("Editor Error", [](HWND dialog) {
+        EXPECT_EQ(LabelsOf(dialog), Texts{"Can't save log contents to file."});
+        ::PostMessageA(dialog, WM_CLOSE, 0, 0);
+    });
+    gui->Flush();
+}
+
+TEST_F(GuiLog, StatusGoesToTheNamedFrameOrElseTheTopOne) {
+    auto* other = new qzFrame(nullptr, qzID_ANY, "Other");
+    qzLogStatus(other, "no bar");
+    frame->CreateStatusBar();
+    other->CreateStatusBar();
+    qzLogStatus(other, "for %s", "other");
+    qzLogStatus("for top");
+    EXPECT_EQ(other->GetStatusBar()->GetStatusText(), "for other");
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(), "for top");
+    EXPECT_FALSE(gui->HasPendingMessages());
+}
+
+TEST_F(GuiLog, TheLogWindowShowsSavesAndClearsItsLines) {
+    auto* window = new qzLogWindow(frame, "Log", true, false);
+    qzFrame* logFrame = window->GetFrame();
+    qzTextCtrl* text = FindChild<qzTextCtrl>(logFrame);
+    qzLogError("bad");
+    text->SetInsertionPoint(0);
+    qzLogStatus("busy");
+    qzLogStatus("%s", "");
+    qzLogGeneric(qzLOG_TRACE, "never");
+    EXPECT_FALSE(gui->HasPendingMessages());
+
+    logFrame->Close();
+    Settle();
+    EXPECT_FALSE(logFrame->IsShown());
+    window->Show();
+    EXPECT_EQ(text->GetValue(), "noon: Error: bad\nnoon: Status: busy\n");
+
+    window->SetPassing(true);
+    SaveLog([&] { logFrame->ProcessCommand(qzID_SAVE); });
+    EXPECT_EQ(folder.Read("saved.txt").find("noon: Error: bad\r\nnoon: Status: busy\r\n"), 0u);
+    EXPECT_TRUE(logFrame->GetStatusBar()->GetStatusText().StartsWith("Log saved to the file"));
+    logFrame->ProcessCommand(qzID_CLEAR);
+    EXPECT_EQ(text->GetValue(), "");
+}
+
+TEST_F(GuiLog, TheLogWindowOutlivesItsFrame) {
+    auto* parent = new qzFrame(nullptr, qzID_ANY, "Short-lived");
+    auto* window = new qzLogWindow(parent, "Log");
+    delete parent;
+    window->Show();
+    EXPECT_EQ(window->GetFrame(), nullptr);
+    qzLogMessage("passed on");
+    EXPECT_TRUE(gui->HasPendingMessages());
+    gui->Clear();
+}
+
+TEST_F(GuiLog, ATextControlGetsStampedLines) {
+    auto* text = new qzTextCtrl(frame, qzID_ANY, "", {}, {200, 100}, qzTEXT_MULTILINE);
+    delete qzLog::SetActiveTarget(new qzLogTextCtrl(text));
+    qzLogWarning("careful");
+    qzLogMessage("fine");
+    EXPECT_EQ(text->GetValue(), "noon: Warning: careful\nnoon: fine\n");
+}
+
+} // namespace

@@ -1,0 +1,118 @@
+#include <qz/controls/button.h>
+#include <qz/dialogs/progress_dialog.h>
+#include <qz/system/timer.h>
+
+#include "dialog_support.h"
+
+#include <commctrl.h>
+
+namespace {
+
+using namespace qz::test;
+
+class ProgressDialog : public FrameTest {
+protected:
+    ProgressDialog() { locked->Disable(); }
+    ~ProgressDialog() override { EXPECT_EQ(GetEnabled(), "frame other "); }
+
+    std::string GetEnabled() const {
+        std::string names;
+        for (const auto& [window, name] :
+             {std::pair(frame, "frame "), {other, "other "}, {locked, "locked "}})
+            names += ::IsWindowEnabled(window->GetHWND()) ? name : "";
+        return names;
+    }
+
+    static LRESULT GaugeOf(const qzDialog& dialog) {
+        return ::SendMessageA(ChildrenOf(dialog.GetHWND(), PROGRESS_CLASSA).at(0), PBM_GETPOS, 0,
+                              0);
+    }
+
+    qzFrame* const other = new qzFrame(nullptr, qzID_ANY, "Other");
+    qzFrame* const locked = new qzFrame(nullptr, qzID_ANY, "Locked");
+};
+
+TEST_F(ProgressDialog, CancelsResumesAndFinishes) {
+    qzProgressDialog dialog("Work", "Starting", 10, frame, qzPD_CAN_ABORT | qzPD_APP_MODAL);
+    const qzButton* button = FindChild<qzButton>(&dialog);
+    EXPECT_EQ(GetEnabled(), "");
+    EXPECT_TRUE(dialog.Update(3, "Working"));
+    EXPECT_EQ(GaugeOf(dialog), 4);
+
+    PostButtonPress(dialog.GetHWND(), qzID_CANCEL);
+    EXPECT_FALSE(dialog.Update(4));
+    EXPECT_FALSE(button->IsEnabled());
+    dialog.Resume();
+    EXPECT_TRUE(dialog.Update(5));
+    EXPECT_EQ(LabelsOf(dialog.GetHWND()), Texts{"Working"});
+
+    Click(button);
+    EXPECT_FALSE(dialog.Update(6));
+    const When finished([&] { return dialog.IsModalShowing(); },
+                        [&] {
+                            EXPECT_EQ(LabelsOf(dialog.GetHWND()), Texts{"Done."});
+                            EXPECT_EQ(button->GetLabel(), "Close");
+                            EXPECT_EQ(GaugeOf(dialog), 10);
+                            QueueClick(button, {5, 5});
+                        });
+    EXPECT_TRUE(dialog.Update(10));
+    EXPECT_FALSE(dialog.IsShown());
+    EXPECT_EQ(GetEnabled(), "frame other ");
+}
+
+TEST_F(ProgressDialog, WithoutAButtonItClosesOnlyWhenFinished) {
+    qzProgressDialog dialog("Work", "", 2, frame, 0);
+    EXPECT_EQ(GetEnabled(), "other ");
+    dialog.Resume();
+    EXPECT_FALSE(dialog.Close());
+    EXPECT_TRUE(dialog.Update(1));
+
+    const When finished([&] { return dialog.IsModalShowing(); },
+                        [&] { ::PostMessageA(dialog.GetHWND(), WM_CLOSE, 0, 0); });
+    dialog.Update(2);
+    EXPECT_EQ(GetEnabled(), "frame other ");
+}
+
+TEST_F(ProgressDialog, FinishesAtExactlyItsMaximum) {
+    qzProgressDialog large("Work", "", 100001, frame);
+    for (const int value : {100000, 100002, -1})
+        EXPECT_TRUE(large.Update(value) && large.IsShown()) << value;
+    EXPECT_EQ(GaugeOf(large), 50000);
+    large.Update(100001);
+    EXPECT_FALSE(large.IsShown());
+
+    qzProgressDialog negative("Work", "", -70000, frame);
+    EXPECT_TRUE(ChildrenOf(negative.GetHWND(), PROGRESS_CLASSA).empty());
+    negative.Update(0);
+    EXPECT_FALSE(negative.IsShown());
+}
+
+TEST_F(ProgressDialog, EnablesOnlyWhatItDisabledAndOnlyOnce) {
+    { const qzProgressDialog dialog("Work", "", 1, locked, qzPD_AUTO_HIDE); }
+    {
+        qzProgressDialog dialog("Work", "", 1, frame, qzPD_AUTO_HIDE);
+        dialog.Update(1);
+        frame->Disable();
+    }
+    EXPECT_EQ(GetEnabled(), "other ");
+    frame->Enable();
+}
+
+TEST_F(ProgressDialog, EstimatesFromTheTimeSoFar) {
+    qzProgressDialog dialog("Work", "", 36001, frame,
+                            qzPD_ELAPSED_TIME | qzPD_ESTIMATED_TIME | qzPD_REMAINING_TIME);
+    EXPECT_EQ(LabelsOf(dialog.GetHWND()),
+              (Texts{"0:00:00", "Elapsed time : ", "unknown", "Estimated time : ", "unknown",
+                     "Remaining time : "}));
+    const long start = qzGetLocalTime();
+    ASSERT_TRUE(WaitUntil([&] { return qzGetLocalTime() > start; }));
+    dialog.Update(1);
+
+    const Texts labels = LabelsOf(dialog.GetHWND());
+    const std::string seconds = labels[0].substr(5);
+    const std::string hours = std::to_string(10 * std::stoi(seconds));
+    EXPECT_EQ(labels[2], hours + ":00:" + seconds);
+    EXPECT_EQ(labels[4], hours + ":00:00");
+}
+
+} // namespace
