@@ -166,7 +166,7 @@ void qzMDIParentFrame::SetWindowMenu(qzMenu* menu) {
     for (qzWindow* window : GetChildren())
         if (const auto* child = qzDynamicCast<qzMDIChildFrame>(window))
             replaceIn(child->m_hMenu);
-    qz::ApplyClientMenus(GetClientHWND(), ::GetMenu(GetHWND()), GetNativeWindowMenu());
+    ShowMenu(m_shownMenu);
 }
 
 void qzMDIParentFrame::InternalSetMenuBar() {
@@ -176,26 +176,40 @@ void qzMDIParentFrame::InternalSetMenuBar() {
 
 void qzMDIParentFrame::DetachMenuBar() {
     if (const HMENU bar = std::exchange(m_hMenu, nullptr)) {
-        if (::GetMenu(GetHWND()) == bar)
+        if (m_shownMenu == bar)
             ShowOwnMenu();
         qz::UnmergeWindowMenu(bar, GetNativeWindowMenu());
     }
     qzFrame::DetachMenuBar();
 }
 
+bool qzMDIParentFrame::ShowFullScreen(bool show, long style) {
+    const qz::WindowWatch self(this);
+    const bool changed = qzFrame::ShowFullScreen(show, style);
+    // A frame puts its own bar back, but it may be a child's turn.
+    if (self && changed && !show)
+        ::SetMenu(GetHWND(), m_shownMenu);
+    return changed;
+}
+
+void qzMDIParentFrame::ShowMenu(QZHMENU menu) {
+    m_shownMenu = menu;
+    qz::ApplyClientMenus(GetClientHWND(), menu, GetNativeWindowMenu());
+}
+
 void qzMDIParentFrame::ShowOwnMenu() {
     m_parentFrameActive = true;
-    qz::ApplyClientMenus(GetClientHWND(), m_hMenu, GetNativeWindowMenu());
+    ShowMenu(m_hMenu);
 }
 
 void qzMDIParentFrame::ShowChildMenu(QZHMENU menu) {
     m_parentFrameActive = false;
-    qz::ApplyClientMenus(GetClientHWND(), menu, GetNativeWindowMenu());
+    ShowMenu(menu);
 }
 
 /// For a bar that its child has let go of.
 void qzMDIParentFrame::WithdrawChildMenu(QZHMENU menu) {
-    if (::GetMenu(GetHWND()) == menu) {
+    if (m_shownMenu == menu) {
         if (m_currentChild && m_currentChild->m_hMenu)
             ShowChildMenu(m_currentChild->m_hMenu);
         else

@@ -83,6 +83,8 @@ TEST_F(Mdi, TheMenuFollowsTheChildrenAsTheyOpenSwitchAndClose) {
     EXPECT_EQ(parent->GetActiveChild(), chart);
     EXPECT_EQ(Displayed(), "&Chart|&Window");
 
+    parent->ShowFullScreen(true);
+    parent->ShowFullScreen(false);
     plain->Activate();
     EXPECT_EQ(Displayed(), "&Chart|&Window");
     delete chart;

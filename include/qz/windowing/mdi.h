@@ -57,6 +57,7 @@ public:
     virtual void ActivateNext();
     virtual void ActivatePrevious();
 
+    bool ShowFullScreen(bool show, long style = qzFULL_SCREEN_ALL) override;
     void InternalSetMenuBar() override;
     QZHICON GetDefaultIcon() const override;
 
@@ -85,6 +86,7 @@ private:
     bool RouteMenuSelect(QZWPARAM wParam, QZLPARAM lParam);
 
     QZHMENU GetNativeWindowMenu() const;
+    void ShowMenu(QZHMENU menu);
     void ShowOwnMenu();
     void ShowChildMenu(QZHMENU menu);
     void WithdrawChildMenu(QZHMENU menu);
@@ -92,6 +94,8 @@ private:
     qzMDIClientWindow* m_clientWindow = nullptr;
     qzMDIChildFrame* m_currentChild = nullptr;
     qzMenu* m_windowMenu = nullptr;
+    /// The frame's own bar or a child's; full-screen mode may be hiding it.
+    QZHMENU m_shownMenu = nullptr;
     /// Whether the frame's own bar is displayed, and so gets the menu commands and the menu help.
     bool m_parentFrameActive = true;
 };
