@@ -69,19 +69,6 @@ CHARFORMAT2A FormatOf(const qzTextAttr& style, int version) {
     return format;
 }
 
-qzEventType EventTypeOverLink(UINT message) {
-    switch (message) {
-    case WM_MOUSEMOVE: return qzEVT_MOTION;
-    case WM_LBUTTONDOWN: return qzEVT_LEFT_DOWN;
-    case WM_LBUTTONUP: return qzEVT_LEFT_UP;
-    case WM_LBUTTONDBLCLK: return qzEVT_LEFT_DCLICK;
-    case WM_RBUTTONDOWN: return qzEVT_RIGHT_DOWN;
-    case WM_RBUTTONUP: return qzEVT_RIGHT_UP;
-    case WM_RBUTTONDBLCLK: return qzEVT_RIGHT_DCLICK;
-    default: return qzEVT_NULL;
-    }
-}
-
 } // namespace
 
 void qzTextCtrl::RequestRichNotifications() {
@@ -194,9 +181,9 @@ bool qzTextCtrl::HandleLinkNotification(QZLPARAM lParam) {
         return true;
     }
 
-    qzMouseEvent mouse(EventTypeOverLink(link.msg));
-    if (mouse.GetEventType() == qzEVT_NULL)
+    if (link.msg < WM_MOUSEMOVE || link.msg > WM_RBUTTONDBLCLK)
         return false;
+    qzMouseEvent mouse(qz::EventTypeOfMouseMessage(link.msg));
     InitMouseEvent(mouse, static_cast<short>(LOWORD(link.lParam)),
                    static_cast<short>(HIWORD(link.lParam)), static_cast<UINT>(link.wParam));
     qzTextUrlEvent event(GetId(), mouse, link.chrg.cpMin, link.chrg.cpMax);

@@ -13,22 +13,6 @@ namespace {
 
 constexpr UINT kDefaultWheelLines = 3;
 
-qzEventType EventTypeOfMouseMessage(UINT message) {
-    switch (message) {
-    case WM_MOUSEMOVE: return qzEVT_MOTION;
-    case WM_LBUTTONDOWN: return qzEVT_LEFT_DOWN;
-    case WM_LBUTTONUP: return qzEVT_LEFT_UP;
-    case WM_LBUTTONDBLCLK: return qzEVT_LEFT_DCLICK;
-    case WM_RBUTTONDOWN: return qzEVT_RIGHT_DOWN;
-    case WM_RBUTTONUP: return qzEVT_RIGHT_UP;
-    case WM_RBUTTONDBLCLK: return qzEVT_RIGHT_DCLICK;
-    case WM_MBUTTONDOWN: return qzEVT_MIDDLE_DOWN;
-    case WM_MBUTTONUP: return qzEVT_MIDDLE_UP;
-    case WM_MBUTTONDBLCLK: return qzEVT_MIDDLE_DCLICK;
-    default: return qzEVT_NULL;
-    }
-}
-
 qzEventType EventTypeOfJoystickMessage(UINT message) {
     switch (message) {
     case MM_JOY1MOVE:
@@ -91,6 +75,22 @@ HCURSOR ChooseOutermostCursor(HCURSOR own) {
 
 } // namespace
 
+qzEventType qz::EventTypeOfMouseMessage(UINT message) {
+    switch (message) {
+    case WM_MOUSEMOVE: return qzEVT_MOTION;
+    case WM_LBUTTONDOWN: return qzEVT_LEFT_DOWN;
+    case WM_LBUTTONUP: return qzEVT_LEFT_UP;
+    case WM_LBUTTONDBLCLK: return qzEVT_LEFT_DCLICK;
+    case WM_RBUTTONDOWN: return qzEVT_RIGHT_DOWN;
+    case WM_RBUTTONUP: return qzEVT_RIGHT_UP;
+    case WM_RBUTTONDBLCLK: return qzEVT_RIGHT_DCLICK;
+    case WM_MBUTTONDOWN: return qzEVT_MIDDLE_DOWN;
+    case WM_MBUTTONUP: return qzEVT_MIDDLE_UP;
+    case WM_MBUTTONDBLCLK: return qzEVT_MIDDLE_DCLICK;
+    default: return qzEVT_NULL;
+    }
+}
+
 void qzWindow::InitMouseEvent(qzMouseEvent& event, int x, int y, QZUINT flags) {
     event.SetPosition(qzPoint(x, y) - GetClientAreaOrigin());
     event.SetShiftDown(flags & MK_SHIFT);
@@ -112,7 +112,7 @@ bool qzWindow::SendMouseEvent(qzEventType type, const qzPoint& position, QZUINT 
 }
 
 bool qzWindow::HandleMouseEvent(QZUINT message, int x, int y, QZUINT flags) {
-    const qzEventType type = EventTypeOfMouseMessage(message);
+    const qzEventType type = qz::EventTypeOfMouseMessage(message);
     return type != qzEVT_NULL && SendMouseEvent(type, qzPoint(x, y), flags);
 }
 

@@ -52,6 +52,9 @@ inline INT_PTR CALLBACK DialogTemplateProc(HWND, UINT, WPARAM, LPARAM) {
     return FALSE;
 }
 
+/// qzEVT_NULL for a message that is neither a move nor a button of the mouse.
+qzEventType EventTypeOfMouseMessage(UINT message);
+
 /// The window that declared `part` with MSWAddPart(), or null.
 qzWindow* FindOwnerOfPart(HWND part);
 
