@@ -1,4 +1,4 @@
-#include "surface.h"
+#include "support/surface.h"
 
 #include <qz/graphics/effects.h>
 #include <qz/graphics/metafile.h>

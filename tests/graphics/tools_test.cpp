@@ -1,4 +1,4 @@
-#include "surface.h"
+#include "support/surface.h"
 
 #include <qz/graphics/cursor.h>
 #include <qz/graphics/display.h>

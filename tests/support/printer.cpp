@@ -50,7 +50,12 @@ void RemovePrinter() {
     ::DeletePrinterDriverA(nullptr, nullptr, Text(TestPrinter::kName));
 }
 
-std::string JoinWords(const std::string& text) {
+std::string JoinWords(std::string text) {
+    // The fonts that Wine embeds have one glyph for both kinds of blank.
+    constexpr std::string_view kNoBreakSpace = "\xC2\xA0";
+    for (size_t at = 0; (at = text.find(kNoBreakSpace, at)) != std::string::npos;)
+        text.replace(at, kNoBreakSpace.size(), " ");
+
     std::istringstream words(text);
     std::string joined;
     for (std::string word; words >> word;)

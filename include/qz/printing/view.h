@@ -42,7 +42,8 @@ public:
     virtual bool OnCreate(qzDocument* document, long flags);
 
     virtual bool Close(bool deleteWindow = true) { return OnClose(deleteWindow); }
-    /// Closes the document, which the user may refuse. An override destroys its frame if
+    /// Closes the document, which the user may refuse. That empties it even if it has other views,
+    /// so with several views call this only for the last. An override destroys its frame if
     /// `deleteWindow` is set; otherwise the frame is closing by itself.
     virtual bool OnClose(bool deleteWindow);
 

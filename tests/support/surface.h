@@ -4,7 +4,7 @@
 #include <qz/graphics/memory_dc.h>
 #include <qz/win32.h>
 
-#include "support/gui.h"
+#include "gui.h"
 
 #include <vector>
 

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <qz/printing/view.h>
+#include <qz/qz.h>
+
+class TextDocument;
+
+/// A TextDocument in an edit control that fills an MDI child frame.
+class TextView : public qzView {
+    QZ_CLASS(TextView)
+    QZ_HAS_EVENT_TABLE
+
+public:
+    bool OnCreate(qzDocument* document, long flags) override;
+    bool OnClose(bool deleteWindow) override;
+    void OnUpdate(qzView* sender, qzObject* hint) override;
+    qzPrintout* OnCreatePrintout() override;
+
+    /// The control paints itself, and paper has a printout of its own.
+    void OnDraw(qzDC*) override {}
+
+private:
+    TextDocument& GetTextDocument() const;
+
+    void OnTextChanged(qzCommandEvent& event);
+    void OnCut(qzCommandEvent&) { m_control->Cut(); }
+    void OnCopy(qzCommandEvent&) { m_control->Copy(); }
+    void OnPaste(qzCommandEvent&) { m_control->Paste(); }
+    void OnSelectAll(qzCommandEvent&) { m_control->SelectAll(); }
+
+    qzTextCtrl* m_control = nullptr;
+    bool m_isUpdating = false;
+};

@@ -1,0 +1,134 @@
+#include <qz/core/ids.h>
+#include <qz/printing/command_processor.h>
+#include <qz/windowing/menu.h>
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace qz::test {
+namespace {
+
+struct Sheet {
+    std::vector<int> marks;
+    bool isLocked = false;
+    int commandsAlive = 0;
+};
+
+class Mark : public qzCommand {
+public:
+    Mark(Sheet& sheet, int mark, bool canUndo = true, const qzString& name = {})
+        : qzCommand(canUndo, name), m_sheet(sheet), m_mark(mark) {
+        ++m_sheet.commandsAlive;
+    }
+    ~Mark() override { --m_sheet.commandsAlive; }
+
+    bool Do() override {
+        if (!m_sheet.isLocked)
+            m_sheet.marks.push_back(m_mark);
+        return !m_sheet.isLocked;
+    }
+    bool Undo() override {
+        if (m_sheet.isLocked)
+            return false;
+        EXPECT_EQ(m_sheet.marks.back(), m_mark);
+        m_sheet.marks.pop_back();
+        return true;
+    }
+
+private:
+    Sheet& m_sheet;
+    int m_mark;
+};
+
+bool IsUndoable(int mark) {
+    return mark % 11 != 0;
+}
+
+struct Model {
+    void Submit(int mark) {
+        marks.push_back(mark);
+        if (static_cast<int>(history.size()) == limit) {
+            history.erase(history.begin());
+            done -= done > 0;
+        }
+        history.resize(done++);
+        history.push_back(mark);
+    }
+    bool CanUndo() const { return done > 0 && IsUndoable(history[done - 1]); }
+    bool CanRedo() const { return done < history.size(); }
+
+    int limit;
+    std::vector<int> marks = {};
+    std::vector<int> history = {};
+    size_t done = 0;
+};
+
+void TakeRandomStep(std::mt19937& random, int mark, qzCommandProcessor& processor, Sheet& sheet,
+                    Model& model) {
+    sheet.isLocked = random() % 10 == 0;
+    const unsigned action = random() % 5;
+    if (action == 0) {
+        ASSERT_EQ(processor.Submit(new Mark(sheet, mark, IsUndoable(mark))), !sheet.isLocked);
+        if (!sheet.isLocked)
+            model.Submit(mark);
+    } else if (action <= 2) {
+        const bool works = model.CanUndo() && !sheet.isLocked;
+        ASSERT_EQ(processor.Undo(), works);
+        model.done -= works;
+        model.marks.resize(model.marks.size() - works);
+    } else {
+        const bool works = model.CanRedo() && !sheet.isLocked;
+        ASSERT_EQ(processor.Redo(), works);
+        if (works)
+            model.marks.push_back(model.history[model.done++]);
+    }
+}
+
+TEST(CommandProcessor, AgreesWithAModel) {
+    std::mt19937 random(1);
+    for (const int limit : {qzNO_COMMAND_LIMIT, 1, 3, 8}) {
+        Sheet sheet;
+        Model model{limit};
+        auto processor = std::make_unique<qzCommandProcessor>(limit);
+        for (int step = 0; step < 2000; ++step) {
+            ASSERT_NO_FATAL_FAILURE(TakeRandomStep(random, step, *processor, sheet, model));
+            ASSERT_EQ(sheet.marks, model.marks);
+            ASSERT_EQ(processor->CanUndo(), model.CanUndo());
+            ASSERT_EQ(processor->CanRedo(), model.CanRedo());
+            ASSERT_EQ(sheet.commandsAlive, static_cast<int>(model.history.size()));
+        }
+        processor.reset();
+        EXPECT_EQ(sheet.commandsAlive, 0);
+    }
+}
+
+TEST(CommandProcessor, KeepsTheEditMenuUpToDate) {
+    Sheet sheet;
+    qzMenu menu;
+    menu.Append(qzID_UNDO, "u");
+    menu.Append(qzID_REDO, "r");
+    const auto show = [&](int id) {
+        return std::string(menu.IsEnabled(id) ? "" : "(off) ") + menu.GetLabel(id).c_str();
+    };
+    qzCommandProcessor processor;
+    processor.SetEditMenu(&menu);
+
+    Mark unstored(sheet, 0);
+    EXPECT_TRUE(processor.Submit(&unstored, false));
+    EXPECT_EQ(show(qzID_UNDO), "u");
+
+    processor.Submit(new Mark(sheet, 1, true, "Cut"));
+    EXPECT_EQ(show(qzID_UNDO), "&Undo Cut\tCtrl+Z");
+    EXPECT_EQ(show(qzID_REDO), "(off) &Redo\tCtrl+Y");
+    processor.Undo();
+    EXPECT_EQ(show(qzID_UNDO), "(off) &Undo\tCtrl+Z");
+    EXPECT_EQ(show(qzID_REDO), "&Redo Cut\tCtrl+Y");
+    processor.Initialize();
+    EXPECT_EQ(show(qzID_UNDO), "&Undo Cut\tCtrl+Z");
+    processor.Submit(new Mark(sheet, 2, false));
+    EXPECT_EQ(show(qzID_UNDO), "(off) Can't &Undo Unnamed command\tCtrl+Z");
+}
+
+} // namespace
+} // namespace qz::test

@@ -1,0 +1,406 @@
+// One small application, with plain and with MDI frames, driven through its menus.
+#include <qz/printing/command_processor.h>
+#include <qz/printing/doc_frames.h>
+#include <qz/printing/doc_manager.h>
+#include <qz/printing/preview_frame.h>
+#include <qz/streams/file_stream.h>
+#include <qz/windowing/menu.h>
+
+#include "core/handles.h"
+#include "fixtures.h"
+#include "support/log_capture.h"
+#include "support/printer.h"
+#include "support/streams.h"
+#include "windowing/window_watch.h"
+
+namespace qz::test {
+namespace {
+
+const std::string kCannotOpen = "Sorry, could not open this file.";
+
+std::string SaveQuestion(const std::string& name) {
+    return "Do you want to save changes to document " + name + "?";
+}
+
+/// What the documents and views of the running test share.
+struct Application {
+    qzFrame* frame = nullptr;
+    int documents = 0;
+    int views = 0;
+    bool viewsFail = false;
+    bool viewsKeepFrames = false;
+    bool viewsRefuse = false;
+} app;
+
+class Note : public qzDocument {
+    QZ_CLASS(Note)
+
+public:
+    Note() { ++app.documents; }
+    ~Note() override {
+        EXPECT_TRUE(GetViews().IsEmpty());
+        --app.documents;
+    }
+
+    void Edit(const std::string& newText) {
+        text = newText;
+        Modify(true);
+    }
+    qzOutputStream& SaveObject(qzOutputStream& stream) override {
+        return stream.Write(text.data(), static_cast<unsigned>(text.size()));
+    }
+    qzInputStream& LoadObject(qzInputStream& stream) override {
+        Edit(ReadRest(stream));
+        return stream;
+    }
+    bool DeleteContents() override {
+        text.clear();
+        return true;
+    }
+
+    std::string text;
+};
+
+QZ_DYNAMIC_CLASS(Note, qzDocument)
+
+class NoteView : public qzView {
+    QZ_CLASS(NoteView)
+
+public:
+    NoteView() { ++app.views; }
+    ~NoteView() override { --app.views; }
+
+    bool OnCreate(qzDocument* document, long) override {
+        if (app.viewsFail)
+            return false;
+        if (auto* parent = qzDynamicCast<qzMDIParentFrame>(app.frame))
+            new qzDocMDIChildFrame(document, this, parent, qzID_ANY, "");
+        else
+            new qzDocChildFrame(document, this, app.frame, qzID_ANY, "");
+        GetFrame()->Show();
+        return true;
+    }
+    bool OnClose(bool deleteWindow) override {
+        if (app.viewsRefuse || !qzView::OnClose(deleteWindow))
+            return false;
+        if (deleteWindow && !app.viewsKeepFrames)
+            GetFrame()->Destroy();
+        return true;
+    }
+    void OnDraw(qzDC* dc) override {
+        dc->DrawText(static_cast<Note*>(GetDocument())->text.c_str(), 20, 20);
+    }
+    void OnUpdate(qzView*, qzObject*) override { ++updates; }
+
+    int updates = 0;
+};
+
+QZ_DYNAMIC_CLASS(NoteView, qzView)
+
+class Step : public qzCommand {
+public:
+    Step() : qzCommand(true) {}
+    bool Do() override { return true; }
+    bool Undo() override { return true; }
+};
+
+enum class Frames { Plain, Mdi };
+
+class Documents : public GuiTest, public testing::WithParamInterface<Frames> {
+protected:
+    Documents() {
+        app = {};
+        AddTemplate("Notes", "TXT", "editor");
+        if (GetParam() == Frames::Mdi)
+            app.frame = new qzDocMDIParentFrame(&manager, nullptr, qzID_ANY, "Notes");
+        else
+            app.frame = new qzDocParentFrame(&manager, nullptr, qzID_ANY, "Notes");
+        frame.Reset(app.frame);
+
+        for (const int id :
+             {qzID_NEW, qzID_OPEN, qzID_SAVE, qzID_SAVE_AS, qzID_CLOSE, qzID_CLOSE_ALL, qzID_UNDO,
+              qzID_REDO, qzID_PRINT, qzID_PREVIEW, qzID_EXIT})
+            menu->Append(id, "Command");
+        auto* bar = new qzMenuBar;
+        bar->Append(menu, "File");
+        app.frame->SetMenuBar(bar);
+        manager.FileHistoryUseMenu(menu);
+        ShowAndActivate(app.frame);
+    }
+
+    ~Documents() override {
+        for (qzDocument* document : manager.GetDocuments())
+            document->Modify(false);
+        if (frame)
+            frame->Close(true);
+        Settle();
+        EXPECT_EQ(app.documents, 0);
+        EXPECT_EQ(app.views, 0);
+        EXPECT_TRUE(manager.GetTemplates().IsEmpty());
+        EXPECT_TRUE(qzTopLevelWindows.IsEmpty());
+    }
+
+    qzDocTemplate* AddTemplate(const char* description, const char* extension, const char* view,
+                               long flags = qzTEMPLATE_VISIBLE) {
+        return new qzDocTemplate(&manager, description, "*", "", extension, "note", view,
+                                 qzClassOf<Note>(), qzClassOf<NoteView>(), flags);
+    }
+
+    void Choose(int id) {
+        Settle();
+        ::SendMessageA(frame->GetHWND(), WM_COMMAND, id, 0);
+        Settle();
+    }
+
+    Note* New(const std::string& text = {}) {
+        Choose(qzID_NEW);
+        auto* note = static_cast<Note*>(manager.GetDocuments().GetLast()->GetData());
+        if (!text.empty())
+            note->Edit(text);
+        return note;
+    }
+
+    Note* Current() const { return static_cast<Note*>(manager.GetCurrentDocument()); }
+    static qzFrame* FrameOf(const qzDocument* note) { return note->GetFirstView()->GetFrame(); }
+
+    TempFolder folder;
+    LogCapture log;
+    ScriptedUser user;
+    qzDocManager manager;
+    qzMenu* const menu = new qzMenu;
+    WindowWatch frame;
+};
+
+INSTANTIATE_TEST_SUITE_P(, Documents, testing::Values(Frames::Plain, Frames::Mdi),
+                         [](const auto& row) {
+                             return row.param == Frames::Mdi ? "Mdi" : "Plain";
+                         });
+
+TEST_P(Documents, AreSavedClosedAndReopenedFromTheHistory) {
+    Note* note = New("first");
+    const WindowWatch child(FrameOf(note));
+    EXPECT_EQ(child->GetTitle(), "unnamed1");
+
+    user.files = {"", folder.Path("plan")};
+    Choose(qzID_SAVE);
+    EXPECT_TRUE(note->IsModified());
+    Choose(qzID_SAVE);
+    EXPECT_EQ(folder.Read("plan.TXT"), "first");
+    EXPECT_EQ(child->GetTitle(), "plan.TXT");
+    EXPECT_FALSE(menu->IsEnabled(qzID_SAVE));
+
+    note->Edit("second");
+    user.buttons = {IDYES};
+    Choose(qzID_CLOSE);
+    EXPECT_EQ(user.messages, Strings{SaveQuestion("plan.TXT")});
+    EXPECT_FALSE(child);
+    EXPECT_FALSE(manager.GetCurrentView());
+    EXPECT_FALSE(menu->IsEnabled(qzID_CLOSE));
+
+    Choose(qzID_RECENT_FILE_FIRST);
+    ASSERT_TRUE(Current());
+    EXPECT_EQ(Current()->text, "second");
+    EXPECT_FALSE(Current()->IsModified());
+    EXPECT_EQ(static_cast<NoteView*>(manager.GetCurrentView())->updates, 1);
+    EXPECT_EQ(New()->GetPrintableName(), "unnamed2");
+    EXPECT_EQ(Current()->GetPrintableName(), "unnamed2");
+}
+
+TEST_P(Documents, ALockedOrMissingFileDoesNotOpen) {
+    const std::string path = folder.Write("locked.txt", "precious");
+    const UniqueHandle lock(
+        ::CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    user.files = {path, folder.Path("missing.txt")};
+    user.buttons = {IDOK, IDOK};
+    Choose(qzID_OPEN);
+    Choose(qzID_OPEN);
+    EXPECT_EQ(user.messages, Strings({kCannotOpen, kCannotOpen}));
+    EXPECT_EQ(app.documents, 0);
+    EXPECT_EQ(manager.GetNoHistoryFiles(), 0);
+    EXPECT_TRUE(frame->GetChildren().IsEmpty());
+
+    const bool isMdi = GetParam() == Frames::Mdi;
+    manager.AddFileToHistory(folder.Path("missing.txt").c_str());
+    user.buttons.assign(isMdi, IDOK);
+    Choose(qzID_RECENT_FILE_FIRST);
+    EXPECT_EQ(manager.GetNoHistoryFiles(), isMdi ? 1 : 0);
+    EXPECT_EQ(log.Contains("removed from the most recently used files list"), !isMdi);
+    EXPECT_EQ(app.documents, 0);
+}
+
+TEST_P(Documents, AFailedSaveLosesNothing) {
+    Note* note = New("text");
+    folder.Write("taken.TXT", "precious");
+    user.files = {folder.Path("taken"), folder.Path("no\\folder.txt"), folder.Path("full.txt")};
+    user.buttons = {IDNO, IDOK, IDYES, IDOK};
+    Choose(qzID_SAVE_AS);
+    Choose(qzID_SAVE_AS);
+    {
+        const FullDisk full(2);
+        Choose(qzID_EXIT);
+    }
+    ASSERT_EQ(user.messages.size(), 4u);
+    EXPECT_EQ(user.messages[1], "Sorry, could not open this file for saving.");
+    EXPECT_EQ(user.messages[3], "Sorry, could not save this file.");
+
+    ASSERT_EQ(Current(), note);
+    EXPECT_EQ(folder.Read("taken.TXT"), "precious");
+    EXPECT_EQ(note->text, "text");
+    EXPECT_TRUE(note->IsModified());
+    EXPECT_EQ(note->GetFilename(), "unnamed1");
+    EXPECT_EQ(FrameOf(note)->GetTitle(), "unnamed1");
+    EXPECT_EQ(manager.GetNoHistoryFiles(), 0);
+}
+
+TEST_P(Documents, CancelKeepsThatDocumentAndTheLaterOnes) {
+    New();
+    Note* kept = New("keep me");
+    New();
+    user.buttons = {IDCANCEL, IDCANCEL, IDCANCEL};
+    Choose(qzID_CLOSE_ALL);
+    EXPECT_FALSE(FrameOf(kept)->Close());
+    Choose(qzID_EXIT);
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(app.documents, 2);
+    EXPECT_EQ(kept->text, "keep me");
+    EXPECT_EQ(manager.GetTemplates().GetCount(), 1u);
+
+    user.buttons = {IDNO};
+    Choose(qzID_EXIT);
+    EXPECT_FALSE(frame);
+}
+
+TEST_P(Documents, AForcedExitAsksOnceAndLeavesNothing) {
+    manager.CreateView(New("one"));
+    New("two");
+    app.viewsRefuse = true;
+    user.buttons = {IDCANCEL, IDYES};
+    user.files = {folder.Path("two.txt")};
+    frame->Close(true);
+    EXPECT_EQ(user.messages, Strings({SaveQuestion("unnamed1"), SaveQuestion("unnamed2")}));
+    EXPECT_EQ(folder.Read("two.txt"), "two");
+    EXPECT_EQ(app.documents + app.views, 0);
+}
+
+TEST_P(Documents, TheLastFrameTakesItsDocumentWithIt) {
+    Note* note = New();
+    auto* second = static_cast<NoteView*>(manager.CreateView(note));
+    EXPECT_EQ(second->GetViewName(), "editor");
+    note->UpdateAllViews(second);
+    note->UpdateAllViews(note->GetFirstView());
+    EXPECT_EQ(second->updates, 1);
+
+    EXPECT_TRUE(second->GetFrame()->Close());
+    EXPECT_EQ(app.documents, 1);
+    EXPECT_TRUE(FrameOf(note)->Close());
+    EXPECT_EQ(app.documents + app.views, 0);
+    EXPECT_FALSE(manager.GetCurrentView());
+}
+
+TEST_P(Documents, AFrameThatOutlivesItsViewCanBeClosed) {
+    app.viewsKeepFrames = true;
+    const WindowWatch child(FrameOf(New()));
+    Choose(qzID_CLOSE);
+    ASSERT_TRUE(child);
+    const auto& link = dynamic_cast<qzDocChildLink&>(*child.Get());
+    EXPECT_FALSE(link.GetView() || link.GetDocument());
+    EXPECT_TRUE(child->Close());
+    Settle();
+    EXPECT_FALSE(child);
+
+    EXPECT_FALSE((new qzDocChildFrame(nullptr, nullptr, app.frame, qzID_ANY, ""))->Close());
+}
+
+TEST_P(Documents, AFailedViewLeavesNoDocument) {
+    app.viewsFail = true;
+    EXPECT_FALSE(manager.CreateDocument("", qzDOC_NEW));
+    EXPECT_TRUE(manager.GetDocuments().IsEmpty());
+}
+
+TEST_P(Documents, TheOldestMakesRoomAtTheLimit) {
+    manager.SetMaxDocsOpen(1);
+    Note* first = New("first");
+    user.buttons = {IDCANCEL, IDNO};
+    EXPECT_EQ(New(), first);
+    EXPECT_EQ(New()->GetPrintableName(), "unnamed2");
+    EXPECT_EQ(app.documents, 1);
+}
+
+TEST_P(Documents, CommandsOfAChildReachTheManager) {
+    Note* note = New();
+    EXPECT_FALSE(menu->IsEnabled(qzID_UNDO));
+    note->GetCommandProcessor()->Submit(new Step);
+    SendCommand(FrameOf(note), qzEVT_COMMAND_MENU_SELECTED, qzID_UNDO);
+    Settle();
+    EXPECT_TRUE(menu->IsEnabled(qzID_REDO));
+    Choose(qzID_REDO);
+    EXPECT_TRUE(menu->IsEnabled(qzID_UNDO));
+
+    delete note->GetCommandProcessor();
+    note->SetCommandProcessor(nullptr);
+    qzUpdateUIEvent update(qzID_UNDO);
+    EXPECT_FALSE(manager.ProcessEvent(update));
+}
+
+TEST_P(Documents, TemplatesAreChosenByFilterExtensionOrList) {
+    qzDocTemplate* hidden = AddTemplate("Logs", "log", "tail", 0);
+    qzDocTemplate* twin = AddTemplate("Memos", "memo", "editor");
+    EXPECT_TRUE(New()) << "templates with the same two names are no choice";
+
+    user.files = {folder.Write("a.txt", "")};
+    user.filterIndex = 1;
+    EXPECT_EQ(manager.CreateDocument("")->GetDocumentTemplate(), twin);
+    EXPECT_EQ(user.filters, Strings({"Notes (*) ", "Memos (*) "}));
+    EXPECT_EQ(manager.GetLastDirectory(), folder.Path().c_str());
+    EXPECT_EQ(manager.FindTemplateForPath("B.LOG"), hidden);
+    EXPECT_FALSE(manager.CreateDocument("b.text", qzDOC_SILENT));
+
+    qzDocTemplate* agenda = AddTemplate("Agendas", "day", "calendar");
+    qzDocTemplate* templates[] = {twin, hidden, agenda};
+    for (const bool sort : {false, true}) {
+        const DialogAnswer first(qzID_OK);
+        EXPECT_EQ(manager.SelectDocumentType(templates, 3, sort), sort ? agenda : twin);
+    }
+    const DialogAnswer cancel(qzID_CANCEL);
+    EXPECT_FALSE(manager.CreateView(Current()));
+}
+
+TEST_P(Documents, ArePreviewedAndPrinted) {
+    const TestPrinter printer;
+    const ScriptedPrintDialog ok;
+    New("Shopping list");
+    Choose(qzID_PRINT);
+    EXPECT_EQ(printer.ReadPages(), Strings{"Shopping list"});
+
+    Choose(qzID_PREVIEW);
+    auto* preview = qzDynamicCast<qzPreviewFrame>(qzWindow::FindWindowByLabel("Print Preview"));
+    ASSERT_TRUE(preview);
+    EXPECT_TRUE(preview->GetPrintPreview()->GetPrintoutForPrinting());
+    preview->Close();
+}
+
+TEST(Transfer, SucceedsExactlyWhenEveryByteArrives) {
+    const LogCapture log;
+    const TempFolder folder;
+    const qzString copy = folder.Path("copy").c_str();
+    for (const size_t size : {0, 10, 4096, 8192, 9000}) {
+        const std::string bytes = RandomBytes(size);
+        qzFileInputStream source(qzString(folder.Write("source", bytes).c_str()));
+        EXPECT_TRUE(qzTransferStreamToFile(source, copy));
+        LimitedSink sink;
+        EXPECT_TRUE(qzTransferFileToStream(copy, sink));
+        EXPECT_TRUE(sink.bytes == bytes);
+    }
+
+    LimitedSink small(8999);
+    EXPECT_FALSE(qzTransferFileToStream(copy, small));
+    EXPECT_FALSE(qzTransferFileToStream(folder.Path("missing").c_str(), small));
+    ForwardSource broken("abc", qzSTREAM_READ_FAILED);
+    EXPECT_FALSE(qzTransferStreamToFile(broken, copy));
+    ForwardSource buffered("abc");
+    const FullDisk full(2);
+    EXPECT_FALSE(qzTransferStreamToFile(buffered, copy));
+}
+
+} // namespace
+} // namespace qz::test

@@ -1,0 +1,216 @@
+#include <qz/controls/status_bar.h>
+#include <qz/core/key_codes.h>
+#include <qz/printing/preview_frame.h>
+#include <qz/printing/view.h>
+
+#include "fixtures.h"
+#include "support/printer.h"
+#include "support/surface.h"
+
+namespace qz::test {
+namespace {
+
+/// Shows a page of 1500 by 2500 pixels at a fifth of its size.
+class FixedPreview : public qzWindowsPrintPreview {
+public:
+    explicit FixedPreview(qzPrintout* shown, qzPrintout* printed = nullptr)
+        : qzWindowsPrintPreview(shown, printed) {
+        m_pageWidth = 1500;
+        m_pageHeight = 2500;
+        m_previewScale = 0.2f;
+    }
+};
+
+class Preview : public FrameTest {
+protected:
+    ~Preview() override {
+        delete window;
+        EXPECT_EQ(RecordingPrintout::ms_alive, 0);
+        EXPECT_TRUE(frame->IsEnabled());
+    }
+
+    void Open(qzPrintout* forPrinting = nullptr) {
+        preview = new FixedPreview(printout, forPrinting);
+        window = new qzPreviewFrame(preview, frame, "Preview", qzPoint(20, 20), qzSize(600, 560));
+        window->Initialize();
+        ShowAndActivate(window);
+    }
+
+    qzWindow* Control(int id) const { return window->GetControlBar()->FindWindow(id); }
+    qzString Status() const { return window->GetStatusBar()->GetStatusText(); }
+
+    RecordingPrintout* const printout = new RecordingPrintout;
+    qzPrintPreviewBase* preview = nullptr;
+    qzPreviewFrame* window = nullptr;
+};
+
+TEST_F(Preview, RendersOncePerPageAndCentresIt) {
+    qzSize rendered;
+    printout->onCall = [&] {
+        rendered = printout->GetTargetDC()->GetSize();
+        return true;
+    };
+    Open();
+    EXPECT_FALSE(frame->IsEnabled());
+    EXPECT_TRUE(printout->IsPreview());
+    EXPECT_EQ(rendered, qzSize(210, 350));
+    EXPECT_EQ(Status(), "Page 1 of 3");
+    EXPECT_TRUE(EqualsFullRepaint(window->GetCanvas()));
+
+    const WindowPixels pixels(window->GetCanvas());
+    const int left = (pixels.Size().width - 210) / 2;
+    EXPECT_EQ(pixels.BoundsOf(kWhite), qzRect(left - 1, 40, 211, 350));
+
+    preview->SetCurrentPage(1);
+    preview->SetZoom(70);
+    preview->SetCurrentPage(2);
+    EXPECT_EQ(printout->calls, "prepare begin < 1 > end begin < 2 > end");
+    EXPECT_FALSE(printout->GetTargetDC());
+}
+
+TEST_F(Preview, ButtonsAndKeysTurnPagesWithinTheRange) {
+    Open();
+    EXPECT_FALSE(Control(qzID_PREVIEW_PRINT));
+    EXPECT_EQ(Control(qzID_PREVIEW_FIRST)->GetRect(), qzRect(70, 5, 30, 24));
+
+    const std::pair<int, int> buttonThenPage[] = {
+        {qzID_PREVIEW_PREVIOUS, 1}, {qzID_PREVIEW_NEXT, 2},     {qzID_PREVIEW_LAST, 3},
+        {qzID_PREVIEW_NEXT, 3},     {qzID_PREVIEW_PREVIOUS, 2}, {qzID_PREVIEW_FIRST, 1}};
+    for (const auto& [id, page] : buttonThenPage) {
+        Click(Control(id));
+        EXPECT_EQ(Status(), qzString::Format("Page %d of 3", page));
+    }
+
+    printout->lastPage = 2;
+    const std::pair<int, int> keyThenPage[] = {{qzKEY_END, 1},       {qzKEY_PAGE_DOWN, 2},
+                                               {qzKEY_PAGE_DOWN, 2}, {qzKEY_PAGE_UP, 1},
+                                               {qzKEY_PAGE_DOWN, 2}, {qzKEY_HOME, 1}};
+    for (const auto& [key, page] : keyThenPage) {
+        qzKeyEvent event(qzEVT_CHAR);
+        event.SetKeyCode(key);
+        window->GetControlBar()->ProcessEvent(event);
+        EXPECT_EQ(preview->GetCurrentPage(), page);
+    }
+}
+
+TEST_F(Preview, GoesOnlyToPagesThatExist) {
+    Open();
+    for (const char* text : {"3", "abc", "4", ""}) {
+        const DialogAnswer answer([text](HWND dialog) {
+            ::SetWindowTextA(::FindWindowExA(dialog, nullptr, "Edit", nullptr), text);
+            PostButtonPress(dialog, qzID_OK);
+        });
+        window->GetControlBar()->OnGoto();
+        EXPECT_EQ(preview->GetCurrentPage(), 3);
+    }
+}
+
+TEST_F(Preview, AZoomedPageCanBeScrolledToItsCorner) {
+    Open();
+    qzPreviewControlBar* bar = window->GetControlBar();
+    bar->SetZoomControl(33);
+    EXPECT_EQ(bar->GetZoomControl(), 70);
+    bar->SetZoomControl(150);
+    SendCommand(bar, qzEVT_COMMAND_CHOICE_SELECTED, qzID_PREVIEW_ZOOM);
+    EXPECT_EQ(preview->GetScaledPageSize(), qzSize(450, 750));
+
+    auto* canvas = static_cast<qzPreviewCanvas*>(window->GetCanvas());
+    preview->SetZoom(600);
+    canvas->Scroll(1000, 1000);
+    const WindowPixels pixels(canvas);
+    const qzRect page = pixels.BoundsOf(kWhite);
+    EXPECT_EQ(page.GetPosition(), qzPoint(0, 0));
+    EXPECT_LT(page.width, pixels.Size().width - 20);
+    EXPECT_LT(page.height, pixels.Size().height - 20);
+
+    preview->SetZoom(70);
+    EXPECT_EQ(canvas->GetViewStart(), qzPoint(0, 0));
+    EXPECT_TRUE(EqualsFullRepaint(canvas));
+}
+
+TEST_F(Preview, ReportsAPageThatCannotBeRendered) {
+    Open();
+    ScriptedUser user;
+    user.buttons = {IDOK, IDOK};
+    printout->onCall = [] { return false; };
+    EXPECT_FALSE(preview->SetCurrentPage(2));
+    EXPECT_FALSE(printout->GetTargetDC());
+    preview->SetZoom(1000000);
+    EXPECT_EQ(user.messages, Strings({"Could not start document preview.",
+                                      "Sorry, not enough memory to create a preview."}));
+}
+
+TEST_F(Preview, IsSafeBetweenClosingAndDeletion) {
+    Open(new RecordingPrintout);
+    SendCommand(window->GetControlBar(), qzEVT_COMMAND_BUTTON_CLICKED, qzID_PREVIEW_CLOSE);
+    EXPECT_EQ(RecordingPrintout::ms_alive, 0);
+    EXPECT_TRUE(frame->IsEnabled());
+
+    window->GetCanvas()->Refresh();
+    window->GetCanvas()->Update();
+    for (const int id : {qzID_PREVIEW_NEXT, qzID_PREVIEW_PRINT, qzID_PREVIEW_CLOSE})
+        SendCommand(window->GetControlBar(), qzEVT_COMMAND_BUTTON_CLICKED, id);
+}
+
+TEST_F(Preview, FinishesPrintingWhenClosedMeanwhile) {
+    const TestPrinter printer;
+    const ScriptedPrintDialog ok;
+    auto* printed = new RecordingPrintout;
+    printed->onCall = [&] {
+        if (printed->calls == "prepare begin < 1")
+            window->Close();
+        return true;
+    };
+    Open(printed);
+    SendCommand(window->GetControlBar(), qzEVT_COMMAND_BUTTON_CLICKED, qzID_PREVIEW_PRINT);
+    EXPECT_FALSE(window->GetPrintPreview());
+    delete std::exchange(window, nullptr);
+    EXPECT_EQ(printer.ReadPages().size(), 3u);
+}
+
+int WINAPI GetCapsOfSmallScreen(HDC dc, int index) {
+    if (::GetDeviceCaps(dc, TECHNOLOGY) == DT_RASDISPLAY)
+        return index == HORZSIZE ? 320 : index == VERTRES ? 768 : ::GetDeviceCaps(dc, index);
+    switch (index) {
+    case HORZSIZE: return 203;
+    case HORZRES: return 5100;
+    case VERTRES: return 6600;
+    default: return ::GetDeviceCaps(dc, index);
+    }
+}
+
+TEST(PreviewScale, FollowsScreenAndPrinter) {
+    const ImportHook caps(kLibrary, "GetDeviceCaps", GetCapsOfSmallScreen);
+    qzWindowsPrintPreview without(new RecordingPrintout);
+    EXPECT_FALSE(without.IsOk());
+    EXPECT_FALSE(without.Print(false));
+    EXPECT_EQ(without.GetScaledPageSize(), qzSize(688, 1146));
+    int resolution = 0, width = 0;
+    without.GetPrintout()->GetPrinterResolution(&resolution, nullptr);
+    without.GetPrintout()->GetPageSizeInMillimetres(&width, nullptr);
+    EXPECT_EQ(resolution, 254);
+    EXPECT_EQ(width, 150);
+
+    const TestPrinter printer;
+    qzWindowsPrintPreview with(new RecordingPrintout);
+    with.SetZoom(100);
+    EXPECT_TRUE(with.IsOk());
+    EXPECT_EQ(with.GetScaledPageSize(), qzSize(935, 1210));
+}
+
+TEST(DocPrintout, KeepsTheSizeThatADrawingHasOnScreen) {
+    Surface page(100, 10);
+    qzDocPrintout printout;
+    printout.SetTargetDC(&page.dc);
+    printout.SetScreenResolution(96, 96);
+    printout.SetPrinterResolution(600, 600);
+    printout.SetPageSizeInPixels(400, 40);
+    EXPECT_TRUE(printout.OnPrintPage(1));
+    double x = 0, y = 0;
+    page.dc.GetUserScale(&x, &y);
+    EXPECT_EQ(x, 6.25 / 4);
+    EXPECT_EQ(y, x);
+}
+
+} // namespace
+} // namespace qz::test

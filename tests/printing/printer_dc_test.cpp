@@ -1,0 +1,98 @@
+#include <qz/dialogs/print_data.h>
+
+#include "fixtures.h"
+#include "support/surface.h"
+#include "support/printer.h"
+
+namespace qz::test {
+namespace {
+
+TEST(PrinterDC, IsNotOkWithoutAPrinter) {
+    qzPrinterDC dc{qzPrintData()};
+    EXPECT_FALSE(dc.Ok());
+    EXPECT_FALSE(dc.StartDoc("Nothing"));
+    EXPECT_FALSE(qzPrinterDC(QZHDC{}).Ok());
+}
+
+TEST(PrinterDC, PrintsToTheFileOfItsSettings) {
+    const TestPrinter printer;
+    const TempFolder folder;
+    qzPrinterDC dc("", "", folder.Path("own.ps").c_str(), false, qzLANDSCAPE);
+    EXPECT_GT(dc.GetSize().width, dc.GetSize().height);
+    ASSERT_TRUE(dc.StartDoc("Own file"));
+    dc.StartPage();
+    dc.EndPage();
+    dc.EndDoc();
+    EXPECT_NE(folder.Read("own.ps").find("%%Title: Own file"), std::string::npos);
+    EXPECT_FALSE(PathExists(printer.GetOutputPath()));
+}
+
+TEST(PrinterDC, PutsABitmapOnPaper) {
+    const TestPrinter printer;
+    qzBitmap red(600, 300);
+    {
+        Surface surface(600, 300, kRed);
+        red = surface.bitmap;
+    }
+    qzPrinterDC dc{qzPrintData()};
+    ASSERT_TRUE(dc.StartDoc("Bitmap"));
+    dc.StartPage();
+    dc.DrawBitmap(red, 300, 300);
+    dc.EndPage();
+    dc.EndDoc();
+
+    // Two inches by one.
+    const std::string page = printer.RenderPage(1, 20);
+    const std::string redPixel("\xFF\0\0", 3);
+    int count = 0;
+    for (size_t end = page.size(); end >= 3; end -= 3)
+        count += page.compare(end - 3, 3, redPixel) == 0;
+    EXPECT_NEAR(count, 40 * 20, 80);
+}
+
+int WINAPI GetCapsWithoutDibs(HDC dc, int index) {
+    return ::GetDeviceCaps(dc, index) & (index == RASTERCAPS ? ~RC_STRETCHDIB : ~0);
+}
+
+/// A printer context over a bitmap, whose pixels can be read back.
+class PrinterBlit : public testing::Test {
+protected:
+    PrinterBlit() { source.Scramble(1); }
+    ~PrinterBlit() override { dc.SetHDC(nullptr); }
+
+    void ExpectSameAsScreenBlit(const qzRect& area, bool useMask) {
+        Surface expected;
+        expected.dc.Blit(5, 7, area.width, area.height, &source.dc, area.x, area.y, qzCOPY,
+                         useMask);
+        ::PatBlt(paper.Native(), 0, 0, 64, 48, WHITENESS);
+        EXPECT_TRUE(
+            dc.Blit(5, 7, area.width, area.height, &source.dc, area.x, area.y, qzCOPY, useMask));
+        EXPECT_TRUE(paper.Pixels() == expected.Pixels());
+    }
+
+    Surface source{30, 20};
+    Surface paper;
+    qzPrinterDC dc{paper.Native()};
+};
+
+TEST_F(PrinterBlit, PrintsExactlyTheAskedRectangle) {
+    for (const qzRect& area : {qzRect(3, 2, 11, 6), qzRect(25, 15, 10, 10), qzRect(-2, -3, 8, 8)}) {
+        ExpectSameAsScreenBlit(area, false);
+        const ImportHook plainPrinter(kLibrary, "GetDeviceCaps", GetCapsWithoutDibs);
+        ExpectSameAsScreenBlit(area, false);
+    }
+}
+
+TEST_F(PrinterBlit, LeavesOutMaskedPixels) {
+    std::vector<DWORD> stripes(20, 0x3C3C3C3C);
+    stripes[4] = 0;
+    source.bitmap.SetMask(new qzMask(::CreateBitmap(30, 20, 1, 1, stripes.data())));
+    source.dc.SelectObject(qzNullBitmap);
+    source.dc.SelectObject(source.bitmap);
+    ExpectSameAsScreenBlit(qzRect(3, 2, 11, 6), true);
+    EXPECT_EQ(paper.At(5, 9), kWhite);
+    EXPECT_NE(paper.At(5, 8), kWhite);
+}
+
+} // namespace
+} // namespace qz::test

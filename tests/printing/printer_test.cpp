@@ -1,0 +1,205 @@
+#include <qz/printing/print_dialog.h>
+#include <qz/printing/printer.h>
+#include <qz/windowing/window_utils.h>
+
+#include "fixtures.h"
+#include "support/log_capture.h"
+#include "support/printer.h"
+
+#include <dlgs.h>
+
+namespace qz::test {
+namespace {
+
+using NoPrinter = FrameTest;
+
+TEST_F(NoPrinter, PrintingFails) {
+    RecordingPrintout printout;
+    EXPECT_FALSE(qzWindowsPrinter().Print(frame, &printout, false));
+    EXPECT_EQ(qzPrinterBase::GetLastError(), qzPRINT_FAILED);
+    EXPECT_EQ(printout.calls, "");
+}
+
+class Printer : public FrameTest {
+protected:
+    /// Checks that the job leaves nothing behind, however it ends.
+    qzPrintResult Print(RecordingPrintout& printout, int copies = 1, bool prompt = false) {
+        qzPrintDialogData data;
+        data.SetCopies(copies);
+        const bool printed = qzWindowsPrinter(&data).Print(frame, &printout, prompt);
+        EXPECT_EQ(printed, qzPrinterBase::GetLastError() == qzPRINT_OK);
+        EXPECT_FALSE(printout.GetTargetDC());
+        EXPECT_FALSE(qzPrinterBase::sm_abortWindow);
+        EXPECT_TRUE(frame->GetChildren().IsEmpty());
+        EXPECT_FALSE(qzIsBusy());
+        return qzPrinterBase::GetLastError();
+    }
+
+    TestPrinter printer;
+};
+
+TEST_F(Printer, PrintsThePagesOfEachCopy) {
+    RecordingPrintout printout({1, 5, 2, 4});
+    EXPECT_EQ(Print(printout, 2), qzPRINT_OK);
+    EXPECT_EQ(printout.calls, "prepare begin < 2 3 4 > < 2 3 4 > end");
+    EXPECT_EQ(printer.ReadPages(), Strings({"Sheet 2", "Sheet 3", "Sheet 4"}));
+
+    qzSize resolution, pixels, millimetres;
+    printout.GetPrinterResolution(&resolution.width, &resolution.height);
+    printout.GetPageSizeInPixels(&pixels.width, &pixels.height);
+    printout.GetPageSizeInMillimetres(&millimetres.width, &millimetres.height);
+    EXPECT_EQ(resolution, qzSize(TestPrinter::kResolution, TestPrinter::kResolution));
+    EXPECT_NEAR(pixels.width, 2480, 2);
+    EXPECT_NEAR(millimetres.height, 297, 1);
+}
+
+TEST_F(Printer, SettlesThePageRange) {
+    const struct {
+        PageInfo info;
+        int lastPage;
+        const char* pages;
+    } cases[] = {{{3, 5, 1, 9}, 9, "3 4 5 "},
+                 {{1, 5, 0, 0}, 9, "1 "},
+                 {{0, 2, 2, 4}, 9, "2 3 4 "},
+                 {{0, 5, 0, 0}, 9, ""},
+                 {{1, 5, 1, 5}, 2, "1 2 "}};
+    for (const auto& row : cases) {
+        RecordingPrintout printout(row.info);
+        printout.lastPage = row.lastPage;
+        EXPECT_EQ(Print(printout), qzPRINT_OK);
+        EXPECT_EQ(printout.calls, "prepare begin < " + std::string(row.pages) + "> end");
+    }
+
+    RecordingPrintout empty({0, 0, 0, 0});
+    EXPECT_EQ(Print(empty), qzPRINT_FAILED);
+    EXPECT_FALSE(qzWindowsPrinter().Print(frame, nullptr, false));
+}
+
+TEST_F(Printer, StopsAtACancelAndEndsEveryDocument) {
+    const std::pair<std::string, std::string> cancelAfterThen[] = {
+        {"prepare begin", " end"},
+        {"prepare begin <", " > end"},
+        {"prepare begin < 1", " > end"},
+        {"prepare begin < 1 2", " > end"},
+        {"prepare begin < 1 2 >", " end"},
+        {"prepare begin < 1 2 > < 1 2", " > end"},
+        {"prepare begin < 1 2 > < 1 2 >", " end"}};
+    for (const auto& row : cancelAfterThen) {
+        RecordingPrintout printout({1, 2, 1, 2});
+        printout.onCall = [&] {
+            if (printout.calls == row.first)
+                SendCommand(qzPrinterBase::sm_abortWindow, qzEVT_COMMAND_BUTTON_CLICKED,
+                            qzID_CANCEL);
+            return true;
+        };
+        EXPECT_EQ(Print(printout, 2), qzPRINT_CANCELLED);
+        EXPECT_EQ(printout.calls, row.first + row.second);
+    }
+}
+
+ABORTPROC abortProcedure = nullptr;
+
+int WINAPI KeepAbortProcedure(HDC, ABORTPROC procedure) {
+    abortProcedure = procedure;
+    return 1;
+}
+
+TEST_F(Printer, KeepsTheAbortDialogAliveWhileSpooling) {
+    // Wine's spooler does not call the procedure during a page.
+    const ImportHook spooler(kLibrary, "SetAbortProc", KeepAbortProcedure);
+    RecordingPrintout printout;
+    printout.onCall = [&] {
+        if (printout.calls == "prepare begin < 1") {
+            qzWindow* dialog = qzPrinterBase::sm_abortWindow;
+            EXPECT_TRUE(qzFindWindowByLabel("Please wait while printing\nReport", dialog));
+            EXPECT_TRUE(abortProcedure(nullptr, 0));
+            PostButtonPress(dialog->GetHWND(), qzID_CANCEL);
+            EXPECT_FALSE(abortProcedure(nullptr, 0));
+            EXPECT_FALSE(dialog->IsShown());
+        }
+        return true;
+    };
+    EXPECT_EQ(Print(printout), qzPRINT_CANCELLED);
+    EXPECT_EQ(printout.calls, "prepare begin < 1 > end");
+}
+
+TEST_F(Printer, APageThatFailsEndsOnlyItsCopy) {
+    RecordingPrintout printout;
+    printout.onCall = [&] { return printout.calls != "prepare begin < 1"; };
+    EXPECT_EQ(Print(printout, 2), qzPRINT_CANCELLED);
+    EXPECT_EQ(printout.calls, "prepare begin < 1 > < 1 2 3 > end");
+}
+
+TEST_F(Printer, ADocumentThatCannotStartEndsTheJob) {
+    const LogCapture log;
+    RecordingPrintout printout;
+    printout.onCall = [] { return false; };
+    EXPECT_EQ(Print(printout, 2), qzPRINT_FAILED);
+    EXPECT_EQ(printout.calls, "prepare begin < end");
+    EXPECT_EQ(log.Text(), "Could not start printing.");
+}
+
+TEST_F(Printer, FollowsTheChoicesInThePrintDialog) {
+    {
+        const DialogAnswer allPages([](HWND dialog) {
+            ::CheckRadioButton(dialog, rad1, rad3, rad1);
+            PostButtonPress(dialog, IDOK);
+        });
+        RecordingPrintout printout({1, 3, 1, 1});
+        EXPECT_EQ(Print(printout, 1, true), qzPRINT_OK);
+        EXPECT_EQ(printer.ReadPages(), Strings({"Sheet 1", "Sheet 2", "Sheet 3"}));
+    }
+    {
+        const DialogAnswer cancel(IDCANCEL);
+        RecordingPrintout printout;
+        EXPECT_EQ(Print(printout, 1, true), qzPRINT_CANCELLED);
+        EXPECT_EQ(printout.calls, "");
+    }
+    const ScriptedPrintDialog twoOfTheSecond([this](PRINTDLGA& dialog) {
+        EXPECT_EQ(dialog.hwndOwner, frame->GetHWND());
+        dialog.nFromPage = dialog.nToPage = dialog.nCopies = 2;
+    });
+    RecordingPrintout printout;
+    EXPECT_EQ(Print(printout, 1, true), qzPRINT_OK);
+    EXPECT_EQ(printout.calls, "prepare begin < 2 > < 2 > end");
+}
+
+TEST_F(Printer, KeepsThePrintoutsRangeWhenThereAreNoPageNumbers) {
+    const ScriptedPrintDialog ok;
+    RecordingPrintout printout({0, 5, 1, 2});
+    EXPECT_EQ(Print(printout, 1, true), qzPRINT_OK);
+    EXPECT_EQ(printout.calls, "prepare begin < 1 2 > end");
+}
+
+TEST_F(Printer, ShowsThePrintDialogAgainAfterTheSetUpDialog) {
+    std::vector<bool> wasSetup;
+    HDC dc = nullptr;
+    const ScriptedPrintDialog ok([&](PRINTDLGA& dialog) {
+        wasSetup.push_back(dialog.Flags & PD_PRINTSETUP);
+        dialog.nCopies = 3;
+        dc = dialog.hDC;
+    });
+    qzWindowsPrinter windowsPrinter;
+    EXPECT_TRUE(windowsPrinter.Setup(frame));
+    EXPECT_EQ(windowsPrinter.GetDialogData().GetCopies(), 3);
+    EXPECT_EQ(::GetObjectType(dc), 0u);
+
+    const std::unique_ptr<qzDC> taken(windowsPrinter.PrintDialog(frame));
+    EXPECT_EQ(::GetObjectType(taken->GetHDC()), DWORD{OBJ_DC});
+    EXPECT_EQ(wasSetup, std::vector<bool>({true, false}));
+}
+
+TEST_F(Printer, PageSetupReturnsTheUsersMargins) {
+    for (const int button : {IDCANCEL, IDOK}) {
+        qzPageSetupDialog setup(frame);
+        const DialogAnswer answer([button](HWND dialog) {
+            ::SetDlgItemTextA(dialog, edt4, "17");
+            PostButtonPress(dialog, button);
+        });
+        EXPECT_EQ(setup.ShowModal(), button == IDOK ? qzID_OK : qzID_CANCEL);
+        EXPECT_EQ(setup.GetPageSetupData().GetMarginTopLeft().x, button == IDOK ? 17 : 0);
+    }
+}
+
+} // namespace
+} // namespace qz::test
