@@ -20,6 +20,9 @@ public:
         Connect(qzID_UNDO, qzID_REDO, qzEVT_UPDATE_UI, &EditControl::AskParent);
     }
 
+    /// Coming back to the window must not select the whole text.
+    void SetFocusFromKbd() override { SetFocus(); }
+
 private:
     void AskParent(qzUpdateUIEvent& event) { GetParent()->ProcessEvent(event); }
 };
