@@ -55,6 +55,9 @@
 #include <qz/controls/gauge.h>
 #include <qz/controls/generic_validator.h>
 #include <qz/controls/list_box.h>
+#include <qz/controls/list_ctrl.h>
+#include <qz/controls/notebook.h>
+#include <qz/controls/notebook_sizer.h>
 #include <qz/controls/radio_box.h>
 #include <qz/controls/radio_button.h>
 #include <qz/controls/scroll_bar.h>
@@ -65,10 +68,13 @@
 #include <qz/controls/static_box.h>
 #include <qz/controls/static_line.h>
 #include <qz/controls/static_text.h>
+#include <qz/controls/status_bar.h>
 #include <qz/controls/text_ctrl.h>
 #include <qz/controls/text_validator.h>
 #include <qz/controls/toggle_button.h>
 
+#include <qz/controls/tool_bar.h>
+#include <qz/controls/tree_ctrl.h>
 #include <qz/dialogs/choice_dialog.h>
 #include <qz/dialogs/colour_dialog.h>
 #include <qz/dialogs/dir_dialog.h>

@@ -221,6 +221,9 @@ void qzTreeCtrl::EndItemDrag(const qzPoint& point) {
     qzTreeEvent event = MakeEvent(qzEVT_COMMAND_TREE_END_DRAG, HitTest(point));
     event.SetPoint(point);
     SendOwnEvent(event);
+
+    // Wine ignores the request for no drop target while nothing is selected.
+    qz::SetTreeItemState(tree, qz::GetTreeItem(tree, TVGN_DROPHILITE), TVIS_DROPHILITED, 0);
     qz::GiveTreeRole(tree, qzTreeItemId(), TVGN_DROPHILITE);
 }
 

@@ -1,0 +1,93 @@
+#include "core/handles.h"
+#include "support/window_fixture.h"
+
+#include <qz/controls/drag_image.h>
+#include <qz/controls/list_ctrl.h>
+#include <qz/controls/tree_ctrl.h>
+#include <qz/images/image.h>
+
+using namespace qz::test;
+
+namespace {
+
+constexpr COLORREF kRed = RGB(255, 0, 0);
+
+qzBitmap RedSquare() {
+    qzImage image(20, 20);
+    for (int i = 0; i < 20 * 20; ++i)
+        image.SetRGB(i % 20, i / 20, 255, 0, 0);
+    return qzBitmap(image);
+}
+
+COLORREF ScreenPixel(const qzWindow* window, const qzPoint& point) {
+    const qzPoint onScreen = window->ClientToScreen(point);
+    return ::GetPixel(qz::ScreenDC(), onScreen.x, onScreen.y);
+}
+
+int PointerDisplayCount() {
+    ::ShowCursor(TRUE);
+    return ::ShowCursor(FALSE);
+}
+
+template <typename Image>
+class AnyDragImage : public PanelTest {};
+
+using Kinds = testing::Types<qzDragImage, qzGenericDragImage>;
+TYPED_TEST_SUITE(AnyDragImage, Kinds);
+
+using DragImage = PanelTest;
+
+} // namespace
+
+TYPED_TEST(AnyDragImage, FollowsThePointerAndLeavesEverythingAsItWas) {
+    qzWindow* window = this->panel;
+    window->SetCursor(qzNullCursor);
+    const WindowPixels before(window);
+    const int displayCount = PointerDisplayCount();
+    for (const bool withCursor : {false, true}) {
+        TypeParam image;
+        ASSERT_TRUE(image.Create(RedSquare(), withCursor ? qzCursor(qzCURSOR_CROSS) : qzCursor()));
+        ASSERT_TRUE(image.BeginDrag(qzPoint(5, 5), window));
+        EXPECT_EQ(::GetCapture(), window->GetHWND());
+        image.Move(qzPoint(30, 30));
+        image.Show();
+        image.Move(qzPoint(42, 35));
+        if (!withCursor) {
+            // The native image may be translucent.
+            const WindowPixels during(window);
+            EXPECT_EQ(during.BoundsOf(during.At(45, 40)), qzRect(37, 30, 20, 20));
+        }
+        image.Hide();
+        image.EndDrag();
+
+        EXPECT_TRUE(WindowPixels(window) == before);
+        EXPECT_EQ(::GetCapture(), nullptr);
+        EXPECT_EQ(PointerDisplayCount(), displayCount);
+        EXPECT_FALSE(window->GetCursor().Ok());
+    }
+}
+
+TEST_F(DragImage, AFullScreenDragStaysInsideItsBoundingWindow) {
+    qzWindow* bounds = AddWindow(qzRect(50, 40, 100, 60));
+    Settle();
+    const COLORREF before = ScreenPixel(panel, qzPoint(149, 55));
+    qzGenericDragImage image;
+    image.Create(RedSquare());
+    image.BeginDrag(qzPoint(0, 0), panel, bounds);
+    image.Move(qzPoint(140, 50));
+    image.Show();
+    EXPECT_EQ(ScreenPixel(panel, qzPoint(149, 55)), kRed);
+    EXPECT_NE(ScreenPixel(panel, qzPoint(150, 55)), kRed);
+    image.Hide();
+    image.EndDrag();
+    EXPECT_EQ(ScreenPixel(panel, qzPoint(149, 55)), before);
+}
+
+TEST_F(DragImage, CreationFailsIfTheControlMakesNoPicture) {
+    auto* tree = new qzTreeCtrl(panel);
+    qzDragImage image;
+    EXPECT_FALSE(image.Create(*tree, tree->AddRoot("no image list")));
+    EXPECT_FALSE(image.Create(*new qzListCtrl(panel), 3));
+    EXPECT_FALSE(image.BeginDrag(qzPoint(), panel));
+    EXPECT_TRUE(image.Create(qzString("text")));
+}

@@ -1,0 +1,307 @@
+#include "support/log_capture.h"
+#include "support/window_fixture.h"
+
+#include <qz/controls/list_ctrl.h>
+#include <qz/controls/text_ctrl.h>
+#include <qz/graphics/image_list.h>
+
+#include <commctrl.h>
+
+#include <random>
+
+using namespace qz::test;
+
+namespace {
+
+const qzColour kRed(255, 0, 0);
+const qzColour kGreen(0, 255, 0);
+
+class ListCtrl : public PanelTest {
+protected:
+    qzListCtrl* AddList(long style = 0, std::initializer_list<const char*> rows = {"a", "b", "c"}) {
+        auto* list = new qzListCtrl(panel, qzID_ANY, qzPoint(5, 5), qzSize(260, 160),
+                                    qzLIST_REPORT_VIEW | style);
+        list->InsertColumn(0, "Name");
+        list->InsertColumn(1, "Size", qzLIST_COLUMN_RIGHT, 60);
+        for (const char* row : rows)
+            list->SetItemData(list->InsertItem(list->GetItemCount(), row), row[0]);
+        Settle();
+        return list;
+    }
+};
+
+qzPoint OnLabel(const qzListCtrl* list, long item) {
+    qzRect rect;
+    EXPECT_TRUE(list->GetItemRect(item, rect, qzLIST_PART_LABEL));
+    return qzPoint(rect.x + 4, rect.y + rect.height / 2);
+}
+
+std::string NativeText(const qzListCtrl* list, int item, int column) {
+    char text[64] = "";
+    LVITEMA query = {};
+    query.iSubItem = column;
+    query.pszText = text;
+    query.cchTextMax = sizeof text;
+    Send(list, LVM_GETITEMTEXTA, item, &query);
+    return text;
+}
+
+class NumberList : public qzListCtrl {
+public:
+    using qzListCtrl::qzListCtrl;
+
+    qzString OnGetItemText(long item, long column) const override {
+        return qzString::Format("%ld.%ld", item, column);
+    }
+    qzListItemAttr* OnGetItemAttr(long item) const override {
+        return item == 1 ? &m_green : nullptr;
+    }
+
+private:
+    mutable qzListItemAttr m_green{qzColour(), kGreen};
+};
+
+} // namespace
+
+TEST_F(ListCtrl, RandomEditsAgreeWithAModelAndWithWindows) {
+    struct Row {
+        std::string name;
+        std::string size;
+        qzIntPtr data;
+    };
+    std::vector<Row> model;
+    qzListCtrl* list = AddList(0, {});
+    std::vector<qzIntPtr> reported;
+    const OnEvent<qzListEvent> onDelete(list, qzEVT_COMMAND_LIST_DELETE_ITEM,
+                                        [&](qzListEvent& e) { reported.push_back(e.GetData()); });
+    std::mt19937 random(11);
+    for (int step = 1; step <= 400; ++step) {
+        const std::string text = std::to_string(step);
+        const unsigned action = model.empty() ? 0 : random() % 6;
+        const long at = random() % (model.size() + (action < 2));
+        if (action < 2) {
+            ASSERT_EQ(list->InsertItem(at, text.c_str()), at);
+            model.insert(model.begin() + at, {text, "", 0});
+        } else if (action == 2) {
+            ASSERT_TRUE(list->DeleteItem(at));
+            ASSERT_EQ(std::exchange(reported, {}), std::vector{model[at].data});
+            model.erase(model.begin() + at);
+        } else if (action == 3) {
+            list->SetItemText(at, text.c_str());
+            model[at].name = text;
+        } else {
+            qzListItem cell;
+            cell.SetId(at);
+            cell.SetColumn(1);
+            cell.SetText(text.c_str());
+            cell.SetData(step);
+            ASSERT_TRUE(list->SetItem(cell));
+            model[at] = {model[at].name, text, step};
+        }
+    }
+
+    ASSERT_EQ(Send(list, LVM_GETITEMCOUNT), static_cast<LRESULT>(model.size()));
+    for (size_t i = 0; i < model.size(); ++i) {
+        EXPECT_EQ(NativeText(list, i, 0), model[i].name);
+        EXPECT_EQ(NativeText(list, i, 1), model[i].size);
+        EXPECT_STREQ(list->GetItemText(i).c_str(), model[i].name.c_str());
+        EXPECT_EQ(list->GetItemData(i), model[i].data);
+    }
+}
+
+TEST_F(ListCtrl, PointersSurviveSorting) {
+    qzListCtrl* list = AddList();
+    const int ranks[] = {2, 0, 1};
+    // The upper half is set too, wherever the array happens to be.
+    constexpr qzIntPtr kMark = qzIntPtr{1} << (8 * sizeof(qzIntPtr) - 2);
+    for (long i = 0; i < 3; ++i)
+        list->SetItemData(i, reinterpret_cast<qzIntPtr>(&ranks[i]) ^ kMark);
+    EXPECT_TRUE(list->SortItems(
+        [](qzIntPtr first, qzIntPtr second, qzIntPtr mark) {
+            return *reinterpret_cast<int*>(first ^ mark) - *reinterpret_cast<int*>(second ^ mark);
+        },
+        kMark));
+    EXPECT_EQ(NativeText(list, 0, 0) + NativeText(list, 1, 0) + NativeText(list, 2, 0), "bca");
+}
+
+TEST_F(ListCtrl, ColumnsAndSearches) {
+    qzListCtrl* list = AddList(0, {"ash", "birch", "ash"});
+    qzListItem column;
+    column.SetMask(qzLIST_FIELD_TEXT | qzLIST_FIELD_FORMAT);
+    ASSERT_TRUE(list->GetColumn(1, column));
+    EXPECT_STREQ(column.GetText().c_str(), "Size");
+    EXPECT_EQ(column.GetFormat(), qzLIST_COLUMN_RIGHT);
+    EXPECT_EQ(column.GetWidth(), 60);
+    EXPECT_EQ(list->GetColumnWidth(0), 80);
+    EXPECT_EQ(list->InsertColumn(2, "Third"), 1);
+
+    EXPECT_EQ(list->FindItem(-1, "ash"), 0);
+    EXPECT_EQ(list->FindItem(2, "ash"), 2);
+    EXPECT_EQ(list->FindItem(-1, "bi", true), 1);
+    EXPECT_EQ(list->FindItem(0, qzIntPtr{'a'}), 2);
+
+    const LogCapture log;
+    EXPECT_TRUE(list->GetItemText(7).IsEmpty());
+    EXPECT_EQ(log.Text(), "Couldn't retrieve information about list control item 7.");
+    EXPECT_FALSE(list->SetItemData(7, 1));
+    EXPECT_TRUE(list->ClearAll());
+    EXPECT_EQ(::SendMessageA(ListView_GetHeader(list->GetHWND()), HDM_GETITEMCOUNT, 0, 0), 0);
+}
+
+TEST_F(ListCtrl, ChangingTheViewKeepsTheOtherStyleBits) {
+    qzListCtrl* list = AddList(qzSIMPLE_BORDER | qzLIST_SINGLE_SELECT);
+    list->Hide();
+    list->Disable();
+    list->SetSingleStyle(qzLIST_SMALL_ICON_VIEW);
+    EXPECT_EQ(NativeStyle(list) &
+                  (LVS_TYPEMASK | LVS_SINGLESEL | WS_BORDER | WS_DISABLED | WS_VISIBLE),
+              DWORD{LVS_SMALLICON | LVS_SINGLESEL | WS_BORDER | WS_DISABLED});
+    list->SetSingleStyle(qzLIST_SINGLE_SELECT, false);
+    EXPECT_FALSE(NativeStyle(list) & LVS_SINGLESEL);
+}
+
+TEST_F(ListCtrl, EveryStateCanBeReadBack) {
+    qzListCtrl* list = AddList();
+    constexpr long kAll = qzLIST_DROP_TARGET | qzLIST_FOCUSED | qzLIST_SELECTED | qzLIST_CUT;
+    for (const long state : {qzLIST_DROP_TARGET, qzLIST_FOCUSED, qzLIST_SELECTED, qzLIST_CUT}) {
+        list->SetItemState(1, state, kAll);
+        EXPECT_EQ(list->GetItemState(1, kAll), state);
+        EXPECT_EQ(list->GetItemState(1, kAll & ~state), 0);
+    }
+}
+
+TEST_F(ListCtrl, ItemColoursAreKeptApartAndDrawn) {
+    qzListCtrl* list = AddList(qzLIST_HORIZONTAL_LINES | qzLIST_VERTICAL_LINES);
+    list->SetItemBackgroundColour(1, kGreen);
+    list->SetItemTextColour(1, kRed);
+    EXPECT_TRUE(list->GetItemBackgroundColour(1) == kGreen);
+    EXPECT_FALSE(list->GetItemTextColour(0).Ok());
+
+    const WindowPixels pixels(list);
+    qzRect row;
+    list->GetItemRect(1, row);
+    EXPECT_EQ(pixels.At(50, row.y + 3), kGreen.GetRGB());
+    EXPECT_EQ(pixels.At(200, row.y), ::GetSysColor(COLOR_3DLIGHT));
+    EXPECT_EQ(pixels.At(row.x + 79, row.y + 3), ::GetSysColor(COLOR_3DLIGHT));
+
+    qzListItem replacement;
+    replacement.SetId(1);
+    replacement.SetTextColour(kRed);
+    list->SetItem(replacement);
+    EXPECT_FALSE(list->GetItemBackgroundColour(1).Ok());
+}
+
+TEST_F(ListCtrl, HitTestTellsTheStateIconFromAbove) {
+    qzListCtrl* list = AddList();
+    auto* states = new qzImageList(16, 16);
+    states->Add(qzBitmap(16, 16));
+    list->AssignImageList(states, qzLIST_IMAGES_STATE);
+    ListView_SetItemState(list->GetHWND(), 0, INDEXTOSTATEIMAGEMASK(1), LVIS_STATEIMAGEMASK);
+
+    int flags = 0;
+    EXPECT_EQ(list->HitTest(qzPoint(8, OnLabel(list, 0).y), flags), 0);
+    EXPECT_EQ(flags, qzLIST_HIT_STATE_ICON);
+    EXPECT_EQ(list->HitTest(qzPoint(8, -5), flags), -1);
+    EXPECT_EQ(flags, qzLIST_HIT_ABOVE);
+}
+
+TEST_F(ListCtrl, DeletingAllItemsLeavesOtherListsAlone) {
+    qzListCtrl* other = AddList();
+    qzListCtrl* list = AddList();
+    EventRecorder events(panel, {qzEVT_COMMAND_LIST_DELETE_ITEM, qzEVT_COMMAND_LIST_ITEM_SELECTED});
+    const OnEvent<> handler(list, qzEVT_COMMAND_LIST_DELETE_ALL_ITEMS, [&](qzEvent&) {
+        other->SetItemState(1, qzLIST_SELECTED, qzLIST_SELECTED);
+        other->DeleteItem(0);
+    });
+    EXPECT_TRUE(list->DeleteAllItems());
+    ASSERT_EQ(events.Types(),
+              (EventTypes{qzEVT_COMMAND_LIST_ITEM_SELECTED, qzEVT_COMMAND_LIST_DELETE_ITEM}));
+    EXPECT_EQ(events.Last().GetEventObject(), other);
+}
+
+TEST_F(ListCtrl, MouseAndKeysSendEvents) {
+    qzListCtrl* list = AddList();
+    EventRecorder events(panel,
+                         {qzEVT_COMMAND_LIST_ITEM_SELECTED, qzEVT_COMMAND_LIST_ITEM_ACTIVATED,
+                          qzEVT_COMMAND_LIST_ITEM_RIGHT_CLICK, qzEVT_COMMAND_LIST_COL_CLICK,
+                          qzEVT_COMMAND_LIST_COL_RIGHT_CLICK, qzEVT_COMMAND_LIST_KEY_DOWN});
+    const auto expectLast = [&](qzEventType type, long index, qzIntPtr data) {
+        ASSERT_GT(events.Count(), 0u);
+        EXPECT_EQ(events.Last().GetEventType(), type);
+        EXPECT_EQ(events.Last<qzListEvent>().GetIndex(), index);
+        EXPECT_EQ(events.Last<qzListEvent>().GetData(), data);
+    };
+    Click(list, OnLabel(list, 1));
+    expectLast(qzEVT_COMMAND_LIST_ITEM_SELECTED, 1, 'b');
+    PressKey(VK_SPACE);
+    expectLast(qzEVT_COMMAND_LIST_ITEM_ACTIVATED, 1, 'b');
+    PressKey(VK_DELETE);
+    expectLast(qzEVT_COMMAND_LIST_KEY_DOWN, 1, 'b');
+    EXPECT_EQ(events.Last<qzListEvent>().GetKeyCode(), qzKEY_DELETE);
+    DoubleClick(list, OnLabel(list, 2));
+    expectLast(qzEVT_COMMAND_LIST_ITEM_ACTIVATED, 2, 'c');
+    Click(list, OnLabel(list, 0), Button::Right);
+    expectLast(qzEVT_COMMAND_LIST_ITEM_RIGHT_CLICK, 0, 'a');
+    Click(list, qzPoint(110, 6));
+    expectLast(qzEVT_COMMAND_LIST_COL_CLICK, -1, 0);
+    Click(list, qzPoint(110, 6), Button::Right);
+    expectLast(qzEVT_COMMAND_LIST_COL_RIGHT_CLICK, -1, 0);
+    EXPECT_EQ(events.Last<qzListEvent>().GetColumn(), 1);
+}
+
+TEST_F(ListCtrl, LabelEditingHonoursVetoes) {
+    qzListCtrl* list = AddList(qzLIST_RENAME_LABELS);
+    const OnEvent<qzListEvent> onBegin(list, qzEVT_COMMAND_LIST_BEGIN_LABEL_EDIT,
+                                       [](qzListEvent& event) {
+                                           if (event.GetText() == "c")
+                                               event.Veto();
+                                       });
+    int ends = 0;
+    const OnEvent<qzListEvent> onEnd(list, qzEVT_COMMAND_LIST_END_LABEL_EDIT,
+                                     [&](qzListEvent& event) {
+                                         ++ends;
+                                         if (event.GetLabel() == "bad")
+                                             event.Veto();
+                                     });
+    EXPECT_EQ(list->EditLabel(2), nullptr);
+
+    const struct {
+        const char* typed;
+        int key;
+        const char* label;
+        int ends;
+    } kEdits[] = {
+        {"new", VK_RETURN, "new", 1}, {"bad", VK_RETURN, "new", 2}, {"no", VK_ESCAPE, "new", 2}};
+    for (const auto& edit : kEdits) {
+        ASSERT_NE(list->EditLabel(0), nullptr);
+        TypeText(edit.typed);
+        EXPECT_STREQ(list->GetEditControl()->GetValue().c_str(), edit.typed);
+        PressKey(edit.key);
+        EXPECT_EQ(list->GetEditControl(), nullptr);
+        EXPECT_EQ(NativeText(list, 0, 0), edit.label);
+        EXPECT_EQ(ends, edit.ends);
+    }
+
+    list->EditLabel(1);
+    list->SetFocus();
+    EXPECT_TRUE(WaitUntil([&] { return !list->GetEditControl(); }));
+}
+
+TEST_F(ListCtrl, AVirtualListAsksItsClass) {
+    auto* list = new NumberList(panel, qzID_ANY, qzPoint(5, 5), qzSize(260, 160),
+                                qzLIST_REPORT_VIEW | qzLIST_VIRTUAL);
+    list->InsertColumn(0, "First");
+    list->InsertColumn(1, "Second");
+    list->SetItemCount(20);
+    EXPECT_EQ(NativeText(list, 19, 1), "19.1");
+    EXPECT_TRUE(WindowPixels(list).BoundsOf(kGreen.GetRGB()).Inside(OnLabel(list, 1)));
+
+    EventRecorder hints(list, {qzEVT_COMMAND_LIST_CACHE_HINT});
+    for (const int last : {5, 50}) {
+        NMLVCACHEHINT hint = {{list->GetHWND(), 0, LVN_ODCACHEHINT}, 5, last};
+        Send(panel, WM_NOTIFY, 0, &hint);
+    }
+    ASSERT_EQ(hints.Count(), 1u);
+    EXPECT_EQ(hints.Last<qzListEvent>().GetCacheFrom(), 5);
+    EXPECT_EQ(hints.Last<qzListEvent>().GetCacheTo(), 19);
+}

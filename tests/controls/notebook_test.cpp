@@ -1,0 +1,156 @@
+#include "support/window_fixture.h"
+
+#include <qz/controls/button.h>
+#include <qz/controls/notebook.h>
+#include <qz/controls/notebook_sizer.h>
+#include <qz/controls/static_text.h>
+#include <qz/controls/tab_ctrl.h>
+#include <qz/windowing/window_utils.h>
+
+#include <commctrl.h>
+
+#include <random>
+
+using namespace qz::test;
+
+namespace {
+
+class Notebook : public PanelTest {
+protected:
+    void AddPages(int count) {
+        for (int i = 0; i < count; ++i)
+            book->AddPage(new qzPanel(book), "Page");
+    }
+
+    void ExpectOnlyVisible(int selection) {
+        EXPECT_EQ(book->GetSelection(), selection);
+        EXPECT_EQ(Send(book, TCM_GETCURSEL), selection);
+        EXPECT_EQ(Send(book, TCM_GETITEMCOUNT), book->GetPageCount());
+        for (int i = 0; i < book->GetPageCount(); ++i)
+            EXPECT_EQ(::IsWindowVisible(book->GetPage(i)->GetHWND()) != 0, i == selection);
+    }
+
+    qzNotebook* const book = new qzNotebook(panel, qzID_ANY, qzPoint(5, 5), qzSize(280, 160));
+};
+
+using TabCtrl = PanelTest;
+
+qzRect TabRect(const qzWindow* tabs, int index) {
+    RECT rect = {};
+    Send(tabs, TCM_GETITEMRECT, index, &rect);
+    return qzRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+}
+
+void ClickTab(const qzWindow* tabs, int index) {
+    Click(tabs, TabRect(tabs, index).GetPosition() + qzPoint(8, 8));
+}
+
+} // namespace
+
+TEST_F(Notebook, ExactlyOnePageShowsAfterEveryOperation) {
+    std::mt19937 random(3);
+    int selection = -1;
+    for (int step = 0; step < 150 && !HasFailure(); ++step) {
+        const int count = book->GetPageCount();
+        const unsigned action = count == 0 ? 0 : random() % 5;
+        const int at = random() % (count + (action < 2));
+        if (action < 2) {
+            book->InsertPage(at, new qzPanel(book), "Page", action == 1);
+            selection = action == 1 || count == 0 ? at : selection + (selection >= at);
+        } else if (action < 4) {
+            book->DeletePage(at);
+            selection -= selection > at || selection == count - 1;
+        } else {
+            selection = at;
+            EXPECT_EQ(book->SetSelection(at), at);
+        }
+        ExpectOnlyVisible(selection);
+    }
+    book->DeleteAllPages();
+    ExpectOnlyVisible(-1);
+    EXPECT_FALSE(book->DeletePage(0) || book->SetPageText(0, "x"));
+}
+
+TEST_F(Notebook, AVetoKeepsThePageUnlessThatIsRemoved) {
+    AddPages(3);
+    const OnEvent<qzNotebookEvent> veto(book, qzEVT_COMMAND_NOTEBOOK_PAGE_CHANGING,
+                                        [](qzNotebookEvent& event) { event.Veto(); });
+    EXPECT_EQ(book->SetSelection(2), 0);
+    ClickTab(book, 1);
+    ExpectOnlyVisible(0);
+    book->DeletePage(0);
+    ExpectOnlyVisible(0);
+}
+
+TEST_F(Notebook, TheUserTurnsPagesByMouseAndKeys) {
+    AddPages(3);
+    EventRecorder events(
+        panel, {qzEVT_COMMAND_NOTEBOOK_PAGE_CHANGING, qzEVT_COMMAND_NOTEBOOK_PAGE_CHANGED});
+    new qzButton(book->GetPage(2), qzID_ANY, "Inside");
+    ClickTab(book, 2);
+    ExpectOnlyVisible(2);
+    ASSERT_EQ(events.Count(), 2u);
+    EXPECT_EQ(events.At<qzNotebookEvent>(0).GetSelection(), 0);
+    EXPECT_EQ(events.Last<qzNotebookEvent>().GetSelection(), 2);
+    EXPECT_EQ(events.Last<qzNotebookEvent>().GetOldSelection(), 0);
+    PressKey(VK_TAB, {VK_CONTROL});
+    ExpectOnlyVisible(0);
+}
+
+TEST_F(Notebook, SizesFollowThePages) {
+    qzNotebookSizer sizer(book);
+    EXPECT_EQ(sizer.CalcMin(), qzSize(22, 22));
+    AddPages(2);
+    book->SetPageSize(qzSize(150, 90));
+    EXPECT_EQ(book->GetPage(1)->GetSize(), qzSize(150, 90));
+
+    auto* contents = new qzBoxSizer(qzVERTICAL);
+    contents->Add(200, 100);
+    book->GetPage(1)->SetSizer(contents);
+    EXPECT_EQ(sizer.CalcMin(), qzSize(212, 112 + TabRect(book, 0).height));
+    sizer.SetDimension(1, 2, 230, 140);
+    EXPECT_EQ(NativeRect(book), qzRect(1, 2, 230, 140));
+}
+
+TEST_F(Notebook, TheSelectedPageIsFoundBeforeARemovedOne) {
+    AddPages(2);
+    book->RemovePage(0);
+    EXPECT_EQ(qzGenericFindWindowAtPoint(book->ClientToScreen(qzPoint(100, 100))),
+              book->GetPage(0));
+}
+
+TEST_F(Notebook, TheThemeColourSparesEditableWindowsAndButtonFaces) {
+    AddPages(1);
+    const auto* label = new qzStaticText(book->GetPage(0), qzID_ANY, "Label");
+    const auto* button = new qzButton(book->GetPage(0), qzID_ANY, "Button");
+    const auto* plain = new qzWindow(book->GetPage(0), qzID_ANY);
+    const qzColour colour(1, 2, 3);
+    qzNotebookApplyThemeBackground(book, book, colour);
+    EXPECT_TRUE(label->GetBackgroundColour() == colour && button->GetBackgroundColour() == colour);
+    EXPECT_TRUE(plain->GetBackgroundColour() != colour && book->GetBackgroundColour() != colour);
+    EXPECT_NE(NativeStyle(button) & BS_TYPEMASK, DWORD{BS_OWNERDRAW});
+}
+
+TEST_F(TabCtrl, KeepsItsItemsAndReportsClicks) {
+    auto* tabs = new qzTabCtrl(panel, qzID_ANY);
+    EXPECT_EQ(NativeRect(tabs), qzRect(0, 0, 100, 30));
+    tabs->SetSize(250, 40);
+    EXPECT_TRUE(tabs->InsertItem(0, "One") && tabs->InsertItem(1, "", -1, tabs));
+    EXPECT_TRUE(tabs->SetItemText(0, qzString('x', 300)));
+    EXPECT_EQ(tabs->GetItemText(0).Len(), 255u);
+    tabs->SetItemText(0, "One");
+    EXPECT_EQ(tabs->GetItemData(1), tabs);
+    long flags = 0;
+    EXPECT_EQ(tabs->HitTest(qzPoint(240, 8), flags), -1);
+    EXPECT_EQ(flags, qzTABS_HIT_NOWHERE);
+
+    EventRecorder events(panel, {qzEVT_COMMAND_TAB_SEL_CHANGING, qzEVT_COMMAND_TAB_SEL_CHANGED});
+    ClickTab(tabs, 1);
+    ASSERT_EQ(events.Types(),
+              (EventTypes{qzEVT_COMMAND_TAB_SEL_CHANGING, qzEVT_COMMAND_TAB_SEL_CHANGED}));
+    EXPECT_EQ(events.Last<qzTabEvent>().GetSelection(), 1);
+
+    const HWND hwnd = tabs->GetHWND();
+    tabs->Destroy();
+    EXPECT_FALSE(::IsWindow(hwnd));
+}

@@ -1,0 +1,297 @@
+#include "support/window_fixture.h"
+
+#include <qz/controls/text_ctrl.h>
+#include <qz/controls/tree_ctrl.h>
+#include <qz/graphics/image_list.h>
+#include <qz/images/image.h>
+
+#include <commctrl.h>
+
+#include <map>
+#include <random>
+
+using namespace qz::test;
+
+namespace {
+
+/// Counts the objects that are alive.
+class Counted : public qzTreeItemData {
+public:
+    Counted() { ++ms_alive; }
+    ~Counted() override { --ms_alive; }
+
+    static inline int ms_alive = 0;
+};
+
+class BackwardTree : public qzTreeCtrl {
+    QZ_CLASS(BackwardTree)
+
+public:
+    using qzTreeCtrl::qzTreeCtrl;
+    int OnCompareItems(const qzTreeItemId& first, const qzTreeItemId& second) override {
+        return qzTreeCtrl::OnCompareItems(second, first);
+    }
+};
+
+QZ_ABSTRACT_CLASS(BackwardTree, qzTreeCtrl)
+
+class TreeCtrl : public PanelTest {
+protected:
+    /// The root R, expanded, has the children A, B and C; A has the child a.
+    template <typename Tree = qzTreeCtrl>
+    void Plant(long style = 0) {
+        tree =
+            new Tree(panel, qzID_ANY, qzPoint(5, 5), qzSize(200, 170), qzTR_DEFAULT_STYLE | style);
+        items['R'] = tree->AddRoot("R");
+        for (const char name : {'A', 'B', 'C', 'a'})
+            items[name] = tree->AppendItem(items[name == 'a' ? 'A' : 'R'], qzString(name), -1, -1,
+                                           new Counted);
+        tree->Expand(items['R']);
+        Settle();
+    }
+
+    qzPoint OnLabel(char name) {
+        qzRect rect;
+        EXPECT_TRUE(tree->GetBoundingRect(items[name], rect, true));
+        return qzPoint(rect.x + 4, rect.y + rect.height / 2);
+    }
+
+    std::string Selections() const {
+        qzArrayTreeItemIds selected;
+        tree->GetSelections(selected);
+        std::string names;
+        for (const qzTreeItemId& item : selected)
+            names += tree->GetItemText(item).c_str();
+        return names;
+    }
+
+    qzTreeCtrl* tree = nullptr;
+    std::map<char, qzTreeItemId> items;
+};
+
+using Model = std::map<void*, std::vector<qzTreeItemId>>;
+
+void Forget(Model& model, void* item) {
+    for (const qzTreeItemId& child : model[item])
+        Forget(model, child.GetHandle());
+    model.erase(item);
+}
+
+std::vector<qzTreeItemId> NativeChildren(const qzTreeCtrl* tree, void* item) {
+    std::vector<qzTreeItemId> children;
+    for (LRESULT child = Send(tree, TVM_GETNEXTITEM, TVGN_CHILD, item); child;
+         child = Send(tree, TVM_GETNEXTITEM, TVGN_NEXT, child))
+        children.emplace_back(reinterpret_cast<void*>(child));
+    return children;
+}
+
+qzBitmap Square(unsigned char red, unsigned char green) {
+    qzImage image(16, 16);
+    for (int i = 0; i < 16 * 16; ++i)
+        image.SetRGB(i % 16, i / 16, red, green, 0);
+    return qzBitmap(image);
+}
+
+} // namespace
+
+TEST_F(TreeCtrl, RandomEditsAgreeWithAModelAndFreeTheDataOnce) {
+    tree = new qzTreeCtrl(panel);
+    std::vector<qzTreeItemId> known = {tree->AddRoot("root", -1, -1, new Counted)};
+    Model model = {{known[0].GetHandle(), {}}};
+    std::mt19937 random(7);
+    for (int step = 0; step < 400; ++step) {
+        const qzTreeItemId parent = known[random() % known.size()];
+        std::vector<qzTreeItemId>& children = model[parent.GetHandle()];
+        const unsigned at = random() % (children.size() + 2);
+        if (random() % 3 == 0 && at < children.size()) {
+            tree->Delete(children[at]);
+            Forget(model, children[at].GetHandle());
+            children.erase(children.begin() + at);
+            const auto gone = [&](const qzTreeItemId& id) { return !model.count(id.GetHandle()); };
+            known.erase(std::remove_if(known.begin(), known.end(), gone), known.end());
+        } else {
+            known.push_back(tree->InsertItem(parent, at, "item", -1, -1, new Counted));
+            children.insert(children.begin() + std::min<size_t>(at, children.size()), known.back());
+            model[known.back().GetHandle()];
+            if (step % 4 == 0)
+                tree->SetItemImage(known.back(), 1, qzTREE_ICON_EXPANDED);
+        }
+        ASSERT_EQ(Counted::ms_alive, static_cast<int>(model.size()));
+    }
+
+    EXPECT_EQ(tree->GetChildrenCount(known[0]) + 1, model.size());
+    for (const auto& [item, children] : model) {
+        EXPECT_TRUE(NativeChildren(tree, item) == children);
+        EXPECT_EQ(tree->GetItemData(qzTreeItemId(item))->GetId().GetHandle(), item);
+    }
+    panel->Destroy();
+    EXPECT_EQ(Counted::ms_alive, 0);
+}
+
+TEST_F(TreeCtrl, AnInvalidIdChangesNothing) {
+    Plant();
+    tree->Delete(qzTreeItemId());
+    tree->DeleteChildren(qzTreeItemId());
+    EXPECT_FALSE(tree->AddRoot("second"));
+    EXPECT_FALSE(tree->AppendItem(qzTreeItemId(), "orphan"));
+    EXPECT_EQ(tree->GetCount(), 5u);
+}
+
+TEST_F(TreeCtrl, AHiddenRootIsNoNativeItem) {
+    Plant(qzTR_HIDDEN_ROOT);
+    const qzTreeItemId root = items['R'];
+    EXPECT_EQ(root.GetHandle(), TVI_ROOT);
+    EXPECT_EQ(tree->GetCount(), 4u);
+    EXPECT_TRUE(tree->GetItemParent(items['B']) == root);
+    EXPECT_TRUE(tree->GetLastChild(root) == items['C']);
+    EXPECT_FALSE(tree->IsVisible(root) || tree->AddRoot("second"));
+
+    auto* data = new Counted;
+    tree->SetItemData(root, data);
+    tree->SetItemData(root, data);
+    EXPECT_EQ(Counted::ms_alive, 5);
+    tree->DeleteAllItems();
+    EXPECT_EQ(Counted::ms_alive, 0);
+    EXPECT_FALSE(tree->GetRootItem());
+}
+
+TEST_F(TreeCtrl, TheExpandedImageSurvivesOtherImageChanges) {
+    Plant();
+    auto* images = new qzImageList(16, 16);
+    for (const qzBitmap& square : {Square(0, 0), Square(255, 0), Square(0, 255)})
+        images->Add(square);
+    tree->AssignImageList(images);
+    tree->AssignImageList(images);
+
+    const qzTreeItemData* data = tree->GetItemData(items['A']);
+    tree->SetItemImage(items['A'], 2, qzTREE_ICON_EXPANDED);
+    tree->SetItemImage(items['A'], 1);
+    // This one becomes a callback too, with the application's data in its parameter word.
+    tree->SetItemImage(items['B'], -1);
+    EXPECT_EQ(tree->GetItemImage(items['A']), 1);
+    EXPECT_EQ(tree->GetItemImage(items['A'], qzTREE_ICON_SELECTED_EXPANDED), 2);
+    EXPECT_EQ(tree->GetItemData(items['A']), data);
+
+    EXPECT_EQ(WindowPixels(tree).Count(RGB(255, 0, 0)), 256);
+    tree->Expand(items['A']);
+    EXPECT_GT(WindowPixels(tree).Count(RGB(0, 255, 0)), 200);
+}
+
+TEST_F(TreeCtrl, ItemColoursAreDrawnUnlessSelected) {
+    Plant();
+    tree->SetItemBackgroundColour(items['B'], qzColour(0, 255, 0));
+    EXPECT_FALSE(tree->GetItemTextColour(items['B']).Ok());
+    EXPECT_TRUE(WindowPixels(tree).BoundsOf(RGB(0, 255, 0)).Inside(OnLabel('B')));
+    Click(tree, OnLabel('B'));
+    EXPECT_EQ(WindowPixels(tree).Count(RGB(0, 255, 0)), 0);
+}
+
+TEST_F(TreeCtrl, ADerivedClassDecidesTheOrder) {
+    Plant<BackwardTree>();
+    tree->SetItemImage(items['A'], 0, qzTREE_ICON_EXPANDED);
+    tree->SortChildren(items['R']);
+    EXPECT_TRUE(NativeChildren(tree, items['R'].GetHandle()) ==
+                (std::vector{items['C'], items['B'], items['A']}));
+}
+
+TEST_F(TreeCtrl, SelectingAndExpandingHonourVetoes) {
+    Plant();
+    Click(tree, OnLabel('A'));
+    bool allow = false;
+    const auto decide = [&](qzTreeEvent& event) { allow ? event.Allow() : event.Veto(); };
+    const OnEvent<qzTreeEvent> onSelect(tree, qzEVT_COMMAND_TREE_SEL_CHANGING, decide);
+    const OnEvent<qzTreeEvent> onExpand(tree, qzEVT_COMMAND_TREE_ITEM_EXPANDING, decide);
+    EventRecorder events(panel, {qzEVT_COMMAND_TREE_SEL_CHANGED, qzEVT_COMMAND_TREE_ITEM_EXPANDED});
+
+    PressKey(VK_RIGHT);
+    Click(tree, OnLabel('B'));
+    Click(tree, OnLabel('B'), Button::Right);
+    tree->SelectItem(items['C']);
+    EXPECT_EQ(Selections(), "A");
+    EXPECT_FALSE(tree->IsExpanded(items['A']));
+    EXPECT_EQ(events.Count(), 0u);
+
+    allow = true;
+    PressKey(VK_RIGHT);
+    Click(tree, OnLabel('B'));
+    ASSERT_EQ(events.Types(),
+              (EventTypes{qzEVT_COMMAND_TREE_ITEM_EXPANDED, qzEVT_COMMAND_TREE_SEL_CHANGED}));
+    EXPECT_TRUE(events.Last<qzTreeEvent>().GetItem() == items['B']);
+    EXPECT_TRUE(events.Last<qzTreeEvent>().GetOldItem() == items['A']);
+}
+
+TEST_F(TreeCtrl, KeysAndClicksActivate) {
+    Plant();
+    EventRecorder events(panel, {qzEVT_COMMAND_TREE_ITEM_ACTIVATED, qzEVT_COMMAND_TREE_KEY_DOWN,
+                                 qzEVT_COMMAND_TREE_ITEM_RIGHT_CLICK});
+    DoubleClick(tree, OnLabel('A'));
+    EXPECT_TRUE(tree->IsExpanded(items['A']));
+    PressKey(VK_SPACE);
+    EXPECT_EQ(events.Last<qzTreeEvent>().GetKeyCode(), ' ');
+    Click(tree, OnLabel('C'), Button::Right);
+    EXPECT_EQ(events.Types(),
+              (EventTypes{qzEVT_COMMAND_TREE_ITEM_ACTIVATED, qzEVT_COMMAND_TREE_ITEM_ACTIVATED,
+                          qzEVT_COMMAND_TREE_KEY_DOWN, qzEVT_COMMAND_TREE_ITEM_RIGHT_CLICK}));
+    EXPECT_EQ(Selections(), "C");
+}
+
+TEST_F(TreeCtrl, ShiftAndControlMakeAMultipleSelection) {
+    Plant(qzTR_MULTI_SELECT);
+    tree->Expand(items['A']);
+    Click(tree, OnLabel('A'));
+    Click(tree, OnLabel('C'), Button::Left, {VK_SHIFT});
+    EXPECT_EQ(Selections(), "aABC");
+    Click(tree, OnLabel('B'), Button::Left, {VK_CONTROL});
+    EXPECT_EQ(Selections(), "aAC");
+    PressKey(VK_UP, {VK_SHIFT});
+    EXPECT_EQ(Selections(), "aB");
+    Click(tree, OnLabel('R'));
+    EXPECT_EQ(Selections(), "R");
+    EXPECT_FALSE(tree->GetSelection());
+}
+
+TEST_F(TreeCtrl, LabelEditingHonoursVetoes) {
+    Plant(qzTR_RENAME_LABELS);
+    const auto refuse = [](qzTreeEvent& event) {
+        if (event.GetLabel() == "C")
+            event.Veto();
+    };
+    const OnEvent<qzTreeEvent> onBegin(tree, qzEVT_COMMAND_TREE_BEGIN_LABEL_EDIT, refuse);
+    const OnEvent<qzTreeEvent> onEnd(tree, qzEVT_COMMAND_TREE_END_LABEL_EDIT, refuse);
+    EventRecorder ends(tree, {qzEVT_COMMAND_TREE_END_LABEL_EDIT});
+    EXPECT_EQ(tree->EditLabel(items['C']), nullptr);
+
+    for (const auto& [typed, key] :
+         {std::pair("new", VK_RETURN), std::pair("C", VK_RETURN), std::pair("no", VK_ESCAPE)}) {
+        ASSERT_NE(tree->EditLabel(items['B']), nullptr);
+        TypeText(typed);
+        PressKey(key);
+        EXPECT_EQ(tree->GetEditControl(), nullptr);
+        EXPECT_STREQ(tree->GetItemText(items['B']).c_str(), "new");
+        EXPECT_EQ(ends.Last<qzTreeEvent>().IsEditCancelled(), key == VK_ESCAPE);
+    }
+
+    tree->EditLabel(items['A']);
+    tree->EditLabel(items['B'])->SetValue("left");
+    tree->SetFocus();
+    EXPECT_EQ(tree->GetEditControl(), nullptr);
+    EXPECT_STREQ(tree->GetItemText(items['B']).c_str(), "left");
+}
+
+TEST_F(TreeCtrl, ADragStartsOnlyIfAllowedAndLeavesNoTrace) {
+    Plant();
+    EventRecorder drops(tree, {qzEVT_COMMAND_TREE_END_DRAG});
+    Drag(tree, OnLabel('A'), OnLabel('C'));
+    EXPECT_EQ(drops.Count(), 0u);
+
+    const OnEvent<qzTreeEvent> allow(tree, qzEVT_COMMAND_TREE_BEGIN_DRAG,
+                                     [](qzTreeEvent& event) { event.Allow(); });
+    Drag(tree, OnLabel('A'), OnLabel('C'));
+    ASSERT_EQ(drops.Count(), 1u);
+    EXPECT_TRUE(drops.Last<qzTreeEvent>().GetItem() == items['C']);
+    EXPECT_EQ(::GetCapture(), nullptr);
+    EXPECT_EQ(Send(tree, TVM_GETITEMSTATE, items['C'].GetHandle(), TVIS_DROPHILITED) &
+                  TVIS_DROPHILITED,
+              0);
+    EXPECT_TRUE(EqualsFullRepaint(tree));
+}
