@@ -12,6 +12,9 @@
 
 QZ_ABSTRACT_CLASS(qzControl, qzWindow)
 
+// Defined here so that the DLL exports it: a program that binds it to a reference imports it.
+constexpr QZDWORD qzControl::kDefaultExStyle;
+
 QZ_EVENT_TABLE(qzControl, qzWindow, qzOn(qzEVT_ERASE_BACKGROUND, &qzControl::OnEraseBackground))
 
 namespace {

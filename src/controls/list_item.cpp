@@ -1,7 +1,5 @@
 #include <qz/controls/list_item.h>
 
-#include "core/unshared.h"
-
 const qzEventType qzEVT_COMMAND_LIST_BEGIN_DRAG = qzNewEventType();
 const qzEventType qzEVT_COMMAND_LIST_BEGIN_RDRAG = qzNewEventType();
 const qzEventType qzEVT_COMMAND_LIST_BEGIN_LABEL_EDIT = qzNewEventType();
@@ -43,6 +41,6 @@ qzFont qzListItem::GetFont() const {
 void qzListEvent::Unshare() {
     qzNotifyEvent::Unshare();
     const long mask = m_item.GetMask();
-    m_item.SetText(qz::Unshared(m_item.GetText()));
+    m_item.SetText(m_item.GetText().Clone());
     m_item.SetMask(mask);
 }

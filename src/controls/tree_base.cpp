@@ -1,7 +1,5 @@
 #include <qz/controls/tree_base.h>
 
-#include "core/unshared.h"
-
 const qzEventType qzEVT_COMMAND_TREE_BEGIN_DRAG = qzNewEventType();
 const qzEventType qzEVT_COMMAND_TREE_BEGIN_RDRAG = qzNewEventType();
 const qzEventType qzEVT_COMMAND_TREE_BEGIN_LABEL_EDIT = qzNewEventType();
@@ -31,5 +29,5 @@ void qzTreeEvent::SetKeyEvent(const qzKeyEvent& event) {
 
 void qzTreeEvent::Unshare() {
     qzNotifyEvent::Unshare();
-    m_label = qz::Unshared(m_label);
+    m_label = m_label.Clone();
 }

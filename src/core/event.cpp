@@ -1,7 +1,5 @@
 #include <qz/core/event.h>
 
-#include "core/unshared.h"
-
 QZ_ABSTRACT_CLASS(qzEvent, qzObject)
 QZ_DYNAMIC_CLASS(qzIdleEvent, qzEvent)
 QZ_DYNAMIC_CLASS(qzCommandEvent, qzEvent)
@@ -20,5 +18,5 @@ qzCommandEvent::qzCommandEvent(qzEventType type, int id) : qzEvent(id, type) {
 }
 
 void qzCommandEvent::Unshare() {
-    m_commandString = qz::Unshared(m_commandString);
+    m_commandString = m_commandString.Clone();
 }

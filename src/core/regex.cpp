@@ -54,6 +54,7 @@ private:
 
     regex_t m_pattern{};
     std::vector<regmatch_t> m_slots;
+    bool m_byLines = false;
     bool m_compiled = false;
     bool m_matched = false;
 };
@@ -65,6 +66,7 @@ bool qzRegExImpl::Compile(const qzString& pattern, int flags) {
         return false;
     }
     m_compiled = true;
+    m_byLines = flags & qzREGEX_NEWLINE;
     m_slots.resize(flags & qzREGEX_NO_OFFSETS ? 0 : m_pattern.re_nsub + 1);
     return true;
 }
@@ -117,8 +119,9 @@ int qzRegExImpl::Replace(qzString& text, const char* replacement, unsigned maxMa
     std::string result;
     const char* rest = text.begin();
     unsigned count = 0;
+    bool atLineStart = true;
     while ((maxMatches == 0 || count < maxMatches) &&
-           Matches(rest, count == 0 ? 0 : qzREGEX_NOT_LINE_START)) {
+           Matches(rest, atLineStart ? 0 : qzREGEX_NOT_LINE_START)) {
         const auto match = GetMatch(0);
         if (!match)
             return -1;
@@ -126,9 +129,11 @@ int qzRegExImpl::Replace(qzString& text, const char* replacement, unsigned maxMa
         Expand(replacement, rest, result);
         rest += match->start + match->length;
         ++count;
+        atLineStart = false;
         if (match->length == 0) {
             if (!*rest)
                 break;
+            atLineStart = m_byLines && *rest == '\n';
             result += *rest++; // or the same empty match would be found for ever
         }
     }

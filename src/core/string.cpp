@@ -50,6 +50,9 @@ qzString Concatenate(std::string_view left, std::string_view right) {
 
 const char* const qzEmptyString = &emptyBuffer.terminator;
 
+// Defined here so that the DLL exports it: a program that binds it to a reference imports it.
+constexpr unsigned qzString::npos;
+
 char* copystring(const char* text) {
     const size_t size = LengthOf(text) + size_t{1};
     return static_cast<char*>(std::memcpy(new char[size], text ? text : "", size));

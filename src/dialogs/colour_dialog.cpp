@@ -30,6 +30,9 @@ UINT_PTR CALLBACK qzColourDialogHookProc(HWND window, UINT message, WPARAM, LPAR
 
 QZ_DYNAMIC_CLASS(qzColourData, qzObject)
 
+// Defined here so that the DLL exports it: a program that binds it to a reference imports it.
+constexpr int qzColourData::CustomColourCount;
+
 qzColourData::qzColourData() : m_dataColour(0, 0, 0) {
     for (qzColour& colour : m_custColours)
         colour.Set(255, 255, 255);

@@ -34,6 +34,9 @@ const qzEventType qzEVT_COMMAND_SPLITTER_DOUBLECLICKED = qzNewEventType();
 const qzEventType qzEVT_COMMAND_SPLITTER_UNSPLIT = qzNewEventType();
 
 QZ_DYNAMIC_CLASS(qzSplitterWindow, qzWindow)
+
+// Defined here so that the DLL exports it: a program that binds it to a reference imports it.
+constexpr int qzSplitterWindow::kRefused;
 QZ_DYNAMIC_CLASS(qzSplitterEvent, qzNotifyEvent)
 
 QZ_EVENT_TABLE(qzSplitterWindow, qzWindow, qzOn(qzEVT_PAINT, &qzSplitterWindow::OnPaint),

@@ -5,8 +5,6 @@
 
 #include <algorithm>
 
-#include "core/unshared.h"
-
 QZ_DYNAMIC_CLASS(qzMouseEvent, qzEvent)
 QZ_DYNAMIC_CLASS(qzKeyEvent, qzEvent)
 QZ_DYNAMIC_CLASS(qzNavigationKeyEvent, qzEvent)
@@ -129,8 +127,8 @@ qzWindow* qzWindowDestroyEvent::GetWindow() const {
 
 void qzHelpEvent::Unshare() {
     qzCommandEvent::Unshare();
-    m_target = qz::Unshared(m_target);
-    m_link = qz::Unshared(m_link);
+    m_target = m_target.Clone();
+    m_link = m_link.Clone();
 }
 
 qzDropFilesEvent::qzDropFilesEvent(const qzDropFilesEvent& other)
@@ -142,13 +140,13 @@ qzDropFilesEvent::qzDropFilesEvent(const qzDropFilesEvent& other)
 }
 
 void qzDropFilesEvent::Unshare() {
-    if (m_files)
-        std::transform(m_files.get(), m_files.get() + m_count, m_files.get(), qz::Unshared);
+    for (int i = 0; m_files && i < m_count; ++i)
+        m_files[i] = m_files[i].Clone();
 }
 
 void qzUpdateUIEvent::Unshare() {
     qzCommandEvent::Unshare();
-    m_text = qz::Unshared(m_text);
+    m_text = m_text.Clone();
 }
 
 qzWindow* qzFindFocusDescendant(qzWindow* ancestor) {

@@ -148,6 +148,18 @@ TEST_F(Locale, ALanguageSetsTheThreadAndTheRunTimeLibrary) {
     EXPECT_EQ(locale.GetLanguage(), 92);
 }
 
+TEST_F(Locale, TheDefaultLanguageLeavesTheThreadAlone) {
+    constexpr LCID kFrench = MAKELCID(MAKELANGID(LANG_FRENCH, SUBLANG_FRENCH), SORT_DEFAULT);
+    ::SetThreadLocale(kFrench);
+    m_folder.Write("qzstd.mo", OpenAs("Auf"));
+    qzLocale locale;
+    ASSERT_TRUE(locale.Init());
+    EXPECT_EQ(locale.GetLanguage(), qzLocale::GetSystemLanguage());
+    EXPECT_EQ(::GetThreadLocale(), kFrench);
+    EXPECT_NE(Text(locale.GetSysName()), "C");
+    EXPECT_STREQ(qzTranslate("Open"), "Auf");
+}
+
 TEST_F(Locale, FailuresAreReportedInTheirOwnWords) {
     qzLocale locale;
     EXPECT_FALSE(locale.Init(qzLANGUAGE_UNKNOWN) || locale.Init(999) || qzGetLocale());

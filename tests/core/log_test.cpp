@@ -7,6 +7,7 @@
 
 #include <functional>
 
+#include "support/child_program.h"
 #include "support/files.h"
 #include "support/log_capture.h"
 #include "support/scoped_app.h"
@@ -171,6 +172,11 @@ TEST_F(Log, WritesStampedLinesToAStream) {
     qzLog::SetActiveTarget(nullptr);
     std::fclose(stream);
     EXPECT_EQ(folder.Read("log"), "at 100%: Error: one\ntwo\n");
+}
+
+TEST_F(Log, GoesToStandardErrorWithoutAnApplicationAndAbortsOnAFatalRecord) {
+    EXPECT_EQ(qz::test::RunProgram("fatal_log_probe.exe").output,
+              "Error: first\nFatal error: second\nProgram aborted.\nSIGABRT");
 }
 
 TEST_F(Log, MessageOutputComesFromTheApplicationAndCanGoToTheLog) {

@@ -81,6 +81,15 @@ TEST(RegEx, ReplacesByTemplate) {
     }
 }
 
+TEST(RegEx, ReplacingFindsTheStartOfTheLineAfterAnEmptyOne) {
+    qzString text = "\na\n\nb";
+    EXPECT_EQ(qzRegEx("^", qzREGEX_NEWLINE).Replace(&text, ">"), 4);
+    EXPECT_EQ(Text(text), ">\n>a\n>\n>b");
+
+    text = "\na";
+    EXPECT_EQ(qzRegEx("^").Replace(&text, ">"), 1);
+}
+
 TEST(RegEx, AnInvalidPatternIsLoggedOnceAndDisablesTheObject) {
     const LogCapture log;
     qzRegEx regex("a");

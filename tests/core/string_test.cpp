@@ -152,8 +152,13 @@ TEST(String, CopiesShareUntilOneChanges) {
     EXPECT_EQ((copy = '\0').Length(), 1u);
 }
 
+TEST(String, NposCanBeBoundToAReference) {
+    // Through a volatile pointer, so that the compiler has to import the constant.
+    const unsigned* volatile const address = &qzString::npos;
+    EXPECT_EQ(*address, 4294967195u);
+}
+
 TEST(String, CapacityFollowsItsRule) {
-    EXPECT_EQ(npos, 4294967195u);
     EXPECT_EQ(qzString('x', 15).capacity(), 19u);
     qzString text('x', 16);
     EXPECT_EQ(text.Pad(19).capacity(), 35u);
