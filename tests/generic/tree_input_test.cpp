@@ -1,0 +1,139 @@
+#include "generic/tree_fixture.h"
+
+#include <qz/windowing/message_dialog.h>
+
+namespace {
+
+using namespace qz::test;
+using TreeInput = GenericTreeTest;
+
+TEST_F(TreeInput, KeysWalkAndFoldTheTree) {
+    MakeTree();
+    tree->SetItemHasChildren(items["banana"]);
+    const std::pair<int, const char*> steps[] = {
+        {VK_DOWN, "apple"},     {VK_RIGHT, "core"},     {VK_DOWN, "peel"},   {VK_LEFT, "apple"},
+        {VK_SUBTRACT, "apple"}, {VK_DOWN, "banana"},    {VK_RIGHT, "berry"}, {VK_UP, "banana"},
+        {VK_UP, "apple"},       {VK_MULTIPLY, "apple"}, {VK_DOWN, "core"},   {VK_DOWN, "pip"},
+        {VK_END, "berry"},      {VK_HOME, "root"}};
+    for (const auto& [key, expected] : steps) {
+        PressKey(key);
+        ASSERT_EQ(Selected(), expected) << key;
+    }
+
+    const OnEvent<qzTreeEvent> consume(panel, qzEVT_COMMAND_TREE_KEY_DOWN, [](qzTreeEvent& event) {
+        EXPECT_EQ(event.GetKeyCode(), qzKEY_END);
+    });
+    PressKey(VK_END);
+    EXPECT_EQ(Selected(), "root");
+}
+
+TEST_F(TreeInput, TypingFindsAnItem) {
+    MakeTree();
+    TypeText("pe");
+    EXPECT_EQ(Selected(), "peel");
+    EXPECT_TRUE(WaitUntil([&] {
+        TypeText("b");
+        return Selected() == "banana";
+    }));
+}
+
+TEST_F(TreeInput, ClicksSelectWithModifiersAndToggle) {
+    MakeTree(qzTR_DEFAULT_STYLE | qzTR_MULTI_SELECT);
+    Click(tree, On("banana"));
+    Click(tree, On("root"), Button::Left, {VK_CONTROL});
+    EXPECT_EQ(Selected(), "root banana");
+    Click(tree, On("banana"), Button::Left, {VK_CONTROL});
+    EXPECT_EQ(Selected(), "root");
+    Click(tree, On("berry"));
+    Click(tree, On("apple"), Button::Left, {VK_SHIFT});
+    EXPECT_EQ(Selected(), "apple core pip peel banana berry");
+
+    DoubleClick(tree, On("apple"));
+    EXPECT_TRUE(tree->IsExpanded(items["apple"]));
+    DoubleClick(tree, qzPoint(RectOf(items["core"]).x - tree->GetSpacing(), On("core").y));
+    EXPECT_TRUE(tree->IsExpanded(items["core"]));
+    EXPECT_EQ(Selected(), "apple");
+}
+
+TEST_F(TreeInput, ADragNamesThePressedItemAndLeavesNoTrace) {
+    MakeTree();
+    EventRecorder events(panel, {qzEVT_COMMAND_TREE_END_DRAG});
+    const auto drag = [&] {
+        MoveMouse(tree, On("berry"));
+        PressMouse(Button::Right);
+        for (const char* name : {"banana", "apple", "root", "banana", "apple"})
+            MoveMouse(tree, On(name));
+        ReleaseMouse(Button::Right);
+    };
+    drag();
+    EXPECT_EQ(events.Count(), 0u);
+
+    const WindowPixels before(tree);
+    const OnEvent<qzTreeEvent> allow(panel, qzEVT_COMMAND_TREE_BEGIN_RDRAG,
+                                     [&](qzTreeEvent& event) {
+                                         EXPECT_EQ(NameOf(event.GetItem()), "berry");
+                                         event.Allow();
+                                     });
+    drag();
+    ASSERT_EQ(events.Count(), 1u);
+    EXPECT_EQ(NameOf(events.Last<qzTreeEvent>().GetItem()), "apple");
+    EXPECT_TRUE(WindowPixels(tree) == before);
+    EXPECT_EQ(::GetCapture(), nullptr);
+}
+
+TEST_F(TreeInput, LabelsAreEditedInPlace) {
+    MakeTree(qzTR_DEFAULT_STYLE | qzTR_RENAME_LABELS);
+    EventRecorder events(panel, {qzEVT_COMMAND_TREE_END_LABEL_EDIT});
+    const auto retype = [&](const char* text) {
+        tree->GetEditControl()->SetSelection(-1, -1);
+        TypeText(text);
+    };
+
+    Click(tree, On("banana"));
+    Click(tree, On("banana"));
+    ASSERT_TRUE(WaitUntil([&] { return tree->GetEditControl() != nullptr; }));
+    const int width = tree->GetEditControl()->GetSize().width;
+    retype("a long plantain");
+    EXPECT_GT(tree->GetEditControl()->GetSize().width, width);
+    PressKey(VK_RETURN);
+    EXPECT_EQ(Selected(), "a long plantain");
+    EXPECT_EQ(::GetFocus(), tree->GetHWND());
+
+    tree->Edit(items["berry"]);
+    retype("no");
+    PressKey(VK_ESCAPE);
+    EXPECT_TRUE(events.Last<qzTreeEvent>().IsEditCancelled());
+    EXPECT_EQ(NameOf(items["berry"]), "berry");
+
+    tree->Edit(items["berry"]);
+    retype("fig");
+    Click(tree, On("root"));
+    EXPECT_EQ(NameOf(items["berry"]), "fig");
+
+    tree->Edit(items["berry"]);
+    retype("gone");
+    tree->Delete(items["berry"]);
+    Settle();
+    EXPECT_EQ(events.Count(), 3u);
+    EXPECT_TRUE(tree->GetChildren().IsEmpty());
+}
+
+TEST_F(TreeInput, AMessageBoxInTheRenameHandlerDoesNotRepeatTheEvent) {
+    MakeTree();
+    int calls = 0;
+    const OnEvent<qzTreeEvent> refuse(panel, qzEVT_COMMAND_TREE_END_LABEL_EDIT,
+                                      [&](qzTreeEvent& event) {
+                                          if (++calls == 1)
+                                              qzMessageBox("No", "Rename", qzOK, frame);
+                                          event.Veto();
+                                      });
+    tree->Edit(items["berry"]);
+    TypeText("x");
+    const DialogAnswer answer(IDOK);
+    PressKey(VK_RETURN);
+    EXPECT_EQ(calls, 1);
+    EXPECT_NE(tree->GetEditControl(), nullptr);
+    EXPECT_EQ(NameOf(items["berry"]), "berry");
+}
+
+} // namespace
