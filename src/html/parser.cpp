@@ -17,6 +17,17 @@ qzArrayString SplitTagNames(const qzString& names) {
     return qzStringTokenize(names, ", ", qzTOKEN_STRTOK);
 }
 
+/// Far cheaper than building the tags of a page that has nothing to tell.
+bool MentionsCharset(const qzString& text) {
+    constexpr std::string_view kWord = "CHARSET";
+    for (std::size_t at = kWord.size(); (at = text.View().find('=', at)) != kWord.npos; ++at) {
+        if (std::equal(kWord.begin(), kWord.end(), text.begin() + at - kWord.size(),
+                       [](char wanted, char ch) { return qz::ToAsciiUpper(ch) == wanted; }))
+            return true;
+    }
+    return false;
+}
+
 class qzMetaTagParser : public qzHtmlParser {
 public:
     qzObject* GetProduct() override { return nullptr; }
@@ -83,6 +94,8 @@ void qzHtmlParser::DoneParser() {
 
 qzString qzHtmlParser::ExtractCharsetInformation(const qzString& text) {
     qzString charset;
+    if (!MentionsCharset(text))
+        return charset;
     qzMetaTagParser parser;
     parser.AddTagHandler(new qzMetaTagHandler(&charset));
     parser.Parse(text);

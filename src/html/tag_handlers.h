@@ -33,7 +33,7 @@ protected:
 
     /// Makes the parser's font attributes take effect from here on.
     void InsertFontCell() const {
-        Container().InsertCell(new qzHtmlFontCell(m_winParser->CreateCurrentFont()));
+        Container().InsertCell(new qzHtmlFontCell(m_winParser->CreateCurrentFontLazily()));
     }
 
     void ChangeTextColour(const qzColour& colour) const {

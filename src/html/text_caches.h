@@ -34,13 +34,25 @@ private:
     std::map<Key, qzFont> m_fonts;
 };
 
-/// Measures each word once in each font, and lets its cells share one string.
+class HtmlWordBlock;
+
+/// Makes the word cells of one parse. It measures each word once in each font, lets its cells share
+/// one string, and selects a font only when it has to: that costs as much as measuring 50 words.
 class HtmlWordCache {
 public:
-    /// A new cell, measured in the font that `dc` holds.
-    qzHtmlWordCell* CreateCell(std::string_view word, const qzDC& dc);
-    /// Extents hold for one device context only.
-    void Clear();
+    ~HtmlWordCache() { Reset(nullptr); }
+
+    /// Forgets all words, whose extents hold for one context only.
+    void Reset(qzDC* dc);
+    /// The context, with the font selected.
+    qzDC* GetDC();
+
+    /// The font of the words that follow. Without this call it is the one that the context holds.
+    void SetFont(const qzFont& font) { m_pendingFont = font; }
+    void SelectFont();
+
+    /// The caller owns the cell.
+    qzHtmlWordCell* CreateCell(std::string_view word);
 
 private:
     struct Word {
@@ -54,12 +66,19 @@ private:
         qzFont font;
         /// The keys view the texts of their own values.
         std::unordered_map<std::string_view, Word> words;
+        /// Of the printable ASCII characters. Empty unless they are known to add up.
+        std::vector<int> advances;
     };
 
-    WordsOfFont& GetWordsOf(const qzFont& font);
+    WordsOfFont& GetCurrentWords();
+    Word Measure(WordsOfFont& known, std::string_view text);
+    std::vector<int> MeasureAdvances();
 
+    qzDC* m_dc = nullptr;
+    qzFont m_pendingFont;
     std::unordered_map<const qzObjectRefData*, WordsOfFont> m_fonts;
     WordsOfFont* m_lastUsed = nullptr;
+    HtmlWordBlock* m_block = nullptr;
 };
 
 } // namespace qz

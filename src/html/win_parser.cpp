@@ -7,6 +7,7 @@
 #include <qz/graphics/font_mapper.h>
 #include <qz/html/html_window.h>
 
+#include "core/scoped_value.h"
 #include "html/lengths.h"
 #include "html/markup.h"
 #include "html/text_caches.h"
@@ -103,7 +104,7 @@ void qzHtmlWinParser::InitParser(const qzString& source) {
     qzHtmlParser::InitParser(source);
     ResetTextState();
     CreateCurrentFont();
-    m_charSize = m_dc->GetTextExtent("H");
+    m_charSize = GetDC()->GetTextExtent("H");
 
     OpenContainer(); // the root
     OpenContainer();
@@ -131,7 +132,7 @@ void qzHtmlWinParser::ResetTextState() {
 
 void qzHtmlWinParser::DoneParser() {
     m_container = nullptr;
-    m_words->Clear();
+    m_words->Reset(m_words->GetDC());
     SetInputEncoding(qzFONTENCODING_ISO8859_1);
     qzHtmlParser::DoneParser();
 }
@@ -190,8 +191,9 @@ void qzHtmlWinParser::AddWord(const char* begin, const char* end, bool withBlank
         m_wordBuffer.push_back(' ');
     std::replace(m_wordBuffer.begin(), m_wordBuffer.end(), m_nonBreakingSpace, ' ');
 
-    qzHtmlCell* const cell = m_words->CreateCell({m_wordBuffer.data(), m_wordBuffer.size()}, *m_dc);
-    cell->SetLink(m_link);
+    qzHtmlCell* const cell = m_words->CreateCell({m_wordBuffer.data(), m_wordBuffer.size()});
+    if (!m_link.GetHref().IsEmpty())
+        cell->SetLink(m_link);
     m_container->InsertCell(cell);
 }
 
@@ -200,9 +202,12 @@ void qzHtmlWinParser::AddWord(const char* begin, const char* end, bool withBlank
 void qzHtmlWinParser::SetDC(qzDC* dc, double pixelScale) {
     if (pixelScale != m_pixelScale)
         m_fonts->Clear();
-    m_words->Clear();
-    m_dc = dc;
+    m_words->Reset(dc);
     m_pixelScale = pixelScale;
+}
+
+qzDC* qzHtmlWinParser::GetDC() const {
+    return m_words->GetDC();
 }
 
 void qzHtmlWinParser::SetFonts(const qzString& normalFace, const qzString& fixedFace,
@@ -228,8 +233,15 @@ qzFont* qzHtmlWinParser::CreateCurrentFont() {
     qzFont* const font = m_fonts->Get(
         {m_fontSize, m_bold, m_italic, m_underlined, m_fixed, m_outputEncoding, GetFontFace()},
         qz::ScaleLength(m_fontSizes[m_fontSize - 1], m_pixelScale));
-    m_dc->SetFont(*font);
+    m_words->SetFont(*font);
+    if (!m_selectsLazily)
+        m_words->SelectFont();
     return font;
+}
+
+qzFont* qzHtmlWinParser::CreateCurrentFontLazily() {
+    const qz::ScopedValue lazily(m_selectsLazily, true);
+    return CreateCurrentFont();
 }
 
 // Encodings

@@ -169,6 +169,35 @@ TEST(HtmlText, TagsChangeTheFontAndPutItBack) {
         EXPECT_EQ(Styles(html), styles) << html;
 }
 
+TEST(HtmlText, EveryWordHasTheExtentThatWindowsGivesIt) {
+    std::string words;
+    for (int i = 0; i < 300; ++i)
+        words +=
+            std::string{char('?' + i % 60), 'f', char('A' + i / 60), i % 7 ? 'j' : '\xE9', ' '};
+    const std::string html =
+        words + "<b>" + words + "<i>" + words + "</i></b><tt>" + words + "</tt>";
+
+    struct CheckingDC : qzMemoryDC {
+        void DoDrawText(const qzString& text, qzCoord x, qzCoord) override {
+            wrong += x != nextX;
+            nextX = x + GetTextExtent(text).width;
+        }
+        int nextX = 0, wrong = 0;
+    };
+    for (const double scale : {1.0, 0.37}) {
+        CheckingDC dc;
+        dc.SetUserScale(scale, scale);
+        qzHtmlWinParser parser;
+        parser.SetDC(&dc);
+        const std::unique_ptr<qzHtmlCell> root(
+            static_cast<qzHtmlCell*>(parser.Parse(html.c_str())));
+        root->Layout(1000000);
+        root->Draw(dc, 0, 0, 0, INT_MAX);
+        EXPECT_GT(dc.nextX, 12000);
+        EXPECT_EQ(dc.wrong, 0) << scale;
+    }
+}
+
 TEST(HtmlLinks, NestAndAnchorsAreFoundByName) {
     const FixedPage page("<a href=out target=t>a<a href=in>b</a>c</a>d<a href=''>e</a>"
                          "<p><a name=n></a>f<p><a name=n></a>g");

@@ -48,7 +48,7 @@ qzWindow* Build(qzWindow* parent) {
         auto* window = new qzHtmlWindow(page, qzID_ANY, qzDefaultPosition, qzDefaultSize,
                                         qzHTML_AUTO_SCROLLBARS | qzSUNKEN_BORDER);
         window->SetPage(source);
-        row->Add(window, 1, qzSF_EXPAND | qzALL, kGap / 2);
+        row->Add(window, 1, qzSF_EXPAND | qzSF_ALL_BORDERS, kGap / 2);
     }
     SetContents(page, row);
     return page;

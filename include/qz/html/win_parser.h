@@ -11,6 +11,7 @@ class qzHtmlWindow;
 class qzHtmlWinParser;
 
 namespace qz {
+class HtmlCellTagHandler;
 class HtmlFontCache;
 class HtmlWordCache;
 } // namespace qz
@@ -61,7 +62,8 @@ public:
 
     /// Must come before a parse. The scale multiplies font sizes and the page's pixel measures.
     virtual void SetDC(qzDC* dc, double pixelScale = 1.0);
-    qzDC* GetDC() const { return m_dc; }
+    /// Handlers must take the context from here: only then is it sure to hold the current font.
+    qzDC* GetDC() const;
     double GetPixelScale() const { return m_pixelScale; }
     qzHtmlWindow* GetWindow() const { return m_window; }
 
@@ -130,6 +132,9 @@ protected:
     qzString DecodeText(const qzString& piece) const override;
 
 private:
+    friend class qz::HtmlCellTagHandler;
+
+    qzFont* CreateCurrentFontLazily();
     void ResetTextState();
     void AddWord(const char* begin, const char* end, bool withBlank);
     qzFontEncoding ChooseOutputEncoding(qzFontEncoding input) const;
@@ -141,8 +146,8 @@ private:
     std::vector<char> m_wordBuffer;
     qzHtmlWindow* m_window;
     double m_pixelScale = 1.0;
-    qzDC* m_dc = nullptr;
     qzHtmlContainerCell* m_container = nullptr;
+    bool m_selectsLazily = false;
     bool m_bold = false;
     bool m_italic = false;
     bool m_underlined = false;
