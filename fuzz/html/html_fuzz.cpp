@@ -18,13 +18,15 @@ constexpr int kSide = 200;
 Seeds PageSeeds() {
     return {
         "<html><head><meta http-equiv=content-type content='text/html; charset=iso-8859-2'>"
-        "<title>T</title><style>p{}</style><script>a<b</script></head><body text=red bgcolor=#102030>"
+        "<title>T</title><style>p{}</style><script>a<b</script></head>"
+        "<body text=red bgcolor=#102030>"
         "<h1 align=center>A &amp; &#66;&nbsp;&copy</h1><!-- <b> --><p align=justify>one <b>two "
         "<i>three</i></b> <font size=+2 face=Tahoma color=navy>four</font><br><big>five</big>"
         "<a name=n href='x#y' target=t>six</a></body></html>",
         "<table border width=90% cellspacing=4 cellpadding=2><tr valign=top align=right>"
         "<th colspan=2 width=30>a<td rowspan=3 width=20% bgcolor=teal>b c d<tr><td><table><td>e"
-        "<div style=page-break-before:always></div>f</table><td><ul><li>g<ol><li>h</ol></ul></table>",
+        "<div style=page-break-before:always></div>f</table>"
+        "<td><ul><li>g<ol><li>h</ol></ul></table>",
         "<center><hr size=4 width=50% noshade></center><blockquote><dl><dt>a<dd>b</dl></blockquote>"
         "<div align=right><pre>a\tb &lt;\n<u> c</u></pre></div><li>d",
         "<img src=memory:p.bmp width=90 height=70 align=texttop usemap=#m><img src=gone width=9>"
