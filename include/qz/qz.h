@@ -84,3 +84,5 @@
 #include <qz/dialogs/number_dialog.h>
 #include <qz/dialogs/progress_dialog.h>
 #include <qz/dialogs/text_dialog.h>
+
+#include <qz/generic/splitter_window.h>

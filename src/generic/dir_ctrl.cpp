@@ -251,10 +251,13 @@ void qzGenericDirCtrl::AddEntries(const qzTreeItemId& item, const qzString& path
 
 void qzGenericDirCtrl::CollapseDir(const qzTreeItemId& item) {
     qzDirItemData* const data = GetData(item);
-    if (data && data->IsExpanded()) {
-        data->SetExpanded(false);
-        m_treeCtrl->DeleteChildren(item);
-    }
+    if (!data || !data->IsExpanded())
+        return;
+
+    // The native tree may take the expand button away with the last child.
+    data->SetExpanded(false);
+    m_treeCtrl->DeleteChildren(item);
+    m_treeCtrl->SetItemHasChildren(item);
 }
 
 void qzGenericDirCtrl::ReCreateTree() {

@@ -4,6 +4,7 @@
 #include <qz/system/timer.h>
 #include <qz/windowing/system_settings.h>
 
+#include "generic/label_ruler.h"
 #include "generic/mouse_entries.h"
 #include "generic/tree_item.h"
 
@@ -140,6 +141,7 @@ bool qzGenericTreeCtrl::SetFont(const qzFont& font) {
 
 void qzGenericTreeCtrl::SetNormalFont(const qzFont& font) {
     m_normalFont = font;
+    m_ruler.reset();
     m_boldFont = qzFont(font.GetPointSize(), font.GetFamily(), font.GetStyle(), qzBOLD,
                         font.GetUnderlined(), font.GetFaceName(), font.GetEncoding());
 }

@@ -5,6 +5,7 @@
 #include <qz/graphics/image_list.h>
 #include <qz/graphics/window_dc.h>
 
+#include "generic/label_ruler.h"
 #include "generic/tree_item.h"
 
 #include <algorithm>
@@ -92,13 +93,23 @@ void qzGenericTreeCtrl::CalculateLineHeight() {
     MarkDirty();
 }
 
+qzSize qzGenericTreeCtrl::MeasureLabel(const Item& item, qzDC& dc) {
+    const qzFont& font = GetFontOf(item);
+    if (font.GetRefData() != dc.GetFont().GetRefData())
+        dc.SetFont(font);
+    if (item.GetText().IsEmpty())
+        return qzSize(0, dc.GetCharHeight());
+    if (&font != &m_normalFont)
+        return dc.GetTextExtent(item.GetText());
+
+    if (!m_ruler)
+        m_ruler = std::make_unique<qz::LabelRuler>(dc);
+    return m_ruler->Measure(item.GetText(), dc);
+}
+
 void qzGenericTreeCtrl::CalculateSize(Item* item, qzDC& dc) {
     if (!item->isMeasured) {
-        if (const qzFont& font = GetFontOf(*item); font.GetRefData() != dc.GetFont().GetRefData())
-            dc.SetFont(font);
-        item->textExtent = dc.GetTextExtent(item->GetText());
-        if (item->GetText().IsEmpty())
-            item->textExtent.height = dc.GetCharHeight();
+        item->textExtent = MeasureLabel(*item, dc);
         item->isMeasured = true;
     }
 

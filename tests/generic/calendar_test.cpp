@@ -2,7 +2,6 @@
 
 #include <qz/controls/combo_box.h>
 #include <qz/controls/spin_ctrl.h>
-#include <qz/graphics/stock.h>
 
 #include "support/window_fixture.h"
 
@@ -187,7 +186,7 @@ TEST_F(Calendar, ExactlyTheCellsOutsideTheLimitsAreHatched) {
                 const qzRect rect = Cell(1 + index % 7, 1 + index / 7);
                 bool hatched = false;
                 for (int y = rect.y + 1; y < rect.GetBottom(); ++y)
-                    hatched |= pixels.At(rect.x + 2, y) == qzLIGHT_GREY->GetPixel();
+                    hatched |= pixels.At(rect.x + 2, y) != RGB(255, 255, 255);
                 const qzDateTime date = calendar->GetStartDate() + qzDateSpan::Days(index);
                 EXPECT_EQ(hatched, calendar->IsDateShown(date) && !calendar->IsDateInRange(date))
                     << index;

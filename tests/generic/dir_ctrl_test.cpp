@@ -46,8 +46,7 @@ protected:
         qzTextCtrl* editor = tree->EditLabel(tree->GetSelection());
         ASSERT_NE(editor, nullptr);
         editor->SetValue(name);
-        tree->EndEditLabel(tree->GetSelection(), cancel);
-        Settle();
+        PressKey(cancel ? VK_ESCAPE : VK_RETURN);
     }
 
     qzString PathOf(const char* name) const { return folder.Path(name).c_str(); }

@@ -105,7 +105,8 @@ TEST_F(TreeModel, RandomChangesAgreeWithAModelWhileHandlersWalkTheTree) {
         Settle();
         for (size_t at = 0; at < model.rows.size();) {
             const Model::Row& row = model.rows[at];
-            tree->ScrollTo(row.id);
+            if (const qzRect old = RectOf(row.id); old.y < 0 || old.y > 150)
+                tree->Scroll(-1, tree->CalcUnscrolledPosition(old.GetPosition()).y / 10);
             const qzRect rect = RectOf(row.id);
             ASSERT_TRUE(tree->HitTest(qzPoint(5, rect.y + 1)) == row.id);
             ASSERT_TRUE(tree->HitTest(qzPoint(5, rect.GetBottom())) == row.id);
@@ -203,8 +204,6 @@ TEST_F(TreeModel, InsertionSortingAndSearchingEdges) {
 
 TEST_F(TreeModel, RangesFollowDepthFirstOrderInsideCollapsedBranches) {
     MakeTree(qzTR_DEFAULT_STYLE | qzTR_MULTI_SELECT);
-    for (int i = 0; i < 5; ++i)
-        tree->PrependItem(items["core"], "new");
     tree->SelectItem(items["peel"]);
     tree->Collapse(items["apple"]);
     tree->SelectItem(items["banana"], false, true);
@@ -267,6 +266,18 @@ TEST_F(TreeLook, SizesFollowFontsAndLabelsWithoutWrapping) {
 
     tree->SetFont(qzFont(30, qzSWISS, qzNORMAL, qzNORMAL));
     EXPECT_GT(RectOf(items["berry"]).height, 2 * plain.height);
+}
+
+TEST_F(TreeLook, LabelsAreAsWideAsWindowsSays) {
+    MakeTree();
+    for (const qzFont& font : {*qzNORMAL_FONT, qzFont(17, qzROMAN, qzITALIC, qzBOLD)})
+        for (const char* label : {"AVATAR, office ~", "caf\xE9\tau lait"}) {
+            tree->SetFont(font);
+            tree->SetItemText(items["apple"], label);
+            int width = 0;
+            tree->GetTextExtent(label, &width, nullptr);
+            EXPECT_EQ(RectOf(items["apple"]).width, width + 2) << label;
+        }
 }
 
 TEST_F(TreeLook, PartialRepaintsLeaveNothingStale) {

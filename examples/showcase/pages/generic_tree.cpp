@@ -19,7 +19,8 @@ qzWindow* MakeTree(qzWindow* parent, long style) {
     auto* tree = new qzGenericTreeCtrl(parent, qzID_ANY, qzDefaultPosition, qzDefaultSize,
                                        style | qzTR_RENAME_LABELS | qzSUNKEN_BORDER);
     const auto find = [tree](const char* name) {
-        return tree->FindItem(tree->GetRootItem(), name);
+        const qzTreeItemId found = tree->FindItem(tree->GetRootItem(), name);
+        return found ? found : tree->GetRootItem();
     };
     for (const auto& [group, name] : kInstruments)
         tree->AppendItem(find(group), name);

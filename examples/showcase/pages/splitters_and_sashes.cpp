@@ -9,6 +9,7 @@ namespace {
 using namespace showcase;
 
 constexpr int kSmallestPane = 30;
+constexpr qzSize kInitialSize(300, 300);
 
 qzWindow* MakePane(qzWindow* parent, const char* text, const qzColour& colour) {
     auto* pane = new qzPanel(parent);
@@ -18,8 +19,8 @@ qzWindow* MakePane(qzWindow* parent, const char* text, const qzColour& colour) {
 }
 
 qzWindow* MakeSplitters(qzWindow* parent) {
-    auto* outer = new qzSplitterWindow(parent);
-    auto* inner = new qzSplitterWindow(outer, qzID_ANY, qzDefaultPosition, qzSize(200, 300),
+    auto* outer = new qzSplitterWindow(parent, qzID_ANY, qzDefaultPosition, kInitialSize);
+    auto* inner = new qzSplitterWindow(outer, qzID_ANY, qzDefaultPosition, kInitialSize,
                                        qzSPLITTER_3D_SASH | qzSPLITTER_LIVE_UPDATE);
     inner->SplitHorizontally(MakePane(inner, "Follows the sash at once", qzColour(215, 240, 215)),
                              MakePane(inner, "So does this", qzColour(255, 240, 200)), 140);
@@ -32,7 +33,7 @@ qzWindow* MakeSplitters(qzWindow* parent) {
 
 class Docks : public qzWindow {
 public:
-    explicit Docks(qzWindow* parent) : qzWindow(parent, qzID_ANY) {
+    explicit Docks(qzWindow* parent) : qzWindow(parent, qzID_ANY, qzDefaultPosition, kInitialSize) {
         Dock("Top", qzLAYOUT_TOP, qzLAYOUT_HORIZONTAL, qzSASH_BOTTOM);
         Dock("Left", qzLAYOUT_LEFT, qzLAYOUT_VERTICAL, qzSASH_RIGHT);
         Dock("Bottom", qzLAYOUT_BOTTOM, qzLAYOUT_HORIZONTAL, qzSASH_TOP);
@@ -101,10 +102,8 @@ qzWindow* Build(qzWindow* parent) {
     grid->AddGrowableCol(1);
     grid->Add(MakeHeading(panel, "Nested splitters"));
     grid->Add(MakeHeading(panel, "Docked sash windows"));
-    for (qzWindow* window : {MakeSplitters(panel), static_cast<qzWindow*>(new Docks(panel))}) {
-        window->SetSize(300, 300);
-        grid->Add(window, 0, qzSF_EXPAND);
-    }
+    grid->Add(MakeSplitters(panel), 0, qzSF_EXPAND);
+    grid->Add(new Docks(panel), 0, qzSF_EXPAND);
     grid->Add(MakeHeading(panel, "Simple tool bar"));
     grid->Add(0, 0);
     grid->Add(MakeToolBar(panel));

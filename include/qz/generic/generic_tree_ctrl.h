@@ -15,6 +15,10 @@ class qzGenericTreeItem;
 class qzTimer;
 class qzTreeTextCtrl;
 
+namespace qz {
+class LabelRuler;
+}
+
 /// A tree view that draws itself. It shares its styles, ids and events with qzTreeCtrl.
 /// An invalid id is ignored, an image of -1 is none, and a query for an item that is not there
 /// gives an invalid id. Any handler may change the tree, and delete the very item of its event.
@@ -130,7 +134,8 @@ public:
     /// Not supported: the result is always invalid.
     qzTreeItemId GetPrevVisible(const qzTreeItemId& item) const;
     /// The next item whose label begins with `prefix` in any case, going round from the end to the
-    /// top. `start` itself comes last for a single character, and otherwise first.
+    /// top. `start` itself comes last for a single character, and otherwise first. A hidden
+    /// root is never found.
     qzTreeItemId FindItem(const qzTreeItemId& start, const qzString& prefix) const;
 
     // Expanding. These events and DELETE_ITEM bypass the handlers that were pushed on the tree.
@@ -251,6 +256,7 @@ private:
     void UpdateIfDirty();
     void EnsureLayout() const;
     void CollectRows();
+    qzSize MeasureLabel(const Item& item, qzDC& dc);
     void ResizeItem(Item* item);
     const qzFont& GetFontOf(const Item& item) const;
     qzSize GetImageArea(const Item& item) const;
@@ -282,6 +288,8 @@ private:
 
     qzFont m_normalFont;
     qzFont m_boldFont;
+    /// For the normal font; null until it is needed.
+    std::unique_ptr<qz::LabelRuler> m_ruler;
     Item* m_root = nullptr;
     Item* m_current = nullptr;
     /// Where Up and Down go on.
