@@ -8,6 +8,7 @@
 #include <qz/windowing/frame.h>
 
 #include "core/scoped_value.h"
+#include "system/scoped_config_path.h"
 
 #include <algorithm>
 
@@ -41,26 +42,6 @@ constexpr char kNormalFaceKey[] = "qzHtmlWindow/FontFaceNormal";
 qzString FontSizeKey(int index) {
     return qzString::Format("qzHtmlWindow/FontsSize%i", index);
 }
-
-/// Moves a store to a path for a scope; an empty path leaves it where it is.
-class ScopedConfigPath {
-public:
-    ScopedConfigPath(qzConfigBase* config, const qzString& path)
-        : m_config(path.IsEmpty() ? nullptr : config), m_oldPath(config->GetPath()) {
-        if (m_config)
-            m_config->SetPath(path);
-    }
-    ScopedConfigPath(const ScopedConfigPath&) = delete;
-    ScopedConfigPath& operator=(const ScopedConfigPath&) = delete;
-    ~ScopedConfigPath() {
-        if (m_config)
-            m_config->SetPath(m_oldPath);
-    }
-
-private:
-    qzConfigBase* m_config;
-    qzString m_oldPath;
-};
 
 bool RunsBefore(const qzHtmlProcessor* a, const qzHtmlProcessor* b) {
     return a->GetPriority() > b->GetPriority();
@@ -244,7 +225,7 @@ void qzHtmlWindow::ReadCustomization(qzConfigBase* config, const qzString& path)
     qzString normalFace;
     int sizes[qzHTML_FONT_SIZE_COUNT] = {};
     {
-        const ScopedConfigPath inPath(config, path);
+        const qz::ScopedConfigPath inPath(config, path);
         config->Read(kBordersKey, &m_borders, m_borders);
         fixedFace = config->Read(kFixedFaceKey, m_parser->GetFixedFace());
         normalFace = config->Read(kNormalFaceKey, m_parser->GetNormalFace());
@@ -255,7 +236,7 @@ void qzHtmlWindow::ReadCustomization(qzConfigBase* config, const qzString& path)
 }
 
 void qzHtmlWindow::WriteCustomization(qzConfigBase* config, const qzString& path) {
-    const ScopedConfigPath inPath(config, path);
+    const qz::ScopedConfigPath inPath(config, path);
     config->Write(kBordersKey, m_borders);
     config->Write(kFixedFaceKey, m_parser->GetFixedFace());
     config->Write(kNormalFaceKey, m_parser->GetNormalFace());

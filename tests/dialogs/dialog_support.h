@@ -1,6 +1,7 @@
 // Looking into a dialog the way another program would: through Windows.
 #pragma once
 
+#include "support/file_dialog_input.h"
 #include "support/gui.h"
 
 #include <qz/windowing/dialog.h>
@@ -54,16 +55,6 @@ T* FindChild(HWND parent) {
 inline void PressButton(HWND dialog, int id) {
     ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
                    reinterpret_cast<LPARAM>(::GetDlgItem(dialog, id)));
-}
-
-/// Types a name into the system's file dialog and accepts it.
-inline void EnterFileName(HWND dialog, const std::string& name) {
-    constexpr int kNameField = 0x480;
-    constexpr int kNameCombo = 0x47C;
-    const HWND combo = ::GetDlgItem(dialog, kNameCombo);
-    ::SetWindowTextA(combo && ::IsWindowVisible(combo) ? combo : ::GetDlgItem(dialog, kNameField),
-                     name.c_str());
-    PostButtonPress(dialog, IDOK);
 }
 
 /// Answers the dialog with this title, however many others open before it.

@@ -1,0 +1,151 @@
+#include <qz/help/context_help.h>
+
+#include <qz/graphics/cursor.h>
+#include <qz/win32.h>
+#include <qz/windowing/app.h>
+#include <qz/windowing/events.h>
+
+#include "windowing/window_watch.h"
+
+QZ_DYNAMIC_CLASS(qzContextHelp, qzObject)
+QZ_ABSTRACT_CLASS(qzContextHelpButton, qzBitmapButton)
+
+QZ_EVENT_TABLE(qzContextHelpButton, qzBitmapButton,
+               qzOn(qzEVT_COMMAND_BUTTON_CLICKED, qzID_CONTEXT_HELP,
+                    &qzContextHelpButton::OnContextHelp))
+
+namespace {
+
+/// The longest pause between two rounds of idle processing, in milliseconds.
+constexpr DWORD kIdlePause = 10;
+
+// clang-format off
+const char* const kQuestionMark[] = {
+    "12 11 2 1",
+    ". c None",
+    "# c #000000",
+    "............",
+    "....####....",
+    "...##..##...",
+    "...##..##...",
+    "......##....",
+    ".....##.....",
+    ".....##.....",
+    "............",
+    ".....##.....",
+    ".....##.....",
+    "............",
+};
+// clang-format on
+
+/// Keys go to the control with the focus, where the handler on its parent would not see them.
+bool TakeKeyPress() {
+    MSG message;
+    return ::PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE) && message.message == WM_KEYDOWN &&
+           ::PeekMessageA(&message, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE);
+}
+
+} // namespace
+
+/// Stands in front of the window for as long as the mode runs.
+class qzContextHelpEvtHandler : public qzEvtHandler {
+public:
+    qzContextHelpEvtHandler(qzContextHelp* help, const qzWindow* window)
+        : m_help(help), m_window(window) {}
+
+    bool ProcessEvent(qzEvent& event) override {
+        const qzEventType type = event.GetEventType();
+        if (type == qzEVT_PAINT || type == qzEVT_ERASE_BACKGROUND) {
+            event.Skip();
+            return qzEvtHandler::ProcessEvent(event);
+        }
+        if (type == qzEVT_LEFT_DOWN)
+            m_help->m_clicked = true;
+        if (type == qzEVT_LEFT_DOWN || type == qzEVT_CHAR || type == qzEVT_KEY_DOWN ||
+            type == qzEVT_ACTIVATE || type == qzEVT_MOUSE_CAPTURE_CHANGED ||
+            (type == qzEVT_DESTROY && event.GetEventObject() == m_window))
+            m_help->EndContextHelp();
+        return true;
+    }
+
+private:
+    qzContextHelp* m_help;
+    const qzWindow* m_window;
+};
+
+qzContextHelp::qzContextHelp(qzWindow* window, bool beginHelp) {
+    if (beginHelp)
+        BeginContextHelp(window);
+}
+
+qzContextHelp::~qzContextHelp() {
+    EndContextHelp();
+}
+
+bool qzContextHelp::BeginContextHelp(qzWindow* window) {
+    if (!window && qzTheApp)
+        window = qzTheApp->GetTopWindow();
+    if (!window)
+        return false;
+
+    const qz::WindowWatch alive(window);
+    const qzCursor oldCursor = window->GetCursor();
+    window->SetCursor(qzCursor(qzCURSOR_HELP));
+    m_clicked = false;
+    qzContextHelpEvtHandler handler(this, window);
+    window->PushEventHandler(&handler);
+    window->CaptureMouse();
+
+    EventLoop();
+    if (!alive)
+        return true;
+
+    window->ReleaseMouse();
+    window->RemoveEventHandler(&handler);
+    window->SetCursor(oldCursor);
+
+    qzPoint point;
+    if (qzWindow* const clicked = m_clicked ? qzFindWindowAtPointer(point) : nullptr)
+        DispatchEvent(clicked, point);
+    return true;
+}
+
+bool qzContextHelp::EndContextHelp() {
+    m_inHelp = false;
+    return true;
+}
+
+bool qzContextHelp::EventLoop() {
+    m_inHelp = true;
+    while (m_inHelp) {
+        if (!qzTheApp->Pending()) {
+            if (!qzTheApp->ProcessIdle() && m_inHelp)
+                ::MsgWaitForMultipleObjects(0, nullptr, FALSE, kIdlePause, QS_ALLINPUT);
+        } else if (TakeKeyPress()) {
+            EndContextHelp();
+        } else {
+            qzTheApp->Dispatch();
+        }
+    }
+    return true;
+}
+
+bool qzContextHelp::DispatchEvent(qzWindow* window, const qzPoint& point) {
+    const qz::WindowWatch alive(window);
+    for (qz::WindowWatch subject(window); subject && alive;) {
+        qzHelpEvent event(qzEVT_HELP, subject->GetId(), point);
+        event.SetEventObject(this);
+        subject.Reset(subject->GetParent());
+        if (window->GetEventHandler()->ProcessEvent(event))
+            return true;
+    }
+    return false;
+}
+
+qzContextHelpButton::qzContextHelpButton(qzWindow* parent, qzWindowID id, const qzPoint& pos,
+                                         const qzSize& size, long style)
+    : qzBitmapButton(parent, id, qzBitmap(kQuestionMark), pos, size, style) {}
+
+void qzContextHelpButton::OnContextHelp(qzCommandEvent&) {
+    qzContextHelp help(GetParent());
+}

@@ -1,0 +1,180 @@
+#include <qz/help/help_data.h>
+
+#include <qz/core/encoding_converter.h>
+#include <qz/core/log.h>
+#include <qz/core/translate.h>
+#include <qz/graphics/font_mapper.h>
+#include <qz/streams/file_functions.h>
+#include <qz/streams/file_system.h>
+
+#include "help/help_support.h"
+
+#include <algorithm>
+#include <memory>
+
+QZ_DYNAMIC_CLASS(qzHtmlHelpData, qzObject)
+
+namespace {
+
+/// What a line has beyond this counts as further lines.
+constexpr std::size_t kMaxLineLength = 299;
+
+struct Project {
+    void ReadLine(const qzString& line) {
+        if (!line.Contains("="))
+            return;
+        const qzString key = line.BeforeFirst('=').Lower();
+        const qzString value = line.AfterFirst('=');
+        if (key == "title")
+            title = value;
+        else if (key == "default topic")
+            defaultTopic = value;
+        else if (key == "index file")
+            indexFile = value;
+        else if (key == "contents file")
+            contentsFile = value;
+        else if (key == "charset")
+            charset = value;
+    }
+
+    qzString title = qzTranslate("noname");
+    qzString defaultTopic;
+    qzString indexFile;
+    qzString contentsFile;
+    qzString charset;
+};
+
+Project ReadProject(const qzFSFile& file) {
+    const std::string bytes = file.GetStream() ? qz::ReadToEnd(*file.GetStream()) : "";
+    Project project;
+    for (std::string_view rest = bytes.c_str(); !rest.empty();) {
+        std::string_view line = rest.substr(0, kMaxLineLength);
+        line = line.substr(0, line.find_first_of("\r\n"));
+        project.ReadLine(qzString(line));
+        rest.remove_prefix(std::max<std::size_t>(line.size(), 1));
+    }
+    return project;
+}
+
+bool CanOpen(const qzString& location) {
+    return std::unique_ptr<qzFSFile>(qzFileSystem().OpenFile(location)) != nullptr;
+}
+
+bool IsBeforeInIndex(const qzHtmlContentsItem& a, const qzHtmlContentsItem& b) {
+    return a.name.CmpNoCase(b.name) < 0;
+}
+
+} // namespace
+
+void qzHtmlBookRecord::SetContentsRange(int start, int end) {
+    m_contentsStart = start;
+    m_contentsEnd = end;
+}
+
+qzString qzHtmlBookRecord::GetFullPath(const qzString& page) const {
+    return qzIsAbsolutePath(page) ? page : m_basePath + page;
+}
+
+bool qzHtmlHelpData::AddBook(const qzString& book) {
+    if (qz::IsHelpArchive(book))
+        return AddArchive(book);
+
+    qzFileSystem fileSystem;
+    const std::unique_ptr<qzFSFile> file(fileSystem.OpenFile(book));
+    if (!file) {
+        qzLogError(qzTranslate("Cannot open HTML help book: %s"), book.c_str());
+        return false;
+    }
+    // The handler's spelling, not the caller's, is the one in which the viewer names open pages.
+    fileSystem.ChangePathTo(file->GetLocation());
+
+    const Project project = ReadProject(*file);
+    const qzFontEncoding encoding = project.charset.IsEmpty()
+                                        ? qzFONTENCODING_SYSTEM
+                                        : qzFontMapper::Get()->CharsetToEncoding(project.charset);
+    return AddBookParam(*file, encoding, project.title, project.contentsFile, project.indexFile,
+                        project.defaultTopic, fileSystem.GetPath());
+}
+
+bool qzHtmlHelpData::AddArchive(const qzString& archive) {
+    qzFileSystem fileSystem;
+    bool added = false;
+    for (qzString project = fileSystem.FindFirst(archive + "#zip:*.hhp", qzFIND_FILES);
+         !project.IsEmpty(); project = fileSystem.FindNext())
+        added |= AddBook(project);
+    return added;
+}
+
+bool qzHtmlHelpData::AddBookParam(const qzFSFile& bookFile, qzFontEncoding encoding,
+                                  const qzString& title, const qzString& contentsFile,
+                                  const qzString& indexFile, const qzString& defaultTopic,
+                                  const qzString& path) {
+    if (HasBook(bookFile.GetLocation()))
+        return true;
+
+    qzFileSystem fileSystem;
+    if (!path.IsEmpty())
+        fileSystem.ChangePathTo(path, true);
+    m_books.Add({bookFile.GetLocation(), fileSystem.GetPath(), title, defaultTopic});
+    qzHtmlBookRecord& book = m_books.Last();
+
+    const int start = GetContentsCnt();
+    m_contents.push_back({0, 0, title, defaultTopic, &book});
+    if (!LoadShippedCache(book, fileSystem, bookFile) && !LoadTemporaryCache(book, bookFile)) {
+        LoadMSProject(&book, fileSystem, indexFile, contentsFile);
+        SaveTemporaryCache(book);
+    }
+    book.SetContentsRange(start, GetContentsCnt());
+
+    if (encoding != qzFONTENCODING_SYSTEM)
+        ConvertNames(book, encoding);
+    std::stable_sort(m_index.begin(), m_index.end(), IsBeforeInIndex);
+    return true;
+}
+
+bool qzHtmlHelpData::HasBook(const qzString& bookFile) const {
+    for (const qzHtmlBookRecord& book : m_books) {
+        if (book.GetBookFile() == bookFile)
+            return true;
+    }
+    return false;
+}
+
+void qzHtmlHelpData::ConvertNames(const qzHtmlBookRecord& book, qzFontEncoding encoding) {
+    const qzFontEncodingArray native = qzEncodingConverter::GetPlatformEquivalents(encoding);
+    qzEncodingConverter converter;
+    if (native.IsEmpty() || native[0] == encoding || !converter.Init(encoding, native[0]))
+        return;
+    for (auto* entries : {&m_contents, &m_index}) {
+        for (qzHtmlContentsItem& entry : *entries) {
+            if (entry.book == &book)
+                entry.name = converter.Convert(entry.name);
+        }
+    }
+}
+
+qzString qzHtmlHelpData::FindPageByName(const qzString& name) const {
+    for (const qzHtmlBookRecord& book : m_books) {
+        if (CanOpen(book.GetFullPath(name)))
+            return book.GetFullPath(name);
+    }
+    for (const qzHtmlBookRecord& book : m_books) {
+        if (book.GetTitle() == name)
+            return book.GetFullPath(book.GetStart());
+    }
+    for (const auto* entries : {&m_contents, &m_index}) {
+        for (const qzHtmlContentsItem& entry : *entries) {
+            if (entry.name == name)
+                return entry.GetFullPath();
+        }
+    }
+    return qzString();
+}
+
+qzString qzHtmlHelpData::FindPageById(int id) const {
+    for (const qzHtmlContentsItem& entry : m_contents) {
+        if (entry.id == id)
+            return entry.GetFullPath();
+    }
+    return qzString();
+}

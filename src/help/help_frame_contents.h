@@ -1,0 +1,29 @@
+#pragma once
+
+#include <qz/controls/tree_base.h>
+#include <qz/help/help_frame.h>
+
+#include <unordered_map>
+
+namespace qz {
+
+/// The images of the contents tree, in the order of its list.
+enum ContentsImage { kBookImage, kFolderImage, kPageImage };
+
+} // namespace qz
+
+/// Leads from a page's location to the first contents entry that has it.
+struct qzHtmlHelpFrame::PageHash {
+    struct Place {
+        int entry;
+        /// Invalid for a book that has no node.
+        qzTreeItemId item;
+    };
+
+    const Place* Find(const qzString& location) const {
+        const auto found = places.find(location);
+        return found != places.end() ? &found->second : nullptr;
+    }
+
+    std::unordered_map<qzString, Place> places;
+};

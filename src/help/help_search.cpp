@@ -1,0 +1,82 @@
+#include <qz/help/help_search.h>
+
+#include <qz/html/filter.h>
+#include <qz/streams/file_system.h>
+#include <qz/win32.h>
+
+#include <memory>
+
+namespace {
+
+bool IsWordCharacter(char ch) {
+    return ch == '_' || ::IsCharAlphaNumericA(ch);
+}
+
+bool StandsAlone(std::string_view text, std::size_t begin, std::size_t end) {
+    return (begin == 0 || !IsWordCharacter(text[begin - 1])) &&
+           (end == text.size() || !IsWordCharacter(text[end]));
+}
+
+} // namespace
+
+void qzHtmlSearchEngine::LookFor(const qzString& keyword, bool caseSensitive, bool wholeWords) {
+    m_keyword = caseSensitive ? keyword : keyword.Lower();
+    m_caseSensitive = caseSensitive;
+    m_wholeWords = wholeWords;
+}
+
+bool qzHtmlSearchEngine::Scan(const qzFSFile& file) {
+    qzString source = qzHtmlFilterHTML().ReadFile(file);
+    if (!m_caseSensitive)
+        source.MakeLower();
+
+    const std::string_view text = source.View();
+    const std::string_view keyword = m_keyword.View();
+    for (auto at = text.find(keyword); at != text.npos; at = text.find(keyword, at + 1)) {
+        if (!m_wholeWords || StandsAlone(text, at, at + keyword.size()))
+            return true;
+    }
+    return false;
+}
+
+qzHtmlSearchStatus::qzHtmlSearchStatus(const qzHtmlHelpData* data, const qzString& keyword,
+                                       bool caseSensitive, bool wholeWords, const qzString& book)
+    : m_data(data), m_end(data->GetContentsCnt()) {
+    m_engine.LookFor(keyword, caseSensitive, wholeWords);
+    for (const qzHtmlBookRecord& record : data->GetBookRecArray()) {
+        if (!book.IsEmpty() && record.GetTitle() == book) {
+            m_current = record.GetContentsStart();
+            m_end = record.GetContentsEnd();
+            break;
+        }
+    }
+}
+
+bool qzHtmlSearchStatus::Search() {
+    if (!IsActive())
+        return false;
+    m_found = qzNOT_FOUND;
+    const int index = m_current++;
+    const qzHtmlContentsItem& entry = m_data->GetContents()[index];
+
+    const qzString page = entry.page.BeforeFirst('#');
+    if (entry.book == m_lastBook && page == m_lastPage)
+        return false;
+    m_lastBook = entry.book;
+    m_lastPage = page;
+
+    const std::unique_ptr<qzFSFile> file(qzFileSystem().OpenFile(entry.GetFullPath()));
+    if (!file || !m_engine.Scan(*file))
+        return false;
+    m_found = index;
+    return true;
+}
+
+qzString qzHtmlSearchStatus::GetName() const {
+    const qzHtmlContentsItem* const entry = GetContentsItem();
+    return entry ? entry->name : qzString();
+}
+
+const qzHtmlContentsItem* qzHtmlSearchStatus::GetContentsItem() const {
+    return m_found == qzNOT_FOUND ? nullptr : m_data->GetContents() + m_found;
+}

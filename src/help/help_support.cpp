@@ -1,0 +1,58 @@
+#include "help/help_support.h"
+
+#include <qz/dialogs/tip_window.h>
+#include <qz/streams/file_functions.h>
+#include <qz/streams/stream.h>
+#include <qz/win32.h>
+#include <qz/windowing/app.h>
+
+#include <utility>
+
+namespace {
+
+constexpr qzCoord kTipWidth = 100;
+constexpr unsigned kBlockSize = 16384;
+
+} // namespace
+
+namespace qz {
+
+QZHWND GetViewerOwner() {
+    const qzWindow* const top = qzTheApp ? qzTheApp->GetTopWindow() : nullptr;
+    return top ? top->GetHWND() : ::GetDesktopWindow();
+}
+
+qzString WithExtension(const qzString& file, const char* extension) {
+    qzString directory;
+    qzString name;
+    qzSplitPath(file, &directory, &name, nullptr);
+    if (!directory.IsEmpty() && directory.Last() != '\\')
+        directory += '\\';
+    return directory + name + extension;
+}
+
+bool IsHelpArchive(const qzString& file) {
+    const qzString lower = file.Lower();
+    return lower.EndsWith(".zip") || lower.EndsWith(".htb");
+}
+
+std::string ReadToEnd(qzInputStream& stream) {
+    std::string bytes;
+    char block[kBlockSize];
+    while (const unsigned count = stream.Read(block, kBlockSize).LastRead())
+        bytes.append(block, count);
+    return bytes;
+}
+
+bool ReplaceTip(qzTipWindow*& tip, qzWindow* parent, const qzString& text) {
+    if (qzTipWindow* const old = std::exchange(tip, nullptr)) {
+        old->SetOwnerPointer(nullptr);
+        old->Close();
+    }
+    if (text.IsEmpty())
+        return false;
+    tip = new qzTipWindow(parent, text, kTipWidth, &tip);
+    return true;
+}
+
+} // namespace qz

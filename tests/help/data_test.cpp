@@ -1,0 +1,234 @@
+// Reading help books, their caches, and searching them.
+#include <qz/help/help_search.h>
+
+#include "book_folder.h"
+#include "support/host.h"
+#include "support/log_capture.h"
+#include "support/scoped_process_state.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+
+namespace {
+
+using namespace qz::test;
+using Lines = std::vector<std::string>;
+
+Lines Describe(const qzHtmlHelpData& data) {
+    Lines lines;
+    for (int i = 0; i < data.GetContentsCnt(); ++i) {
+        const qzHtmlContentsItem& entry = data.GetContents()[i];
+        lines.emplace_back(qzString::Format("%d %d %s|%s", entry.level, entry.id,
+                                            entry.name.c_str(), entry.page.c_str()));
+    }
+    for (int i = 0; i < data.GetIndexCnt(); ++i)
+        lines.emplace_back(data.GetIndex()[i].name + '|' + data.GetIndex()[i].page);
+    return lines;
+}
+
+Lines Find(const qzHtmlHelpData& data, const char* keyword, bool caseSensitive = false,
+           bool wholeWords = false, const char* book = "") {
+    Lines names;
+    for (qzHtmlSearchStatus status(&data, keyword, caseSensitive, wholeWords, book);
+         status.IsActive();) {
+        if (status.Search())
+            names.emplace_back(status.GetName());
+        else
+            EXPECT_EQ(status.GetContentsItem(), nullptr);
+    }
+    return names;
+}
+
+std::string Number(int value) {
+    return {reinterpret_cast<const char*>(&value), sizeof value};
+}
+
+std::string Text(const std::string& text) {
+    return Number(text.size() + 1) + text + '\0';
+}
+
+class HelpData : public testing::Test {
+protected:
+    Lines Load(const qzString& book, const std::string& tempDir = {}) {
+        qzHtmlHelpData data;
+        data.SetTempDir(tempDir.c_str());
+        EXPECT_TRUE(data.AddBook(book));
+        return Describe(data);
+    }
+
+    void Host(const std::string& script) {
+        const HostResult result = RunOnHost(script, folder.Path());
+        ASSERT_EQ(result.status, 0) << result.errors;
+    }
+
+    BookFolder folder;
+    TempFolder cache;
+    LogCapture log;
+};
+
+TEST_F(HelpData, HalibutBookReadsAlikeFromFolderArchiveAndCache) {
+    folder.Write("m.but", "\\title Garden\n\n\\C{soil} Soil\n\nGood \\i{compost}.\n\n"
+                          "\\H{clay} Clay & sand\n\n\\i{Digging}.\n\n\\C{roses} Roses\n\nRed.\n");
+    Host("halibut --html -Chtml-mshtmlhelp-project:m.hhp -Chtml-mshtmlhelp-chm:m.chm "
+         "-Chtml-mshtmlhelp-contents:m.hhc -Chtml-mshtmlhelp-index:m.hhk "
+         "-Chtml-leaf-level:infinite m.but && /usr/bin/python3 -m zipfile -c m.HTB m.hh? *.html");
+    const Lines expected = {"0 0 Garden|Contents.html", "1 -1 Garden|Contents.html",
+                            "1 -1 Soil|Chapter1.html",  "2 -1 Clay & sand|Section1.1.html",
+                            "1 -1 Roses|Chapter2.html", "compost|Chapter1.html",
+                            "Digging|Section1.1.html"};
+    const qzString project = folder.Path("m.hhp").c_str();
+    EXPECT_EQ(Load(project, cache.Path()), expected);
+    EXPECT_EQ(Load(folder.Path("m.HTB").c_str(), cache.Path()), expected);
+    EXPECT_TRUE(PathExists(cache.Path("m.HTB_zip_m.hhp.cached")));
+
+    Host("rm m.hhc m.hhk");
+    EXPECT_EQ(Load(project, cache.Path()), expected);
+    folder.Write("m.hhp.cached", cache.Read("m.hhp.cached"));
+    EXPECT_EQ(Load(project), expected);
+    EXPECT_EQ(log.Text(), "");
+}
+
+TEST_F(HelpData, SitemapsAndProjectFollowTheirRules) {
+    folder.WriteBook("a",
+                     "<object type=\"text/site properties\"><param name=\"Name\" value=x></object>"
+                     "<object type=\"text/sitemap\"><param name=\"Name\" value=\"first\">"
+                     "<param name=\"Name\" value=\"second\"></object>" +
+                         SitemapList(SitemapEntry("B", "b.htm", 7) + SitemapEntry("C", "c.htm")));
+    const std::string project =
+        folder.Write("a\\book.hhp", "tITLE=old\rTITLE=R&D = fun \n\ncontents File=book.hhc");
+    EXPECT_EQ(Load(project.c_str()),
+              (Lines{"0 0 R&D = fun |", "1 -1 first|", "2 7 B|b.htm", "2 7 C|c.htm"}));
+    EXPECT_EQ(log.Text(), "");
+
+    EXPECT_EQ(Load(folder.Write("bare.hhp", "Index file=gone.hhk").c_str()), Lines{"0 0 noname|"});
+    EXPECT_FALSE(qzHtmlHelpData().AddBook("none.hhp"));
+    EXPECT_FALSE(qzHtmlHelpData().AddBook("none.zip"));
+    EXPECT_EQ(log.Text(), "Cannot open contents file: \nCannot open index file: gone.hhk\n"
+                          "Cannot open HTML help book: none.hhp");
+}
+
+TEST_F(HelpData, NamesAreConvertedFromTheBooksCharset) {
+    folder.WriteBook("a", "");
+    const std::string project =
+        folder.Write("a\\book.hhp", HelpProject("\xB9", "\xB9.htm") + "Charset=iso-8859-2\r\n");
+    EXPECT_EQ(Load(project.c_str()), Lines{"0 0 \x9A|\xB9.htm"});
+}
+
+TEST_F(HelpData, SeveralBooksShareOneIndexAndAreFoundByNameAndId) {
+    qzHtmlHelpData data;
+    const qzString a = folder.WriteBook("a", SitemapEntry("start.htm", "x.htm", 5),
+                                        SitemapEntry("Zebra", "z.htm") + SitemapEntry("ant", ""));
+    const qzString b =
+        folder.WriteBook("b", SitemapEntry("Zebra", "y.htm", 6), SitemapEntry("Mole", "m.htm"));
+    for (const qzString& book : {a, b, a})
+        ASSERT_TRUE(data.AddBook(book));
+    EXPECT_EQ(Describe(data), (Lines{"0 0 a|start.htm", "1 5 start.htm|x.htm", "0 0 b|start.htm",
+                                     "1 6 Zebra|y.htm", "ant|", "Mole|m.htm", "Zebra|z.htm"}));
+
+    EXPECT_TRUE(data.FindPageByName("start.htm").EndsWith("/a/start.htm"));
+    EXPECT_TRUE(data.FindPageByName("b").EndsWith("/b/start.htm"));
+    EXPECT_TRUE(data.FindPageByName("Zebra").EndsWith("/b/y.htm"));
+    EXPECT_TRUE(data.FindPageByName("Mole").EndsWith("/b/m.htm"));
+    EXPECT_TRUE(data.FindPageById(6).EndsWith("/b/y.htm"));
+    EXPECT_TRUE(data.FindPageByName("mole").IsEmpty());
+    EXPECT_TRUE(data.FindPageById(7).IsEmpty());
+}
+
+TEST_F(HelpData, CacheKeepsItsLayoutAndADamagedOrStaleOneIsPassedOver) {
+    const qzString book = folder.WriteBook("a", SitemapEntry("N", "p", 3), SitemapEntry("I", "q"));
+    const Lines parsed = Load(book, cache.Path());
+    const std::string head = Number(4) + Number(0) + Number(1);
+    const std::string tail = Text("p") + Number(1) + Text("I") + Text("q");
+    const std::string layout = head + Number(1) + Number(3) + Text("N") + tail;
+    EXPECT_EQ(cache.Read("book.hhp.cached").substr(0, layout.size()), layout);
+
+    const std::string good = head + Number(1) + Number(3) + Text("cached") + tail;
+    Lines damaged = {Number(3) + good.substr(4),
+                     Number(4) + Number(1) + good.substr(8),
+                     Number(4) + Number(0) + Number(-1) + good.substr(12),
+                     head + Number(-2) + good.substr(16),
+                     head + Number(0x10001) + good.substr(16),
+                     head + Number(1) + Number(3) + Number(2) + "xy" + tail,
+                     head + Number(1) + Number(3) + Number(0) + tail};
+    for (size_t length = 0; length < good.size(); ++length)
+        damaged.push_back(good.substr(0, length));
+    for (const std::string& bytes : damaged) {
+        folder.Write("a\\book.hhp.cached", bytes);
+        EXPECT_EQ(Load(book), parsed) << testing::PrintToString(bytes);
+    }
+
+    folder.Write("a\\book.hhp.cached", good);
+    EXPECT_EQ(Load(book)[1], "1 3 cached|p");
+    Host("touch -d 2001-01-01 a/book.hhp.cached");
+    EXPECT_EQ(Load(book), parsed);
+    EXPECT_EQ(Load(book, cache.Path("missing")), parsed);
+    EXPECT_EQ(log.Text(), "");
+}
+
+TEST_F(HelpData, BooksOfOneFileNameDoNotShareATemporaryCache) {
+    for (const std::string name : {"a", "b"})
+        folder.WriteBook(name, SitemapEntry(name, "p"));
+    for (const std::string name : {"a", "b", "a"})
+        EXPECT_EQ(Load(folder.Path(name + "\\book.hhp").c_str(), cache.Path())[1],
+                  "1 -1 " + name + "|p");
+    for (const std::string name : {"a", "b"}) {
+        const ScopedWorkingDirectory inBook(folder.Path(name));
+        EXPECT_EQ(Load("book.hhp", "..")[1], "1 -1 " + name + "|p");
+    }
+    EXPECT_TRUE(PathExists(folder.Path("book.hhp.cached")));
+}
+
+TEST_F(HelpData, SearchAgreesWithGrepForEachOption) {
+    const Lines pages = {"a cat",  "concat x", "cats x", "<b>Cat</b>", "CAT.",
+                         "my_cat", "dog",      "cat",    "<a id=cat>", "scat Cats cat!"};
+    std::string contents;
+    for (size_t i = 0; i < pages.size(); ++i) {
+        const std::string name = std::to_string(i) + ".htm";
+        folder.Write("a\\" + name, pages[i]);
+        contents += SitemapEntry(name, name);
+    }
+    qzHtmlHelpData data;
+    ASSERT_TRUE(data.AddBook(folder.WriteBook("a", contents)));
+
+    for (const bool exact : {false, true}) {
+        for (const bool whole : {false, true}) {
+            const std::string grep =
+                std::string("grep -l") + (exact ? "" : "i") + (whole ? "w" : "") + " Cat ?.htm";
+            std::string found;
+            for (const std::string& name : Find(data, "Cat", exact, whole))
+                found += name + '\n';
+            EXPECT_EQ(found, RunOnHost(grep, folder.Path("a")).output) << grep;
+        }
+    }
+}
+
+TEST_F(HelpData, SearchSkipsOnlyTheSamePageOfTheSameBook) {
+    qzHtmlHelpData data;
+    folder.Write("a\\p.html", "welcome");
+    folder.Write("a\\p.htm", "welcome");
+    data.AddBook(folder.WriteBook(
+        "a", SitemapEntry("long", "p.html#x") + SitemapEntry("again", "p.html#y") +
+                 SitemapEntry("short", "p.htm") + SitemapEntry("gone", "gone.htm") +
+                 SitemapEntry("last", "start.htm")));
+    data.AddBook(folder.WriteBook("b", ""));
+    const Lines all = {"a", "long", "short", "last", "b"};
+    EXPECT_EQ(Find(data, "welcome"), all);
+    EXPECT_EQ(Find(data, "welcome", false, false, "no such book"), all);
+    EXPECT_EQ(Find(data, "welcome", false, false, "b"), Lines{"b"});
+
+    const qzHtmlHelpData none;
+    EXPECT_FALSE(qzHtmlSearchStatus(&none, "x", false, false).Search());
+}
+
+TEST_F(HelpData, AccentedCapitalsFindThemselvesInAnyLocale) {
+    qzHtmlHelpData data;
+    folder.Write("a\\p.htm", "\xC9T\xC9");
+    data.AddBook(folder.WriteBook("a", SitemapEntry("summer", "p.htm")));
+    for (const char* locale : {"French_France.1252", "C"}) {
+        EXPECT_NE(std::setlocale(LC_CTYPE, locale), nullptr);
+        EXPECT_EQ(Find(data, "\xC9t\xC9"), Lines{"summer"}) << locale;
+    }
+}
+
+} // namespace

@@ -1,0 +1,308 @@
+// The library's own help viewer, driven through its controller and its controls.
+#include <qz/controls/combo_box.h>
+#include <qz/controls/list_box.h>
+#include <qz/controls/notebook.h>
+#include <qz/controls/spin_ctrl.h>
+#include <qz/controls/text_ctrl.h>
+#include <qz/controls/tool_bar.h>
+#include <qz/controls/tree_ctrl.h>
+#include <qz/generic/splitter_window.h>
+#include <qz/help/html_help_controller.h>
+#include <qz/html/html_window.h>
+#include <qz/system/file_config.h>
+
+#include "book_folder.h"
+#include "support/file_dialog_input.h"
+#include "support/gui.h"
+#include "support/log_capture.h"
+#include "support/printer.h"
+#include "support/scoped_process_state.h"
+#include "support/zip_writer.h"
+
+namespace {
+
+using namespace qz::test;
+
+class HelpViewer : public GuiTest {
+protected:
+    HelpViewer() {
+        folder.Write("Guide\\a.htm", "<title>Same</title><a href=\"b.htm#x\">link</a> apple");
+        folder.Write("Guide\\b.htm", "<title>Same</title><a name=\"x\"></a>apple pie");
+        folder.Write("Guide\\c.htm", "<title>%FRUIT% $FRUIT</title>cherry");
+        folder.WriteBook("Guide",
+                         SitemapEntry("A", "a.htm", 1) +
+                             SitemapList(SitemapEntry("B", "b.htm#x", 2)) +
+                             SitemapEntry("C", "c.htm", 3) + SitemapEntry("Gone", "gone.htm", 4),
+                         SitemapEntry("Pie", "b.htm#x") + SitemapEntry("cherry", "c.htm"));
+        Start(qzHELP_FRAME_STANDARD | qzHELP_FRAME_WITH_OPEN_BUTTON);
+    }
+
+    void Start(int style) {
+        help = std::make_unique<qzHtmlHelpController>(style);
+        help->UseConfig(&config, "help");
+        EXPECT_TRUE(help->Initialize(folder.Path("Guide\\book").c_str()));
+    }
+
+    template <typename Control>
+    Control* Get(int id) {
+        return dynamic_cast<Control*>(help->GetFrame()->FindWindow(id));
+    }
+    qzTreeCtrl* Tree() { return Get<qzTreeCtrl>(qzID_HELPVIEW_CONTENTS); }
+    qzComboBox* Bookmarks() { return Get<qzComboBox>(qzID_HELPVIEW_BOOKMARKS); }
+    qzHtmlWindow* Pane() { return help->GetFrame()->GetHtmlWindow(); }
+    qzSplitterWindow* Splitter() { return dynamic_cast<qzSplitterWindow*>(Pane()->GetParent()); }
+
+    std::string Page() { return Pane()->GetOpenedPage().AfterLast('/').c_str(); }
+    /// The page that is shown, and the selection in the tree.
+    std::string Place() {
+        return Page() + ' ' + Tree()->GetItemText(Tree()->GetSelection()).c_str();
+    }
+
+    void Send(qzEventType type, int id) {
+        qzCommandEvent event(type, id);
+        help->GetFrame()->GetEventHandler()->ProcessEvent(event);
+    }
+    void Tool(int id) { Send(qzEVT_COMMAND_MENU_SELECTED, id); }
+    void Press(int id) { Send(qzEVT_COMMAND_BUTTON_CLICKED, id); }
+    void PickBookmark(int item) {
+        Bookmarks()->SetSelection(item);
+        Send(qzEVT_COMMAND_COMBOBOX_SELECTED, qzID_HELPVIEW_BOOKMARKS);
+    }
+
+    /// Each item as its text and image, with its children in brackets.
+    std::string Outline(const qzTreeItemId& parent) {
+        std::string text;
+        qzIntPtr cookie = 0;
+        for (qzTreeItemId item = Tree()->GetFirstChild(parent, cookie); item;
+             item = Tree()->GetNextSibling(item))
+            text += Tree()->GetItemText(item).c_str() + std::to_string(Tree()->GetItemImage(item)) +
+                    Outline(item);
+        return text.empty() ? text : '[' + text + ']';
+    }
+
+    BookFolder folder;
+    LogCapture log;
+    qzFileConfig config{"", "", "", "", 0};
+    std::unique_ptr<qzHtmlHelpController> help;
+};
+
+TEST_F(HelpViewer, ContentsAndPageFollowEachOther) {
+    ASSERT_TRUE(help->DisplayContents());
+    Settle();
+    EXPECT_EQ(help->GetFrame()->GetTitle(), "Help: Start");
+    EXPECT_EQ(Splitter()->GetSashPosition(), 240);
+    ASSERT_TRUE(help->Display("C"));
+    EXPECT_EQ(Place(), "c.htm C");
+
+    qzRect label;
+    ASSERT_TRUE(
+        Tree()->GetBoundingRect(Tree()->GetPrevSibling(Tree()->GetSelection()), label, true));
+    Click(Tree(), {label.x + label.width / 2, label.y + label.height / 2});
+    EXPECT_EQ(Place(), "a.htm A");
+    Pane()->OnLinkClicked(qzHtmlLinkInfo("b.htm#x"));
+    EXPECT_EQ(Place(), "b.htm B");
+
+    const std::pair<int, const char*> steps[] = {
+        {qzID_HELPVIEW_BACK, "a.htm A"},       {qzID_HELPVIEW_FORWARD, "b.htm B"},
+        {qzID_HELPVIEW_NEXT, "c.htm C"},       {qzID_HELPVIEW_PREVIOUS, "b.htm B"},
+        {qzID_HELPVIEW_UP, "a.htm A"},         {qzID_HELPVIEW_UP, "start.htm Guide"},
+        {qzID_HELPVIEW_UP, "start.htm Guide"}, {qzID_HELPVIEW_PREVIOUS, "start.htm Guide"}};
+    for (const auto& [tool, place] : steps) {
+        Tool(tool);
+        EXPECT_EQ(Place(), place) << tool;
+    }
+    EXPECT_EQ(log.Text(), "");
+    EXPECT_FALSE(help->Display(4) || help->Display(99) || help->Display("nothing"));
+}
+
+TEST_F(HelpViewer, StyleShapesTheTreeAndTheFrame) {
+    const std::pair<int, const char*> trees[] = {
+        {0, "[Guide0[A1[B2]C2Gone2]]"},
+        {qzHELP_FRAME_NO_BOOK_NODES | qzHELP_FRAME_BOOK_ICONS_ALL, "[A0[B2]C2Gone2]"}};
+    for (const auto& [style, outline] : trees) {
+        Start(qzHELP_FRAME_WITH_CONTENTS | style);
+        EXPECT_TRUE(help->Display(0));
+        EXPECT_EQ(Outline(Tree()->GetRootItem()), outline);
+        EXPECT_FALSE(help->DisplayIndex() || help->KeywordSearch("apple") || Bookmarks());
+    }
+
+    Start(qzHELP_FRAME_WITH_TOOLBAR);
+    EXPECT_FALSE(help->DisplayContents());
+    EXPECT_TRUE(help->Display(1));
+    for (const int tool : {qzID_HELPVIEW_PANEL, qzID_HELPVIEW_NEXT, qzID_HELPVIEW_BACK})
+        Tool(tool);
+    EXPECT_EQ(Page(), "a.htm");
+    EXPECT_EQ(help->GetFrame()->GetToolBar()->GetToolsCount(), 10u);
+}
+
+TEST_F(HelpViewer, IndexListsAndFinds) {
+    ASSERT_TRUE(help->DisplayIndex());
+    EXPECT_EQ(Get<qzNotebook>(qzID_HELPVIEW_NOTEBOOK)->GetSelection(), 1);
+    const qzWindow* count = Get<qzWindow>(qzID_HELPVIEW_INDEX_COUNT);
+    EXPECT_EQ(count->GetLabel(), "2 of 2");
+
+    std::string many;
+    for (int i = 0; i < 99; ++i)
+        many += SitemapEntry("zero", "");
+    ASSERT_TRUE(help->AddBook(folder.WriteBook("Big", "", many), true));
+    EXPECT_EQ(count->GetLabel(), "0 of 101");
+
+    Get<qzTextCtrl>(qzID_HELPVIEW_INDEX_TEXT)->SetValue("pI");
+    Press(qzID_HELPVIEW_INDEX_FIND);
+    EXPECT_EQ(count->GetLabel() + ' ' + Place().c_str(), "1 of 101 b.htm B");
+    Press(qzID_HELPVIEW_INDEX_ALL);
+    EXPECT_EQ(count->GetLabel() + ' ' + Place().c_str(), "101 of 101 c.htm C");
+    Get<qzListBox>(qzID_HELPVIEW_INDEX_LIST)->SetSelection(1);
+    Send(qzEVT_COMMAND_LISTBOX_SELECTED, qzID_HELPVIEW_INDEX_LIST);
+    EXPECT_EQ(Place(), "b.htm B");
+}
+
+TEST_F(HelpViewer, SearchListsThePagesOfTheChosenBook) {
+    help->AddBook(folder.WriteBook("Other", ""));
+    ASSERT_TRUE(help->KeywordSearch("apple"));
+    auto* results = Get<qzListBox>(qzID_HELPVIEW_SEARCH_LIST);
+    ASSERT_EQ(results->GetCount(), 2);
+    EXPECT_EQ(Place(), "a.htm A");
+    EXPECT_EQ(qzWindow::FindFocus(), Get<qzWindow>(qzID_HELPVIEW_SEARCH_TEXT));
+    results->SetSelection(1);
+    Send(qzEVT_COMMAND_LISTBOX_SELECTED, qzID_HELPVIEW_SEARCH_LIST);
+    EXPECT_EQ(Place(), "b.htm B");
+
+    Get<qzChoice>(qzID_HELPVIEW_SEARCH_BOOK)->SetSelection(2);
+    EXPECT_FALSE(help->KeywordSearch("apple"));
+    EXPECT_TRUE(help->KeywordSearch("welcome"));
+    EXPECT_EQ(Place(), "start.htm Other");
+}
+
+TEST_F(HelpViewer, BookmarksKeepTheirOwnPagesAndSurviveEveryEnding) {
+    const ScopedVariable variable("FRUIT", "expanded");
+    const std::function<void()> endings[] = {[&] { help->GetFrame()->Close(); },
+                                             [&] { help->Quit(); },
+                                             [&] { Start(qzHELP_FRAME_STANDARD); }};
+    for (int id = 1; id <= 3; ++id) {
+        ASSERT_TRUE(help->Display(id));
+        Press(qzID_HELPVIEW_ADD_BOOKMARK);
+        Press(qzID_HELPVIEW_ADD_BOOKMARK);
+        endings[id - 1]();
+        EXPECT_EQ(help->GetFrame(), nullptr);
+    }
+
+    help->DisplayContents();
+    ASSERT_EQ(Bookmarks()->GetCount(), 4);
+    EXPECT_EQ(Bookmarks()->GetValue(), "(bookmarks)");
+    Press(qzID_HELPVIEW_REMOVE_BOOKMARK);
+    PickBookmark(Bookmarks()->FindString("%FRUIT% $FRUIT"));
+    EXPECT_EQ(Page(), "c.htm");
+
+    PickBookmark(2);
+    const std::string kept = Page();
+    PickBookmark(3);
+    EXPECT_NE(Page(), kept);
+    Press(qzID_HELPVIEW_REMOVE_BOOKMARK);
+    ASSERT_EQ(Bookmarks()->GetCount(), 3);
+    PickBookmark(2);
+    EXPECT_EQ(Page(), kept);
+}
+
+TEST_F(HelpViewer, GeometryAndFontsComeBackFromTheGlobalStore) {
+    qzConfigBase* const previous = qzConfigBase::Set(&config);
+    help->UseConfig(nullptr);
+    help->DisplayContents();
+    help->SetFrameParameters("%s!", {600, 400}, {30, 40});
+    Splitter()->SetSashPosition(260);
+    Tool(qzID_HELPVIEW_PANEL);
+    for (const auto& [size, button] : {std::pair(15, qzID_OK), std::pair(20, qzID_CANCEL)}) {
+        const DialogAnswer answer([size = size, button = button](HWND dialog) {
+            for (qzWindow* child : qzFindWinFromHandle(dialog)->GetChildren()) {
+                if (auto* spin = dynamic_cast<qzSpinCtrl*>(child))
+                    spin->SetValue(size);
+            }
+            PostButtonPress(dialog, button);
+        });
+        Tool(qzID_HELPVIEW_OPTIONS);
+    }
+    help->Quit();
+    EXPECT_EQ(config.Read("/Quazelkit/qzHtmlHelpController/hcBaseFontSize"), "15");
+
+    help->Display(1);
+    EXPECT_EQ(NativeRect(help->GetFrame()), qzRect(30, 40, 600, 400));
+    EXPECT_EQ(help->GetFrame()->GetTitle(), "Same!");
+    EXPECT_EQ(Pane()->GetParser()->GetFontSizes()[6], 27);
+    EXPECT_FALSE(Splitter()->IsSplit());
+    help->DisplayContents();
+    EXPECT_EQ(Splitter()->GetSashPosition(), 260);
+
+    qzConfigBase::Set(previous);
+    config.DeleteGroup("/Quazelkit");
+    help.reset();
+    EXPECT_FALSE(config.HasGroup("/Quazelkit"));
+}
+
+TEST_F(HelpViewer, OpensArchivesAndPrints) {
+    help->DisplayContents();
+    const std::string archive =
+        folder.Write("more.ZIP", ZipWriter()
+                                     .Add("book.hhp", HelpProject("More", ""))
+                                     .Add("book.hhc", SitemapList(SitemapEntry("Z", "in\\z.htm")))
+                                     .Add("book.hhk", "")
+                                     .Add("in/z.htm", "zipped")
+                                     .Bytes());
+    {
+        const DialogAnswer answer([&](HWND dialog) { EnterFileName(dialog, archive); });
+        Tool(qzID_HELPVIEW_OPEN);
+    }
+    ASSERT_TRUE(help->Display("Z"));
+    EXPECT_EQ(Place(), "z.htm Z");
+
+    const TestPrinter printer;
+    const DialogAnswer answer(IDOK);
+    Tool(qzID_HELPVIEW_PRINT);
+    EXPECT_EQ(printer.ReadPages(), std::vector<std::string>{"zipped"});
+}
+
+TEST_F(HelpViewer, CopesWithoutBooks) {
+    help = std::make_unique<qzHtmlHelpController>();
+    EXPECT_FALSE(help->Initialize(folder.Path("none").c_str()));
+    EXPECT_TRUE(help->DisplayContents() && help->DisplayIndex());
+    EXPECT_FALSE(help->KeywordSearch("x"));
+    for (int tool = qzID_HELPVIEW_PANEL; tool <= qzID_HELPVIEW_PRINT; ++tool)
+        Tool(tool);
+    Press(qzID_HELPVIEW_INDEX_ALL);
+    EXPECT_EQ(log.Text(), "Cannot print empty page.");
+}
+
+TEST_F(HelpViewer, FrameAndControllerMayGoInEitherOrder) {
+    help->DisplayContents();
+    delete help->GetFrame();
+    EXPECT_EQ(help->GetFrame(), nullptr);
+
+    for (const bool quitFirst : {false, true}) {
+        ASSERT_TRUE(help->Display(1));
+        qzHtmlHelpFrame* const frame = help->GetFrame();
+        if (quitFirst)
+            help->Quit();
+        Start(qzHELP_FRAME_STANDARD);
+        frame->ProcessCommand(qzID_HELPVIEW_NEXT);
+        EXPECT_FALSE(frame->Display(1));
+        frame->Close();
+    }
+}
+
+TEST_F(HelpViewer, ControllerMayBeDeletedDuringASearch) {
+    struct Deleter : qzEvtHandler {
+        bool ProcessEvent(qzEvent&) override {
+            controller.reset();
+            return true;
+        }
+        std::unique_ptr<qzHtmlHelpController> controller;
+    } deleter;
+    help->DisplayContents();
+    qzHtmlHelpFrame* const frame = help->GetFrame();
+    deleter.controller = std::move(help);
+    qzCommandEvent event;
+    deleter.AddPendingEvent(event);
+    EXPECT_FALSE(frame->KeywordSearch("apple"));
+    EXPECT_EQ(deleter.controller, nullptr);
+}
+
+} // namespace
