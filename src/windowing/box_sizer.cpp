@@ -65,14 +65,18 @@ qzSize qzBoxSizer::CalcMin() {
 }
 
 void qzBoxSizer::RecalcSizes() {
+    PlaceItems(m_position, m_size);
+}
+
+void qzBoxSizer::PlaceItems(qzPoint origin, qzSize size) {
     const Axes axes(m_orientation);
-    const int room = axes.Along(m_size) - m_fixedLength;
+    const int room = axes.Along(size) - m_fixedLength;
     const int share = m_stretchable ? room / m_stretchable : 0;
     int remainder = m_stretchable ? room % m_stretchable : 0;
 
-    int next = axes.Along(m_position);
-    for (qzSizerItem* item : qz::ItemsOf(*this)) {
-        if (!item->IsShown())
+    int next = axes.Along(origin);
+    for (qzSizerItem* item : qz::ItemSnapshot(*this)) {
+        if (!item || !item->IsShown())
             continue;
 
         // Working out the minimum walks everything nested in the item, so only do it if it counts.
@@ -81,10 +85,10 @@ void qzBoxSizer::RecalcSizes() {
         const int length = item->GetOption()
                                ? share * item->GetOption() + std::exchange(remainder, 0)
                                : axes.Along(minimum);
-        const int breadth = axes.Across(fills ? m_size : minimum);
-        const int offset = axes.AlignAcross(item->GetFlag(), axes.Across(m_size) - breadth);
+        const int breadth = axes.Across(fills ? size : minimum);
+        const int offset = axes.AlignAcross(item->GetFlag(), axes.Across(size) - breadth);
 
-        item->SetDimension(axes.Make<qzPoint>(next, axes.Across(m_position) + offset),
+        item->SetDimension(axes.Make<qzPoint>(next, axes.Across(origin) + offset),
                            axes.Make<qzSize>(length, breadth));
         next += length;
     }

@@ -11,6 +11,7 @@
 #include "windowing/window_watch.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -159,14 +160,11 @@ bool qzDialog::DoHide() {
     // Unless the other windows are enabled first, Windows activates another application.
     m_windowDisabler.reset();
     modalDialogs.Remove(this);
-    ForgetLostParent();
 
     const qz::WindowWatch self(this);
     const bool changed = qzDialogBase::Show(false);
-    if (self && m_borrowedParent) {
+    if (self && std::exchange(m_parentIsBorrowed, false))
         m_parent = nullptr;
-        m_borrowedParent.reset();
-    }
     return changed;
 }
 
@@ -181,14 +179,9 @@ void qzDialog::BorrowParent() {
     if (m_parent)
         return;
 
-    m_parent = FindSuitableParent();
-    if (m_parent)
-        m_borrowedParent = std::make_unique<qz::WindowWatch>(m_parent);
-}
-
-void qzDialog::ForgetLostParent() {
-    if (m_borrowedParent)
-        m_parent = m_borrowedParent->Get();
+    // Only a top-level window tells its borrowers when it goes.
+    m_parent = qzDynamicCast<qzTopLevelWindow>(FindSuitableParent());
+    m_parentIsBorrowed = m_parent != nullptr;
 }
 
 void qzDialog::DoShowModal() {
@@ -209,14 +202,11 @@ void qzDialog::DoShowModal() {
         // The dialog may have been shown from an idle handler, and needs idle time of its own.
         const qz::ScopedValue idleAllowed(qz::inIdleProcessing, false);
         while (running()) {
-            ForgetLostParent();
             qzMutexGuiLeaveOrEnter();
             while (running() && !app->Pending() && app->ProcessIdle()) {
             }
-            if (running()) {
-                ForgetLostParent();
+            if (running())
                 app->DoMessage();
-            }
         }
     }
 

@@ -87,11 +87,12 @@ void qzGridSizer::RecalcSizes() {
 
     const int width = (m_size.width - (cols - 1) * m_hgap) / cols;
     const int height = (m_size.height - (rows - 1) * m_vgap) / rows;
-    const auto items = qz::ItemsOf(*this);
+    const qz::ItemSnapshot items(*this);
     for (int col = 0; col < cols; ++col)
         for (int row = 0; row * cols + col < count; ++row)
-            SetItemBounds(items[row * cols + col], m_position.x + col * (width + m_hgap),
-                          m_position.y + row * (height + m_vgap), width, height);
+            if (qzSizerItem* item = items[row * cols + col])
+                SetItemBounds(item, m_position.x + col * (width + m_hgap),
+                              m_position.y + row * (height + m_vgap), width, height);
 }
 
 void qzGridSizer::SetItemBounds(qzSizerItem* item, int x, int y, int width, int height) {
@@ -127,25 +128,28 @@ void qzFlexGridSizer::RecalcSizes() {
     if (count == 0)
         return;
 
-    // Copies, because a size handler that asks for the minimum size makes the arrays anew.
+    // Copies, because a size handler may have the arrays made anew, or delete the sizer.
     const qzSize minimum = CalcMin();
     qzArrayInt heights = m_rowHeights;
     qzArrayInt widths = m_colWidths;
     Grow(heights, m_growableRows, m_size.height - minimum.height);
     Grow(widths, m_growableCols, m_size.width - minimum.width);
 
-    const auto items = qz::ItemsOf(*this);
-    const qzPoint farCorner(m_position.x + m_size.width, m_position.y + m_size.height);
-    int x = m_position.x;
+    const qz::ItemSnapshot items(*this);
+    const qzPoint origin = m_position;
+    const qzPoint farCorner(origin.x + m_size.width, origin.y + m_size.height);
+    const qzSize gap(GetHGap(), GetVGap());
+    int x = origin.x;
     for (int col = 0; col < cols; ++col) {
         const int width = std::max(0, std::min(widths[col], farCorner.x - x));
-        int y = m_position.y;
+        int y = origin.y;
         for (int row = 0; row * cols + col < count; ++row) {
             const int height = std::max(0, std::min(heights[row], farCorner.y - y));
-            SetItemBounds(items[row * cols + col], x, y, width, height);
-            y += heights[row] + GetVGap();
+            if (qzSizerItem* item = items[row * cols + col])
+                SetItemBounds(item, x, y, width, height);
+            y += heights[row] + gap.height;
         }
-        x += widths[col] + GetHGap();
+        x += widths[col] + gap.width;
     }
 }
 

@@ -62,7 +62,8 @@ bool ConvertListToOle(const qzVariant& list, VARIANT& ole) {
     VARIANT* next = elements.begin();
     if (list.IsType("stringlist")) {
         for (const char* text : list.GetStringList())
-            ConvertVariantToOle(text, *next++);
+            if (!ConvertVariantToOle(text, *next++))
+                return false;
         return true;
     }
     for (const qzObject* element : list.GetList())
@@ -122,6 +123,7 @@ bool ConvertVariantToOle(const qzVariant& variant, VARIANT& ole) {
     } else if (type == "string") {
         ole.vt = VT_BSTR;
         ole.bstrVal = BasicString(variant.GetString()).MakeBSTR();
+        return ole.bstrVal || variant.GetString().IsEmpty();
     } else if (type == "void*") {
         ole.vt = VT_DISPATCH;
         ole.pdispVal = WithReference(static_cast<IDispatch*>(variant.GetVoidPtr()));

@@ -15,7 +15,7 @@ public:
     explicit BasicString(const qzString& text);
 
     const wchar_t* Get() const { return m_wide.c_str(); }
-    /// For the caller to free; null for an empty text.
+    /// For the caller to free; null for a text that is empty or that the locale cannot read.
     BSTR MakeBSTR() const { return m_wide.empty() ? nullptr : ::SysAllocString(Get()); }
 
 private:

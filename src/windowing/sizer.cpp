@@ -3,6 +3,7 @@
 #include <qz/windowing/window.h>
 
 #include "windowing/sizer_placement.h"
+#include "windowing/window_watch.h"
 
 #include <algorithm>
 
@@ -137,13 +138,14 @@ void qzSizer::Clear(bool deleteWindows) {
 }
 
 void qzSizer::DeleteWindows() {
-    // A dying window may destroy others, which remove their items, so each is looked up again.
-    for (qzSizerItem* item : qz::ItemsOf(*this)) {
-        if (!m_children.Find(item))
+    // A dying window may destroy others, which remove their items.
+    const qz::ItemSnapshot items(*this);
+    for (qzSizerItem* const& item : items) {
+        if (!item)
             continue;
         const bool heldWindow = item->IsWindow();
         item->DeleteWindows();
-        if (heldWindow)
+        if (item && heldWindow)
             RemoveItem(item);
     }
 }
@@ -216,8 +218,11 @@ qzSize qzSizer::Fit(qzWindow* window) {
 }
 
 void qzSizer::SetSizeHints(qzWindow* window) {
+    const qz::WindowWatch alive(window);
     const qzSize size = Fit(window);
-    window->SetSizeHints(size.width, size.height, window->GetMaxWidth(), window->GetMaxHeight());
+    if (alive)
+        window->SetSizeHints(size.width, size.height, window->GetMaxWidth(),
+                             window->GetMaxHeight());
 }
 
 qzSize qzSizer::GetMinClientSize(qzWindow*) {
@@ -241,7 +246,11 @@ void qzSizer::FitInside(qzWindow* window) {
 }
 
 void qzSizer::SetVirtualSizeHints(qzWindow* window) {
+    const qz::WindowWatch alive(window);
     FitInside(window);
+    if (!alive)
+        return;
+
     const qzSize size = window->GetVirtualSize();
     window->SetVirtualSizeHints(size.width, size.height, window->GetMaxWidth(),
                                 window->GetMaxHeight());
@@ -262,10 +271,10 @@ void qzSizer::Show(qzSizer* sizer, bool show) {
 }
 
 void qzSizer::ShowItems(bool show) {
-    for (const qzSizerItem* item : qz::ItemsOf(*this)) {
-        if (item->IsWindow())
+    for (const qzSizerItem* item : qz::ItemSnapshot(*this)) {
+        if (item && item->IsWindow())
             item->GetWindow()->Show(show);
-        else if (item->IsSizer())
+        else if (item && item->IsSizer())
             item->GetSizer()->ShowItems(show);
     }
 }

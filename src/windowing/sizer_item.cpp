@@ -7,6 +7,30 @@
 #include <algorithm>
 #include <utility>
 
+namespace {
+
+qz::ItemSnapshot* innermostSnapshot = nullptr;
+
+} // namespace
+
+qz::ItemSnapshot::ItemSnapshot(const qzSizer& sizer)
+    : m_outer(std::exchange(innermostSnapshot, this)) {
+    m_items.reserve(sizer.GetChildren().GetCount());
+    for (qzSizerItem* item : sizer.GetChildren())
+        m_items.push_back(item);
+}
+
+qz::ItemSnapshot::~ItemSnapshot() {
+    innermostSnapshot = m_outer;
+}
+
+void qz::ItemSnapshot::Forget(const qzSizerItem* item) {
+    for (ItemSnapshot* snapshot = innermostSnapshot; snapshot; snapshot = snapshot->m_outer)
+        for (qzSizerItem*& entry : snapshot->m_items)
+            if (entry == item)
+                entry = nullptr;
+}
+
 QZ_ABSTRACT_CLASS(qzSizerItem, qzObject)
 
 qzSizerItem::qzSizerItem(int width, int height, int option, int flag, int border,
@@ -27,6 +51,7 @@ qzSizerItem::qzSizerItem(qzSizer* sizer, int option, int flag, int border, qzObj
     : m_sizer(sizer), m_option(option), m_border(border), m_flag(flag), m_userData(userData) {}
 
 qzSizerItem::~qzSizerItem() {
+    qz::ItemSnapshot::Forget(this);
     delete m_userData;
     delete m_sizer;
 }

@@ -25,14 +25,25 @@ inline int AlignY(int flags, int slack) {
     return (flags & qzSF_BOTTOM) ? slack : 0;
 }
 
-/// The items as they are now. Unlike the list, this survives a window that is destroyed, and so
-/// removes its item, while it is being placed.
-inline std::vector<qzSizerItem*> ItemsOf(const qzSizer& sizer) {
-    std::vector<qzSizerItem*> items;
-    items.reserve(sizer.GetChildren().GetCount());
-    for (qzSizerItem* item : sizer.GetChildren())
-        items.push_back(item);
-    return items;
-}
+/// A sizer's items, for a walk during which handlers run. They may delete any item, or the sizer
+/// with all of them; the entry of a deleted item is null, and the others keep their places.
+class ItemSnapshot {
+public:
+    explicit ItemSnapshot(const qzSizer& sizer);
+    ItemSnapshot(const ItemSnapshot&) = delete;
+    ItemSnapshot& operator=(const ItemSnapshot&) = delete;
+    ~ItemSnapshot();
+
+    /// For the destructor of an item.
+    static void Forget(const qzSizerItem* item);
+
+    qzSizerItem* operator[](size_t index) const { return m_items[index]; }
+    auto begin() const { return m_items.begin(); }
+    auto end() const { return m_items.end(); }
+
+private:
+    std::vector<qzSizerItem*> m_items;
+    ItemSnapshot* m_outer;
+};
 
 } // namespace qz

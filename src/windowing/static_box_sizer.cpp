@@ -3,7 +3,7 @@
 
 #include <qz/controls/static_box.h>
 
-#include "core/scoped_value.h"
+#include "windowing/window_watch.h"
 
 namespace {
 
@@ -20,11 +20,11 @@ qzSize qzStaticBoxSizer::CalcMin() {
 }
 
 void qzStaticBoxSizer::RecalcSizes() {
-    m_staticBox->SetSize(m_position.x, m_position.y, m_size.width, m_size.height, qzSIZE_AUTO);
+    const qz::WindowWatch box(m_staticBox);
+    box->SetSize(m_position.x, m_position.y, m_size.width, m_size.height, qzSIZE_AUTO);
+    if (!box)
+        return;
 
-    const int top = m_staticBox->GetCharHeight();
-    const qz::ScopedValue position(m_position, qzPoint(m_position.x + kFrame, m_position.y + top));
-    const qz::ScopedValue size(m_size,
-                               qzSize(m_size.width - 2 * kFrame, m_size.height - top - kFrame));
-    qzBoxSizer::RecalcSizes();
+    const int top = box->GetCharHeight();
+    PlaceItems(m_position + qzPoint(kFrame, top), m_size - qzSize(2 * kFrame, top + kFrame));
 }

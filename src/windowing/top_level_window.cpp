@@ -5,6 +5,7 @@
 #include <qz/windowing/control_container.h>
 
 #include "core/handles.h"
+#include "windowing/window_private.h"
 #include "windowing/window_watch.h"
 
 #include <utility>
@@ -27,14 +28,23 @@ POINT GetClientOffset(HWND window) {
     return {-rect.left, -rect.top};
 }
 
-/// `frame` may be an MDI child, which is not top-level.
-bool IsPartOf(const qzWindow* window, const qzWindow* frame) {
-    while (window && window != frame && !window->IsTopLevel())
+/// Whether `window` is `whole` or lies inside it, without being a top-level window of its own.
+bool IsPartOf(const qzWindow* window, const qzWindow* whole) {
+    while (window && window != whole && !window->IsTopLevel())
         window = window->GetParent();
-    return window == frame;
+    return window == whole;
 }
 
 } // namespace
+
+void qz::ForgetAsLastFocus(const qzWindow& window) {
+    // Inside an MDI child there are two frames that may remember it.
+    for (qzWindow* outer = window.GetParent(); outer; outer = outer->GetParent()) {
+        auto* frame = qzDynamicCast<qzTopLevelWindow>(outer);
+        if (frame && IsPartOf(frame->GetLastFocus(), &window))
+            frame->SetLastFocus(nullptr);
+    }
+}
 
 QZ_DYNAMIC_CLASS(qzTopLevelWindow, qzWindow)
 

@@ -14,6 +14,11 @@ qzTopLevelWindowBase::~qzTopLevelWindowBase() {
     if (qzTheApp && qzTheApp->GetTopWindow() == this)
         qzTheApp->SetTopWindow(nullptr);
 
+    // A modal dialog borrows a parent without becoming its child.
+    for (qzWindow* window : qzTopLevelWindows)
+        if (window->GetParent() == this && !GetChildren().Find(window))
+            window->SetParent(nullptr);
+
     const bool wasLast = IsLastBeforeExit();
     qzTopLevelWindows.DeleteObject(this);
     if (wasLast)

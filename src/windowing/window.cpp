@@ -8,7 +8,6 @@
 #include <qz/core/translate.h>
 #include <qz/windowing/app.h>
 #include <qz/windowing/system_settings.h>
-#include <qz/windowing/top_level_window.h>
 
 QZ_DYNAMIC_CLASS(qzWindow, qzWindowBase)
 
@@ -63,15 +62,6 @@ void DestroyChildrenUnseen(qzWindow& window) {
         ::DefWindowProcA(hwnd, WM_SETREDRAW, TRUE, 0);
 }
 
-/// Inside an MDI child there are two frames that may remember the window.
-void ForgetAsLastFocus(const qzWindow& window) {
-    for (qzWindow* outer = window.GetParent(); outer; outer = outer->GetParent()) {
-        auto* frame = qzDynamicCast<qzTopLevelWindow>(outer);
-        if (frame && frame->GetLastFocus() == &window)
-            frame->SetLastFocus(nullptr);
-    }
-}
-
 } // namespace
 
 qzWindow::qzWindow() {
@@ -91,7 +81,7 @@ void qzWindow::Init() {
 
 qzWindow::~qzWindow() {
     m_isBeingDeleted = true;
-    ForgetAsLastFocus(*this);
+    qz::ForgetAsLastFocus(*this);
 
     DestroyChildrenUnseen(*this);
     if (m_parent)

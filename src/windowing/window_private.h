@@ -63,6 +63,10 @@ qzMenu* TakeTrackedPopupMenu();
 /// For the destructor of a menu, which a handler of its own command may have called.
 void ForgetPopupMenu(const qzMenu* menu);
 
+/// For a window that leaves its frame: the frame no longer gives the focus back to it, or to any
+/// window inside it.
+void ForgetAsLastFocus(const qzWindow& window);
+
 void InvalidateStandardColourMap();
 
 } // namespace qz

@@ -1,5 +1,6 @@
 // Parents and children, and searches among them.
 #include "windowing/control_bridge.h"
+#include "windowing/window_private.h"
 #include "windowing/window_watch.h"
 
 #include <qz/win32.h>
@@ -82,6 +83,8 @@ bool qzWindowBase::Reparent(qzWindowBase* newParent) {
 }
 
 bool qzWindow::Reparent(qzWindowBase* newParent) {
+    if (newParent != m_parent)
+        qz::ForgetAsLastFocus(*this);
     if (!qzWindowBase::Reparent(newParent))
         return false;
     ::SetParent(m_hWnd, newParent ? newParent->GetHandle() : nullptr);

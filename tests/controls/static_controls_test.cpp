@@ -54,6 +54,20 @@ TEST_F(StaticControls, NoneTakesTheFocusOrDoesWithoutAParent) {
     EXPECT_FALSE(qzStaticBitmap().Create(nullptr, qzID_ANY, qzNullBitmap));
 }
 
+TEST_F(StaticControls, OnesHiddenBeforeTheirCreationStayHidden) {
+    qzStaticText text;
+    qzStaticBox box;
+    qzStaticLine line;
+    qzStaticBitmap picture;
+    const std::vector<qzWindow*> controls = {&text, &box, &line, &picture};
+    for (qzWindow* control : controls)
+        control->Hide();
+    ASSERT_TRUE(text.Create(panel, qzID_ANY, "Text") && box.Create(panel, qzID_ANY, "Box") &&
+                line.Create(panel) && picture.Create(panel, qzID_ANY, qzNullBitmap));
+    for (const qzWindow* control : controls)
+        EXPECT_FALSE(NativeStyle(control) & WS_VISIBLE);
+}
+
 TEST_F(StaticControls, TextIsAsLargeAsItsLinesWithoutMnemonicMarks) {
     const int line = Measure("W").height;
     const std::pair<const char*, qzSize> cases[] = {

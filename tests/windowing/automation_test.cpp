@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <functional>
 
 using namespace qz::test;
@@ -141,6 +142,20 @@ TEST_F(Automation, ArgumentsArriveInOlesOrder) {
     list.Append(qzArrayString());
     EXPECT_FALSE(object.PutProperty("Put", list, object.GetDispatchPtr()));
     EXPECT_EQ(TakeCalls(), "");
+}
+
+TEST_F(Automation, MultibyteTextArrivesWholeOrTheCallFails) {
+    ASSERT_TRUE(std::setlocale(LC_CTYPE, "Japanese_Japan.932"));
+    server->answer = [](VARIANT& value) {
+        value.vt = VT_BSTR;
+        value.bstrVal = ::SysAllocString(L"\u3042\u3044");
+    };
+    EXPECT_EQ(object.GetProperty("Get"), "\x82\xA0\x82\xA2");
+
+    EXPECT_TRUE(object.PutProperty("Put", "\x82\xA0"));
+    EXPECT_TRUE(object.PutProperty("Put", ""));
+    EXPECT_FALSE(object.PutProperty("Put", "half of a character: \x82"));
+    std::setlocale(LC_CTYPE, "C");
 }
 
 TEST_F(Automation, PathsLeadThroughObjects) {

@@ -98,6 +98,16 @@ TEST_F(Dialog, EscapeNeedsACancelButtonAndQuitDoesNotEndARun) {
     Settle();
 }
 
+TEST_F(Dialog, HidingEndsARunEvenIfTheDialogWasMadeModeless) {
+    qzDialog* dialog = MakeDialog(frame);
+    const int result = RunModal(dialog, [&] {
+        dialog->SetModal(false);
+        dialog->EndModal(3);
+    });
+    EXPECT_EQ(result, 3);
+    EXPECT_TRUE(::IsWindowEnabled(frame->GetHWND()));
+}
+
 TEST_F(Dialog, AnInitHandlerMayEndOrDeleteTheDialog) {
     qzDialog* dialog = MakeDialog(frame);
     for (const bool alsoDelete : {false, true}) {
@@ -138,6 +148,7 @@ TEST_F(Dialog, TheOldFocusAndABorrowedParentMayDie) {
     RunModal(dialog, [&] {
         EXPECT_EQ(dialog->GetParent(), frame);
         delete frame;
+        EXPECT_EQ(dialog->GetParent(), nullptr);
         end();
     });
     delete dialog;
@@ -275,6 +286,25 @@ TEST_F(Dialog, TheMessageBoxHasTheButtonsOfItsStyle) {
         });
         EXPECT_EQ(qzMessageBox("Text", "Caption", each.style, frame), each.answer);
         Settle();
+    }
+}
+
+TEST_F(Dialog, TheMessageBoxShowsTheFirstIconThatItsStyleNames) {
+    const std::pair<long, const char*> cases[] = {
+        {qzICON_WARNING | qzICON_ERROR, IDI_WARNING},
+        {qzICON_ERROR | qzICON_INFORMATION, IDI_ERROR},
+        {qzICON_INFORMATION | qzICON_QUESTION, IDI_INFORMATION},
+        {qzICON_QUESTION, IDI_QUESTION},
+    };
+    for (const auto& [style, expected] : cases) {
+        HICON shown = nullptr;
+        const DialogAnswer answer([&](HWND box) {
+            for (HWND part = nullptr; !shown && (part = ::FindWindowExA(box, part, "Static", 0));)
+                shown = reinterpret_cast<HICON>(::SendMessageA(part, STM_GETICON, 0, 0));
+            PostButtonPress(box, IDOK);
+        });
+        qzMessageBox("Text", "Caption", qzOK | style, frame);
+        EXPECT_EQ(shown, ::LoadIconA(nullptr, expected)) << style;
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include <qz/controls/button.h>
 #include <qz/windowing/menu.h>
+#include <qz/windowing/panel.h>
+#include <qz/windowing/system_settings.h>
 
 #include "support/gui.h"
 
@@ -141,22 +143,35 @@ TEST_F(Frame, ChildFramesAreMinimizedAndBroughtBackWithIt) {
     for (const bool toMaximized : {false, true}) {
         SCOPED_TRACE(toMaximized);
         qzFrame visible(frame, qzID_ANY, ""), minimized(frame, qzID_ANY, "");
-        qzFrame hidden(frame, qzID_ANY, "");
+        qzFrame hidden(frame, qzID_ANY, ""), hiddenMeanwhile(frame, qzID_ANY, "");
+        hiddenMeanwhile.Show();
         visible.Show();
         minimized.Show();
         minimized.Iconize();
 
         frame->Iconize();
         EXPECT_TRUE(::IsIconic(visible.GetHWND()));
+        hiddenMeanwhile.Hide();
 
         const EventRecorder events(frame, {qzEVT_ICONIZE});
         toMaximized ? frame->Maximize() : frame->Restore();
         EXPECT_FALSE(::IsIconic(visible.GetHWND()));
         EXPECT_TRUE(::IsIconic(minimized.GetHWND()));
         EXPECT_FALSE(::IsWindowVisible(hidden.GetHWND()));
+        EXPECT_FALSE(::IsWindowVisible(hiddenMeanwhile.GetHWND()));
         ASSERT_EQ(events.Count(), 1u);
         EXPECT_FALSE(events.Last<qzIconizeEvent>().IsIconized());
     }
+}
+
+TEST_F(Frame, NewSystemColoursReplaceTheBackgroundsOfFramesAndPanels) {
+    auto* panel = new qzPanel(frame);
+    frame->SetBackgroundColour(qzColour(1, 2, 3));
+    panel->SetBackgroundColour(qzColour(1, 2, 3));
+    ::SendMessageA(frame->GetHWND(), WM_SYSCOLORCHANGE, 0, 0);
+    EXPECT_EQ(frame->GetBackgroundColour(),
+              qzSystemSettings::GetColour(qzSYS_COLOUR_APP_WORKSPACE));
+    EXPECT_EQ(panel->GetBackgroundColour(), qzSystemSettings::GetColour(qzSYS_COLOUR_BUTTON_FACE));
 }
 
 TEST_F(Frame, EventsThatNobodyHandlesAreStillSentOnce) {

@@ -184,6 +184,59 @@ TEST_F(ScrolledWindow, ItsOwnHandlersComeFirstAndMayDestroyIt) {
     EXPECT_EQ(frame->GetChildren().GetCount(), 0u);
 }
 
+TEST_F(ScrolledWindow, AHandlerThatRepaintsStillKeepsItsEventFromTheHelper) {
+    struct Repainting : Canvas {
+        explicit Repainting(qzWindow* parent) : Canvas(parent) {
+            Connect(qzEVT_SCROLLWIN_PAGEDOWN, &Repainting::OnPage);
+        }
+        void OnPage(qzScrollWinEvent&) {
+            Refresh();
+            Update();
+        }
+    };
+    delete canvas;
+    auto* repainting = new Repainting(frame);
+    ::SendMessageA(repainting->GetHWND(), WM_VSCROLL, SB_PAGEDOWN, 0);
+    EXPECT_GT(repainting->drawings, 0);
+    EXPECT_EQ(repainting->GetViewStart().y, 0);
+}
+
+TEST_F(ScrolledWindow, AdjustingEndsEvenIfTheBarsNeverSettle) {
+    struct Restless : qzScrolledWindow {
+        using qzScrolledWindow::qzScrolledWindow;
+        /// Needs a bar exactly when it has none, until it gives up.
+        qzSize DoGetVirtualSize() const override {
+            const bool hasBar = GetClientSize().width < GetSize().width;
+            return {10, ++questions > 1000 || hasBar ? 10 : 1000};
+        }
+        mutable int questions = 0;
+    } restless(frame, qzID_ANY, qzPoint(300, 0), qzSize(100, 100));
+    restless.SetScrollRate(0, 10);
+    EXPECT_GT(restless.questions, 10);
+    EXPECT_LT(restless.questions, 1000);
+}
+
+TEST_F(ScrolledWindow, ATargetRectangleConfinesTheScrolling) {
+    canvas->SetTargetRect(qzRect(0, 100, 200, 100));
+    canvas->AdjustScrollbars();
+    EXPECT_EQ(BarOf(canvas, SB_VERT).page, 5);
+    Settle();
+
+    canvas->Scroll(-1, 2);
+    const WindowPixels pixels(canvas);
+    EXPECT_EQ(pixels.At(0, 0), TileColour(0, 0));
+    EXPECT_EQ(pixels.At(0, 110), TileColour(0, 150 / kTile));
+}
+
+TEST_F(ScrolledWindow, AHelperLeavesTheWindowThatItWasBoundToBefore) {
+    auto* first = new qzWindow(frame, qzID_ANY);
+    auto* second = new qzWindow(frame, qzID_ANY);
+    qzScrollHelper helper(first);
+    helper.SetWindow(second);
+    EXPECT_EQ(first->GetEventHandler(), first);
+    EXPECT_NE(second->GetEventHandler(), second);
+}
+
 TEST_F(ScrolledWindow, ASizerLaysOutTheVirtualAreaAndNestedOnesGetTheirBars) {
     auto* outer = new qzScrolledWindow(frame, qzID_ANY, qzPoint(300, 0), qzSize(300, 200));
     auto* inner = new Canvas(outer);

@@ -224,6 +224,34 @@ TEST_F(Sizer, AWindowMayBeDestroyedWhileItIsPlaced) {
     EXPECT_EQ(NativeRect(windows[1]), qzRect(10, 0, 10, 50));
 }
 
+TEST_F(Sizer, ASizeHandlerMayDestroyALaterSiblingOrReplaceTheSizer) {
+    const std::function<qzSizer*()> makers[] = {
+        [] { return new qzBoxSizer(qzHORIZONTAL); },
+        [] { return new qzGridSizer(3); },
+        [] { return new qzFlexGridSizer(3); },
+        [&] { return new qzStaticBoxSizer(new qzStaticBox(panel, qzID_ANY, ""), qzHORIZONTAL); },
+    };
+    for (const auto& make : makers)
+        for (const bool wholeSizer : {false, true}) {
+            std::unique_ptr<qzSizer> sizer(make());
+            const auto windows = Fill(*sizer, {{10, 10}, {10, 10}, {10, 20}}, qzSF_EXPAND);
+
+            // The new items are likely to take the places of the deleted ones in memory.
+            qzBoxSizer newcomers(qzVERTICAL);
+            const OnEvent<> handler(windows[0], qzEVT_SIZE, [&](qzEvent&) {
+                wholeSizer ? sizer.reset() : delete windows[1];
+                for (int i = 0; i < 100; ++i)
+                    newcomers.Add(1, 1);
+            });
+            sizer->SetDimension(5, 5, 90, 90);
+
+            EXPECT_EQ(NativeRect(windows[2]).x == 0, wholeSizer);
+            ASSERT_FALSE(newcomers.GetChildren().IsEmpty());
+            for (const qzSizerItem* item : newcomers.GetChildren())
+                ASSERT_EQ(item->GetPosition(), qzPoint(0, 0));
+        }
+}
+
 TEST_F(Sizer, FittingAddsTheDecorationsAndRespectsTheMaximum) {
     qzBoxSizer sizer(qzVERTICAL);
     sizer.Add(300, 200);

@@ -172,6 +172,20 @@ TEST_F(TopLevelWindow, ActivationGivesTheFocusBackUnlessItsWindowIsGone) {
     EXPECT_EQ(::GetFocus(), first->GetHWND());
 }
 
+TEST_F(TopLevelWindow, TheFocusIsNotGivenBackToAWindowThatHasMovedToAnotherFrame) {
+    auto* staying = new qzButton(frame, qzID_ANY, "Stays");
+    auto* palette = new qzPanel(frame, qzID_ANY, qzPoint(0, 50), qzSize(200, 200));
+    (new qzButton(palette, qzID_ANY, "Moves"))->SetFocus();
+    qzFrame* other = MakeFrame(nullptr);
+    ShowAndActivate(other);
+
+    palette->Reparent(other);
+    ASSERT_EQ(frame->GetLastFocus(), nullptr);
+    delete other;
+    ShowAndActivate(frame);
+    EXPECT_EQ(::GetFocus(), staying->GetHWND());
+}
+
 TEST_F(TopLevelWindow, ClosingDeletesAtIdleTimeUnlessVetoed) {
     const qz::WindowWatch watch(frame);
     {

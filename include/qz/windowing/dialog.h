@@ -105,13 +105,12 @@ private:
     bool DoShow();
     bool DoHide();
     void BorrowParent();
-    void ForgetLostParent();
     void SendCancel();
     void ShowIdleCursor() const;
 
     QZHWND m_oldFocus = nullptr;
     std::unique_ptr<qzWindowDisabler> m_windowDisabler;
 
-    /// Set while the parent is one that does not know the dialog, and so may go without notice.
-    std::unique_ptr<qz::WindowWatch> m_borrowedParent;
+    /// Set while the parent is one that does not count the dialog among its children.
+    bool m_parentIsBorrowed = false;
 };

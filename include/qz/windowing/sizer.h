@@ -233,6 +233,10 @@ public:
 
     int GetOrientation() const { return m_orientation; }
 
+protected:
+    /// RecalcSizes() for any rectangle. A size handler may have deleted the sizer when it returns.
+    void PlaceItems(qzPoint origin, qzSize size);
+
 private:
     int m_orientation;
     int m_stretchable = 0;
