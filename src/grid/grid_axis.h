@@ -1,0 +1,62 @@
+#pragma once
+
+#include "grid/grid_direction.h"
+
+#include <vector>
+
+namespace qz {
+
+/// The pixels by which a grid scrolls at a time.
+constexpr int kGridScrollUnit = 15;
+
+/// The rows or the columns of a grid: their number, sizes and edges. Nothing is stored per line
+/// until one is sized; from then on, sizing and finding a line take logarithmic time. Any index may
+/// be asked for.
+class GridAxis : public GridDirection {
+public:
+    GridAxis(GridDirection direction, int defaultSize)
+        : GridDirection(direction), m_defaultSize(defaultSize) {}
+
+    int GetCount() const { return m_count; }
+    bool Has(int line) const { return line >= 0 && line < m_count; }
+    /// Inserts `delta` lines of the default size at `pos`, or deletes them if it is negative.
+    void Shift(int pos, int delta);
+
+    int GetDefaultSize() const { return m_defaultSize; }
+    void SetDefaultSize(int size) { m_defaultSize = size; }
+    bool HasOwnSizes() const { return !m_sizes.empty(); }
+    void InitOwnSizes();
+    void DropOwnSizes();
+    int GetSize(int line) const;
+    void SetSize(int line, int size);
+
+    int GetStart(int line) const;
+    int GetEnd(int line) const { return GetStart(line + 1); }
+    int GetTotal() const { return GetStart(m_count); }
+
+    /// The line that holds the coordinate. Outside them all, the first or last line if `clip` and
+    /// otherwise -1.
+    int FindRowOrColAt(int coordinate, bool clip) const;
+    /// The line whose end can be grabbed at the coordinate, or -1.
+    int FindEdgeAt(int coordinate) const;
+    /// The lines, other than hidden ones, that pass through the area.
+    std::vector<int> GetLinesIn(const qzRect& area) const;
+
+    int GetMinimalSize(int line) const;
+    void SetMinimalSize(int line, int size) { m_minimalSizes[line] = size; }
+    /// Shared by all grids.
+    static int& MinimalAcceptableSize(GridDirection direction);
+
+private:
+    void RebuildSumsFrom(size_t first);
+    int CountLinesEndingBy(int coordinate) const;
+
+    int m_count = 0;
+    int m_defaultSize;
+    std::vector<int> m_sizes;
+    /// A binary indexed tree: entry n - 1 sums the LowestBit(n) sizes that end with line n - 1.
+    std::vector<qzInt64> m_sums;
+    std::map<int, int> m_minimalSizes;
+};
+
+} // namespace qz

@@ -1,0 +1,82 @@
+#include "grid_fixture.h"
+
+namespace qz::test {
+namespace {
+
+using GridInput = GridTest;
+
+TEST_F(GridInput, EachActionLeavesWhatAFullRepaintShows) {
+    MakeGrid(40, 9);
+    grid->SetCellValue(1, 0, "a text that spills over three neighbours");
+    grid->SetCellSize(3, 1, 2, 2);
+    grid->SetColFormatBool(4);
+    grid->ForceRefresh();
+    const std::function<void()> actions[] = {
+        [&] { ClickCell(1, 1); },
+        [&] { ClickCell(4, 2); },
+        [&] { ClickCell(1, 2, {VK_CONTROL}); },
+        [&] { Drag(grid->GetGridWindow(), Middle(0, 0), Middle(3, 1)); },
+        [&] { PressKey(VK_DOWN, {VK_SHIFT}); },
+        [&] {
+            Click(grid->GetColLabelWindow(), {90, 10});
+        },
+        [&] {
+            Drag(grid->GetColLabelWindow(), {119, 10}, {150, 10});
+        },
+        [&] { grid->SetCellValue(1, 2, "stop"); },
+        [&] { TypeText("12\t"); },
+        [&] { grid->InsertRows(4); },
+        [&] { grid->EnableGridLines(false); },
+        [&] { PressKey(VK_NEXT); },
+        [&] { PressKey(VK_END, {VK_CONTROL}); },
+        [&] { grid->DeleteRows(5, 99); },
+    };
+    for (const auto& action : actions) {
+        action();
+        EXPECT_TRUE(EqualsFullRepaint(grid)) << "action " << &action - actions;
+    }
+}
+
+TEST_F(GridInput, DraggingAnEdgeResizesDownToTheMinimum) {
+    MakeGrid(5, 4);
+    grid->SetColMinimalWidth(1, 40);
+    EventRecorder events(grid, {qzEVT_GRID_COL_SIZE});
+    Drag(grid->GetColLabelWindow(), {119, 10}, {65, 10});
+    EXPECT_EQ(grid->GetColSize(1), 40);
+    ASSERT_EQ(events.Count(), 1u);
+    EXPECT_EQ(events.Last<qzGridSizeEvent>().GetRowOrCol(), 1);
+    EXPECT_EQ(qzWindow::GetCapture(), nullptr);
+}
+
+TEST_F(GridInput, KeysMoveAndSelectUnlessAHandlerKeepsTheEvent) {
+    MakeGrid(8, 4);
+    for (const int row : {2, 3, 4})
+        grid->SetCellValue(row, 0, "x");
+    ClickCell(6, 3, {VK_CONTROL});
+    for (const int row : {2, 4, 7}) {
+        PressKey(VK_DOWN, {VK_CONTROL});
+        EXPECT_EQ(grid->GetCursorRow(), row);
+    }
+    PressKey(VK_TAB);
+    PressKey(VK_TAB, {VK_SHIFT});
+    PressKey(VK_UP, {VK_SHIFT});
+    ASSERT_EQ(grid->GetSelectionBlockTopLeft().GetCount(), 1u);
+    EXPECT_EQ(grid->GetSelectionBlockTopLeft().Last(), qzGridCellCoords(6, 0));
+
+    const OnEvent<> handler(grid, qzEVT_GRID_SELECT_CELL, [](qzEvent&) {});
+    PressKey(VK_UP);
+    EXPECT_EQ(grid->GetCursorRow(), 7);
+}
+
+TEST_F(GridInput, ASecondClickTogglesACheckBox) {
+    MakeGrid(3, 3);
+    grid->SetCellEditor(1, 1, new qzGridCellBoolEditor);
+    ClickCell(1, 1);
+    EXPECT_FALSE(grid->IsCellEditControlShown());
+    ClickCell(1, 1);
+    ClickCell(0, 0);
+    EXPECT_STREQ(grid->GetCellValue(1, 1), "1");
+}
+
+} // namespace
+} // namespace qz::test
