@@ -51,7 +51,9 @@ void UseBookWith(const std::string& name, const std::string& bytes) {
     data.FindPageByName("C");
     for (qzHtmlSearchStatus status(&data, "word", false, true); status.IsActive();)
         status.Search();
-    delete new qzHtmlHelpFrame(nullptr, qzID_ANY, qzString(), qzHELP_FRAME_WITH_CONTENTS, &data);
+    // A frame is slow to make, and only these files decide the shape of its tree.
+    if (name == "book.hhc" || name == "book.hhp.cached")
+        delete new qzHtmlHelpFrame(nullptr, qzID_ANY, "", qzHELP_FRAME_WITH_CONTENTS, &data);
 
     for (const auto& file : files)
         qzMemoryFSHandler::RemoveFile(file.first.c_str());

@@ -88,8 +88,9 @@ void qzHtmlHelpFrame::CreateContents() {
     for (int i = 0; i < m_data->GetContentsCnt(); ++i) {
         const qzHtmlContentsItem& entry = m_data->GetContents()[i];
         const qzTreeItemId item = builder.Add(entry, i);
-        PageHash::Place& place =
-            m_pageHash->places.emplace(GetLocation(entry), PageHash::Place{i, item}).first->second;
+        qzHtmlHelpHashData& place =
+            m_pageHash->places.emplace(GetLocation(entry), qzHtmlHelpHashData{i, item})
+                .first->second;
         if (!place.item)
             place.item = item;
     }
@@ -113,7 +114,7 @@ void qzHtmlHelpFrame::OnContentsSel(qzTreeEvent& event) {
 void qzHtmlHelpFrame::NotifyPageChanged() {
     if (!m_updateContents || !m_contentsTree)
         return;
-    const PageHash::Place* const place = m_pageHash->Find(GetShownLocation());
+    const qzHtmlHelpHashData* const place = m_pageHash->Find(GetShownLocation());
     if (!place || !place->item)
         return;
     const qzTreeItemId item = place->item;
@@ -128,7 +129,7 @@ qzString qzHtmlHelpFrame::GetShownLocation() const {
 }
 
 int qzHtmlHelpFrame::FindShownEntry() const {
-    const PageHash::Place* const place = m_pageHash->Find(GetShownLocation());
+    const qzHtmlHelpHashData* const place = m_pageHash->Find(GetShownLocation());
     return place ? place->entry : qzNOT_FOUND;
 }
 

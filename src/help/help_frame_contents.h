@@ -12,18 +12,18 @@ enum ContentsImage { kBookImage, kFolderImage, kPageImage };
 
 } // namespace qz
 
+struct qzHtmlHelpHashData {
+    int entry;
+    /// Invalid for a book that has no node.
+    qzTreeItemId item;
+};
+
 /// Leads from a page's location to the first contents entry that has it.
 struct qzHtmlHelpFrame::PageHash {
-    struct Place {
-        int entry;
-        /// Invalid for a book that has no node.
-        qzTreeItemId item;
-    };
-
-    const Place* Find(const qzString& location) const {
+    const qzHtmlHelpHashData* Find(const qzString& location) const {
         const auto found = places.find(location);
         return found != places.end() ? &found->second : nullptr;
     }
 
-    std::unordered_map<qzString, Place> places;
+    std::unordered_map<qzString, qzHtmlHelpHashData> places;
 };
