@@ -46,7 +46,8 @@ struct PlainWindow {
     HWND control;
 };
 
-// Both lists are filled with drawing off, or the scroll bar would take nearly all of the time.
+// Both lists are filled with drawing off. Otherwise each row redraws the scroll bar, which takes
+// Wine several milliseconds with or without the library: minutes for one run.
 double FillLibraryList() {
     const LibraryWindow<qzListCtrl> window(qzLIST_REPORT_VIEW);
     window.control->InsertColumn(0, g_label);

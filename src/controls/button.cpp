@@ -29,7 +29,7 @@ void AnnounceDefault(const qzButton& button) {
     while (container && !container->HasFlag(qzTAB_TRAVERSAL))
         container = container->GetParent();
     if (container)
-        ::SendMessageA(container->GetHWND(), DM_SETDEFID, button.GetId(), 0);
+        qz::SendTo(container->GetHWND(), DM_SETDEFID, button.GetId(), 0);
 }
 
 } // namespace
@@ -124,7 +124,7 @@ void qzButton::SetDefaultStyle(qzButton* button, bool on) {
     if (qz::IsOwnerDrawnButton(hwnd))
         button->Refresh();
     else
-        ::SendMessageA(hwnd, BM_SETSTYLE, static_cast<DWORD>(style ^ BS_DEFPUSHBUTTON), TRUE);
+        qz::SendTo(hwnd, BM_SETSTYLE, static_cast<DWORD>(style ^ BS_DEFPUSHBUTTON), TRUE);
 }
 
 bool qzButton::SetBackgroundColour(const qzColour& colour) {

@@ -1,6 +1,7 @@
 // How a button with colours of its own draws itself.
 #include <qz/controls/button.h>
 
+#include "controls/control_support.h"
 #include "core/handles.h"
 
 #include <qz/windowing/panel.h>
@@ -73,7 +74,7 @@ bool qzButton::MSWOnDraw(QZDRAWITEMSTRUCT* item) {
     ::FillRect(dc, &rect, background);
 
     const bool selected = (item->itemState & ODS_SELECTED) || IsDefaultOfPanel(*this);
-    const bool pushed = ::SendMessageA(m_hWnd, BM_GETSTATE, 0, 0) & BST_PUSHED;
+    const bool pushed = qz::SendTo<int>(m_hWnd, BM_GETSTATE) & BST_PUSHED;
     DrawFrame(dc, {rect.left, rect.top, rect.right - 1, rect.bottom - 1}, selected, pushed);
     if (item->itemState & ODS_FOCUS) {
         const RECT focus = Shrunk(rect, kFocusInset);

@@ -21,11 +21,11 @@ bool qzCheckBox::Create(qzWindow* parent, qzWindowID id, const qzString& label, 
 }
 
 void qzCheckBox::SetValue(bool value) {
-    qz::Tell(this, BM_SETCHECK, value ? BST_CHECKED : BST_UNCHECKED);
+    qz::SendTo(m_hWnd, BM_SETCHECK, value ? BST_CHECKED : BST_UNCHECKED);
 }
 
 bool qzCheckBox::GetValue() const {
-    return qz::Ask(this, BM_GETCHECK) & BST_CHECKED;
+    return qz::SendTo<int>(m_hWnd, BM_GETCHECK) & BST_CHECKED;
 }
 
 void qzCheckBox::Command(qzCommandEvent& event) {

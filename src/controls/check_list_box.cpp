@@ -46,7 +46,7 @@ public:
         if (m_box->GetItem(m_index) != this)
             m_index = m_box->GetItemIndex(this);
         RECT rect = {};
-        qz::Tell(m_box, LB_GETITEMRECT, m_index, &rect);
+        qz::SendTo(m_box->GetHWND(), LB_GETITEMRECT, m_index, &rect);
         ::InvalidateRect(m_box->GetHWND(), &rect, FALSE);
     }
 
@@ -141,7 +141,7 @@ bool qzCheckListBox::MSWOnMeasure(QZMEASUREITEMSTRUCT* item) {
 
 int qzCheckListBox::DoHitTestItem(int x, int y) const {
     // For a point outside all items the high word is set, which makes the index too large.
-    const int n = qz::Ask(this, LB_ITEMFROMPOINT, 0, MAKELPARAM(x, y));
+    const int n = qz::SendTo<int>(m_hWnd, LB_ITEMFROMPOINT, 0, MAKELPARAM(x, y));
     return HasItem(n) ? n : qzNOT_FOUND;
 }
 

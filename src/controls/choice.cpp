@@ -73,7 +73,7 @@ bool qzChoice::MSWCreateList(QZDWORD msStyle, int count, const qzString choices[
 }
 
 int qzChoice::DoAppend(const qzString& text) {
-    return qz::Ask(this, CB_ADDSTRING, 0, text.c_str());
+    return qz::SendTo<int>(m_hWnd, CB_ADDSTRING, 0, text.c_str());
 }
 
 void qzChoice::Free() {
@@ -82,30 +82,30 @@ void qzChoice::Free() {
 
 void qzChoice::Clear() {
     Free();
-    qz::Tell(this, CB_RESETCONTENT);
+    qz::SendTo(m_hWnd, CB_RESETCONTENT);
 }
 
 void qzChoice::Delete(int n) {
     if (!HasItem(n))
         return;
     delete GetClientObject(n);
-    qz::Tell(this, CB_DELETESTRING, n);
+    qz::SendTo(m_hWnd, CB_DELETESTRING, n);
 }
 
 int qzChoice::GetCount() const {
-    return qz::Ask(this, CB_GETCOUNT);
+    return qz::SendTo<int>(m_hWnd, CB_GETCOUNT);
 }
 
 int qzChoice::GetSelection() const {
-    return m_hWnd ? qz::Ask(this, CB_GETCURSEL) : qzNOT_FOUND;
+    return m_hWnd ? qz::SendTo<int>(m_hWnd, CB_GETCURSEL) : qzNOT_FOUND;
 }
 
 void qzChoice::SetSelection(int n) {
-    qz::Tell(this, CB_SETCURSEL, n);
+    qz::SendTo(m_hWnd, CB_SETCURSEL, n);
 }
 
 int qzChoice::FindString(const qzString& text) const {
-    return m_hWnd ? qz::Ask(this, CB_FINDSTRINGEXACT, -1, text.c_str()) : qzNOT_FOUND;
+    return m_hWnd ? qz::SendTo<int>(m_hWnd, CB_FINDSTRINGEXACT, -1, text.c_str()) : qzNOT_FOUND;
 }
 
 qzString qzChoice::GetString(int n) const {
@@ -116,18 +116,18 @@ void qzChoice::SetString(int n, const qzString& text) {
     if (!HasItem(n))
         return;
     void* value = DoGetItemClientData(n);
-    qz::Tell(this, CB_DELETESTRING, n);
-    qz::Tell(this, CB_INSERTSTRING, n, text.c_str());
+    qz::SendTo(m_hWnd, CB_DELETESTRING, n);
+    qz::SendTo(m_hWnd, CB_INSERTSTRING, n, text.c_str());
     if (value)
         DoSetItemClientData(n, value);
 }
 
 void qzChoice::DoSetItemClientData(int n, void* data) {
-    qz::Tell(this, CB_SETITEMDATA, n, data);
+    qz::SendTo(m_hWnd, CB_SETITEMDATA, n, data);
 }
 
 void* qzChoice::DoGetItemClientData(int n) const {
-    const LRESULT value = qz::Tell(this, CB_GETITEMDATA, n);
+    const auto value = qz::SendTo<LRESULT>(m_hWnd, CB_GETITEMDATA, n);
     return value == CB_ERR ? nullptr : reinterpret_cast<void*>(value);
 }
 
@@ -169,6 +169,10 @@ bool qzChoice::MSWCommand(QZUINT code, QZWORD) {
 QZLRESULT qzChoice::MSWWindowProc(QZUINT message, QZWPARAM wParam, QZLPARAM lParam) {
     if (message == WM_LBUTTONUP && static_cast<DWORD>(lParam) == kNowhere)
         return 0;
+    // What the native list and edit field report is for the native box. They have fixed ids, by
+    // which their commands would be taken for this control's if it had the same.
+    if (message == WM_COMMAND && lParam && !qzFindWinFromHandle(reinterpret_cast<HWND>(lParam)))
+        return MSWDefWindowProc(message, wParam, lParam);
     return qzControl::MSWWindowProc(message, wParam, lParam);
 }
 

@@ -91,15 +91,15 @@ void qzComboBox::SetValue(const qzString& value) {
 }
 
 void qzComboBox::Copy() {
-    qz::Tell(this, WM_COPY);
+    qz::SendTo(m_hWnd, WM_COPY);
 }
 
 void qzComboBox::Cut() {
-    qz::Tell(this, WM_CUT);
+    qz::SendTo(m_hWnd, WM_CUT);
 }
 
 void qzComboBox::Paste() {
-    qz::Tell(this, WM_PASTE);
+    qz::SendTo(m_hWnd, WM_PASTE);
 }
 
 void qzComboBox::SetEditable(bool) {}
@@ -107,11 +107,11 @@ void qzComboBox::SetEditable(bool) {}
 void qzComboBox::SetInsertionPoint(long pos) {
     if (HasFlag(qzCOMBO_READ_ONLY))
         return;
-    qz::Tell(this, CB_SETEDITSEL, 0, MAKELPARAM(pos, pos));
+    qz::SendTo(m_hWnd, CB_SETEDITSEL, 0, MAKELPARAM(pos, pos));
     const HWND edit = GetEditHWND();
-    ::SendMessageA(edit, EM_SCROLLCARET, 0, 0);
+    qz::SendTo(edit, EM_SCROLLCARET, 0, 0);
     // Some versions of Windows show the caret in its new place only after an edit.
-    ::SendMessageA(edit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(""));
+    qz::SendTo(edit, EM_REPLACESEL, FALSE, "");
 }
 
 void qzComboBox::SetInsertionPointEnd() {
@@ -119,22 +119,22 @@ void qzComboBox::SetInsertionPointEnd() {
 }
 
 long qzComboBox::GetInsertionPoint() const {
-    return LOWORD(qz::Tell(this, CB_GETEDITSEL));
+    return LOWORD(qz::SendTo<DWORD>(m_hWnd, CB_GETEDITSEL));
 }
 
 long qzComboBox::GetLastPosition() const {
-    return static_cast<long>(::SendMessageA(GetEditHWND(), EM_LINELENGTH, 0, 0));
+    return qz::SendTo<long>(GetEditHWND(), EM_LINELENGTH);
 }
 
 void qzComboBox::SetSelection(long from, long to) {
-    qz::Tell(this, CB_SETEDITSEL, 0, MAKELPARAM(from == -1 && to == -1 ? 0 : from, to));
+    qz::SendTo(m_hWnd, CB_SETEDITSEL, 0, MAKELPARAM(from == -1 && to == -1 ? 0 : from, to));
 }
 
 void qzComboBox::Replace(long from, long to, const qzString& value) {
     if (HasFlag(qzCOMBO_READ_ONLY))
         return;
     SetSelection(from, to);
-    ::SendMessageA(GetEditHWND(), EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(value.c_str()));
+    qz::SendTo(GetEditHWND(), EM_REPLACESEL, TRUE, value.c_str());
 }
 
 void qzComboBox::Remove(long from, long to) {

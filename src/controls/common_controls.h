@@ -1,14 +1,12 @@
 // What the wrappers of the common controls share.
 #pragma once
 
-#include "windowing/window_private.h"
+#include "controls/control_support.h"
 
 #include <qz/graphics/image_list.h>
 #include <qz/windowing/app.h>
 
 #include <commctrl.h>
-
-#include <type_traits>
 
 namespace qz {
 
@@ -17,30 +15,12 @@ enum ControlsVersion {
     kControls400 = 400,
     kControls470 = 470,
     kControls471 = 471,
+    kControls580 = 580,
     kControls600 = 600
 };
 
 inline bool HasControls(ControlsVersion version) {
     return qzApp::GetComCtl32Version() >= version;
-}
-
-template <typename T>
-INT_PTR AsParameter(T value) {
-    if constexpr (std::is_pointer_v<T>)
-        return reinterpret_cast<INT_PTR>(value);
-    else
-        return static_cast<INT_PTR>(value);
-}
-
-/// Sends a message whose parameters and result are numbers, handles or pointers.
-template <typename Result = bool, typename W = int, typename L = int>
-Result SendTo(HWND control, UINT message, W wParam = 0, L lParam = 0) {
-    const LRESULT result =
-        ::SendMessageA(control, message, AsParameter(wParam), AsParameter(lParam));
-    if constexpr (std::is_pointer_v<Result>)
-        return reinterpret_cast<Result>(result);
-    else
-        return static_cast<Result>(result);
 }
 
 /// A flag of the library and the one of Windows that means the same.
@@ -71,11 +51,6 @@ inline qzRect RectFromEdges(const RECT& rect) {
 
 inline LPARAM PackSize(const qzSize& size) {
     return MAKELPARAM(size.width, size.height);
-}
-
-/// The position in a mouse message.
-inline qzPoint UnpackPoint(LPARAM lParam) {
-    return qzPoint(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
 }
 
 /// Where the mouse pointer is in the client area of `hwnd`.

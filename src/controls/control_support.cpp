@@ -55,11 +55,11 @@ qzSize GetPushButtonSize(const qzWindow& button) {
 }
 
 qzString GetItemText(const qzWindow* control, UINT lengthMessage, UINT textMessage, int n) {
-    const int length = Ask(control, lengthMessage, n);
+    const int length = SendTo<int>(control->GetHWND(), lengthMessage, n);
     if (length <= 0)
         return qzString();
     std::vector<char> text(length + 1);
-    Tell(control, textMessage, n, text.data());
+    SendTo(control->GetHWND(), textMessage, n, text.data());
     return text.data();
 }
 
@@ -89,7 +89,7 @@ qzRect GetCompositeRect(const qzWindow& control, const qzArray<HWND>& siblings) 
 
 void SetNativeFont(HWND hwnd, const qzFont& font, bool redraw) {
     if (const HFONT handle = hwnd ? font.GetHFONT() : nullptr)
-        ::SendMessageA(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(handle), redraw);
+        qz::SendTo(hwnd, WM_SETFONT, handle, redraw);
 }
 
 qzColour GetFieldBackground(const qzWindow& control) {

@@ -1,4 +1,4 @@
-// What the implementations of the standard controls share.
+// What the implementations of the controls share.
 #pragma once
 
 #include "windowing/window_private.h"
@@ -6,21 +6,33 @@
 
 #include <qz/controls/control.h>
 
+#include <type_traits>
+
 namespace qz {
 
-/// Sends a message to the native window of a control.
-inline LRESULT Tell(const qzWindow* control, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
-    return ::SendMessageA(control->GetHWND(), message, wParam, lParam);
+template <typename T>
+INT_PTR AsParameter(T value) {
+    if constexpr (std::is_pointer_v<T>)
+        return reinterpret_cast<INT_PTR>(value);
+    else
+        return static_cast<INT_PTR>(value);
 }
 
-inline LRESULT Tell(const qzWindow* control, UINT message, WPARAM wParam, const void* data) {
-    return Tell(control, message, wParam, reinterpret_cast<LPARAM>(data));
+/// Sends a message whose parameters and result are numbers, handles or pointers. Unless another
+/// `Result` is named, it only says whether the answer was other than zero.
+template <typename Result = bool, typename W = int, typename L = int>
+Result SendTo(HWND control, UINT message, W wParam = 0, L lParam = 0) {
+    const LRESULT result =
+        ::SendMessageA(control, message, AsParameter(wParam), AsParameter(lParam));
+    if constexpr (std::is_pointer_v<Result>)
+        return reinterpret_cast<Result>(result);
+    else
+        return static_cast<Result>(result);
 }
 
-/// Sends a message whose answer is an index, a count or a position.
-template <typename... Parameters>
-int Ask(const qzWindow* control, UINT message, Parameters... parameters) {
-    return static_cast<int>(Tell(control, message, parameters...));
+/// The position in a mouse message.
+inline qzPoint UnpackPoint(LPARAM lParam) {
+    return qzPoint(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
 }
 
 /// Whether the native window has all of these style bits.

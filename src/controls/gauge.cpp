@@ -53,25 +53,25 @@ bool qzGauge95::Create(qzWindow* parent, qzWindowID id, int range, const qzPoint
 
 void qzGauge95::SetRange(int maximum) {
     m_range = maximum;
-    qz::Tell(this, PBM_SETRANGE32, 0, LPARAM{maximum});
+    qz::SendTo(m_hWnd, PBM_SETRANGE32, 0, maximum);
 }
 
 void qzGauge95::SetValue(int value) {
     m_value = value;
-    qz::Tell(this, PBM_SETPOS, value);
+    qz::SendTo(m_hWnd, PBM_SETPOS, value);
 }
 
 bool qzGauge95::SetBackgroundColour(const qzColour& colour) {
     if (!qzControl::SetBackgroundColour(colour))
         return false;
-    qz::Tell(this, PBM_SETBKCOLOR, 0, colour.GetRGB());
+    qz::SendTo(m_hWnd, PBM_SETBKCOLOR, 0, colour.GetRGB());
     return true;
 }
 
 bool qzGauge95::SetForegroundColour(const qzColour& colour) {
     if (!qzControl::SetForegroundColour(colour))
         return false;
-    qz::Tell(this, PBM_SETBARCOLOR, 0, colour.GetRGB());
+    qz::SendTo(m_hWnd, PBM_SETBARCOLOR, 0, colour.GetRGB());
     return true;
 }
 

@@ -1,6 +1,6 @@
 #include "controls/label_editor.h"
 
-#include "windowing/window_watch.h"
+#include "controls/control_support.h"
 
 #include <qz/controls/text_ctrl.h>
 #include <qz/win32.h>
@@ -41,17 +41,18 @@ bool SendLabelEditorEvent(qzControl& owner, QZUINT code, QZWORD id) {
     return true;
 }
 
-QZLRESULT PassOnWithLabelEditor(qzControl& owner, qzTextCtrl* editor, QZUINT message,
+QZLRESULT PassOnWithLabelEditor(qzControl& owner, QZUINT editBoxQuery, QZUINT message,
                                 QZWPARAM wParam, QZLPARAM lParam) {
     const WORD code = HIWORD(wParam);
-    if (message != WM_COMMAND || !editor || reinterpret_cast<HWND>(lParam) != editor->GetHWND() ||
-        (code != EN_UPDATE && code != EN_KILLFOCUS))
+    const auto sender = reinterpret_cast<HWND>(lParam);
+    if (message != WM_COMMAND || (code != EN_UPDATE && code != EN_KILLFOCUS) || !sender ||
+        sender != SendTo<HWND>(owner.GetHWND(), editBoxQuery))
         return owner.qzControl::MSWWindowProc(message, wParam, lParam);
 
-    // Whatever the wrapper makes of these two, the native control needs them to widen the box and
+    // Whatever the library makes of these two, the native control needs them to widen the box and
     // to end the edit.
     const WindowWatch alive(&owner);
-    editor->MSWCommand(code, LOWORD(wParam));
+    owner.HandleCommand(LOWORD(wParam), code, sender);
     return alive ? owner.MSWDefWindowProc(message, wParam, lParam) : 0;
 }
 

@@ -17,8 +17,9 @@ void DeleteLabelEditor(qzTextCtrl*& editor);
 /// The MSWCommand() of a list or tree.
 bool SendLabelEditorEvent(qzControl& owner, QZUINT code, QZWORD id);
 
-/// The MSWWindowProc() of a list or tree, as far as it is not its own.
-QZLRESULT PassOnWithLabelEditor(qzControl& owner, qzTextCtrl* editor, QZUINT message,
+/// The MSWWindowProc() of a list or tree, as far as it is not its own. `editBoxQuery` is the
+/// message that asks it for its edit box, which need not have a wrapper.
+QZLRESULT PassOnWithLabelEditor(qzControl& owner, QZUINT editBoxQuery, QZUINT message,
                                 QZWPARAM wParam, QZLPARAM lParam);
 
 } // namespace qz

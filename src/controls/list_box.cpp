@@ -100,7 +100,7 @@ void qzListBox::AdoptAttributesFromHWND() {
     if (qz::HasNativeStyle(m_hWnd, LBS_EXTENDEDSEL))
         m_windowStyle |= qzLIST_BOX_EXTENDED;
     m_extents.Empty();
-    m_extents.Add(kNotMeasured, std::max(qz::Ask(this, LB_GETCOUNT), 0));
+    m_extents.Add(kNotMeasured, std::max(qz::SendTo<int>(m_hWnd, LB_GETCOUNT), 0));
 }
 
 void qzListBox::SetupColours() {
@@ -122,7 +122,7 @@ int qzListBox::GetItemIndex(qzOwnerDrawn* item) const {
 }
 
 int qzListBox::AddItem(QZUINT message, int pos, const qzString& text) {
-    const int n = m_hWnd ? qz::Ask(this, message, pos, text.c_str()) : LB_ERR;
+    const int n = m_hWnd ? qz::SendTo<int>(m_hWnd, message, pos, text.c_str()) : LB_ERR;
     if (n < 0)
         return qzNOT_FOUND;
     if (m_isOwnerDrawn) {
@@ -130,7 +130,7 @@ int qzListBox::AddItem(QZUINT message, int pos, const qzString& text) {
         record->SetName(text);
         m_records.Insert(record, n);
         m_recordValues.Insert(nullptr, n);
-        qz::Tell(this, LB_SETITEMDATA, n, record);
+        qz::SendTo(m_hWnd, LB_SETITEMDATA, n, record);
     }
     m_extents.Insert(kNotMeasured, n);
     return n;
@@ -163,7 +163,7 @@ void qzListBox::DoSetItems(const qzArrayString& items, void** clientData) {
         ::ShowWindow(m_hWnd, SW_HIDE);
 
     FreeItems();
-    qz::Tell(this, LB_RESETCONTENT);
+    qz::SendTo(m_hWnd, LB_RESETCONTENT);
     if (clientData)
         m_itemDataType = qzCLIENT_DATA_UNTYPED;
     for (const qzString& text : items) {
@@ -190,7 +190,7 @@ void qzListBox::FreeItems() {
 
 void qzListBox::Clear() {
     FreeItems();
-    qz::Tell(this, LB_RESETCONTENT);
+    qz::SendTo(m_hWnd, LB_RESETCONTENT);
     SetHorizontalExtent();
 }
 
@@ -204,7 +204,7 @@ void qzListBox::Delete(int n) {
         m_recordValues.RemoveAt(n);
     }
     m_extents.RemoveAt(n);
-    qz::Tell(this, LB_DELETESTRING, n);
+    qz::SendTo(m_hWnd, LB_DELETESTRING, n);
     SetHorizontalExtent();
 }
 
@@ -216,13 +216,13 @@ void qzListBox::SetString(int n, const qzString& text) {
     if (!HasItem(n))
         return;
     const bool wasSelected = IsSelected(n);
-    const LRESULT dataWord = qz::Tell(this, LB_GETITEMDATA, n);
+    const auto dataWord = qz::SendTo<LRESULT>(m_hWnd, LB_GETITEMDATA, n);
     if (qzOwnerDrawn* record = GetItem(n))
         record->SetName(text);
 
-    qz::Tell(this, LB_DELETESTRING, n);
-    qz::Tell(this, LB_INSERTSTRING, n, text.c_str());
-    qz::Tell(this, LB_SETITEMDATA, n, dataWord);
+    qz::SendTo(m_hWnd, LB_DELETESTRING, n);
+    qz::SendTo(m_hWnd, LB_INSERTSTRING, n, text.c_str());
+    qz::SendTo(m_hWnd, LB_SETITEMDATA, n, dataWord);
     if (wasSelected)
         Select(n);
     m_extents[n] = kNotMeasured;
@@ -230,24 +230,25 @@ void qzListBox::SetString(int n, const qzString& text) {
 }
 
 int qzListBox::FindString(const qzString& text) const {
-    return IsEmpty() ? qzNOT_FOUND : qz::Ask(this, LB_FINDSTRINGEXACT, -1, text.c_str());
+    return IsEmpty() ? qzNOT_FOUND : qz::SendTo<int>(m_hWnd, LB_FINDSTRINGEXACT, -1, text.c_str());
 }
 
 int qzListBox::GetSelection() const {
-    return HasMultipleSelection() || IsEmpty() ? qzNOT_FOUND : qz::Ask(this, LB_GETCURSEL);
+    return HasMultipleSelection() || IsEmpty() ? qzNOT_FOUND
+                                               : qz::SendTo<int>(m_hWnd, LB_GETCURSEL);
 }
 
 bool qzListBox::IsSelected(int n) const {
-    return HasItem(n) && qz::Ask(this, LB_GETSEL, n) != 0;
+    return HasItem(n) && qz::SendTo<int>(m_hWnd, LB_GETSEL, n) != 0;
 }
 
 void qzListBox::SetSelection(int n, bool select) {
     if (!HasItem(n))
         return;
     if (HasMultipleSelection())
-        qz::Tell(this, LB_SETSEL, select, LPARAM{n});
+        qz::SendTo(m_hWnd, LB_SETSEL, select, n);
     else
-        qz::Tell(this, LB_SETCURSEL, select ? n : qzNOT_FOUND);
+        qz::SendTo(m_hWnd, LB_SETCURSEL, select ? n : qzNOT_FOUND);
 }
 
 int qzListBox::GetSelections(qzArrayInt& selections) const {
@@ -258,11 +259,11 @@ int qzListBox::GetSelections(qzArrayInt& selections) const {
         return static_cast<int>(selections.GetCount());
     }
 
-    const int count = qz::Ask(this, LB_GETSELCOUNT);
+    const int count = qz::SendTo<int>(m_hWnd, LB_GETSELCOUNT);
     if (count <= 0)
         return count;
     selections.Add(0, count);
-    if (qz::Ask(this, LB_GETSELITEMS, count, selections.begin()) != LB_ERR)
+    if (qz::SendTo<int>(m_hWnd, LB_GETSELITEMS, count, selections.begin()) != LB_ERR)
         return count;
     selections.Empty();
     return LB_ERR;
@@ -270,14 +271,14 @@ int qzListBox::GetSelections(qzArrayInt& selections) const {
 
 void qzListBox::DoSetFirstItem(int n) {
     if (HasItem(n))
-        qz::Tell(this, LB_SETTOPINDEX, n);
+        qz::SendTo(m_hWnd, LB_SETTOPINDEX, n);
 }
 
 void qzListBox::DoSetItemClientData(int n, void* data) {
     if (GetItem(n))
         m_recordValues[n] = data;
     else if (HasItem(n))
-        qz::Tell(this, LB_SETITEMDATA, n, data);
+        qz::SendTo(m_hWnd, LB_SETITEMDATA, n, data);
 }
 
 void* qzListBox::DoGetItemClientData(int n) const {
@@ -286,7 +287,7 @@ void* qzListBox::DoGetItemClientData(int n) const {
     if (m_isOwnerDrawn)
         return m_recordValues[n];
     // A native window that is gone answers 0, so nothing invalid is ever deleted.
-    return reinterpret_cast<void*>(qz::Tell(this, LB_GETITEMDATA, n));
+    return qz::SendTo<void*>(m_hWnd, LB_GETITEMDATA, n);
 }
 
 void qzListBox::DoSetItemClientObject(int n, qzClientData* object) {
@@ -302,8 +303,8 @@ void qzListBox::SetHorizontalExtent(const qzString& text) {
         return;
     const int extent = text.IsEmpty() ? GetLargestExtent()
                                       : std::max(ExtentMeter(*this).Measure(text),
-                                                 qz::Ask(this, LB_GETHORIZONTALEXTENT));
-    qz::Tell(this, LB_SETHORIZONTALEXTENT, extent);
+                                                 qz::SendTo<int>(m_hWnd, LB_GETHORIZONTALEXTENT));
+    qz::SendTo(m_hWnd, LB_SETHORIZONTALEXTENT, extent);
 }
 
 int qzListBox::GetLargestExtent() {

@@ -280,7 +280,7 @@ bool qzListCtrl::MSWCommand(QZUINT code, QZWORD id) {
 }
 
 QZLRESULT qzListCtrl::MSWWindowProc(QZUINT message, QZWPARAM wParam, QZLPARAM lParam) {
-    return qz::PassOnWithLabelEditor(*this, m_textCtrl, message, wParam, lParam);
+    return qz::PassOnWithLabelEditor(*this, LVM_GETEDITCONTROL, message, wParam, lParam);
 }
 
 qzString qzListCtrl::OnGetItemText(long, long) const {

@@ -295,7 +295,7 @@ bool qzListCtrl::Notification::KeyDown() {
 }
 
 bool qzListCtrl::Notification::DoubleClick() {
-    if (PassToBase())
+    if (PassToBase() || !m_alive)
         return true;
 
     const long item = As<NMITEMACTIVATE>().iItem;
@@ -306,7 +306,7 @@ bool qzListCtrl::Notification::DoubleClick() {
 }
 
 bool qzListCtrl::Notification::RightClick() {
-    if (PassToBase())
+    if (PassToBase() || !m_alive)
         return true;
 
     int flags = 0;

@@ -178,8 +178,8 @@ void qzRadioBox::SetSelection(int n) {
     if (!button)
         return;
     if (const HWND previous = GetButton(m_selection))
-        ::SendMessageA(previous, BM_SETCHECK, BST_UNCHECKED, 0);
-    ::SendMessageA(button, BM_SETCHECK, BST_CHECKED, 0);
+        qz::SendTo(previous, BM_SETCHECK, BST_UNCHECKED, 0);
+    qz::SendTo(button, BM_SETCHECK, BST_CHECKED, 0);
     m_selection = n;
     ::SetFocus(button);
 }

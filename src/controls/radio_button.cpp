@@ -56,7 +56,7 @@ void qzRadioButton::AdoptAttributesFromHWND() {
 }
 
 void qzRadioButton::SetValue(bool value) {
-    qz::Tell(this, BM_SETCHECK, value ? BST_CHECKED : BST_UNCHECKED);
+    qz::SendTo(m_hWnd, BM_SETCHECK, value ? BST_CHECKED : BST_UNCHECKED);
     if (value)
         UncheckRestOfGroup();
 }
@@ -75,7 +75,7 @@ void qzRadioButton::UncheckRestOfGroup() {
 }
 
 bool qzRadioButton::GetValue() const {
-    return qz::Ask(this, BM_GETCHECK) != BST_UNCHECKED;
+    return qz::SendTo<int>(m_hWnd, BM_GETCHECK) != BST_UNCHECKED;
 }
 
 void qzRadioButton::SetFocus() {

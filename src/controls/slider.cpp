@@ -110,9 +110,9 @@ void qzSlider95::AdoptAttributesFromHWND() {
     qzSliderBase::AdoptAttributesFromHWND();
     if (qz::HasNativeStyle(m_hWnd, TBS_VERT))
         m_windowStyle |= qzSL_VERTICAL;
-    m_min = qz::Ask(this, TBM_GETRANGEMIN);
-    m_max = qz::Ask(this, TBM_GETRANGEMAX);
-    m_pageSize = qz::Ask(this, TBM_GETPAGESIZE);
+    m_min = qz::SendTo<int>(m_hWnd, TBM_GETRANGEMIN);
+    m_max = qz::SendTo<int>(m_hWnd, TBM_GETRANGEMAX);
+    m_pageSize = qz::SendTo<int>(m_hWnd, TBM_GETPAGESIZE);
 }
 
 qzArray<QZHWND> qzSlider95::GetLabels() const {
@@ -124,72 +124,72 @@ qzArray<QZHWND> qzSlider95::GetLabels() const {
 }
 
 int qzSlider95::GetValue() const {
-    return qz::Ask(this, TBM_GETPOS);
+    return qz::SendTo<int>(m_hWnd, TBM_GETPOS);
 }
 
 void qzSlider95::SetValue(int value) {
-    qz::Tell(this, TBM_SETPOS, TRUE, value);
+    qz::SendTo(m_hWnd, TBM_SETPOS, TRUE, value);
     ShowNumber(m_valueLabel, value);
 }
 
 void qzSlider95::SetRange(int minimum, int maximum) {
     m_min = minimum;
     m_max = maximum;
-    qz::Tell(this, TBM_SETRANGEMIN, FALSE, minimum);
-    qz::Tell(this, TBM_SETRANGEMAX, TRUE, maximum);
+    qz::SendTo(m_hWnd, TBM_SETRANGEMIN, FALSE, minimum);
+    qz::SendTo(m_hWnd, TBM_SETRANGEMAX, TRUE, maximum);
     ShowNumber(m_minLabel, minimum);
     ShowNumber(m_maxLabel, maximum);
 }
 
 void qzSlider95::SetLineSize(int size) {
-    qz::Tell(this, TBM_SETLINESIZE, 0, size);
+    qz::SendTo(m_hWnd, TBM_SETLINESIZE, 0, size);
 }
 
 int qzSlider95::GetLineSize() const {
-    return qz::Ask(this, TBM_GETLINESIZE);
+    return qz::SendTo<int>(m_hWnd, TBM_GETLINESIZE);
 }
 
 void qzSlider95::SetPageSize(int size) {
-    qz::Tell(this, TBM_SETPAGESIZE, 0, size);
+    qz::SendTo(m_hWnd, TBM_SETPAGESIZE, 0, size);
     m_pageSize = size;
 }
 
 void qzSlider95::SetThumbLength(int length) {
-    qz::Tell(this, TBM_SETTHUMBLENGTH, length);
+    qz::SendTo(m_hWnd, TBM_SETTHUMBLENGTH, length);
 }
 
 int qzSlider95::GetThumbLength() const {
-    return qz::Ask(this, TBM_GETTHUMBLENGTH);
+    return qz::SendTo<int>(m_hWnd, TBM_GETTHUMBLENGTH);
 }
 
 void qzSlider95::SetTickFreq(int frequency, int position) {
     m_tickFreq = frequency;
-    qz::Tell(this, TBM_SETTICFREQ, frequency, position);
+    qz::SendTo(m_hWnd, TBM_SETTICFREQ, frequency, position);
 }
 
 void qzSlider95::ClearTicks() {
-    qz::Tell(this, TBM_CLEARTICS, TRUE);
+    qz::SendTo(m_hWnd, TBM_CLEARTICS, TRUE);
 }
 
 void qzSlider95::SetTick(int position) {
-    qz::Tell(this, TBM_SETTIC, 0, position);
+    qz::SendTo(m_hWnd, TBM_SETTIC, 0, position);
 }
 
 void qzSlider95::ClearSel() {
-    qz::Tell(this, TBM_CLEARSEL, TRUE);
+    qz::SendTo(m_hWnd, TBM_CLEARSEL, TRUE);
 }
 
 int qzSlider95::GetSelStart() const {
-    return qz::Ask(this, TBM_GETSELSTART);
+    return qz::SendTo<int>(m_hWnd, TBM_GETSELSTART);
 }
 
 int qzSlider95::GetSelEnd() const {
-    return qz::Ask(this, TBM_GETSELEND);
+    return qz::SendTo<int>(m_hWnd, TBM_GETSELEND);
 }
 
 void qzSlider95::SetSelection(int start, int end) {
-    qz::Tell(this, TBM_SETSELSTART, FALSE, start);
-    qz::Tell(this, TBM_SETSELEND, TRUE, end);
+    qz::SendTo(m_hWnd, TBM_SETSELSTART, FALSE, start);
+    qz::SendTo(m_hWnd, TBM_SETSELEND, TRUE, end);
 }
 
 bool qzSlider95::Show(bool show) {
@@ -213,7 +213,7 @@ bool qzSlider95::MSWOnScroll(int, QZWORD code, QZWORD, QZHWND) {
     const qzEventType type = qz::ScrollEventTypeOf(code);
     if (type == qzEVT_NULL)
         return false;
-    const int position = qz::Ask(this, TBM_GETPOS);
+    const int position = qz::SendTo<int>(m_hWnd, TBM_GETPOS);
     if (position < GetMin() || position > GetMax())
         return true;
     SetValue(position);

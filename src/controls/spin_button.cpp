@@ -1,10 +1,8 @@
 #include <qz/controls/spin_button.h>
 
-#include "controls/control_support.h"
+#include "controls/common_controls.h"
 
 #include <qz/windowing/app.h>
-
-#include <commctrl.h>
 
 #include <algorithm>
 
@@ -14,13 +12,11 @@ QZ_DYNAMIC_CLASS(qzSpinButton, qzControl)
 namespace {
 
 bool HasWideRanges() {
-    constexpr int kFirstVersion = 471;
-    return qzApp::GetComCtl32Version() >= kFirstVersion;
+    return qz::HasControls(qz::kControls471);
 }
 
 bool HasWidePositions() {
-    constexpr int kFirstVersion = 580;
-    return qzApp::GetComCtl32Version() >= kFirstVersion;
+    return qz::HasControls(qz::kControls580);
 }
 
 DWORD NativeStyleOf(long style) {
@@ -63,27 +59,27 @@ bool qzSpinButton::Create(qzWindow* parent, qzWindowID id, const qzPoint& pos, c
 void qzSpinButton::AdoptAttributesFromHWND() {
     qzSpinButtonBase::AdoptAttributesFromHWND();
     m_windowStyle |= qz::HasNativeStyle(m_hWnd, UDS_HORZ) ? qzSPIN_HORIZONTAL : qzSPIN_VERTICAL;
-    qz::Tell(this, UDM_GETRANGE32, reinterpret_cast<WPARAM>(&m_min), &m_max);
+    qz::SendTo(m_hWnd, UDM_GETRANGE32, &m_min, &m_max);
 }
 
 int qzSpinButton::GetValue() const {
-    return HasWidePositions() ? qz::Ask(this, UDM_GETPOS32)
-                              : static_cast<short>(qz::Ask(this, UDM_GETPOS));
+    return HasWidePositions() ? qz::SendTo<int>(m_hWnd, UDM_GETPOS32)
+                              : static_cast<short>(qz::SendTo<int>(m_hWnd, UDM_GETPOS));
 }
 
 void qzSpinButton::SetValue(int value) {
     if (HasWidePositions())
-        qz::Tell(this, UDM_SETPOS32, 0, value);
+        qz::SendTo(m_hWnd, UDM_SETPOS32, 0, value);
     else
-        qz::Tell(this, UDM_SETPOS, 0, MAKELPARAM(value, 0));
+        qz::SendTo(m_hWnd, UDM_SETPOS, 0, MAKELPARAM(value, 0));
 }
 
 void qzSpinButton::SetRange(int min, int max) {
     qzSpinButtonBase::SetRange(min, max);
     if (HasWideRanges())
-        qz::Tell(this, UDM_SETRANGE32, min, max);
+        qz::SendTo(m_hWnd, UDM_SETRANGE32, min, max);
     else
-        qz::Tell(this, UDM_SETRANGE, 0, MAKELPARAM(max, min));
+        qz::SendTo(m_hWnd, UDM_SETRANGE, 0, MAKELPARAM(max, min));
 }
 
 qzSize qzSpinButton::DoGetBestSize() const {

@@ -73,7 +73,7 @@ bool qzSpinCtrl::Create(qzWindow* parent, qzWindowID id, const qzString& value, 
     SetSize(pos.x, pos.y, size.width < 1 ? DoGetBestSize().width : size.width,
             size.height < 1 ? qz::GetFieldHeight(*this) : size.height);
 
-    qz::Tell(this, UDM_SETBUDDY, reinterpret_cast<WPARAM>(m_buddy));
+    qz::SendTo(m_hWnd, UDM_SETBUDDY, m_buddy);
     SetRange(min, max);
     SetValue(initial);
     if (!value.IsEmpty())
@@ -127,7 +127,7 @@ void qzSpinCtrl::SetValue(const qzString& text) {
 }
 
 void qzSpinCtrl::SetSelection(long from, long to) {
-    ::SendMessageA(m_buddy, EM_SETSEL, from == -1 && to == -1 ? 0 : from, to);
+    qz::SendTo(m_buddy, EM_SETSEL, from == -1 && to == -1 ? 0 : from, to);
 }
 
 bool qzSpinCtrl::SetFont(const qzFont& font) {

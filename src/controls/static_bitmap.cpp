@@ -1,9 +1,6 @@
 #include <qz/controls/static_bitmap.h>
 
-#include <qz/win32.h>
-#include <qz/windowing/app.h>
-
-#include "windowing/window_watch.h"
+#include "controls/control_support.h"
 
 #include <utility>
 
@@ -37,24 +34,15 @@ qzSize qzStaticBitmapBase::DoGetBestClientSize() const {
 bool qzStaticBitmap::Create(qzWindow* parent, qzWindowID id, const qzGDIImage& image,
                             const qzPoint& pos, const qzSize& size, long style,
                             const qzString& name) {
-    if (!(style & qzBORDER_MASK))
-        style |= qzNO_BORDER;
+    style = qz::WithDefaultBorder(style, qzNO_BORDER);
     if (!CreateControl(parent, id, pos, size, style, qzDefaultValidator, name))
         return false;
 
-    m_backgroundColour = parent->GetBackgroundColour();
-    m_foregroundColour = parent->GetForegroundColour();
-
-    const DWORD nativeStyle = WS_CHILD | SS_BITMAP | (IsShown() ? WS_VISIBLE : 0) |
-                              (HasFlag(qzCLIP_SIBLINGS) ? WS_CLIPSIBLINGS : 0);
-    m_hWnd = ::CreateWindowExA(0, "STATIC", "", nativeStyle, 0, 0, 0, 0, parent->GetHWND(),
-                               reinterpret_cast<HMENU>(INT_PTR{GetId()}), qzGetInstance(), nullptr);
-    if (!m_hWnd)
+    InheritColours();
+    if (!MSWCreateControl("STATIC", SS_BITMAP | qz::ClipSiblingsStyle(style), qzDefaultPosition,
+                          qzSize(0, 0), qzString(), 0))
         return false;
-
     SetImage(&image);
-    SubclassWin(m_hWnd);
-    SetFont(parent->GetFont());
     SetSize(qzRect(pos, size));
     return true;
 }
@@ -103,8 +91,8 @@ void qzStaticBitmap::SendImageToControl() {
     const HWND hwnd = GetHWND();
     const DWORD style = ::GetWindowLongA(hwnd, GWL_STYLE) & ~SS_TYPEMASK;
     ::SetWindowLongA(hwnd, GWL_STYLE, style | (m_isIcon ? SS_ICON : SS_BITMAP));
-    ::SendMessageA(hwnd, STM_SETIMAGE, m_isIcon ? IMAGE_ICON : IMAGE_BITMAP,
-                   reinterpret_cast<LPARAM>(m_image ? m_image->GetHandle() : nullptr));
+    qz::SendTo(hwnd, STM_SETIMAGE, m_isIcon ? IMAGE_ICON : IMAGE_BITMAP,
+               m_image ? m_image->GetHandle() : nullptr);
 }
 
 qzSize qzStaticBitmap::DoGetBestSize() const {

@@ -1,10 +1,9 @@
 #include <qz/controls/static_text.h>
 
-#include <qz/win32.h>
 #include <qz/windowing/app.h>
 #include <qz/windowing/window_utils.h>
 
-#include "windowing/window_watch.h"
+#include "controls/control_support.h"
 
 #include <algorithm>
 #include <vector>
@@ -39,8 +38,7 @@ QZ_DYNAMIC_CLASS(qzStaticText, qzControl)
 bool qzStaticText::Create(qzWindow* parent, qzWindowID id, const qzString& label,
                           const qzPoint& pos, const qzSize& size, long style,
                           const qzString& name) {
-    if (!(style & qzBORDER_MASK))
-        style |= qzNO_BORDER;
+    style = qz::WithDefaultBorder(style, qzNO_BORDER);
     if (!CreateControl(parent, id, pos, size, style, qzDefaultValidator, name))
         return false;
 

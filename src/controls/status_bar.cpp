@@ -121,7 +121,7 @@ bool qzStatusBar::Create(qzWindow* parent, qzWindowID id, long style, const qzSt
         return false;
     parent->AddChild(this);
 
-    const LONG msStyle = WS_CHILD | WS_VISIBLE | (style & qzCLIP_SIBLINGS ? WS_CLIPSIBLINGS : 0) |
+    const LONG msStyle = WS_CHILD | WS_VISIBLE | qz::ClipSiblingsStyle(style) |
                          (style & qzSTATUS_SIZE_GRIP ? SBARS_SIZEGRIP : CCS_TOP);
     m_hWnd = ::CreateStatusWindowA(msStyle, "", parent->GetHWND(), GetId());
     if (!m_hWnd) {

@@ -21,7 +21,7 @@ bool ClipboardHasText() {
 }
 
 bool HasNativeRedo(const qzTextCtrl& control) {
-    return control.IsRich() && qz::Tell(&control, EM_CANREDO) != 0;
+    return control.IsRich() && qz::SendTo(control.GetHWND(), EM_CANREDO);
 }
 
 std::unique_ptr<qzMenu> CreateEditMenu() {
@@ -42,30 +42,30 @@ std::unique_ptr<qzMenu> CreateEditMenu() {
 
 void qzTextCtrl::Copy() {
     if (CanCopy())
-        qz::Tell(this, WM_COPY);
+        qz::SendTo(m_hWnd, WM_COPY);
 }
 
 void qzTextCtrl::Cut() {
     if (CanCut())
-        qz::Tell(this, WM_CUT);
+        qz::SendTo(m_hWnd, WM_CUT);
 }
 
 void qzTextCtrl::Paste() {
     if (CanPaste())
-        qz::Tell(this, WM_PASTE);
+        qz::SendTo(m_hWnd, WM_PASTE);
 }
 
 bool qzTextCtrl::CanPaste() const {
-    return IsEditable() && (IsRich() ? qz::Tell(this, EM_CANPASTE) != 0 : ClipboardHasText());
+    return IsEditable() && (IsRich() ? qz::SendTo(m_hWnd, EM_CANPASTE) : ClipboardHasText());
 }
 
 void qzTextCtrl::Undo() {
     if (CanUndo())
-        qz::Tell(this, EM_UNDO);
+        qz::SendTo(m_hWnd, EM_UNDO);
 }
 
 bool qzTextCtrl::CanUndo() const {
-    return qz::Tell(this, EM_CANUNDO) != 0;
+    return qz::SendTo(m_hWnd, EM_CANUNDO);
 }
 
 // Before rich edit 2.0 there is one level of undo, and undoing it again is the redo. But version
@@ -73,7 +73,7 @@ bool qzTextCtrl::CanUndo() const {
 
 void qzTextCtrl::Redo() {
     if (CanRedo())
-        qz::Tell(this, HasNativeRedo(*this) ? EM_REDO : EM_UNDO);
+        qz::SendTo(m_hWnd, HasNativeRedo(*this) ? EM_REDO : EM_UNDO);
 }
 
 bool qzTextCtrl::CanRedo() const {

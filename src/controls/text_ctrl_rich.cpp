@@ -76,15 +76,15 @@ void qzTextCtrl::RequestRichNotifications() {
     if (m_richVersion == 1) {
         mask |= ENM_MOUSEEVENTS;
     } else if (HasFlag(qzTEXT_AUTO_URL)) {
-        qz::Tell(this, EM_AUTOURLDETECT, TRUE);
+        qz::SendTo(m_hWnd, EM_AUTOURLDETECT, TRUE);
         mask |= ENM_LINK;
     }
-    qz::Tell(this, EM_SETEVENTMASK, 0, mask);
+    qz::SendTo(m_hWnd, EM_SETEVENTMASK, 0, mask);
 }
 
 void qzTextCtrl::KeepRichSelectionShown(bool keep) {
-    qz::Tell(this, EM_SETOPTIONS, keep ? ECOOP_OR : ECOOP_AND,
-             keep ? ECO_NOHIDESEL : ~ECO_NOHIDESEL);
+    qz::SendTo(m_hWnd, EM_SETOPTIONS, keep ? ECOOP_OR : ECOOP_AND,
+               keep ? ECO_NOHIDESEL : ~ECO_NOHIDESEL);
 }
 
 bool qzTextCtrl::WriteInFontEncoding(const qzString& text, bool selectionOnly) {
@@ -103,7 +103,7 @@ bool qzTextCtrl::StreamIn(const qzString& text, qzFontEncoding encoding, bool se
     EDITSTREAM stream = {reinterpret_cast<DWORD_PTR>(&rest), 0, RichEditStreamInCallback};
     m_suppressNextUpdate = selectionOnly && HasSelection();
     const WPARAM format = SF_TEXT | SF_UNICODE | (selectionOnly ? SFF_SELECTION : 0);
-    return qz::Tell(this, EM_STREAMIN, format, &stream) > 0;
+    return qz::SendTo<int>(m_hWnd, EM_STREAMIN, format, &stream) > 0;
 }
 
 bool qzTextCtrl::SetStyle(long from, long to, const qzTextAttr& style) {
@@ -123,7 +123,7 @@ bool qzTextCtrl::SetStyle(long from, long to, const qzTextAttr& style) {
 
     const qz::WindowWatch self(this);
     const CHARFORMAT2A format = FormatOf(style, m_richVersion);
-    const bool accepted = qz::Tell(this, EM_SETCHARFORMAT, SCF_SELECTION, &format) != 0;
+    const bool accepted = qz::SendTo(m_hWnd, EM_SETCHARFORMAT, SCF_SELECTION, &format);
     if (elsewhere && self)
         DoSetSelection(oldFrom, oldTo, false);
     return accepted;
@@ -142,7 +142,7 @@ bool qzTextCtrl::SetForegroundColour(const qzColour& colour) {
         return false;
     if (IsRich()) {
         const CHARFORMAT2A format = FormatOf(qzTextAttr(colour), 1);
-        qz::Tell(this, EM_SETCHARFORMAT, SCF_ALL, &format);
+        qz::SendTo(m_hWnd, EM_SETCHARFORMAT, SCF_ALL, &format);
     }
     return true;
 }
@@ -151,7 +151,7 @@ bool qzTextCtrl::SetBackgroundColour(const qzColour& colour) {
     if (!qzControl::SetBackgroundColour(colour))
         return false;
     if (IsRich())
-        qz::Tell(this, EM_SETBKGNDCOLOR, FALSE, colour.GetRGB());
+        qz::SendTo(m_hWnd, EM_SETBKGNDCOLOR, FALSE, colour.GetRGB());
     return true;
 }
 
@@ -166,10 +166,9 @@ bool qzTextCtrl::MSWOnNotify(int id, QZLPARAM lParam, QZLRESULT* result) {
 void qzTextCtrl::HandleFilteredMessage(QZLPARAM lParam) {
     // Rich edit 1.0 tracks a click in a loop of its own, which keeps the release to itself.
     const MSGFILTER& filtered = *reinterpret_cast<MSGFILTER*>(lParam);
-    const auto point = static_cast<LPARAM>(filtered.lParam);
+    const qzPoint point = qz::UnpackPoint(filtered.lParam);
     if (filtered.msg == WM_LBUTTONUP)
-        HandleMouseEvent(filtered.msg, static_cast<short>(LOWORD(point)),
-                         static_cast<short>(HIWORD(point)), static_cast<UINT>(filtered.wParam));
+        HandleMouseEvent(filtered.msg, point.x, point.y, static_cast<UINT>(filtered.wParam));
 }
 
 bool qzTextCtrl::HandleLinkNotification(QZLPARAM lParam) {
@@ -184,8 +183,8 @@ bool qzTextCtrl::HandleLinkNotification(QZLPARAM lParam) {
     if (link.msg < WM_MOUSEMOVE || link.msg > WM_RBUTTONDBLCLK)
         return false;
     qzMouseEvent mouse(qz::EventTypeOfMouseMessage(link.msg));
-    InitMouseEvent(mouse, static_cast<short>(LOWORD(link.lParam)),
-                   static_cast<short>(HIWORD(link.lParam)), static_cast<UINT>(link.wParam));
+    const qzPoint point = qz::UnpackPoint(link.lParam);
+    InitMouseEvent(mouse, point.x, point.y, static_cast<UINT>(link.wParam));
     qzTextUrlEvent event(GetId(), mouse, link.chrg.cpMin, link.chrg.cpMax);
     InitCommandEvent(event);
     return ProcessCommand(event);

@@ -50,7 +50,7 @@ qzString qzTextCtrl::GetRichRange(long from, long to) const {
 
     std::vector<char> buffer(length + 2);
     TEXTRANGEA range = {{from, to == -1 ? length + 1 : to}, buffer.data()};
-    qz::Tell(this, EM_GETTEXTRANGE, 0, &range);
+    qz::SendTo(m_hWnd, EM_GETTEXTRANGE, 0, &range);
     if (m_richVersion == 1)
         return ToLibraryLineEnds(buffer.data());
     std::replace(buffer.begin(), buffer.end(), '\r', '\n');
@@ -76,7 +76,7 @@ void qzTextCtrl::AppendText(const qzString& text) {
     SetInsertionPointEnd();
     WriteText(text);
     if (self && IsMultiLine() && m_richVersion == 2)
-        qz::Tell(this, EM_LINESCROLL, 0, GetNumberOfLines());
+        qz::SendTo(m_hWnd, EM_LINESCROLL, 0, GetNumberOfLines());
 }
 
 void qzTextCtrl::DoWriteText(const qzString& text, bool selectionOnly) {
@@ -100,7 +100,7 @@ void qzTextCtrl::DoWriteText(const qzString& text, bool selectionOnly) {
 void qzTextCtrl::WriteNatively(const qzString& text, bool selectionOnly) {
     m_suppressNextUpdate = IsRich() || (selectionOnly && HasSelection());
     if (selectionOnly)
-        qz::Tell(this, EM_REPLACESEL, FALSE, text.c_str());
+        qz::SendTo(m_hWnd, EM_REPLACESEL, FALSE, text.c_str());
     else
         SetWholeText(text);
 }
@@ -108,7 +108,7 @@ void qzTextCtrl::WriteNatively(const qzString& text, bool selectionOnly) {
 void qzTextCtrl::SetWholeText(const qzString& text) {
     const bool isSilent = !IsRich() && IsMultiLine(); // such a control sends no EN_CHANGE for this
     const qz::WindowWatch self(this);
-    qz::Tell(this, WM_SETTEXT, 0, text.c_str());
+    qz::SendTo(m_hWnd, WM_SETTEXT, 0, text.c_str());
     if (self && isSilent)
         SendUpdateEvent();
 }
@@ -121,7 +121,7 @@ void qzTextCtrl::Replace(long from, long to, const qzString& text) {
     const qzString native = ToNativeLineEnds(text);
     AdjustSpaceLimit(native.length());
     DoSetSelection(from, to, false);
-    qz::Tell(this, EM_REPLACESEL, TRUE, native.c_str());
+    qz::SendTo(m_hWnd, EM_REPLACESEL, TRUE, native.c_str());
 }
 
 void qzTextCtrl::Remove(long from, long to) {
@@ -138,30 +138,31 @@ bool qzTextCtrl::LoadFile(const qzString& fileName) {
 
 void qzTextCtrl::SetMaxLength(unsigned long length) {
     m_hasMaxLength = length != 0;
-    qz::Tell(this, EM_LIMITTEXT, length);
+    qz::SendTo(m_hWnd, EM_LIMITTEXT, length);
 }
 
 bool qzTextCtrl::AdjustSpaceLimit(size_t extra) {
     if (m_hasMaxLength)
         return false;
     const size_t needed = ::GetWindowTextLengthA(m_hWnd) + extra;
-    if (needed < static_cast<DWORD>(qz::Tell(this, EM_GETLIMITTEXT)))
+    if (needed < qz::SendTo<DWORD>(m_hWnd, EM_GETLIMITTEXT))
         return true;
 
     const size_t limit = needed + kLimitHeadroom;
     if (IsRich())
-        qz::Tell(this, EM_EXLIMITTEXT, 0, static_cast<LPARAM>(limit));
+        qz::SendTo(m_hWnd, EM_EXLIMITTEXT, 0, limit);
     else
-        qz::Tell(this, EM_LIMITTEXT, limit > kMaxShortCount ? 0 : limit); // 0 is the most possible
+        qz::SendTo(m_hWnd, EM_LIMITTEXT,
+                   limit > kMaxShortCount ? 0 : limit); // 0 is the most possible
     return true;
 }
 
 bool qzTextCtrl::IsModified() const {
-    return qz::Tell(this, EM_GETMODIFY) != 0;
+    return qz::SendTo(m_hWnd, EM_GETMODIFY);
 }
 
 void qzTextCtrl::DiscardEdits() {
-    qz::Tell(this, EM_SETMODIFY, FALSE);
+    qz::SendTo(m_hWnd, EM_SETMODIFY, FALSE);
 }
 
 bool qzTextCtrl::IsEditable() const {
@@ -169,24 +170,24 @@ bool qzTextCtrl::IsEditable() const {
 }
 
 void qzTextCtrl::SetEditable(bool editable) {
-    qz::Tell(this, EM_SETREADONLY, !editable);
+    qz::SendTo(m_hWnd, EM_SETREADONLY, !editable);
 }
 
 int qzTextCtrl::GetNumberOfLines() const {
-    return qz::Ask(this, EM_GETLINECOUNT);
+    return qz::SendTo<int>(m_hWnd, EM_GETLINECOUNT);
 }
 
 long qzTextCtrl::XYToPosition(long column, long line) const {
     // Windows takes -1 for the current line, and in a single line takes any number for 0.
     const int start =
-        line >= 0 && line < GetNumberOfLines() ? qz::Ask(this, EM_LINEINDEX, line) : -1;
+        line >= 0 && line < GetNumberOfLines() ? qz::SendTo<int>(m_hWnd, EM_LINEINDEX, line) : -1;
     return start == -1 ? -1 : start + column;
 }
 
 bool qzTextCtrl::PositionToXY(long pos, long* column, long* line) const {
-    const int y =
-        IsRich() ? qz::Ask(this, EM_EXLINEFROMCHAR, 0, pos) : qz::Ask(this, EM_LINEFROMCHAR, pos);
-    const int start = y == -1 ? -1 : qz::Ask(this, EM_LINEINDEX, y);
+    const int y = IsRich() ? qz::SendTo<int>(m_hWnd, EM_EXLINEFROMCHAR, 0, pos)
+                           : qz::SendTo<int>(m_hWnd, EM_LINEFROMCHAR, pos);
+    const int start = y == -1 ? -1 : qz::SendTo<int>(m_hWnd, EM_LINEINDEX, y);
     if (start == -1)
         return false;
     if (column)
@@ -197,13 +198,14 @@ bool qzTextCtrl::PositionToXY(long pos, long* column, long* line) const {
 }
 
 void qzTextCtrl::ShowPosition(long pos) {
-    const int lines = qz::Ask(this, EM_LINEFROMCHAR, pos) - qz::Ask(this, EM_GETFIRSTVISIBLELINE);
+    const int lines = qz::SendTo<int>(m_hWnd, EM_LINEFROMCHAR, pos) -
+                      qz::SendTo<int>(m_hWnd, EM_GETFIRSTVISIBLELINE);
     if (lines != 0)
-        qz::Tell(this, EM_LINESCROLL, 0, lines);
+        qz::SendTo(m_hWnd, EM_LINESCROLL, 0, lines);
 }
 
 long qzTextCtrl::GetLengthOfLineContainingPos(long pos) const {
-    return qz::Ask(this, EM_LINELENGTH, pos);
+    return qz::SendTo<int>(m_hWnd, EM_LINELENGTH, pos);
 }
 
 int qzTextCtrl::GetLineLength(long line) const {
@@ -222,7 +224,7 @@ qzString qzTextCtrl::GetLineText(long line) const {
 
     const auto size = static_cast<WORD>(buffer.size());
     std::memcpy(buffer.data(), &size, sizeof size);
-    int count = qz::Ask(this, EM_GETLINE, line, buffer.data());
+    int count = qz::SendTo<int>(m_hWnd, EM_GETLINE, line, buffer.data());
     // Only the rich controls copy the line end.
     while (IsRich() && count > 0 && (buffer[count - 1] == '\r' || buffer[count - 1] == '\n'))
         --count;
@@ -240,9 +242,9 @@ long qzTextCtrl::GetLastPosition() const {
 void qzTextCtrl::GetSelection(long* from, long* to) const {
     CHARRANGE range = {};
     if (IsRich())
-        qz::Tell(this, EM_EXGETSEL, 0, &range);
+        qz::SendTo(m_hWnd, EM_EXGETSEL, 0, &range);
     else
-        qz::Tell(this, EM_GETSEL, reinterpret_cast<WPARAM>(&range.cpMin), &range.cpMax);
+        qz::SendTo(m_hWnd, EM_GETSEL, &range.cpMin, &range.cpMax);
     if (from)
         *from = range.cpMin;
     if (to)
@@ -275,9 +277,9 @@ void qzTextCtrl::SetSelection(long from, long to) {
 void qzTextCtrl::DoSetSelection(long from, long to, bool scrollCaret) {
     const CHARRANGE range = {from, to};
     if (IsRich())
-        qz::Tell(this, EM_EXSETSEL, 0, &range);
+        qz::SendTo(m_hWnd, EM_EXSETSEL, 0, &range);
     else
-        qz::Tell(this, EM_SETSEL, from, to);
+        qz::SendTo(m_hWnd, EM_SETSEL, from, to);
     if (!scrollCaret)
         return;
 
@@ -285,7 +287,7 @@ void qzTextCtrl::DoSetSelection(long from, long to, bool scrollCaret) {
     const bool mayBeHidden = m_richVersion == 2 && !HasFlag(qzTEXT_KEEP_SELECTION);
     if (mayBeHidden)
         KeepRichSelectionShown(true);
-    qz::Tell(this, EM_SCROLLCARET);
+    qz::SendTo(m_hWnd, EM_SCROLLCARET);
     if (mayBeHidden)
         KeepRichSelectionShown(false);
 }

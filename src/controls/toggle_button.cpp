@@ -37,11 +37,11 @@ bool qzToggleButton::Create(qzWindow* parent, qzWindowID id, const qzString& lab
 }
 
 void qzToggleButton::SetValue(bool value) {
-    qz::Tell(this, BM_SETCHECK, value ? BST_CHECKED : BST_UNCHECKED);
+    qz::SendTo(m_hWnd, BM_SETCHECK, value ? BST_CHECKED : BST_UNCHECKED);
 }
 
 bool qzToggleButton::GetValue() const {
-    return qz::Ask(this, BM_GETCHECK) == BST_CHECKED;
+    return qz::SendTo<int>(m_hWnd, BM_GETCHECK) == BST_CHECKED;
 }
 
 void qzToggleButton::Command(qzCommandEvent& event) {

@@ -386,7 +386,8 @@ QZLRESULT qzToolBar::MSWWindowProc(QZUINT message, QZWPARAM wParam, QZLPARAM lPa
 QZLRESULT qzToolBar::MSWDefWindowProc(QZUINT message, QZWPARAM wParam, QZLPARAM lParam) {
     // The native bar passes the commands of its controls on to its parent, which would make their
     // events a second time.
-    if (message == WM_COMMAND && qzFindWinFromHandle(reinterpret_cast<HWND>(lParam)))
+    const auto sender = reinterpret_cast<HWND>(lParam);
+    if (message == WM_COMMAND && (qzFindWinFromHandle(sender) || qz::FindOwnerOfPart(sender)))
         return 0;
     return qzWindow::MSWDefWindowProc(message, wParam, lParam);
 }

@@ -68,8 +68,7 @@ qzTreeCtrl::~qzTreeCtrl() {
 
 bool qzTreeCtrl::Create(qzWindow* parent, qzWindowID id, const qzPoint& pos, const qzSize& size,
                         long style, const qzValidator& validator, const qzString& name) {
-    if (!(style & qzBORDER_MASK))
-        style |= qzSUNKEN_BORDER;
+    style = qz::WithDefaultBorder(style, qzSUNKEN_BORDER);
     if (!CreateControl(parent, id, pos, size, style, validator, name) ||
         !MSWCreateControl(WC_TREEVIEWA, MSWGetStyle(style) | NativeTreeStyle(style)))
         return false;

@@ -247,5 +247,5 @@ QZLRESULT qzTreeCtrl::MSWWindowProc(QZUINT message, QZWPARAM wParam, QZLPARAM lP
         EndItemDrag(qz::UnpackPoint(lParam));
     else if (HasFlag(qzTR_MULTI_SELECT) && HandleMultipleSelection(message, wParam, lParam))
         return 0;
-    return self ? qz::PassOnWithLabelEditor(*this, m_textCtrl, message, wParam, lParam) : 0;
+    return self ? qz::PassOnWithLabelEditor(*this, TVM_GETEDITCONTROL, message, wParam, lParam) : 0;
 }

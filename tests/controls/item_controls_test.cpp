@@ -314,3 +314,26 @@ TEST_F(ItemControls, ACheckListBoxTogglesByMouseAndKeys) {
     list->Check(3);
     EXPECT_FALSE(list->IsChecked(3));
 }
+
+TEST_F(ItemControls, ADropDownListMayHaveTheIdOfOneOfItsNativeParts) {
+    constexpr int kListId = 1000;
+    constexpr int kEditFieldId = 1001;
+    for (const int id : {kListId, kEditFieldId}) {
+        SCOPED_TRACE(id);
+        const auto choice = std::make_unique<qzChoice>(panel, id, kAt, kSize, 4, kFruit);
+        choice->SetFocus();
+        PressKey(VK_DOWN);
+        EXPECT_EQ(log.Take(), One(qzEVT_COMMAND_CHOICE_SELECTED, id, 0, "pear"));
+        PressKey(VK_F4);
+        Click(choice.get(),
+              qzPoint(20, choice->GetSize().height + choice->GetCharHeight() * 3 / 2));
+        EXPECT_EQ(log.Take(), One(qzEVT_COMMAND_CHOICE_SELECTED, id, 1, "apple"));
+        EXPECT_FALSE(Send(choice.get(), CB_GETDROPPEDSTATE));
+
+        const auto combo = std::make_unique<qzComboBox>(panel, id, "", kAt, kSize, 4, kFruit);
+        combo->SetFocus();
+        PressKey(VK_DOWN);
+        EXPECT_EQ(log.Take(), (Commands{{qzEVT_COMMAND_COMBOBOX_SELECTED, id, 0, "pear"},
+                                        {qzEVT_COMMAND_TEXT_UPDATED, id, 0, "pear"}}));
+    }
+}

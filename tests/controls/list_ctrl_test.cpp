@@ -233,8 +233,11 @@ TEST_F(ListCtrl, MouseAndKeysSendEvents) {
     };
     Click(list, OnLabel(list, 1));
     expectLast(qzEVT_COMMAND_LIST_ITEM_SELECTED, 1, 'b');
-    PressKey(VK_SPACE);
-    expectLast(qzEVT_COMMAND_LIST_ITEM_ACTIVATED, 1, 'b');
+    for (const int key : {VK_SPACE, VK_RETURN}) {
+        events.Clear();
+        PressKey(key);
+        expectLast(qzEVT_COMMAND_LIST_ITEM_ACTIVATED, 1, 'b');
+    }
     PressKey(VK_DELETE);
     expectLast(qzEVT_COMMAND_LIST_KEY_DOWN, 1, 'b');
     EXPECT_EQ(events.Last<qzListEvent>().GetKeyCode(), qzKEY_DELETE);
@@ -304,4 +307,28 @@ TEST_F(ListCtrl, AVirtualListAsksItsClass) {
     ASSERT_EQ(hints.Count(), 1u);
     EXPECT_EQ(hints.Last<qzListEvent>().GetCacheFrom(), 5);
     EXPECT_EQ(hints.Last<qzListEvent>().GetCacheTo(), 19);
+}
+
+TEST_F(ListCtrl, AnEditThatTheUserBeganEndsWithTheFocusWhateverTheListsId) {
+    qzListCtrl* list = AddList(qzLIST_RENAME_LABELS);
+    list->SetFocus();
+    const auto editBox = reinterpret_cast<HWND>(Send(list, LVM_EDITLABELA, 1));
+    list->SetId(::GetDlgCtrlID(editBox));
+    TypeText("new");
+    AddWindow()->SetFocus();
+    EXPECT_TRUE(WaitUntil([&] { return !::IsWindow(editBox); }));
+}
+
+TEST_F(ListCtrl, ResizingAColumnIsReportedAndCanBeVetoed) {
+    qzListCtrl* list = AddList();
+    EventRecorder ends(panel, {qzEVT_COMMAND_LIST_COL_END_DRAG});
+    Drag(list, qzPoint(79, 6), qzPoint(109, 6));
+    EXPECT_EQ(list->GetColumnWidth(0), 110);
+    ASSERT_EQ(ends.Count(), 1u);
+    EXPECT_EQ(ends.Last<qzListEvent>().GetItem().GetWidth(), 110);
+
+    const OnEvent<qzListEvent> veto(list, qzEVT_COMMAND_LIST_COL_BEGIN_DRAG,
+                                    [](qzListEvent& event) { event.Veto(); });
+    Drag(list, qzPoint(109, 6), qzPoint(139, 6));
+    EXPECT_EQ(list->GetColumnWidth(0), 110);
 }

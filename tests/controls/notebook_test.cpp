@@ -5,9 +5,12 @@
 #include <qz/controls/notebook_sizer.h>
 #include <qz/controls/static_text.h>
 #include <qz/controls/tab_ctrl.h>
+#include <qz/windowing/theme_engine.h>
 #include <qz/windowing/window_utils.h>
 
 #include <commctrl.h>
+#include <uxtheme.h>
+#include <vssym32.h>
 
 #include <random>
 
@@ -153,4 +156,17 @@ TEST_F(TabCtrl, KeepsItsItemsAndReportsClicks) {
     const HWND hwnd = tabs->GetHWND();
     tabs->Destroy();
     EXPECT_FALSE(::IsWindow(hwnd));
+}
+
+TEST_F(Notebook, AThemeThatNamesNoColourLeavesPagesTheNotebooks) {
+    book->SetBackgroundColour(qzColour(1, 2, 3));
+    COLORREF expected = RGB(1, 2, 3);
+    if (const qzUxThemeEngine* engine = qzUxThemeEngine::Get()) {
+        const HTHEME theme = engine->GetFunction<decltype(::OpenThemeData)>("OpenThemeData")(
+            book->GetHWND(), L"TAB");
+        engine->GetFunction<decltype(::GetThemeColor)>("GetThemeColor")(
+            theme, TABP_BODY, 1, TMT_FILLCOLORHINT, &expected);
+        engine->GetFunction<decltype(::CloseThemeData)>("CloseThemeData")(theme);
+    }
+    EXPECT_EQ(qzNotebookGetThemeBackgroundColour(book).GetRGB(), expected);
 }

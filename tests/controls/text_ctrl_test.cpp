@@ -66,6 +66,10 @@ const EditCase kEdits[] = {
      "eon\ntwo\nthree"},
 };
 
+int WINAPI RefuseConversion(UINT, DWORD, LPCCH, int, LPWSTR, int) {
+    return 0;
+}
+
 class TextCtrl : public PanelTest {
 protected:
     std::unique_ptr<qzTextCtrl> Make(long style, const char* value = "") {
@@ -277,4 +281,13 @@ TEST_F(TextCtrl, ARichControlHasAnEditMenu) {
     const When choose(IsMenuOpen, [] { QueueKey('A'); });
     Click(text.get(), qzPoint(100, 10), Button::Right);
     EXPECT_EQ(text->GetStringSelection(), "words");
+}
+
+TEST_F(TextCtrl, TextThatCannotBeConvertedIsWrittenAsItIs) {
+    const auto text = Make(qzTEXT_RICH2);
+    text->SetFont(qzFont(10, qzSWISS, qzNORMAL, qzNORMAL, false, "", qzFONTENCODING_CP1251));
+    const ImportHook hook("qz24core.dll", "MultiByteToWideChar", RefuseConversion);
+    ASSERT_TRUE(hook.IsInstalled());
+    text->WriteText("kept");
+    EXPECT_EQ(text->GetValue(), "kept");
 }

@@ -1,7 +1,9 @@
 #include "support/window_fixture.h"
 
 #include <qz/controls/button.h>
+#include <qz/controls/spin_ctrl.h>
 #include <qz/controls/status_bar.h>
+#include <qz/controls/text_events.h>
 #include <qz/controls/tool_bar.h>
 #include <qz/images/image.h>
 
@@ -227,4 +229,23 @@ TEST_F(ToolBar, FullScreenHidesTheBarsAndBringsThemBack) {
     Settle();
     EXPECT_EQ(NativeRect(bar), tools);
     EXPECT_EQ(frame->GetClientSize(), qzSize(300, 150));
+}
+
+TEST_F(ToolBar, TypingInASpinControlOnTheBarIsReportedOnce) {
+    auto* spin = new qzSpinCtrl(bar, 9);
+    bar->AddControl(spin);
+    Realize();
+    spin->SetFocus();
+    const EventRecorder edits(frame, {qzEVT_COMMAND_TEXT_UPDATED});
+    TypeText("4");
+    EXPECT_EQ(edits.Count(), 1u);
+}
+
+TEST_F(ToolBar, TheShortHelpIsTheToolTip) {
+    Add({1});
+    Realize();
+    NMTTDISPINFOA request = {};
+    request.hdr = {reinterpret_cast<HWND>(Send(bar, TB_GETTOOLTIPS)), 1, TTN_NEEDTEXTA};
+    Send(bar, WM_NOTIFY, 1, &request);
+    EXPECT_STREQ(request.lpszText, "tip");
 }

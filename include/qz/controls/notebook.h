@@ -37,6 +37,7 @@ private:
 using qzArrayPages = qzArray<qzWindow*>;
 
 /// Pages, which are child windows, behind a row of tabs. An index that names no page is refused.
+/// A page must not be deleted while it is one: use DeletePage(), or RemovePage() first.
 class QZ_API qzNotebookBase : public qzControl {
 public:
     ~qzNotebookBase() override;
