@@ -145,6 +145,17 @@ qzStreamError qzFileStream::GetStreamError() const {
     return CombinedError(*this, *this);
 }
 
+long qzFileStream::SeekO(long offset, qzSeekMode mode) {
+    Sync();
+    return SeekI(offset, mode);
+}
+
+unsigned qzFileStream::OnSysWrite(const void* buffer, unsigned size) {
+    if (GetWBackCount() > 0)
+        SeekI(0, qzSEEK_FROM_CURRENT);
+    return qzFileOutputStream::OnSysWrite(buffer, size);
+}
+
 qzFFileInputStream::qzFFileInputStream(const qzString& name)
     : m_file(new qzFFile(name, "rb")), m_ownsFile(true) {
     if (!IsOpened())
@@ -234,4 +245,15 @@ qzFFileStream::qzFFileStream(const qzString& name) {
 
 qzStreamError qzFFileStream::GetStreamError() const {
     return CombinedError(*this, *this);
+}
+
+long qzFFileStream::SeekO(long offset, qzSeekMode mode) {
+    Sync();
+    return SeekI(offset, mode);
+}
+
+unsigned qzFFileStream::OnSysWrite(const void* buffer, unsigned size) {
+    if (GetWBackCount() > 0)
+        SeekI(0, qzSEEK_FROM_CURRENT);
+    return qzFFileOutputStream::OnSysWrite(buffer, size);
 }

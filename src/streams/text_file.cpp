@@ -3,6 +3,7 @@
 #include <qz/core/log.h>
 #include <qz/core/translate.h>
 
+#include "streams/append_block.h"
 #include "streams/offsets.h"
 
 #include <algorithm>
@@ -174,7 +175,7 @@ bool qzTextFile::OnRead(qzMBConv&) {
     qzString text;
     char block[qz::kCopyBlockSize];
     long count = m_file.Read(block, sizeof block);
-    while (count > 0 && text.ConcatSelf(count, block))
+    while (count > 0 && qz::AppendBlock(text, block, count))
         count = m_file.Read(block, sizeof block);
 
     const bool whole = count == 0;

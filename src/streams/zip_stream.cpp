@@ -21,7 +21,7 @@ unsigned qzZipInputStream::GetSize() const {
 }
 
 bool qzZipInputStream::Eof() const {
-    return m_position >= m_size && GetWBackCount() == 0;
+    return (m_position >= m_size || m_lastError == qzSTREAM_READ_FAILED) && GetWBackCount() == 0;
 }
 
 unsigned qzZipInputStream::OnSysRead(void* buffer, unsigned size) {

@@ -71,21 +71,17 @@ HWND CreateHiddenWindow() {
 bool Execution::Start(const qzString& command) {
     if (command.IsEmpty())
         return false;
-    qzString fields;
-    return command.StartsWith("QZ_DDE#", &fields) ? StartWithRequest(fields)
-                                                  : StartProgram(command);
+    const std::optional<DdeCommand> dde = ParseDdeCommand(command);
+    return dde ? StartWithRequest(*dde) : StartProgram(command);
 }
 
-bool Execution::StartWithRequest(const qzString& fields) {
-    const qzString afterProgram = fields.AfterFirst('#');
-    const qzString afterServer = afterProgram.AfterFirst('#');
-    const DdeRequest request = {afterProgram.BeforeFirst('#'), afterServer.BeforeFirst('#'),
-                                afterServer.AfterFirst('#')};
+bool Execution::StartWithRequest(const DdeCommand& command) {
+    const DdeRequest& request = command.request;
     // An empty name would reach any server.
     const bool addressed = !request.server.IsEmpty();
     if (const qzLogNull noLog; addressed && !IsSynchronous() && SendDdeRequest(request))
         return true;
-    if (!StartProgram(fields.BeforeFirst('#')))
+    if (!StartProgram(command.commandLine))
         return false;
     if (addressed && ::WaitForInputIdle(m_process, kTimeToGetReady) == 0)
         SendDdeRequest(request);

@@ -3,16 +3,11 @@
 #include <qz/system/process.h>
 
 #include "core/handles.h"
+#include "system/command_syntax.h"
 
 class qzPipeInputStream;
 
 namespace qz {
-
-struct DdeRequest {
-    qzString server;
-    qzString topic;
-    qzString command;
-};
 
 bool SendDdeRequest(const DdeRequest& request);
 
@@ -31,7 +26,7 @@ public:
 
 private:
     bool IsSynchronous() const { return m_flags & qzEXEC_SYNC; }
-    bool StartWithRequest(const qzString& fields);
+    bool StartWithRequest(const DdeCommand& command);
     bool StartProgram(const qzString& commandLine);
     bool StartRedirected(const qzString& commandLine);
     bool Launch(qzString commandLine, STARTUPINFOA& startup);

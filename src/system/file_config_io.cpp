@@ -9,6 +9,7 @@
 #include <qz/system/environment.h>
 #include <qz/win32.h>
 
+#include "streams/append_block.h"
 #include "system/config_support.h"
 #include "system/config_syntax.h"
 #include "system/config_tree.h"
@@ -41,7 +42,7 @@ qzString ReadToEnd(qzInputStream& stream) {
     char block[1024];
     do {
         stream.Read(block, sizeof block);
-    } while (text.ConcatSelf(stream.LastRead(), block) && stream.LastRead() > 0 &&
+    } while (qz::AppendBlock(text, block, stream.LastRead()) && stream.LastRead() > 0 &&
              stream.IsStreamOk());
     return text;
 }

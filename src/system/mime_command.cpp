@@ -4,6 +4,8 @@
 #include <qz/core/translate.h>
 #include <qz/system/mime_types.h>
 
+#include "system/command_syntax.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -66,18 +68,12 @@ private:
             (author == Author::Value || m_justClosedBy == Author::Value)) {
             m_text.RemoveLast();
         } else {
-            m_text.Append('\\', CountTrailingBackslashes() - m_ownBackslashes);
-            m_text += '"';
+            qz::AppendQuote(m_text, m_ownBackslashes);
         }
 
         const bool escaped = m_ownBackslashes % 2 == 1;
         m_justClosedBy = m_inQuotes && !escaped ? author : Author::Nobody;
         m_inQuotes ^= !escaped;
-    }
-
-    unsigned CountTrailingBackslashes() const {
-        const std::string_view text = m_text.View();
-        return static_cast<unsigned>(text.size() - (text.find_last_not_of('\\') + 1));
     }
 
     qzString m_text;

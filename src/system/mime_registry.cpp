@@ -4,6 +4,7 @@
 #include <qz/core/translate.h>
 #include <qz/system/registry.h>
 
+#include "system/command_syntax.h"
 #include "system/mime_command.h"
 
 #include <cstdlib>
@@ -18,9 +19,6 @@ constexpr char kCommand[] = "\\command";
 constexpr char kDefaultIcon[] = "\\DefaultIcon";
 constexpr char kOpen[] = "open";
 constexpr const char* kDefaultValue = nullptr;
-
-/// Begins the command strings that qzExecute() carries out through DDE. '#' parts their fields.
-constexpr char kDdePrefix[] = "QZ_DDE#";
 
 bool KeyExists(const qzString& key) {
     return qzRegKey(qzRegKey::HKCR, key).Exists();
@@ -68,8 +66,9 @@ qzString MakeDdeCommand(const qzString& commandLine, const qzString& ddeKey) {
         return qz::FromShellSyntax(ReadDefaultValue(key)).text;
     };
     const qzString topic = field(ddeKey + "\\Topic");
-    return kDdePrefix + commandLine + '#' + field(ddeKey + "\\Application") + '#' +
-           (topic.IsEmpty() ? "System" : topic.c_str()) + '#' + field(ddeKey);
+    const qz::DdeRequest request = {field(ddeKey + "\\Application"),
+                                    topic.IsEmpty() ? qzString("System") : topic, field(ddeKey)};
+    return qz::FormatDdeCommand({commandLine, request});
 }
 
 qzString ChooseTypeName(const qzFileTypeInfo& info) {
@@ -119,8 +118,7 @@ qzString qzFileTypeImpl::GetCommand(const qzString& verb,
 
     const auto [command, hasFileName] = qz::FromShellSyntax(registered);
     const qzString ddeKey = verbKey + "\\DDEExec";
-    const bool shiftsFields = parameters.GetFileName().Contains("#") || command.Contains("#");
-    if (KeyExists(ddeKey) && !shiftsFields)
+    if (KeyExists(ddeKey) && qz::FitsDdeField(command + parameters.GetFileName()))
         return qzFileType::ExpandCommand(MakeDdeCommand(command, ddeKey), parameters);
 
     // Without a program in front of it, the document itself would be run.

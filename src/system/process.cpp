@@ -5,9 +5,9 @@
 #include <qz/core/translate.h>
 #include <qz/system/environment.h>
 
+#include "system/command_syntax.h"
 #include "system/execution.h"
 
-#include <cstring>
 #include <optional>
 #include <utility>
 
@@ -21,21 +21,6 @@ namespace {
 constexpr long kSynchronousFailure = -1;
 constexpr long kAsynchronousFailure = 0;
 constexpr DWORD kTimeToEnd = 500;
-
-/// Backslashes are special to the child's parser only in front of a quote.
-qzString QuoteArgument(const char* argument) {
-    if (*argument && !std::strpbrk(argument, " \t\n\v\""))
-        return argument;
-    qzString quoted('"');
-    unsigned backslashes = 0;
-    for (const char ch : std::string_view(argument)) {
-        if (ch == '"')
-            quoted.Pad(backslashes + 1, '\\');
-        backslashes = ch == '\\' ? backslashes + 1 : 0;
-        quoted += ch;
-    }
-    return quoted.Pad(backslashes, '\\') + '"';
-}
 
 /// A line ends with CR, LF, CR LF or the stream.
 bool ReadLines(qzInputStream& stream, qzArrayString& lines) {
@@ -186,7 +171,7 @@ long qzExecute(const qzString& command, int flags, qzProcess* process) {
 long qzExecute(const char* const* argv, int flags, qzProcess* process) {
     qzString command;
     for (; *argv; ++argv)
-        command << (command.IsEmpty() ? "" : " ") << QuoteArgument(*argv);
+        command << (command.IsEmpty() ? "" : " ") << qz::QuoteArgument(*argv);
     return qzExecute(command, flags, process);
 }
 

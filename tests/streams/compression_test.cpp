@@ -139,8 +139,10 @@ TEST_F(Compression, DamagedArchivesNeverPassOffWrongBytes) {
         for (const std::string& damaged : {flipped, archive.substr(0, i)}) {
             folder.Write("a.zip", damaged);
             for (const char* member : {"p", "s"}) {
-                const Outcome outcome = Drain(qzZipInputStream("a.zip", member));
-                EXPECT_TRUE(outcome.error == qzSTREAM_READ_FAILED || outcome.bytes == text) << i;
+                qzZipInputStream stream("a.zip", member);
+                const std::string bytes = ReadRest(stream);
+                EXPECT_TRUE(stream.GetStreamError() == qzSTREAM_READ_FAILED || bytes == text) << i;
+                EXPECT_TRUE(stream.Eof()) << i;
             }
         }
     }

@@ -25,9 +25,17 @@ void ExpectUpdatesInPlace(const TempFolder& folder) {
         EXPECT_EQ(stream.GetC(), '0');
         stream.Write("ab", 2);
         EXPECT_EQ(stream.GetC(), '3');
+
+        // A byte that was only looked at has not been passed.
+        EXPECT_EQ(stream.Peek(), '4');
+        EXPECT_EQ(stream.TellO(), 4);
+        stream.PutC('c');
+        EXPECT_EQ(stream.Peek(), '5');
+        EXPECT_EQ(stream.SeekO(2, qzSEEK_FROM_CURRENT), 7);
+        EXPECT_EQ(stream.GetC(), '7');
         EXPECT_TRUE(stream.IsStreamOk());
     }
-    EXPECT_EQ(folder.Read("data"), "0ab3456789");
+    EXPECT_EQ(folder.Read("data"), "0ab3c56789");
 
     const HANDLE writersKeptOut =
         ::CreateFileA("data", GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <random>
 
 using namespace qz::test;
@@ -67,6 +68,12 @@ TEST(DateFormat, TheLocalFormChangesOnlyInItsYear) {
         };
         EXPECT_STREQ(format(400), format(0));
     }
+}
+
+TEST(DateFormat, ALocaleWithFourDigitYearsShowsTheRealOne) {
+    ASSERT_TRUE(std::setlocale(LC_TIME, "German"));
+    EXPECT_STREQ(Date(19, Date::December, 1801).Format("%x"), "19.12.1801");
+    std::setlocale(LC_TIME, "C");
 }
 
 TEST(DateFormat, Names) {

@@ -2,6 +2,7 @@
 
 #include "scoped_zone.h"
 #include "support/host.h"
+#include "support/import_hook.h"
 
 #include <gtest/gtest.h>
 
@@ -114,6 +115,22 @@ TEST(DateTime, OnlyTheLocalZoneHasDaylightSaving) {
     EXPECT_EQ(Date(summer).MakeTimezone(tokyo).GetHour(tokyo), 13);
     EXPECT_EQ(Date(summer).MakeTimezone(tokyo, true).GetHour(tokyo), 12);
     EXPECT_EQ(Date(summer).MakeTimezone(Date::ZoneLocal), summer);
+}
+
+TEST(DateTime, TodayIsRightOnTheDaysOfAClockChange) {
+    const ScopedZone zone("EST5EDT");
+    static __time64_t now;
+    const ImportHook clock(
+        "qz24core.dll", "_time64", +[](__time64_t*) { return now; });
+    ASSERT_TRUE(clock.IsInstalled());
+
+    // Which rule a run time applies to this zone varies, so every day of the year is tried.
+    for (Date noon(1, Date::January, 2014, 12); noon.GetYear() == 2014;
+         noon += qzDateSpan::Days(1)) {
+        now = noon.GetTimeT();
+        ASSERT_EQ(Text(Date::Today()), Day(noon) + " 00:00:00.000");
+        ASSERT_EQ(Text(Date().Set(0, 30)), Day(noon) + " 00:30:00.000");
+    }
 }
 
 TEST(DateTime, JulianDaysAndDosWords) {

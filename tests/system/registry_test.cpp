@@ -2,6 +2,7 @@
 #include <qz/system/registry_config.h>
 
 #include "scratch_key.h"
+#include "support/import_hook.h"
 #include "support/log_capture.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +28,10 @@ std::string List(const Source& source, bool (Source::*first)(qzString&, long&) c
         names += name;
     EXPECT_FALSE((source.*next)(name, index));
     return names.c_str();
+}
+
+LSTATUS WINAPI DenyAccess(HKEY, const char*, HKEY*) {
+    return ERROR_ACCESS_DENIED;
 }
 
 } // namespace
@@ -113,7 +118,9 @@ TEST_F(Registry, DeleteSelfSparesTopKeysAndReportsFailure) {
     EXPECT_TRUE(m_log.Contains("is needed for normal system operation"));
     EXPECT_TRUE(top.Has("sub"));
 
-    EXPECT_FALSE(qzRegKey(qzRegKey::HKCU, "\\Software\\QzTest").DeleteSelf());
+    const ImportHook denied("qz24core.dll", "RegOpenKeyA", DenyAccess);
+    EXPECT_FALSE(qzRegKey("HKCU\\QzTop\\sub").DeleteSelf());
+    EXPECT_TRUE(m_log.Contains("Can't delete key 'HKCU\\QzTop\\sub'"));
 }
 
 TEST_F(Registry, ConfigPaths) {

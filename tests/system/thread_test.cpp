@@ -1,5 +1,6 @@
 #include <qz/system/thread.h>
 
+#include "support/import_hook.h"
 #include "support/log_capture.h"
 #include "support/pump.h"
 #include "support/scoped_app.h"
@@ -62,6 +63,10 @@ qzIntPtr RunUntilAsked(Worker& worker) {
 
 qzIntPtr ExitWhenAsked(Worker& worker) {
     worker.Exit(reinterpret_cast<qzThread::ExitCode>(RunUntilAsked(worker)));
+}
+
+DWORD WINAPI FailToWait(DWORD, const HANDLE*, DWORD, DWORD, DWORD) {
+    return WAIT_FAILED;
 }
 
 } // namespace
@@ -149,6 +154,24 @@ TEST(Thread, AJoinableThreadCanBeWaitedForAfterExitAndKill) {
     ASSERT_EQ(worker.Resume(), qzTHREAD_OK);
     EXPECT_EQ(worker.Kill(), qzTHREAD_OK);
     EXPECT_FALSE(worker.IsAlive());
+    EXPECT_EQ(worker.Join(), kFailure);
+}
+
+TEST(Thread, AThreadThatCannotBeWaitedForIsKilled) {
+    const LogCapture log;
+    std::atomic<bool> started{false};
+    Worker worker([&](Worker&) {
+        started = true;
+        qzThread::Sleep(INFINITE);
+        return 0;
+    });
+    worker.Start();
+    ASSERT_TRUE(WaitUntil([&] { return started.load(); }));
+
+    const ImportHook broken("qz24core.dll", "MsgWaitForMultipleObjectsEx", FailToWait);
+    EXPECT_EQ(worker.Delete(), qzTHREAD_KILLED);
+    EXPECT_TRUE(log.Contains("Can not wait for thread termination"));
+    EXPECT_FALSE(qzIsWaitingForThread());
     EXPECT_EQ(worker.Join(), kFailure);
 }
 

@@ -74,6 +74,13 @@ public:
     /// The error of the output side if it has one, else that of the input side.
     qzStreamError GetStreamError() const;
     bool IsStreamOk() const { return GetStreamError() == qzSTREAM_OK; }
+
+    /// The position is that of the reader: seeking and writing forget pushed-back bytes.
+    long SeekO(long offset, qzSeekMode mode = qzSEEK_FROM_START) override;
+    long TellO() const override { return TellI(); }
+
+protected:
+    unsigned OnSysWrite(const void* buffer, unsigned size) override;
 };
 
 class QZ_API qzFFileInputStream : public qzInputStream {
@@ -146,4 +153,11 @@ public:
     /// The error of the output side if it has one, else that of the input side.
     qzStreamError GetStreamError() const;
     bool IsStreamOk() const { return GetStreamError() == qzSTREAM_OK; }
+
+    /// The position is that of the reader: seeking and writing forget pushed-back bytes.
+    long SeekO(long offset, qzSeekMode mode = qzSEEK_FROM_START) override;
+    long TellO() const override { return TellI(); }
+
+protected:
+    unsigned OnSysWrite(const void* buffer, unsigned size) override;
 };

@@ -22,7 +22,7 @@ public:
     /// The uncompressed size.
     unsigned GetSize() const override;
 
-    /// True as soon as the last byte has been read.
+    /// True as soon as the last byte has been read, or the member has turned out to be damaged.
     bool Eof() const override;
 
 protected:
