@@ -36,10 +36,9 @@ QZ_DYNAMIC_CLASS(qzPaintDC, qzClientDC)
 QZ_DYNAMIC_CLASS(qzScreenDC, qzWindowDC)
 
 void qzDC::InitializePalette() {
-    if (!m_canvas || qzDisplayDepth() > qz::kMaxPaletteDepth)
-        return;
-    const qzWindow* owner = m_canvas->GetAncestorWithCustomPalette();
-    m_hasCustomPalette = owner && owner->HasCustomPalette();
+    // The depth comes last, since asking for it takes a screen context.
+    const qzWindow* owner = m_canvas ? m_canvas->GetAncestorWithCustomPalette() : nullptr;
+    m_hasCustomPalette = owner && qzDisplayDepth() <= qz::kMaxPaletteDepth;
     if (m_hasCustomPalette) {
         m_palette = owner->GetPalette();
         DoSelectPalette();

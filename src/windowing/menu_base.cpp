@@ -4,20 +4,49 @@
 #include <qz/windowing/window_utils.h>
 
 #include "windowing/accelerator_text.h"
+#include "windowing/window_watch.h"
 
 namespace {
 
-void AskAndApply(qzMenuBase& menu, int id, qzEvtHandler& source) {
-    qzUpdateUIEvent event(id);
-    event.SetEventObject(&source);
-    if (!source.ProcessEvent(event))
-        return;
+void Apply(qzMenuBase& menu, int id, const qzUpdateUIEvent& event) {
     if (event.GetSetText())
         menu.SetLabel(id, event.GetText());
     if (event.GetSetChecked())
         menu.Check(id, event.GetChecked());
     if (event.GetSetEnabled())
         menu.Enable(id, event.GetEnabled());
+}
+
+/// False as soon as a handler has destroyed `window`, which may take the source and the menu with
+/// it. The window is null if the source belongs to none.
+bool UpdateItems(qzMenuBase& menu, qzEvtHandler& source, const qzWindow* window) {
+    const qz::WindowWatch alive(window);
+
+    // By position, because a handler may add and remove items.
+    for (size_t position = 0; position < menu.GetMenuItemCount(); ++position) {
+        const int id = menu.FindItemByPosition(position)->GetId();
+        if (id == qzID_SEPARATOR)
+            continue;
+
+        qzUpdateUIEvent event(id);
+        event.SetEventObject(&source);
+        const bool processed = source.ProcessEvent(event);
+        if (window && !alive)
+            return false;
+        if (processed)
+            Apply(menu, id, event);
+
+        const qzMenuItem* const item = menu.FindItemByPosition(position);
+        if (item && item->IsSubMenu() && !UpdateItems(*item->GetSubMenu(), source, window))
+            return false;
+    }
+    return true;
+}
+
+const qzWindow* FindInvokingWindow(const qzMenuBase* menu) {
+    while (menu && !menu->GetInvokingWindow())
+        menu = menu->GetParent();
+    return menu ? menu->GetInvokingWindow() : nullptr;
 }
 
 } // namespace
@@ -235,33 +264,22 @@ qzString qzMenuBase::GetHelpString(int id) const {
 }
 
 void qzMenuBase::UpdateUI(qzEvtHandler* source) {
-    if (!source)
-        source = m_invokingWindow ? m_invokingWindow->GetEventHandler() : m_eventHandler;
-    if (!source)
-        source = this;
-
-    // By position, because a handler may add and remove items.
-    for (size_t position = 0; position < GetMenuItemCount(); ++position) {
-        const int id = FindItemByPosition(position)->GetId();
-        if (id == qzID_SEPARATOR)
-            continue;
-        AskAndApply(*this, id, *source);
-        const qzMenuItem* const item = FindItemByPosition(position);
-        if (item && item->IsSubMenu())
-            item->GetSubMenu()->UpdateUI(source);
-    }
+    if (source)
+        UpdateItems(*this, *source, qzDynamicCast<qzWindow>(source));
+    else if (m_invokingWindow)
+        UpdateItems(*this, *m_invokingWindow->GetEventHandler(), m_invokingWindow);
+    else
+        UpdateUI(m_eventHandler ? m_eventHandler : this);
 }
 
 bool qzMenuBase::SendEvent(int id, int checked) {
     qzCommandEvent event(qzEVT_COMMAND_MENU_SELECTED, id);
     event.SetEventObject(this);
     event.SetInt(checked);
+
+    // The menu's handler may destroy the window and yet skip the event.
+    const qz::WindowWatch window(FindInvokingWindow(this));
     if (m_eventHandler && m_eventHandler->ProcessEvent(event))
         return true;
-
-    for (const qzMenuBase* menu = this; menu; menu = menu->GetParent()) {
-        if (const qzWindow* const window = menu->GetInvokingWindow())
-            return window->GetEventHandler()->ProcessEvent(event);
-    }
-    return false;
+    return window && window->GetEventHandler()->ProcessEvent(event);
 }

@@ -64,6 +64,7 @@ bool qzWindow::DoPopupMenu(qzMenu* menu, int x, int y) {
     ClientToScreen(&x, &y);
     session.awaitsCommand = true;
     ::TrackPopupMenu(menu->GetNativeMenu(), TPM_RIGHTBUTTON, x, y, 0, m_hWnd, nullptr);
-    DispatchQueuedCommands();
+    if (self)
+        DispatchQueuedCommands();
     return true;
 }

@@ -30,17 +30,20 @@ private:
             return nullptr;
         const auto* headers = reinterpret_cast<IMAGE_NT_HEADERS*>(
             base + reinterpret_cast<IMAGE_DOS_HEADER*>(base)->e_lfanew);
+        const IMAGE_DATA_DIRECTORY* directories = headers->OptionalHeader.DataDirectory;
         const auto* library = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(
-            base +
-            headers->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT].VirtualAddress);
-        for (; library->Name; ++library) {
-            const auto* name = reinterpret_cast<ULONG_PTR*>(base + library->OriginalFirstThunk);
-            auto* slot = reinterpret_cast<ULONG_PTR*>(base + library->FirstThunk);
-            for (; *name; ++name, ++slot) {
-                if (!IMAGE_SNAP_BY_ORDINAL(*name) &&
-                    std::strcmp(base + *name + offsetof(IMAGE_IMPORT_BY_NAME, Name), function) == 0)
-                    return slot;
-            }
+            base + directories[IMAGE_DIRECTORY_ENTRY_IMPORT].VirtualAddress);
+
+        // The linker lists no descriptors for delayed imports. But it puts the slots of all imports
+        // into one table, and their names into another that runs parallel to it.
+        const IMAGE_DATA_DIRECTORY& table = directories[IMAGE_DIRECTORY_ENTRY_IAT];
+        auto* slots = reinterpret_cast<ULONG_PTR*>(base + table.VirtualAddress);
+        const auto* names = reinterpret_cast<ULONG_PTR*>(
+            base + (table.VirtualAddress - library->FirstThunk + library->OriginalFirstThunk));
+        for (size_t i = 0; i < table.Size / sizeof *slots; ++i) {
+            if (names[i] && !IMAGE_SNAP_BY_ORDINAL(names[i]) &&
+                std::strcmp(base + names[i] + offsetof(IMAGE_IMPORT_BY_NAME, Name), function) == 0)
+                return &slots[i];
         }
         return nullptr;
     }

@@ -151,15 +151,20 @@ TEST_F(ScrolledWindow, TheWheelAddsUpPartialTurns) {
 TEST_F(ScrolledWindow, DraggingOutsideScrollsAndReportsClientPositions) {
     MoveMouse(canvas, qzPoint(50, 50));
     canvas->CaptureMouse();
-    MoveMouse(canvas, qzPoint(50, 260));
-    const EventRecorder motion(canvas, {qzEVT_MOTION});
-    ASSERT_TRUE(WaitUntil([&] { return canvas->GetViewStart().y >= 3; }));
-    EXPECT_EQ(motion.Last<qzMouseEvent>().GetPosition(), qzPoint(50, 260));
-    EXPECT_EQ(canvas->GetViewStart().x, 0);
 
+    // Set up beforehand: on a slow machine the scrolling runs to its end within one wait.
+    const EventRecorder motion(canvas, {qzEVT_MOTION});
     const qz::WindowWatch watch(canvas);
-    const OnEvent<> destroy(canvas, qzEVT_SCROLLWIN_LINEDOWN, [&](qzEvent&) { canvas->Destroy(); });
-    EXPECT_TRUE(WaitUntil([&] { return !watch; }));
+    const OnEvent<> destroy(canvas, qzEVT_SCROLLWIN_LINEDOWN, [&](qzEvent& event) {
+        if (canvas->GetViewStart() == qzPoint(0, 3))
+            canvas->Destroy();
+        else
+            event.Skip();
+    });
+    MoveMouse(canvas, qzPoint(50, 260));
+    ASSERT_TRUE(WaitUntil([&] { return !watch; }));
+    EXPECT_GT(motion.Count(), 3u);
+    EXPECT_EQ(motion.Last<qzMouseEvent>().GetPosition(), qzPoint(50, 260));
 }
 
 TEST_F(ScrolledWindow, ItsOwnHandlersComeFirstAndMayDestroyIt) {

@@ -212,6 +212,20 @@ TEST_F(WindowMessages, TheApplicationMayVetoTheEndOfTheSession) {
     EXPECT_EQ(Send(other, WM_QUERYENDSESSION), FALSE);
 }
 
+TEST_F(WindowMessages, TheEndOfTheSessionClosesTheTopWindowOnceAndByForce) {
+    int forcedCloses = 0;
+    const OnEvent<qzCloseEvent> close(frame, qzEVT_CLOSE_WINDOW,
+                                      [&](auto& event) { forcedCloses += !event.CanVeto(); });
+    auto* other = new qzFrame(nullptr, qzID_ANY, "");
+    qzTheApp->SetTopWindow(frame);
+
+    Send(frame, WM_ENDSESSION, FALSE);
+    Send(other, WM_ENDSESSION, TRUE);
+    EXPECT_EQ(forcedCloses, 0);
+    Send(frame, WM_ENDSESSION, TRUE);
+    EXPECT_EQ(forcedCloses, 1);
+}
+
 TEST_F(WindowMessages, APopupMenusCommandArrivesOnceBeforeTheCallReturns) {
     qzMenu menu;
     menu.Append(31, "First");
@@ -237,5 +251,39 @@ TEST_F(WindowMessages, APopupMenusCommandMayDestroyTheWindowAndTheMenu) {
     });
     const When open(IsMenuOpen, ChooseFirstMenuItem);
     window->PopupMenu(menu, 20, 20);
+    EXPECT_FALSE(window);
+}
+
+TEST_F(WindowMessages, APopupMenusUpdateHandlerMayDestroyTheWindow) {
+    qzMenu menu;
+    auto* subMenu = new qzMenu;
+    subMenu->Append(31, "First");
+    subMenu->Append(32, "Second");
+    menu.Append(30, "More", subMenu);
+    menu.Append(33, "Third");
+
+    const WindowWatch window(AddWindow());
+    std::vector<int> asked;
+    const OnEvent<> update(window.Get(), qzEVT_UPDATE_UI, [&](qzEvent& event) {
+        asked.push_back(event.GetId());
+        if (event.GetId() == 31)
+            window->Destroy();
+    });
+    window->PopupMenu(&menu, 20, 20);
+    EXPECT_EQ(asked, (std::vector{30, 31}));
+    EXPECT_EQ(menu.GetInvokingWindow(), nullptr);
+}
+
+TEST_F(WindowMessages, APopupMenusOwnHandlerMayDestroyTheWindowAndSkipTheCommand) {
+    struct DestroyingMenu : qzMenu {
+        bool ProcessEvent(qzEvent&) override {
+            GetInvokingWindow()->Destroy();
+            return false;
+        }
+    } menu;
+    menu.Append(31, "First");
+    const WindowWatch window(AddWindow());
+    const When open(IsMenuOpen, ChooseFirstMenuItem);
+    window->PopupMenu(&menu, 20, 20);
     EXPECT_FALSE(window);
 }

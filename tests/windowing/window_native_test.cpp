@@ -222,3 +222,15 @@ TEST_F(NativeWindow, TextIsMeasuredInTheWindowsFontOrTheGivenOne) {
     EXPECT_EQ(own, given);
     EXPECT_EQ(empty, qzSize(0, own.height));
 }
+
+TEST_F(NativeWindow, MakeModalDisablesTheOtherTopLevelWindows) {
+    auto* other = new qzFrame(nullptr, qzID_ANY, "");
+    panel->MakeModal();
+    EXPECT_TRUE(::IsWindowEnabled(other->GetHWND()));
+
+    frame->MakeModal();
+    EXPECT_TRUE(::IsWindowEnabled(frame->GetHWND()));
+    EXPECT_FALSE(::IsWindowEnabled(other->GetHWND()));
+    frame->MakeModal(false);
+    EXPECT_TRUE(::IsWindowEnabled(other->GetHWND()));
+}
