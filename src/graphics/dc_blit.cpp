@@ -7,6 +7,7 @@
 #include "core/handles.h"
 #include "graphics/gdi_support.h"
 #include "graphics/logical_functions.h"
+#include "graphics/native_bitmap.h"
 #include "graphics/scoped_colours.h"
 #include "graphics/windowing_bridge.h"
 
@@ -63,10 +64,21 @@ bool ComposeThroughMask(const Transfer& transfer, HBITMAP mask, const qzPoint& m
     }
     Copy({buffer, whole, maskDC, maskFrom, SRCAND});
     {
-        const qz::ScopedColours inverse(target, qzColour(255, 255, 255), qzColour(0, 0, 0));
-        Copy({target, to, maskDC, maskFrom, SRCAND});
+        // The operation inverts the mask; exchanged colours would not on a monochrome target.
+        const qz::ScopedColours plain(target, qzColour(0, 0, 0), qzColour(255, 255, 255));
+        Copy({target, to, maskDC, maskFrom, qz::kNotSourceAndDestination});
     }
     return Copy({target, to, buffer, qzPoint(), SRCPAINT});
+}
+
+/// The depth of the bitmaps that are compatible with `dc`. A memory context claims that of its
+/// device, but they take after the bitmap that it holds.
+int CompatibleDepth(HDC dc) {
+    if (::GetObjectType(dc) != OBJ_MEMDC)
+        return qz::DepthOf(dc);
+    const BITMAP held =
+        qz::DescribeBitmap(static_cast<HBITMAP>(::GetCurrentObject(dc, OBJ_BITMAP)));
+    return held.bmPlanes * held.bmBitsPixel;
 }
 
 HBITMAP MaskOf(const qzBitmap& bitmap) {
@@ -162,7 +174,7 @@ qzDCCacheEntry::~qzDCCacheEntry() {
 }
 
 qzDCCacheEntry* qzDC::FindBitmapInCache(QZHDC dc, int width, int height) {
-    const int depth = qz::DepthOf(dc);
+    const int depth = CompatibleDepth(dc);
     for (const auto& entry : g_bitmapCache) {
         if (entry->m_depth != depth)
             continue;

@@ -21,6 +21,14 @@ Rgb GetPixel(const qzImage& image, int x, int y) {
     return pixels.Contains(x, y) ? pixels.Row(y)[x] : kBlack;
 }
 
+// A buffer of `count` pixels that begins as `pixels` do; null when it cannot be had.
+unsigned char* CopyPixels(const Pixels& pixels, qzInt64 count) {
+    Block<Rgb> copy = TryAllocate<Rgb>(count);
+    if (copy)
+        std::copy_n(pixels.begin(), std::min<qzInt64>(count, pixels.size()), copy.get());
+    return reinterpret_cast<unsigned char*>(copy.release());
+}
+
 // Five pixels at a time. Each step moves 16 bytes, so the last pixels are left to the caller.
 __attribute__((target("ssse3"))) size_t SwapInBlocks(const qzUint8* from, qzUint8* to,
                                                      size_t count) {
@@ -129,6 +137,10 @@ void qzImage::SetData(unsigned char* data) {
 }
 
 void qzImage::SetData(unsigned char* data, int width, int height) {
+    // The image's own buffer goes with the old record, so the new one needs a copy.
+    if (data && data == GetData())
+        data = CopyPixels(Pixels(*this), qzInt64{width} * height);
+
     const auto fresh = new qzImageRefData(width, height, data, false);
     if (const auto old = static_cast<const qzImageRefData*>(GetRefData())) {
         fresh->m_hasMask = old->m_hasMask;

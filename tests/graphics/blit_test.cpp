@@ -1,5 +1,7 @@
+#include "support/pictures.h"
 #include "support/surface.h"
 
+#include <qz/images/image.h>
 #include <qz/graphics/buffered_dc.h>
 #include <qz/graphics/icon.h>
 #include <qz/windowing/system_options.h>
@@ -90,6 +92,22 @@ TEST_P(MaskedBlit, MonochromeBitmapsTakeTheTextColours) {
         EXPECT_EQ(target.At(0, 0), kBlue) << useMask;
         EXPECT_EQ(target.At(1, 0), kRed) << useMask;
     }
+}
+
+TEST_P(MaskedBlit, WorksOnAMonochromeSurfaceAndInColourAfterwards) {
+    qzDC::ClearCache();
+    qzBitmap stamp("\x05", 4, 1);
+    stamp.SetMask(new qzMask(qzBitmap("\x03", 4, 1)));
+    const auto stamped = [&](const qzBitmap& ground, const qzColour& ink) {
+        qzMemoryDC dc;
+        dc.SelectObject(ground);
+        dc.SetTextForeground(ink);
+        dc.DrawBitmap(stamp, 0, 0, true);
+        dc.SelectObject(qzNullBitmap);
+        return Letters(ground.ConvertToImage());
+    };
+    EXPECT_EQ(stamped(qzBitmap("\x0A", 4, 1), *qzBLACK), "WKKW");
+    EXPECT_EQ(stamped(Picture("GGGB"), *qzRED), "WRGB");
 }
 
 TEST_P(MaskedBlit, BitmapsAndIconsLeaveTheirTransparentPixelsOut) {

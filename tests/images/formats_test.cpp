@@ -1,4 +1,4 @@
-// The finer points of XPM, PNM, PCX, PNG and JPEG.
+// The finer points of XPM, PNM, PCX, PNG, JPEG and TIFF.
 #include <qz/images/xpm_decoder.h>
 
 #include "formats.h"
@@ -12,12 +12,27 @@ using Pnm = FormatTest;
 using Pcx = FormatTest;
 using Png = FormatTest;
 using Jpeg = FormatTest;
+using Tiff = FormatTest;
 
 qzImage WithColours(int count) {
     qzImage image(count, 1);
     for (int x = 0; x < count; ++x)
         image.SetRGB(x, 0, x, x >> 8, 7);
     return image;
+}
+
+/// An uncompressed grey picture in one strip, which is the end of the file.
+std::string GreyTiff(qzInt64 width, qzInt64 height, const std::string& strip) {
+    enum { kWidth = 256, kHeight, kBits, kPhotometric = 262, kOffsets = 273, kByteCounts = 279 };
+    constexpr int kLongField = 4;
+    constexpr int kStripOffset = 86;
+    const std::pair<int, qzInt64> fields[] = {
+        {kWidth, width},   {kHeight, height},        {kBits, 8},
+        {kPhotometric, 1}, {kOffsets, kStripOffset}, {kByteCounts, width * height}};
+    std::string file = "II" + Words({42}) + Longs({8}) + Words({int{std::size(fields)}});
+    for (const auto& [tag, value] : fields)
+        file += Words({tag, kLongField}) + Longs({1, value});
+    return file + Longs({0}) + strip;
 }
 
 } // namespace
@@ -140,4 +155,12 @@ TEST_F(Jpeg, QualityDefaultsTo75) {
     image.SetOption(qzIMAGE_OPTION_QUALITY, 10);
     EXPECT_LT(SaveToBytes(image, qzBITMAP_TYPE_JPEG).size(), usual.size());
     EXPECT_EQ(Outcome(usual.substr(0, 30)), "JPEG: Couldn't load - file is probably corrupted.");
+}
+
+TEST_F(Tiff, RefusesMissingPixelsAndAnOverflowingSize) {
+    ExpectOutcomes(
+        qzBITMAP_TYPE_TIFF,
+        {{"whole", GreyTiff(2, 1, "\xFF\xC0"), "WL"},
+         {"no pixels", GreyTiff(2, 1, ""), "TIFF: Error reading image."},
+         {"overflowing", GreyTiff(0x8000, 0x8000, ""), "TIFF: Couldn't allocate memory."}});
 }

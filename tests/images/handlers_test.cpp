@@ -137,6 +137,12 @@ TEST_F(ImageHandlers, AReadErrorIsNotTakenForTheEndOfThePicture) {
     }
 }
 
+TEST_F(ImageHandlers, AReadErrorBetweenTheBlocksOfAGifEndsTheLoad) {
+    BreakingStream broken("GIF89a" + Words({1, 1}) + Bytes({0, 0, 0, '!', 0xFE, 1, 'x', 0}));
+    EXPECT_FALSE(qzImage(broken, qzBITMAP_TYPE_GIF).Ok());
+    EXPECT_EQ(m_log.Text(), "GIF: error in GIF image format.");
+}
+
 TEST_F(ImageHandlers, ReadAndWriteInTheMiddleOfAStream) {
     const qzImage image = Photograph(9, 7);
     for (const qzBitmapType type : {qzBITMAP_TYPE_BMP, qzBITMAP_TYPE_PNG, qzBITMAP_TYPE_JPEG,

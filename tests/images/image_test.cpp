@@ -66,6 +66,15 @@ TEST(Image, AdoptsOrBorrowsABuffer) {
     EXPECT_EQ(Letters(before), "R");
 }
 
+TEST(Image, TakesItsOwnBufferInAnotherShape) {
+    qzImage image = Picture("RGBWK.").Scale(60, 1);
+    const std::string pixels = PixelBytes(image);
+    image.SetData(image.GetData(), 10, 6);
+    EXPECT_EQ(image.GetHeight(), 6);
+    EXPECT_EQ(PixelBytes(image), pixels);
+    EXPECT_TRUE(image.HasMask());
+}
+
 TEST(Image, TurnsMirrorsAndCuts) {
     const qzImage image = Picture("RGB/W.K");
     EXPECT_EQ(Letters(image.Rotate90(true)), "WR/.G/KB");
