@@ -50,7 +50,8 @@ QZ_BENCHMARK(NestedSizers) {
     qzFrame frame(nullptr, qzID_ANY, "Sizers");
     CompareDepths("Box sizers with windows: 20 deep against 10 deep", MakeBox, &frame, 10);
 
-    // Without the cost of moving windows, which hides that of the sizers.
-    CompareDepths("Box sizers alone: 20 deep against 10 deep", MakeBox, nullptr, 2000);
-    CompareDepths("Flexible grids alone: 20 deep against 10 deep", MakeFlexibleGrid, nullptr, 2000);
+    // Without the cost of moving windows, which hides that of the sizers. A round is shorter than
+    // a time slice, or on a busy machine only the deep case would wait for the processor.
+    CompareDepths("Box sizers alone: 20 deep against 10 deep", MakeBox, nullptr, 100);
+    CompareDepths("Flexible grids alone: 20 deep against 10 deep", MakeFlexibleGrid, nullptr, 100);
 }
