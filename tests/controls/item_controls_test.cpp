@@ -139,6 +139,7 @@ protected:
 } // namespace
 
 TEST_F(ItemControls, RandomEditsAgreeWithAVector) {
+    panel->Hide(); // or each edit redraws a scroll bar, at which Wine is slow
     for (const bool sorted : {false, true}) {
         const long combo = sorted ? qzCHOICE_SORT : 0;
         const long list = sorted ? qzLIST_BOX_SORT : 0;

@@ -64,6 +64,7 @@ private:
 } // namespace
 
 TEST_F(ListCtrl, RandomEditsAgreeWithAModelAndWithWindows) {
+    panel->Hide(); // or each edit redraws a scroll bar, at which Wine is slow
     struct Row {
         std::string name;
         std::string size;
