@@ -5,7 +5,6 @@
 #include <qz/controls/text_events.h>
 #include <qz/generic/splitter_window.h>
 #include <qz/help/html_help_controller.h>
-#include <qz/html/easy_printing.h>
 #include <qz/html/html_window.h>
 #include <qz/windowing/panel.h>
 

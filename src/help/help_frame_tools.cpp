@@ -61,8 +61,9 @@ void qzHtmlHelpFrame::PrintPage() {
         return;
     }
     if (!m_printer)
-        m_printer = std::make_unique<qzHtmlEasyPrinting>(qzTranslate("Help Printing"), this);
-    m_printer->PrintFile(page);
+        m_printer = std::make_shared<qzHtmlEasyPrinting>(qzTranslate("Help Printing"), this);
+    const auto printer = m_printer;
+    printer->PrintFile(page);
 }
 
 void qzHtmlHelpFrame::OpenFile() {

@@ -6,6 +6,7 @@
 #include <qz/streams/file_stream.h>
 
 #include "images/handler_list.h"
+#include "streams/temp_file_stream.h"
 
 using namespace qz;
 
@@ -13,25 +14,6 @@ namespace {
 
 // Large enough that reading or writing a big picture takes few system calls.
 constexpr unsigned kFileBufferSize = 64 * 1024;
-
-class TempFileStream : public qzOutputStream {
-public:
-    explicit TempFileStream(qzTempFile& file) : m_file(file) {}
-
-protected:
-    long OnSysSeek(long offset, qzSeekMode mode) override { return m_file.Seek(offset, mode); }
-    long OnSysTell() const override { return m_file.Tell(); }
-
-    unsigned OnSysWrite(const void* buffer, unsigned size) override {
-        if (m_file.Write(buffer, size))
-            return size;
-        m_lastError = qzSTREAM_WRITE_FAILED;
-        return 0;
-    }
-
-private:
-    qzTempFile& m_file;
-};
 
 qzImageHandler* RequireHandler(long type) {
     qzImageHandler* handler = qzImage::FindHandler(type);

@@ -5,6 +5,7 @@
 #include <qz/printing/doc_frames.h>
 #include <qz/streams/file_functions.h>
 
+#include "core/scoped_value.h"
 #include "printing/doc_support.h"
 
 QZ_ABSTRACT_CLASS(qzDocument, qzEvtHandler)
@@ -93,6 +94,11 @@ void qzDocument::OnChangedViewList() {
         delete this;
 }
 
+bool qzDocument::CloseWithOthers(qzView& view) {
+    const qz::ScopedValue closingAll(m_isClosingAllViews, true);
+    return view.Close(true) || m_isDiscarded;
+}
+
 bool qzDocument::DeleteAllViews() {
     // The last view usually takes the document with it, so no member is used after that.
     const qzDocManager* manager = GetDocumentManager();
@@ -100,7 +106,7 @@ bool qzDocument::DeleteAllViews() {
     for (qzViewList::Node* node = m_views.GetFirst(); node;) {
         qzView* view = node->GetData();
         node = node->GetNext();
-        if (!view->Close(true) && !m_isDiscarded)
+        if (!CloseWithOthers(*view))
             return false;
         delete view;
     }

@@ -5,6 +5,7 @@
 #include <qz/streams/file_stream.h>
 
 #include "printing/doc_support.h"
+#include "streams/temp_file_stream.h"
 
 #include <utility>
 
@@ -31,14 +32,21 @@ bool HasReadWell(const qzInputStream& stream) {
     return stream.IsStreamOk() || stream.GetStreamError() == qzSTREAM_AT_END;
 }
 
+/// Otherwise a locked or read-only file would be noticed only when it is to be replaced.
+bool IsNewOrWritable(const qzString& file) {
+    return !qzPathExists(file) && (!qzFileExists(file) || qzFile().Open(file, qzFile::OPEN_APPEND));
+}
+
 // These two close the file before anybody shows a message about it.
 
-/// The message for a failure, or null.
+/// The message for a failure, which leaves the old file as it was, or null.
 const char* WriteDocument(qzDocument& document, const qzString& file) {
-    qzFileOutputStream stream(file);
-    if (!stream.IsStreamOk())
+    qzTempFile replacement;
+    if (!IsNewOrWritable(file) || !replacement.Open(file))
         return qzTranslate("Sorry, could not open this file for saving.");
-    if (!document.SaveObject(stream).IsStreamOk())
+
+    qz::TempFileStream stream(replacement);
+    if (!document.SaveObject(stream).IsStreamOk() || !replacement.Commit())
         return qzTranslate("Sorry, could not save this file.");
     return nullptr;
 }

@@ -12,6 +12,8 @@ QZ_ABSTRACT_CLASS(qzView, qzEvtHandler)
 qzView::qzView() : m_frame(std::make_unique<qz::WindowWatch>()) {}
 
 qzView::~qzView() {
+    m_lifetime.reset();
+
     // The document may ask its question, and events arrive meanwhile.
     Withdraw();
     if (m_document)
@@ -61,7 +63,13 @@ bool qzView::OnCreate(qzDocument*, long) {
 }
 
 bool qzView::OnClose(bool) {
-    return !m_document || m_document->Close();
+    if (!m_document)
+        return true;
+
+    // Closing would empty the document under the views that stay, and they might then save it.
+    const bool othersStay =
+        m_document->GetViews().GetCount() > 1 && !m_document->m_isClosingAllViews;
+    return othersStay || m_document->Close();
 }
 
 void qzView::Activate(bool activate) {
@@ -78,6 +86,11 @@ qzPrintout* qzView::OnCreatePrintout() {
 
 QZ_DYNAMIC_CLASS(qzDocPrintout, qzPrintout)
 
+qzDocPrintout::qzDocPrintout(qzView* view, const qzString& title) : qzPrintout(title) {
+    if (view)
+        m_view = view->m_lifetime;
+}
+
 bool qzDocPrintout::OnPrintPage(int) {
     int printerResolution = 0, screenResolution = 0, pageWidth = 0;
     GetPrinterResolution(&printerResolution, nullptr);
@@ -91,8 +104,8 @@ bool qzDocPrintout::OnPrintPage(int) {
         const auto scale = static_cast<float>(previewReduction * enlargement);
         dc->SetUserScale(scale, scale);
     }
-    if (m_view)
-        m_view->OnDraw(dc);
+    if (qzView* view = qzDocPrintout::GetView())
+        view->OnDraw(dc);
     return true;
 }
 

@@ -238,6 +238,17 @@ TEST_F(HelpViewer, GeometryAndFontsComeBackFromTheGlobalStore) {
     EXPECT_FALSE(config.HasGroup("/Quazelkit"));
 }
 
+TEST_F(HelpViewer, AnIconizedFrameLeavesTheStoredGeometry) {
+    config.Write("/help/hcW", 555);
+    help->DisplayContents();
+    help->GetFrame()->Iconize();
+    ASSERT_TRUE(help->GetFrame()->IsIconized());
+    help->Quit();
+    EXPECT_EQ(config.Read("/help/hcW"), "555");
+    EXPECT_FALSE(config.HasEntry("/help/hcX"));
+    EXPECT_TRUE(config.HasEntry("/help/hcSashPos"));
+}
+
 TEST_F(HelpViewer, OpensArchivesAndPrints) {
     help->DisplayContents();
     const std::string archive =
@@ -286,6 +297,21 @@ TEST_F(HelpViewer, FrameAndControllerMayGoInEitherOrder) {
         EXPECT_FALSE(frame->Display(1));
         frame->Close();
     }
+}
+
+TEST_F(HelpViewer, ASearchCanBeCancelled) {
+    struct Canceller : qzEvtHandler {
+        bool ProcessEvent(qzEvent&) override {
+            return qzWindow::FindWindowByLabel("Searching...")->Close();
+        }
+    } canceller;
+    help->DisplayContents();
+    qzCommandEvent event;
+    canceller.AddPendingEvent(event);
+    EXPECT_FALSE(help->GetFrame()->KeywordSearch("apple"));
+    EXPECT_TRUE(help->GetFrame()->IsEnabled());
+    EXPECT_TRUE(Get<qzWindow>(qzID_HELPVIEW_SEARCH_BUTTON)->IsEnabled());
+    EXPECT_TRUE(help->KeywordSearch("apple"));
 }
 
 TEST_F(HelpViewer, ControllerMayBeDeletedDuringASearch) {

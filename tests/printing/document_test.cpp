@@ -3,6 +3,7 @@
 #include <qz/printing/doc_frames.h>
 #include <qz/printing/doc_manager.h>
 #include <qz/printing/preview_frame.h>
+#include <qz/streams/file_functions.h>
 #include <qz/streams/file_stream.h>
 #include <qz/windowing/menu.h>
 
@@ -252,6 +253,56 @@ TEST_P(Documents, AFailedSaveLosesNothing) {
     EXPECT_EQ(manager.GetNoHistoryFiles(), 0);
 }
 
+TEST_P(Documents, AFailedSaveLeavesTheOldFileWhole) {
+    const std::string path = folder.Write("old.txt", "precious");
+    auto* note = static_cast<Note*>(manager.CreateDocument(path.c_str(), qzDOC_SILENT));
+    note->Edit("new text");
+    user.buttons = {IDOK, IDOK, IDOK};
+    {
+        const FullDisk full(2);
+        EXPECT_FALSE(note->Save());
+    }
+    {
+        const UniqueHandle lock(::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                              OPEN_EXISTING, 0, nullptr));
+        EXPECT_FALSE(note->Save());
+    }
+    EXPECT_FALSE(note->OnSaveDocument(folder.Path().c_str()));
+    const std::string cannotOpen = "Sorry, could not open this file for saving.";
+    EXPECT_EQ(user.messages, Strings({"Sorry, could not save this file.", cannotOpen, cannotOpen}));
+    EXPECT_EQ(folder.Read("old.txt"), "precious");
+
+    EXPECT_TRUE(note->Save());
+    EXPECT_EQ(folder.Read("old.txt"), "new text");
+    EXPECT_EQ(qzFindFirstFile(folder.Path("*").c_str()), path.c_str());
+    EXPECT_EQ(qzFindNextFile(), "");
+}
+
+TEST_P(Documents, KeepTheirContentsWhileAViewIsLeft) {
+    Note* note = New("text");
+    EXPECT_TRUE(manager.CreateView(note)->GetFrame()->Close());
+    EXPECT_EQ(note->text, "text");
+    EXPECT_TRUE(note->IsModified());
+
+    manager.CreateView(note);
+    user.buttons = {IDCANCEL};
+    EXPECT_FALSE(note->DeleteAllViews());
+    EXPECT_EQ(app.views, 2) << "the question comes before the first of all views goes";
+    EXPECT_TRUE(FrameOf(note)->Close());
+    EXPECT_EQ(note->text, "text");
+}
+
+TEST_P(Documents, ViewsAndPrintoutsForgetWhatIsDeleted) {
+    qzView* view = New()->GetFirstView();
+    qzDocPrintout printout(view);
+    EXPECT_EQ(printout.GetView(), view);
+    delete view->GetFrame();
+    EXPECT_FALSE(view->GetFrame());
+    delete view;
+    EXPECT_FALSE(printout.GetView());
+    EXPECT_EQ(app.documents, 0);
+}
+
 TEST_P(Documents, CancelKeepsThatDocumentAndTheLaterOnes) {
     New();
     Note* kept = New("keep me");
@@ -324,6 +375,10 @@ TEST_P(Documents, TheOldestMakesRoomAtTheLimit) {
     EXPECT_EQ(New(), first);
     EXPECT_EQ(New()->GetPrintableName(), "unnamed2");
     EXPECT_EQ(app.documents, 1);
+
+    Choose(qzID_CLOSE);
+    manager.SetMaxDocsOpen(0);
+    EXPECT_TRUE(manager.CreateDocument("", qzDOC_NEW));
 }
 
 TEST_P(Documents, CommandsOfAChildReachTheManager) {

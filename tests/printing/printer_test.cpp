@@ -123,6 +123,37 @@ TEST_F(Printer, KeepsTheAbortDialogAliveWhileSpooling) {
     EXPECT_EQ(printout.calls, "prepare begin < 1 > end");
 }
 
+TEST_F(Printer, TheAbortProcedureOutlastsAQuitMessageAndItsDialog) {
+    const ImportHook spooler(kLibrary, "SetAbortProc", KeepAbortProcedure);
+    RecordingPrintout printout;
+    printout.onCall = [&] {
+        if (printout.calls == "prepare begin < 1") {
+            ::PostQuitMessage(7);
+            EXPECT_TRUE(abortProcedure(nullptr, 0));
+            MSG message = {};
+            EXPECT_TRUE(::PeekMessageA(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+            EXPECT_EQ(message.wParam, 7u);
+
+            delete qzPrinterBase::sm_abortWindow;
+            EXPECT_FALSE(qzPrinterBase::sm_abortWindow);
+            EXPECT_TRUE(abortProcedure(nullptr, 0));
+        }
+        return true;
+    };
+    EXPECT_EQ(Print(printout), qzPRINT_OK);
+    EXPECT_EQ(printout.calls, "prepare begin < 1 2 3 > end");
+}
+
+TEST_F(Printer, ADialogShownAgainFreesItsFirstContext) {
+    std::vector<HDC> contexts;
+    const ScriptedPrintDialog ok([&](PRINTDLGA& dialog) { contexts.push_back(dialog.hDC); });
+    qzPrintDialog dialog(frame);
+    ASSERT_EQ(dialog.ShowModal(), qzID_OK);
+    ASSERT_EQ(dialog.ShowModal(), qzID_OK);
+    EXPECT_EQ(::GetObjectType(contexts[0]), 0u);
+    EXPECT_EQ(::GetObjectType(contexts[1]), DWORD{OBJ_DC});
+}
+
 TEST_F(Printer, APageThatFailsEndsOnlyItsCopy) {
     RecordingPrintout printout;
     printout.onCall = [&] { return printout.calls != "prepare begin < 1"; };

@@ -231,7 +231,8 @@ private:
 
     /// Off while the tree follows the page or the page the tree, lest they drive each other.
     bool m_updateContents = true;
-    std::unique_ptr<qzHtmlEasyPrinting> m_printer;
+    /// Shared with a job under way, during which the frame can be destroyed.
+    std::shared_ptr<qzHtmlEasyPrinting> m_printer;
     std::unique_ptr<PageHash> m_pageHash;
     qzHelpControllerBase* m_controller = nullptr;
     int m_helpStyle = 0;

@@ -33,6 +33,7 @@ public:
     virtual qzOutputStream& SaveObject(qzOutputStream& stream) { return stream; }
     virtual qzInputStream& LoadObject(qzInputStream& stream) { return stream; }
 
+    /// Writes a new file beside `file` and then moves it there, so a failure damages nothing.
     virtual bool OnSaveDocument(const qzString& file);
     virtual bool OnOpenDocument(const qzString& file);
     virtual bool OnNewDocument();
@@ -94,9 +95,11 @@ public:
 
 private:
     friend class qzDocManager;
+    friend class qzView;
 
     qzString AskForFilename() const;
     bool ReportFileError(const char* message) const;
+    bool CloseWithOthers(qzView& view);
     bool MayDropContents() { return m_isDiscarded || OnSaveModified(); }
 
     qzViewList m_views;
@@ -110,6 +113,7 @@ private:
     bool m_isSaved = false;
     /// The document is on its way out: the user is not asked again, and no view can refuse.
     bool m_isDiscarded = false;
+    bool m_isClosingAllViews = false;
 };
 
 /// For documents whose data are in a file of their own. True if every byte was copied.

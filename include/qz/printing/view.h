@@ -42,9 +42,9 @@ public:
     virtual bool OnCreate(qzDocument* document, long flags);
 
     virtual bool Close(bool deleteWindow = true) { return OnClose(deleteWindow); }
-    /// Closes the document, which the user may refuse. That empties it even if it has other views,
-    /// so with several views call this only for the last. An override destroys its frame if
-    /// `deleteWindow` is set; otherwise the frame is closing by itself.
+    /// Closes the document, which the user may refuse. A document that keeps other views is left
+    /// alone. An override destroys its frame if `deleteWindow` is set; otherwise the frame is
+    /// closing by itself.
     virtual bool OnClose(bool deleteWindow);
 
     /// Makes this the manager's current view, or leaves the manager without one.
@@ -61,6 +61,7 @@ public:
     void SetFrame(qzFrame* frame);
 
 private:
+    friend class qzDocPrintout;
     friend class qzDocument;
 
     /// Makes the manager and the frames forget this view.
@@ -69,6 +70,8 @@ private:
     qzDocument* m_document = nullptr;
     qzString m_viewName;
     std::unique_ptr<qz::WindowWatch> m_frame;
+    /// Owns nothing; it expires with the view, which the user can close during a print job.
+    std::shared_ptr<qzView> m_lifetime{this, [](qzView*) {}};
 };
 
 using qzViewList = qzTypedList<qzView>;
@@ -78,15 +81,14 @@ class QZ_API qzDocPrintout : public qzPrintout {
     QZ_CLASS(qzDocPrintout)
 
 public:
-    /// The view is borrowed.
-    explicit qzDocPrintout(qzView* view = nullptr, const qzString& title = "Printout")
-        : qzPrintout(title), m_view(view) {}
+    /// The view is borrowed. Once it has been deleted, the page stays empty.
+    explicit qzDocPrintout(qzView* view = nullptr, const qzString& title = "Printout");
 
     bool OnPrintPage(int page) override;
     void GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int* pageTo) override;
 
-    virtual qzView* GetView() { return m_view; }
+    virtual qzView* GetView() { return m_view.lock().get(); }
 
 private:
-    qzView* m_view;
+    std::weak_ptr<qzView> m_view;
 };
