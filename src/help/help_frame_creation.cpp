@@ -18,6 +18,8 @@
 #include <qz/windowing/panel.h>
 #include <qz/windowing/sizer.h>
 
+#include "windowing/window_watch.h"
+
 namespace {
 
 constexpr int kNavigationStyles =
@@ -39,8 +41,10 @@ public:
         : qzHtmlWindow(parent), m_frame(frame) {}
 
     void OnLinkClicked(const qzHtmlLinkInfo& link) override {
+        const qz::WindowWatch self(this);
         qzHtmlWindow::OnLinkClicked(link);
-        m_frame->NotifyPageChanged();
+        if (self)
+            m_frame->NotifyPageChanged();
     }
 
 private:

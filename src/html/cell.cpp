@@ -4,7 +4,30 @@
 
 #include "html/lengths.h"
 
+struct qzHtmlCell::Extras {
+    qzHtmlLinkInfo link;
+    qzString id;
+};
+
+qzHtmlCell::qzHtmlCell() = default;
+
 qzHtmlCell::~qzHtmlCell() = default;
+
+qzHtmlCell::Extras& qzHtmlCell::GetExtras() {
+    if (!m_extras)
+        m_extras = std::make_unique<Extras>();
+    return *m_extras;
+}
+
+const qzString& qzHtmlCell::GetId() const {
+    static const qzString kNoId;
+    return m_extras ? m_extras->id : kNoId;
+}
+
+void qzHtmlCell::SetId(const qzString& id) {
+    if (m_extras || !id.IsEmpty())
+        GetExtras().id = id;
+}
 
 void qzHtmlCell::SetNext(qzHtmlCell* next) {
     m_next = next;
@@ -29,11 +52,12 @@ qzPoint qzHtmlCell::GetPagePosition() const {
 }
 
 void qzHtmlCell::SetLink(const qzHtmlLinkInfo& link) {
-    m_link = link.GetHref().IsEmpty() ? nullptr : std::make_unique<qzHtmlLinkInfo>(link);
+    if (m_extras || !link.GetHref().IsEmpty())
+        GetExtras().link = link;
 }
 
 qzHtmlLinkInfo* qzHtmlCell::GetLink(int, int) const {
-    return m_link.get();
+    return m_extras && !m_extras->link.GetHref().IsEmpty() ? &m_extras->link : nullptr;
 }
 
 void qzHtmlCell::Layout(int) {

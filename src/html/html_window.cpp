@@ -7,7 +7,7 @@
 #include <qz/system/config.h>
 #include <qz/windowing/frame.h>
 
-#include "core/scoped_value.h"
+#include "html/scoped_member.h"
 #include "system/scoped_config_path.h"
 
 #include <algorithm>
@@ -58,6 +58,16 @@ void InsertByPriority(qzHtmlProcessorList& list, qzHtmlProcessor* processor) {
     list.Append(processor);
 }
 
+class ParserWithFileSystem : public qzHtmlWinParser {
+public:
+    explicit ParserWithFileSystem(qzHtmlWindow* window) : qzHtmlWinParser(window) {
+        SetFS(&m_ownFileSystem);
+    }
+
+private:
+    qzFileSystem m_ownFileSystem;
+};
+
 class qzHtmlWinModule : public qzModule {
     QZ_CLASS(qzHtmlWinModule)
 
@@ -71,9 +81,7 @@ QZ_DYNAMIC_CLASS(qzHtmlWinModule, qzModule)
 } // namespace
 
 void qzHtmlWindow::Init() {
-    m_fileSystem = new qzFileSystem;
-    m_parser = std::make_unique<qzHtmlWinParser>(this);
-    m_parser->SetFS(m_fileSystem);
+    m_parser = std::make_shared<ParserWithFileSystem>(this);
 }
 
 bool qzHtmlWindow::Create(qzWindow* parent, qzWindowID id, const qzPoint& pos, const qzSize& size,
@@ -87,8 +95,7 @@ bool qzHtmlWindow::Create(qzWindow* parent, qzWindowID id, const qzPoint& pos, c
 
 qzHtmlWindow::~qzHtmlWindow() {
     m_root.reset();
-    m_parser.reset();
-    delete m_fileSystem;
+    m_parser->LoseWindow();
 }
 
 void qzHtmlWindow::CleanUpStatics() {
@@ -102,10 +109,7 @@ void qzHtmlWindow::CleanUpStatics() {
 // Showing a text
 
 bool qzHtmlWindow::SetPage(const qzString& source) {
-    if (m_parsing)
-        return false;
-    ShowProcessedText(RunProcessors(source));
-    return true;
+    return !m_parsing && ShowProcessedText(RunProcessors(source));
 }
 
 bool qzHtmlWindow::AppendToPage(const qzString& source) {
@@ -133,26 +137,43 @@ qzString qzHtmlWindow::RunProcessors(const qzString& source) const {
     return text;
 }
 
-void qzHtmlWindow::ShowProcessedText(const qzString& text) {
+// This and the next return false if the window has been destroyed.
+bool qzHtmlWindow::ShowProcessedText(const qzString& text) {
     SetBackgroundColour(*qzWHITE);
     m_openedPage.Clear();
     m_openedAnchor.Clear();
     m_openedPageTitle.Clear();
     m_lastCell = nullptr;
-    {
-        const qz::ScopedValue parsing(m_parsing, true);
-        m_root.reset();
-        qzClientDC dc(this);
-        dc.SetMapMode(qzMM_TEXT);
-        m_parser->SetDC(&dc);
-        m_root.reset(static_cast<qzHtmlContainerCell*>(m_parser->Parse(text)));
-        m_parser->SetDC(nullptr);
-    }
+    if (!ParsePage(text))
+        return false;
+
     m_root->SetIndent(m_borders, qzHTML_INDENT_ALL);
     m_root->SetAlignHor(qzHTML_ALIGN_CENTER);
+    const qz::WindowWatch self(this);
     CreateLayout();
+    if (!self)
+        return false;
     if (m_drawingLocks == 0)
         Refresh();
+    return true;
+}
+
+bool qzHtmlWindow::ParsePage(const qzString& text) {
+    const qz::WindowWatch self(this);
+    const std::shared_ptr<qzHtmlWinParser> parser = m_parser;
+    const qz::ScopedMember parsing(this, m_parsing, true);
+    m_root.reset();
+
+    qzClientDC dc(this);
+    dc.SetMapMode(qzMM_TEXT);
+    parser->SetDC(&dc);
+    std::unique_ptr<qzHtmlContainerCell> root(
+        static_cast<qzHtmlContainerCell*>(parser->Parse(text)));
+    parser->SetDC(nullptr);
+    if (!self)
+        return false;
+    m_root = std::move(root);
+    return true;
 }
 
 void qzHtmlWindow::SetRelatedFrame(qzFrame* frame, const qzString& format) {
@@ -161,9 +182,9 @@ void qzHtmlWindow::SetRelatedFrame(qzFrame* frame, const qzString& format) {
 }
 
 void qzHtmlWindow::OnSetTitle(const qzString& title) {
+    m_openedPageTitle = title;
     if (m_relatedFrame)
         m_relatedFrame->SetTitle(qzString::Format(m_titleFormat, title.c_str()));
-    m_openedPageTitle = title;
 }
 
 // Layout and drawing
@@ -171,11 +192,12 @@ void qzHtmlWindow::OnSetTitle(const qzString& title) {
 void qzHtmlWindow::CreateLayout() {
     if (!m_root)
         return;
-    const qz::ScopedValue nested(m_layoutDepth, m_layoutDepth + 1);
+    const qz::WindowWatch self(this);
+    const qz::ScopedMember nested(this, m_layoutDepth, m_layoutDepth + 1);
     m_root->Layout(GetClientSize().width);
     if (m_layoutDepth <= kMaxLayoutDepth)
         FitScrollbarsToPage();
-    if (m_root)
+    if (self && m_root)
         m_root->Layout(GetClientSize().width);
 }
 
@@ -189,9 +211,12 @@ void qzHtmlWindow::FitScrollbarsToPage() {
 }
 
 void qzHtmlWindow::OnSize(qzSizeEvent& event) {
+    const qz::WindowWatch self(this);
     qzPanel::OnSize(event);
-    CreateLayout();
-    Refresh();
+    if (self)
+        CreateLayout();
+    if (self)
+        Refresh();
 }
 
 void qzHtmlWindow::OnDraw(qzDC& dc) {
@@ -214,10 +239,10 @@ void qzHtmlWindow::SetFonts(const qzString& normalFace, const qzString& fixedFac
 
     // Should the page no longer open, its text is still at hand.
     const qzString page = std::exchange(m_openedPage, qzString());
-    if (page.IsEmpty() || !LoadPage(page)) {
-        ShowProcessedText(qzString(m_parser->GetSource()));
+    const qz::WindowWatch self(this);
+    const bool loaded = !page.IsEmpty() && LoadPage(page);
+    if (!loaded && self && ShowProcessedText(qzString(m_parser->GetSource())))
         m_openedPage = page;
-    }
 }
 
 void qzHtmlWindow::ReadCustomization(qzConfigBase* config, const qzString& path) {

@@ -8,7 +8,7 @@
 #include <qz/windowing/frame.h>
 #include <qz/windowing/window_utils.h>
 
-#include "core/scoped_value.h"
+#include "html/scoped_member.h"
 
 bool qzHtmlWindow::LoadPage(const qzString& location) {
     if (m_parsing)
@@ -19,15 +19,18 @@ bool qzHtmlWindow::LoadPage(const qzString& location) {
     if (m_historyOn)
         RememberScrollPosition();
 
+    const qz::WindowWatch self(this);
     qzString anchor;
-    if (!(FindAnchorOfOpenedPage(target, &anchor) ? ScrollToAnchor(anchor) : OpenPage(target)))
+    const bool shown =
+        FindAnchorOfOpenedPage(target, &anchor) ? ScrollToAnchor(anchor) : OpenPage(target);
+    if (!shown || !self)
         return false;
 
     if (m_historyOn)
         RecordInHistory();
     if (m_openedPageTitle.IsEmpty())
         OnSetTitle(qzFileNameFromPath(m_openedPage));
-    return true;
+    return static_cast<bool>(self);
 }
 
 bool qzHtmlWindow::LoadFile(const qzFileName& file) {
@@ -39,7 +42,8 @@ bool qzHtmlWindow::FindAnchorOfOpenedPage(const qzString& location, qzString* an
         return false;
     const qzString page = location.BeforeFirst('#');
     *anchor = location.AfterFirst('#');
-    return page.IsEmpty() || page == m_openedPage || m_fileSystem->GetPath() + page == m_openedPage;
+    return page.IsEmpty() || page == m_openedPage ||
+           m_parser->GetFS()->GetPath() + page == m_openedPage;
 }
 
 bool qzHtmlWindow::ScrollToAnchor(const qzString& anchor) {
@@ -54,27 +58,43 @@ bool qzHtmlWindow::ScrollToAnchor(const qzString& anchor) {
 }
 
 bool qzHtmlWindow::OpenPage(const qzString& location) {
-    // Whatever was painted during the lock is blank, whether or not a new page comes of it.
-    const qz::ScopedValue locked(m_drawingLocks, m_drawingLocks + 1);
+    const qz::WindowWatch self(this);
+    const std::shared_ptr<qzHtmlWinParser> parser = m_parser;
+    const qz::ScopedMember locked(this, m_drawingLocks, m_drawingLocks + 1);
     ShowProgress(qzTranslate("Connecting..."));
-    const std::unique_ptr<qzFSFile> file(m_parser->OpenURL(qzHTML_URL_PAGE, location));
+    const std::unique_ptr<qzFSFile> file(parser->OpenURL(qzHTML_URL_PAGE, location));
+    if (!self)
+        return false;
+
+    // Whatever was painted during the lock is blank, whether or not a new page comes of it.
     if (!file) {
-        qzLogError(qzTranslate("Unable to open requested HTML document: %s"), location.c_str());
         Refresh();
+        qzLogError(qzTranslate("Unable to open requested HTML document: %s"), location.c_str());
         return false;
     }
 
     ShowProgress(qzTranslate("Loading : ") + location);
-    const qzString text = ReadThroughFilters(*file);
-    m_fileSystem->ChangePathTo(file->GetLocation());
-    SetPage(text);
-    m_openedPage = file->GetLocation();
-    if (!file->GetAnchor().IsEmpty())
-        ScrollToAnchor(file->GetAnchor());
-
+    if (!ShowFile(*file))
+        return false;
     ShowStatus(qzTranslate("Done"));
     Refresh();
     return true;
+}
+
+// False if the window has been destroyed.
+bool qzHtmlWindow::ShowFile(const qzFSFile& file) {
+    const qz::WindowWatch self(this);
+    const qzString text = ReadThroughFilters(file);
+    if (!self)
+        return false;
+
+    m_parser->GetFS()->ChangePathTo(file.GetLocation());
+    if (!SetPage(text))
+        return false;
+    m_openedPage = file.GetLocation();
+    if (!file.GetAnchor().IsEmpty())
+        ScrollToAnchor(file.GetAnchor());
+    return static_cast<bool>(self);
 }
 
 qzHtmlOpeningStatus qzHtmlWindow::OnOpeningURL(qzHtmlURLType, const qzString&, qzString*) const {
@@ -106,8 +126,9 @@ qzHtmlFilter* qzHtmlWindow::GetDefaultFilter() {
 qzString qzHtmlWindow::ReadThroughFilters(const qzFSFile& file) {
     const qzHtmlFilter* filter =
         m_Filters.FirstThat([&file](const qzHtmlFilter* each) { return each->CanRead(file); });
+    const qz::WindowWatch self(this);
     const qzString text = filter ? filter->ReadFile(file) : qzString();
-    if (!text.IsEmpty())
+    if (!text.IsEmpty() || !self)
         return text;
 
     if (!m_DefaultFilter)
@@ -157,8 +178,9 @@ bool qzHtmlWindow::HistoryForward() {
         return false;
     // Forgetting the page makes it load again, rather than only scroll.
     const qzString page = std::exchange(m_openedPage, qzString());
+    const qz::WindowWatch self(this);
     const bool moved = GoToHistoryItem(m_historyPosition + 1);
-    if (!moved)
+    if (!moved && self)
         m_openedPage = page;
     return moved;
 }
@@ -166,12 +188,16 @@ bool qzHtmlWindow::HistoryForward() {
 bool qzHtmlWindow::GoToHistoryItem(int position) {
     const qzHtmlHistoryItem item = m_history[position];
     const int oldPosition = std::exchange(m_historyPosition, position);
+    const qz::WindowWatch self(this);
     bool loaded = false;
     {
-        const qz::ScopedValue unrecorded(m_historyOn, false);
-        const qz::ScopedValue locked(m_drawingLocks, m_drawingLocks + 1);
+        const qz::ScopedMember unrecorded(this, m_historyOn, false);
+        const qz::ScopedMember locked(this, m_drawingLocks, m_drawingLocks + 1);
         loaded = LoadPage(item.anchor.IsEmpty() ? item.page : item.page + '#' + item.anchor);
     }
+    if (!self)
+        return false;
+
     if (loaded)
         Scroll(0, item.scrollPosition);
     else if (!m_history.empty()) // an override may have cleared it meanwhile

@@ -58,22 +58,22 @@ void qzHtmlWindow::FollowMouse() {
     const qzPoint point = ToPage(*this, ScreenToClient(qzGetMousePosition()));
     qzHtmlCell* const cell = FindCellAt(point);
     const qzPoint inCell = cell ? point - cell->GetPagePosition() : point;
-    ShowHoveredLink(cell ? cell->GetLink(inCell.x, inCell.y) : nullptr);
+    const qzHtmlLinkInfo* const link = cell ? cell->GetLink(inCell.x, inCell.y) : nullptr;
+    const bool isSameCell = std::exchange(m_lastCell, cell) == cell;
 
-    if (std::exchange(m_lastCell, cell) == cell && cell)
+    // The link of a new cell is shown even if it reads the same: a load may have had the field.
+    if (link ? !isSameCell || link->GetHref() != m_hoveredHref : !m_hoveredHref.IsEmpty())
+        ShowHoveredLink(link);
+    if (isSameCell && cell)
         OnCellMouseHover(cell, point.x, point.y);
 }
 
 void qzHtmlWindow::ShowHoveredLink(const qzHtmlLinkInfo* link) {
-    const qzString href = link ? link->GetHref() : qzString();
-    if (href == m_hoveredHref)
-        return;
-    m_hoveredHref = href;
-
+    m_hoveredHref = link ? link->GetHref() : qzString();
     if (!s_cur_hand) {
         s_cur_hand = new qzCursor(qzCURSOR_HAND);
         s_cur_arrow = new qzCursor(qzCURSOR_ARROW);
     }
     SetCursor(link ? *s_cur_hand : *s_cur_arrow);
-    ShowStatus(href);
+    ShowStatus(m_hoveredHref);
 }

@@ -145,12 +145,17 @@ void qzHtmlImageCell::AssignImage(const qzImage& image) {
 }
 
 void qzHtmlImageCell::ShowNextFrame(qzGIFTimer* timer) {
+    // The cells of a parse that is still going on outlive their window.
+    auto* const window = static_cast<qzScrolledWindow*>(m_window.Get());
+    if (!window)
+        return;
+
     // Frames build on each other, so those that nobody sees are composed as well.
     const qzImage& picture = timer->ComposeNextFrame();
-    const qzRect area(m_window->CalcScrolledPosition(GetPagePosition()), qzSize(m_width, m_height));
-    if (m_window->GetClientRect().Intersects(area)) {
+    const qzRect area(window->CalcScrolledPosition(GetPagePosition()), qzSize(m_width, m_height));
+    if (window->GetClientRect().Intersects(area)) {
         AssignImage(picture);
-        m_window->Refresh(picture.HasMask(), &area);
+        window->Refresh(picture.HasMask(), &area);
     }
     timer->WaitForNextFrame();
 }
@@ -182,7 +187,7 @@ qzHtmlLinkInfo* qzHtmlImageCell::GetLink(int x, int y) const {
         m_map = FindMap();
         m_mapName.Clear();
     }
-    return m_map ? m_map->GetLink(x, y) : m_link.get();
+    return m_map ? m_map->GetLink(x, y) : qzHtmlCell::GetLink(x, y);
 }
 
 const qzHtmlCell* qzHtmlImageCell::FindMap() const {

@@ -3,6 +3,7 @@
 #include <qz/graphics/bitmap.h>
 
 #include "html/drawing_state.h"
+#include "windowing/window_watch.h"
 
 class qzFSFile;
 class qzImage;
@@ -37,7 +38,7 @@ private:
     /// In pixels of the page, before the scale.
     qzSize m_bitmapSize;
     bool m_showFrame = false;
-    qzScrolledWindow* m_window;
+    qz::WindowWatch m_window;
     std::unique_ptr<qzGIFTimer> m_animation;
     double m_scale;
     mutable const qzHtmlCell* m_map = nullptr;

@@ -48,7 +48,7 @@ qzHtmlLinkInfo* qzHtmlImageMapAreaCell::FindLink(const qzHtmlCell* first, int x,
     for (const qzHtmlCell* cell = first; cell; cell = cell->GetNext()) {
         const auto* area = dynamic_cast<const qzHtmlImageMapAreaCell*>(cell);
         if (area && area->Contains(x, y))
-            return area->m_link.get();
+            return area->qzHtmlCell::GetLink(x, y);
     }
     return nullptr;
 }

@@ -4,6 +4,7 @@
 
 #include "html/drawing_state.h"
 #include "html/lengths.h"
+#include "windowing/window_watch.h"
 
 qzHtmlWordCell::qzHtmlWordCell(const qzString& word, const qzDC& dc)
     : qzHtmlWordCell(word, qzSize(), 0) {
@@ -63,16 +64,18 @@ bool qzHtmlFontCell::CanBePassedOver(qzHtmlDrawingState& state) const {
 }
 
 qzHtmlWidgetCell::qzHtmlWidgetCell(qzWindow* window, int widthPercent)
-    : m_window(window), m_widthPercent(widthPercent) {
+    : m_window(window), m_widthPercent(widthPercent),
+      m_watch(std::make_unique<qz::WindowWatch>(window)) {
     window->GetSize(&m_width, &m_height);
 }
 
 qzHtmlWidgetCell::~qzHtmlWidgetCell() {
-    m_window->Destroy();
+    if (*m_watch)
+        m_window->Destroy();
 }
 
 void qzHtmlWidgetCell::Layout(int width) {
-    if (m_widthPercent != 0) {
+    if (m_widthPercent != 0 && *m_watch) {
         m_width = qz::PercentOf(width, m_widthPercent);
         m_window->SetSize(m_width, m_height);
     }
@@ -88,6 +91,8 @@ void qzHtmlWidgetCell::DrawInvisible(qzDC&, int, int) {
 }
 
 void qzHtmlWidgetCell::PlaceWindow() {
+    if (!*m_watch)
+        return;
     qzPoint position = GetPagePosition();
     if (const auto* parent = qzDynamicCast<qzScrolledWindow>(m_window->GetParent())) {
         position.x -= parent->GetViewStart().x * qzHTML_SCROLL_STEP;

@@ -1,6 +1,7 @@
 #include "html/text_caches.h"
 
 #include <qz/graphics/dc.h>
+#include <qz/win32.h>
 
 #include "html/lengths.h"
 
@@ -31,36 +32,45 @@ public:
 
 } // namespace
 
-/// Room for many word cells in one allocation. It ends when its maker and all its cells have let
-/// go.
+/// Room for many word cells, in pages of its own. Windows aligns those to the size of a block, so a
+/// cell needs no pointer to find its block. It ends when its maker and all its cells have let go.
 class HtmlWordBlock {
 public:
-    struct Slot {
-        alignas(BlockWordCell) char cell[sizeof(BlockWordCell)];
-        HtmlWordBlock* block;
-    };
+    /// Null when there is no memory.
+    static HtmlWordBlock* Create() {
+        static_assert(sizeof(HtmlWordBlock) <= kSize);
+        void* const pages =
+            ::VirtualAlloc(nullptr, kSize, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+        return pages ? new (pages) HtmlWordBlock : nullptr;
+    }
+
+    static HtmlWordBlock* Of(void* cell) {
+        return reinterpret_cast<HtmlWordBlock*>(reinterpret_cast<qzUIntPtr>(cell) & ~(kSize - 1));
+    }
 
     bool IsFull() const { return m_used == std::size(m_slots); }
 
     void* TakeSlot() {
         ++m_users;
-        m_slots[m_used].block = this;
-        return &m_slots[m_used++];
+        return m_slots[m_used++];
     }
 
     void Release() {
         if (--m_users == 0)
-            delete this;
+            ::VirtualFree(this, 0, MEM_RELEASE);
     }
 
 private:
+    /// The allocation granularity of Windows.
+    static constexpr qzUIntPtr kSize = 0x10000;
+
     std::size_t m_used = 0;
     int m_users = 1;
-    Slot m_slots[256];
+    alignas(BlockWordCell) char m_slots[kSize / sizeof(BlockWordCell) - 1][sizeof(BlockWordCell)];
 };
 
 void BlockWordCell::operator delete(void* cell) {
-    static_cast<HtmlWordBlock::Slot*>(cell)->block->Release();
+    HtmlWordBlock::Of(cell)->Release();
 }
 
 qzFont* HtmlFontCache::Get(const Key& key, int pointSize) {
@@ -70,6 +80,42 @@ qzFont* HtmlFontCache::Get(const Key& key, int pointSize) {
                     key.bold ? qzBOLD : qzNORMAL, key.underlined, key.face, key.encoding);
     }
     return &font;
+}
+
+unsigned HtmlWordTable::Hash(std::string_view text) {
+    return std::max(static_cast<unsigned>(std::hash<std::string_view>()(text)), 1u);
+}
+
+std::size_t HtmlWordTable::Locate(std::string_view text, unsigned hash) const {
+    const std::size_t mask = m_entries.size() - 1;
+    for (std::size_t index = hash & mask;; index = (index + 1) & mask) {
+        const Entry& entry = m_entries[index];
+        if (entry.hash == 0 || (entry.hash == hash && entry.word.text.View() == text))
+            return index;
+    }
+}
+
+const HtmlWord* HtmlWordTable::Find(std::string_view text) const {
+    const Entry& entry = m_entries[Locate(text, Hash(text))];
+    return entry.hash != 0 ? &entry.word : nullptr;
+}
+
+const HtmlWord* HtmlWordTable::Add(HtmlWord word) {
+    if (2 * ++m_count > m_entries.size())
+        Grow();
+    const unsigned hash = Hash(word.text.View());
+    Entry& entry = m_entries[Locate(word.text.View(), hash)];
+    entry = {std::move(word), hash};
+    return &entry.word;
+}
+
+void HtmlWordTable::Grow() {
+    for (Entry& old : std::exchange(m_entries, std::vector<Entry>(2 * m_entries.size()))) {
+        if (old.hash != 0) {
+            const std::size_t index = Locate(old.word.text.View(), old.hash);
+            m_entries[index] = std::move(old);
+        }
+    }
 }
 
 void HtmlWordCache::Reset(qzDC* dc) {
@@ -93,19 +139,17 @@ void HtmlWordCache::SelectFont() {
 
 qzHtmlWordCell* HtmlWordCache::CreateCell(std::string_view text) {
     WordsOfFont& known = GetCurrentWords();
-    auto found = known.words.find(text);
-    if (found == known.words.end()) {
-        Word measured = Measure(known, text);
-        const std::string_view key = measured.text.View();
-        found = known.words.emplace(key, std::move(measured)).first;
-    }
+    const HtmlWord* word = known.words.Find(text);
+    if (!word)
+        word = known.words.Add(Measure(known, text));
 
     if (m_block && m_block->IsFull())
         std::exchange(m_block, nullptr)->Release();
     if (!m_block)
-        m_block = new HtmlWordBlock;
-    const Word& word = found->second;
-    return ::new (m_block->TakeSlot()) BlockWordCell(word.text, word.size, word.descent);
+        m_block = HtmlWordBlock::Create();
+    if (!m_block)
+        return new qzHtmlWordCell(word->text, word->size, word->descent);
+    return ::new (m_block->TakeSlot()) BlockWordCell(word->text, word->size, word->descent);
 }
 
 HtmlWordCache::WordsOfFont& HtmlWordCache::GetCurrentWords() {
@@ -117,23 +161,24 @@ HtmlWordCache::WordsOfFont& HtmlWordCache::GetCurrentWords() {
     return *m_lastUsed;
 }
 
-HtmlWordCache::Word HtmlWordCache::Measure(WordsOfFont& known, std::string_view text) {
-    if (known.words.size() == kWordsBeforeAdvances)
+HtmlWord HtmlWordCache::Measure(WordsOfFont& known, std::string_view text) {
+    if (known.words.GetCount() == kWordsBeforeAdvances)
         known.advances = MeasureAdvances();
 
-    Word word;
+    HtmlWord word;
     word.text = qzString(text);
     if (known.advances.empty() || !std::all_of(text.begin(), text.end(), IsPrintable)) {
         GetDC()->GetTextExtent(word.text, &word.size.width, &word.size.height, &word.descent);
+        known.height = word.size.height;
+        known.descent = word.descent;
         return word;
     }
 
     qzInt64 width = 0;
     for (const char ch : text)
         width += known.advances[ch - kFirstPrintable];
-    const Word& any = known.words.begin()->second;
-    word.size = qzSize(ClampExtent(width), any.size.height);
-    word.descent = any.descent;
+    word.size = qzSize(ClampExtent(width), known.height);
+    word.descent = known.descent;
     return word;
 }
 

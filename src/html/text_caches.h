@@ -34,6 +34,40 @@ private:
     std::map<Key, qzFont> m_fonts;
 };
 
+struct HtmlWord {
+    qzString text;
+    qzSize size;
+    int descent = 0;
+};
+
+/// Finds words by their text. They lie in one array, since a page asks for every word that it has
+/// and the time goes into fetching memory.
+class HtmlWordTable {
+public:
+    std::size_t GetCount() const { return m_count; }
+
+    /// The words stay in place until the next Add().
+    const HtmlWord* Find(std::string_view text) const;
+    /// The text must be new.
+    const HtmlWord* Add(HtmlWord word);
+
+private:
+    struct Entry {
+        HtmlWord word;
+        /// 0 in a free entry.
+        unsigned hash = 0;
+    };
+
+    static unsigned Hash(std::string_view text);
+    /// The entry of the text, or the free one where it belongs.
+    std::size_t Locate(std::string_view text, unsigned hash) const;
+    void Grow();
+
+    /// A power of two, of which at most half are taken.
+    std::vector<Entry> m_entries = std::vector<Entry>(16);
+    std::size_t m_count = 0;
+};
+
 class HtmlWordBlock;
 
 /// Makes the word cells of one parse. It measures each word once in each font, lets its cells share
@@ -55,23 +89,18 @@ public:
     qzHtmlWordCell* CreateCell(std::string_view word);
 
 private:
-    struct Word {
-        qzString text;
-        qzSize size;
-        int descent = 0;
-    };
-
     struct WordsOfFont {
         /// Keeps the font's data, whose address is the key, from being used for another font.
         qzFont font;
-        /// The keys view the texts of their own values.
-        std::unordered_map<std::string_view, Word> words;
+        HtmlWordTable words;
         /// Of the printable ASCII characters. Empty unless they are known to add up.
         std::vector<int> advances;
+        int height = 0;
+        int descent = 0;
     };
 
     WordsOfFont& GetCurrentWords();
-    Word Measure(WordsOfFont& known, std::string_view text);
+    HtmlWord Measure(WordsOfFont& known, std::string_view text);
     std::vector<int> MeasureAdvances();
 
     qzDC* m_dc = nullptr;

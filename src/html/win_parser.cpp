@@ -84,12 +84,17 @@ qzHtmlWinParser::qzHtmlWinParser(qzHtmlWindow* window)
 
 qzHtmlWinParser::~qzHtmlWinParser() = default;
 
+void qzHtmlWinParser::LoseWindow() {
+    m_window = nullptr;
+    qzHtmlParser::StopParsing();
+}
+
 qzFSFile* qzHtmlWinParser::OpenURL(qzHtmlURLType type, const qzString& url) const {
     qzString location = url;
     while (m_window) {
         qzString redirect;
         const qzHtmlOpeningStatus status = m_window->OnOpeningURL(type, location, &redirect);
-        if (status == qzHTML_BLOCK)
+        if (status == qzHTML_BLOCK || !m_window)
             return nullptr;
         if (status != qzHTML_REDIRECT)
             break;
@@ -192,8 +197,7 @@ void qzHtmlWinParser::AddWord(const char* begin, const char* end, bool withBlank
     std::replace(m_wordBuffer.begin(), m_wordBuffer.end(), m_nonBreakingSpace, ' ');
 
     qzHtmlCell* const cell = m_words->CreateCell({m_wordBuffer.data(), m_wordBuffer.size()});
-    if (!m_link.GetHref().IsEmpty())
-        cell->SetLink(m_link);
+    cell->SetLink(m_link);
     m_container->InsertCell(cell);
 }
 

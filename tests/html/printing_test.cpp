@@ -8,6 +8,7 @@
 #include "support/gui.h"
 #include "support/log_capture.h"
 #include "support/printer.h"
+#include "support/window_pixels.h"
 
 #include <dlgs.h>
 
@@ -163,12 +164,25 @@ TEST_F(HtmlEasyPrinting, PrintsAFileThatGhostscriptReadsBack) {
 }
 
 TEST_F(HtmlEasyPrinting, PreviewsInAFrameOfItsOwn) {
-    ASSERT_TRUE(easy.PreviewText(("one" + kBreak + "two").c_str()));
+    const std::string box = "<table width=50% bgcolor=lime><tr><td>one</table>";
+    ASSERT_TRUE(easy.PreviewText((box + kBreak + "two").c_str()));
     Settle();
     auto* preview = qzDynamicCast<qzPreviewFrame>(qzFindWindowByLabel("Manual Preview"));
     ASSERT_TRUE(preview);
     qzPrintout* printout = preview->GetPrintPreview()->GetPrintout();
     EXPECT_TRUE(printout->HasPage(2) && !printout->HasPage(3));
+
+    // The table takes half of what the margins leave of the sheet.
+    preview->GetPrintPreview()->SetZoom(25);
+    const WindowPixels pixels(preview->GetPrintPreview()->GetCanvas());
+    const qzRect sheet = pixels.BoundsOf(RGB(255, 255, 255));
+    const qzRect table = pixels.BoundsOf(RGB(0, 255, 0));
+    qzSize paper;
+    printout->GetPageSizeInMillimetres(&paper.width, &paper.height);
+    const double millimetre = static_cast<double>(sheet.width) / paper.width;
+    EXPECT_NEAR(table.x - sheet.x, 25 * millimetre, 4);
+    EXPECT_NEAR(table.y - sheet.y, 25 * millimetre, 4);
+    EXPECT_NEAR(table.width, (paper.width - 50) * millimetre / 2, 4);
     preview->Close();
     Settle();
 }
@@ -186,6 +200,17 @@ TEST_F(HtmlEasyPrinting, KeepsWhatThePageSetupDialogWasLeftWith) {
     easy.PageSetup();
     EXPECT_EQ(easy.GetPrintData()->GetOrientation(), qzLANDSCAPE);
     EXPECT_EQ(easy.GetPageSetupData()->GetMarginTopLeft(), qzPoint(25, 25));
+}
+
+TEST_F(HtmlEasyPrinting, KeepsThePrinterSetupOnlyWhenItIsConfirmed) {
+    for (const int button : {IDCANCEL, IDOK}) {
+        const DialogAnswer answer([button](HWND dialog) {
+            ::SendDlgItemMessageA(dialog, rad2, BM_CLICK, 0, 0);
+            PostButtonPress(dialog, button);
+        });
+        easy.PrinterSetup();
+        EXPECT_EQ(easy.GetPrintData()->GetOrientation(), button == IDOK ? qzLANDSCAPE : qzPORTRAIT);
+    }
 }
 
 TEST(HtmlWithoutPrinter, PageSetupAndPreviewFail) {

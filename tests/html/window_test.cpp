@@ -65,6 +65,16 @@ public:
     int hovers = 0;
 };
 
+struct WidgetHandler : qzHtmlWinTagHandler {
+    qzString GetSupportedTags() override { return "WIDGET"; }
+    bool HandleTag(const qzHtmlTag&) override {
+        widget = new qzWindow(m_winParser->GetWindow(), qzID_ANY, qzPoint(), qzSize(10, 30));
+        m_winParser->GetContainer()->InsertCell(new qzHtmlWidgetCell(widget, 50));
+        return false;
+    }
+    qzWindow* widget = nullptr;
+};
+
 class HtmlWindow : public PanelTest {
 protected:
     HtmlWindow() { folder.Write("red.bmp", SaveToBytes(Picture("RR/RR"), qzBITMAP_TYPE_BMP)); }
@@ -240,6 +250,52 @@ TEST_F(HtmlWindow, TheApplicationRedirectsAndBlocksButCannotLoadDuringAParse) {
     EXPECT_FALSE(viewer->LoadPage("other.htm"));
 }
 
+TEST_F(HtmlWindow, MayBeDestroyedInTheMiddleOfALoad) {
+    const HostResult made =
+        RunOnHost("convert -delay 0 -size 2x2 xc:red xc:lime moving.gif", folder.Path());
+    ASSERT_EQ(made.status, 0) << made.errors;
+    const std::string page = folder.Write(
+        "a.htm", "<widget><img src=moving.gif><table><td><b>a<pre><img src=red.bmp>b</pre></b>"
+                 "</table><title>t</title><img src=late.bmp>");
+    const std::string other = folder.Write("b.htm", "other");
+    const std::function<bool(Viewer*)> kLoads[] = {
+        [&](Viewer* doomed) { return doomed->LoadPage(page.c_str()); },
+        [&](Viewer* doomed) { return doomed->HistoryBack(); },
+    };
+
+    for (const qzString last : {"a.htm", "red.bmp"}) {
+        for (const auto& load : kLoads) {
+            auto* const doomed = new Viewer(panel);
+            doomed->GetParser()->AddTagHandler(new WidgetHandler);
+            ASSERT_TRUE(doomed->LoadPage(page.c_str()) && doomed->LoadPage(other.c_str()));
+
+            // Destroying the window destroys this function, and what it has captured.
+            doomed->opening = [doomed, last](qzHtmlURLType, const qzString& url, qzString*) {
+                EXPECT_STRNE(url, "late.bmp");
+                if (url.EndsWith(last)) {
+                    doomed->Destroy();
+                    Settle();
+                }
+                return qzHTML_OPEN;
+            };
+            const HWND native = doomed->GetHWND();
+            EXPECT_FALSE(load(doomed));
+            EXPECT_FALSE(::IsWindow(native));
+        }
+    }
+}
+
+TEST_F(HtmlWindow, ShowsALinkThatANewPageHasInTheSamePlace) {
+    const auto* status = frame->CreateStatusBar();
+    viewer->SetRelatedFrame(frame, "%s");
+    viewer->SetRelatedStatusBar(0);
+    for (const char* name : {"a.htm", "b.htm"}) {
+        ASSERT_TRUE(Load(name, "<a href=index.htm>contents</a>"));
+        MoveMouse(viewer, viewer->PointOn("contents") + qzPoint(name[0] - 'a', 0));
+        EXPECT_STREQ(status->GetStatusText(), "index.htm") << name;
+    }
+}
+
 class Suffix : public qzHtmlProcessor {
 public:
     explicit Suffix(const char* text, int priority = qzHTML_DEFAULT_PRIORITY)
@@ -294,15 +350,6 @@ TEST_F(HtmlWindow, SettingsTravelThroughAStoreAndThePageStays) {
 }
 
 TEST_F(HtmlWindow, AnEmbeddedWindowFollowsThePageAndEndsWithIt) {
-    struct WidgetHandler : qzHtmlWinTagHandler {
-        qzString GetSupportedTags() override { return "WIDGET"; }
-        bool HandleTag(const qzHtmlTag&) override {
-            widget = new qzWindow(m_winParser->GetWindow(), qzID_ANY, qzPoint(), qzSize(10, 30));
-            m_winParser->GetContainer()->InsertCell(new qzHtmlWidgetCell(widget, 50));
-            return false;
-        }
-        qzWindow* widget = nullptr;
-    };
     auto* handler = new WidgetHandler;
     viewer->GetParser()->AddTagHandler(handler);
     viewer->SetPage(("<widget>" + kFiller).c_str());
@@ -317,6 +364,16 @@ TEST_F(HtmlWindow, AnEmbeddedWindowFollowsThePageAndEndsWithIt) {
     const HWND native = handler->widget->GetHWND();
     viewer->SetPage("");
     EXPECT_FALSE(::IsWindow(native));
+}
+
+TEST_F(HtmlWindow, AnEmbeddedWindowMayEndBeforeThePage) {
+    auto* handler = new WidgetHandler;
+    viewer->GetParser()->AddTagHandler(handler);
+    viewer->SetPage("<widget>text");
+    handler->widget->Destroy();
+    viewer->SetSize(250, 200);
+    EXPECT_TRUE(EqualsFullRepaint(viewer));
+    EXPECT_TRUE(viewer->SetPage(""));
 }
 
 TEST_F(HtmlWindow, AnAnimationComposesItsFramesBeforeScaling) {

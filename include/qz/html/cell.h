@@ -86,7 +86,7 @@ struct qzHtmlDrawingState {
 /// A rectangle of a page. Points given to a cell are relative to its own top left corner.
 class QZ_API qzHtmlCell : public qzObject {
 public:
-    qzHtmlCell() = default;
+    qzHtmlCell();
     qzHtmlCell(const qzHtmlCell&) = delete;
     qzHtmlCell& operator=(const qzHtmlCell&) = delete;
     ~qzHtmlCell() override;
@@ -105,8 +105,8 @@ public:
     /// The part of the height that lies below the baseline.
     int GetDescent() const { return m_descent; }
 
-    const qzString& GetId() const { return m_id; }
-    void SetId(const qzString& id) { m_id = id; }
+    const qzString& GetId() const;
+    void SetId(const qzString& id);
     /// Keeps a copy. A link without an address is no link.
     void SetLink(const qzHtmlLinkInfo& link);
     void SetCanLiveOnPagebreak(bool can) { m_canLiveOnPagebreak = can; }
@@ -148,8 +148,14 @@ protected:
     int m_posX = 0;
     int m_posY = 0;
     bool m_canLiveOnPagebreak = true;
-    std::unique_ptr<qzHtmlLinkInfo> m_link;
-    qzString m_id;
+
+private:
+    /// What few cells have. A page has a cell for every word, so the others must not pay for it.
+    struct Extras;
+
+    Extras& GetExtras();
+
+    std::unique_ptr<Extras> m_extras;
 };
 
 /// Owns cells and sets them in lines, like the words of a paragraph.

@@ -50,6 +50,7 @@ using qzHtmlHistoryArray = std::vector<qzHtmlHistoryItem>;
 /// need their image handlers, and archives their file-system handler.
 ///
 /// Parsing may dispatch messages. While it goes on, every call that would show another page fails.
+/// If the window is destroyed meanwhile, the call that was showing the page returns false.
 class QZ_API qzHtmlWindow : public qzScrolledWindow {
     QZ_CLASS(qzHtmlWindow)
     QZ_HAS_EVENT_TABLE
@@ -145,10 +146,12 @@ protected:
 
 private:
     qzString RunProcessors(const qzString& source) const;
-    void ShowProcessedText(const qzString& text);
+    bool ShowProcessedText(const qzString& text);
+    bool ParsePage(const qzString& text);
     void FitScrollbarsToPage();
     bool FindAnchorOfOpenedPage(const qzString& location, qzString* anchor) const;
     bool OpenPage(const qzString& location);
+    bool ShowFile(const qzFSFile& file);
     qzString ReadThroughFilters(const qzFSFile& file);
     void ShowStatus(const qzString& text);
     void ShowProgress(const qzString& text);
@@ -168,11 +171,11 @@ private:
     static qzCursor* s_cur_arrow;
 
     std::unique_ptr<qzHtmlContainerCell> m_root;
-    std::unique_ptr<qzHtmlWinParser> m_parser;
+    /// A load keeps its own reference, because the window may be destroyed in the middle of it.
+    std::shared_ptr<qzHtmlWinParser> m_parser;
     qzString m_openedPage;
     qzString m_openedAnchor;
     qzString m_openedPageTitle;
-    qzFileSystem* m_fileSystem = nullptr;
     qzFrame* m_relatedFrame = nullptr;
     qzString m_titleFormat = "%s";
     int m_statusField = qzHTML_NO_STATUS_FIELD;

@@ -5,6 +5,10 @@
 #include <qz/graphics/font.h>
 #include <qz/html/cell.h>
 
+namespace qz {
+class WindowWatch;
+}
+
 constexpr int qzHTML_CLR_FOREGROUND = 1;
 constexpr int qzHTML_CLR_BACKGROUND = 2;
 
@@ -61,7 +65,8 @@ protected:
 /// Gives a child of the HTML window a place in the page.
 class QZ_API qzHtmlWidgetCell : public qzHtmlCell {
 public:
-    /// Takes over the window. With a `widthPercent` of 0 it keeps its own width.
+    /// Takes over the window. With a `widthPercent` of 0 it keeps its own width. Should the
+    /// window be destroyed before the cell, its place stays empty.
     explicit qzHtmlWidgetCell(qzWindow* window, int widthPercent = 0);
     ~qzHtmlWidgetCell() override;
 
@@ -75,4 +80,6 @@ protected:
 
 private:
     void PlaceWindow();
+
+    std::unique_ptr<qz::WindowWatch> m_watch;
 };

@@ -133,7 +133,9 @@ protected:
 
 private:
     friend class qz::HtmlCellTagHandler;
+    friend class qzHtmlWindow;
 
+    void LoseWindow();
     qzFont* CreateCurrentFontLazily();
     void ResetTextState();
     void AddWord(const char* begin, const char* end, bool withBlank);
