@@ -23,7 +23,13 @@ using qz::fuzz::Seeds;
 /// connection for each case would use up the machine's ports.
 class CannedPeer {
 public:
-    explicit CannedPeer(std::string_view bytes) { ms_bytes = bytes; }
+    explicit CannedPeer(std::string_view bytes) {
+        ms_bytes = bytes;
+        for (const ImportHook& hook : m_hooks) {
+            if (!hook.IsInstalled())
+                std::abort();
+        }
+    }
 
 private:
     static int WINAPI Connect(SOCKET, const sockaddr*, int) { return 0; }

@@ -55,6 +55,11 @@ std::optional<unsigned short> ParsePassivePort(const qzString& reply) {
     return port;
 }
 
+/// Whether the reply's last parenthesis holds a length, and not an address or part of a name.
+bool PromisesSize(const qzString& reply) {
+    return reply.AfterLast('(').AfterFirst(' ').Lower().StartsWith("bytes)");
+}
+
 /// An unfinished last line is dropped.
 void ReadListing(qzSocketBase& data, qzArrayString& lines) {
     std::string pending;
@@ -72,7 +77,8 @@ void ReadListing(qzSocketBase& data, qzArrayString& lines) {
 class qzInputFTPStream : public qzSocketInputStream {
 public:
     qzInputFTPStream(qzFTP& ftp, std::unique_ptr<qzSocketClient> data, int size)
-        : qzSocketInputStream(*data), m_ftp(ftp), m_data(std::move(data)), m_size(size) {}
+        : qzSocketInputStream(*data), m_ftp(ftp), m_data(std::move(data)), m_size(size),
+          m_sizeIsPromised(ftp.m_mode != qzFTP::MODE_ASCII && PromisesSize(ftp.m_lastResult)) {}
     ~qzInputFTPStream() override {
         m_ftp.EndTransfer(*m_data, GetStreamError() == qzSTREAM_READ_FAILED);
     }
@@ -91,16 +97,17 @@ protected:
     }
 
 private:
-    /// A server also closes the data connection when the transfer fails. In text mode the length
-    /// changes on the way.
+    /// A server also closes the data connection when the transfer fails.
     bool IsWhole() {
         return m_ftp.m_transfer == m_data.get() && m_ftp.AwaitTransferReply() &&
-               (m_ftp.m_mode == qzFTP::MODE_ASCII || m_received >= m_size);
+               (!m_sizeIsPromised || m_received >= m_size);
     }
 
     qzFTP& m_ftp;
     std::unique_ptr<qzSocketClient> m_data;
     int m_size;
+    /// Never in text mode, where the length changes on the way.
+    bool m_sizeIsPromised;
     qzInt64 m_received = 0;
     std::optional<qzStreamError> m_ending;
 };

@@ -128,6 +128,8 @@ void qzSocketBase::SetTimeout(long seconds) {
 void qzSocketBase::SetEventHandler(qzEvtHandler& handler, int id) {
     m_handler = &handler;
     m_id = id;
+    if (m_socket)
+        GSocket_ResumeTrafficEvents(m_socket);
 }
 
 void qzSocketBase::SaveState() {

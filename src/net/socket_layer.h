@@ -27,6 +27,10 @@ struct GSocket {
     char* callbackData = nullptr;
     /// The window message that carries its notifications.
     UINT message = 0;
+    /// Transfers made since the last time that somebody could want to hear of the next.
+    unsigned unheardTransfers = 0;
+    /// Windows repeats the notification of a loss whenever the events are chosen anew.
+    bool lossReported = false;
 };
 
 /// Null while the layer is stopped, and when every notification slot is taken.
@@ -65,5 +69,9 @@ bool GSocket_AllocSlot(GSocket* socket);
 void GSocket_FreeSlot(GSocket* socket);
 void GSocket_EnableEvents(GSocket* socket);
 void GSocket_DisableEvents(GSocket* socket);
+/// Each transfer makes WinSock post another notification, and a long run of them would fill the
+/// message queue. These two switch those off while nobody listens, and on again.
+void GSocket_NoteUnheardTransfer(GSocket* socket);
+void GSocket_ResumeTrafficEvents(GSocket* socket);
 void GSocket_SetCallback(GSocket* socket, GSocketCallback callback, char* data);
 void GSocket_UnsetCallback(GSocket* socket);

@@ -6,11 +6,16 @@
 #include <qz/core/critical_section.h>
 #include <qz/windowing/app.h>
 
+#include <utility>
+
 namespace {
 
 constexpr char kWindowClass[] = "_GSocket_Internal_Window_Class";
 constexpr char kWindowName[] = "_GSocket_Internal_Window_Name";
 constexpr UINT kSlotCount = 1024;
+/// More than a greeting takes that is exchanged before the listener is set, because switching the
+/// notifications on again repeats them.
+constexpr unsigned kMostUnheardTransfers = 32;
 
 HWND window = nullptr;
 GSocket* slots[kSlotCount];
@@ -51,11 +56,12 @@ LRESULT CALLBACK GSocket_WindowProc(HWND handle, UINT message, WPARAM wParam, LP
     const qzCriticalSectionLocker locked(Lock());
     GSocket* const socket = slots[message - WM_USER];
     const auto kind = KindOf(lParam);
-    if (socket && socket->handle == wParam && kind) {
-        Record(socket, *kind);
-        if (socket->callback)
-            socket->callback(socket, *kind, socket->callbackData);
-    }
+    if (!socket || socket->handle != wParam || !kind ||
+        (kind == qzSOCKET_LOST && std::exchange(socket->lossReported, true)))
+        return 0;
+    Record(socket, *kind);
+    if (socket->callback)
+        socket->callback(socket, *kind, socket->callbackData);
     return 0;
 }
 
@@ -115,6 +121,18 @@ void GSocket_EnableEvents(GSocket* socket) {
 
 void GSocket_DisableEvents(GSocket* socket) {
     ::WSAAsyncSelect(socket->handle, window, socket->message, 0);
+}
+
+void GSocket_NoteUnheardTransfer(GSocket* socket) {
+    if (socket->unheardTransfers < kMostUnheardTransfers &&
+        ++socket->unheardTransfers == kMostUnheardTransfers)
+        ::WSAAsyncSelect(socket->handle, window, socket->message, FD_CLOSE);
+}
+
+void GSocket_ResumeTrafficEvents(GSocket* socket) {
+    if (std::exchange(socket->unheardTransfers, 0) == kMostUnheardTransfers &&
+        socket->handle != INVALID_SOCKET)
+        ::WSAAsyncSelect(socket->handle, window, socket->message, FD_READ | FD_WRITE | FD_CLOSE);
 }
 
 void GSocket_SetCallback(GSocket* socket, GSocketCallback callback, char* data) {

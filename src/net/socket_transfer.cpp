@@ -37,6 +37,8 @@ qzUint32 qzSocketBase::Transfer(qzUint32 size, int readyFlags, Step step) {
         if (count < 0 && yielding && m_connected && LastError() == qzSOCKET_WOULD_BLOCK)
             continue;
         moved += std::max(count, 0);
+        if (count > 0 && !m_handler)
+            GSocket_NoteUnheardTransfer(m_socket);
         if (count <= 0 || once)
             break;
     }

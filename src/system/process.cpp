@@ -24,6 +24,9 @@ constexpr DWORD kTimeToEnd = 500;
 
 /// A line ends with CR, LF, CR LF or the stream.
 bool ReadLines(qzInputStream& stream, qzArrayString& lines) {
+    // Memory was short for what the child wrote while it ran.
+    if (stream.GetStreamError() == qzSTREAM_READ_FAILED)
+        return false;
     qzString line;
     bool afterReturn = false;
     char block[16 * 1024];
@@ -115,7 +118,11 @@ qzProcess::qzProcess(qzEvtHandler* parent, int id, int flags) {
     Init(parent, id, flags);
 }
 
-qzProcess::~qzProcess() = default;
+qzProcess::~qzProcess() {
+    // The parent is no neighbour in a chain, and must keep the link to its own predecessor.
+    if (!GetPreviousHandler())
+        Detach();
+}
 
 void qzProcess::Init(qzEvtHandler* parent, int id, int flags) {
     SetNextHandler(parent);

@@ -175,6 +175,16 @@ read(c, -1)
     EXPECT_EQ(peer.Finish(), "0a0100000074\n010103000000616200 02010000007201\n09\n040100000073\n");
 }
 
+TEST_F(Ipc, MessageThatCannotBeSentWholeFailsAndEndsTheConversation) {
+    const ScriptedServer peer("c = accept()\nread(c, 6)\nc.sendall(b'\\x0a')\nread(c, 100)");
+    qzConnectionBase* connection =
+        TcpClient().MakeConnection("127.0.0.1", qzString() << peer.Port(), "t");
+    ASSERT_NE(connection, nullptr);
+    const std::string large(32 << 20, 'x');
+    EXPECT_FALSE(connection->Poke("item", large.data(), large.size()));
+    EXPECT_TRUE(Sees("end;"));
+}
+
 TEST_F(Ipc, ServerFinishesWhatArrivedAndEndsBadConversationsOnce) {
     const std::string hello = "\x0a\1\0\0\0t"s;
     const std::string execute = "\1\1\2\0\0\0hi"s;

@@ -6,6 +6,7 @@
 #include <qz/net/internet_fs.h>
 #include <qz/net/url.h>
 
+#include "support/import_hook.h"
 #include "support/log_capture.h"
 #include "support/loopback.h"
 #include "support/streams.h"
@@ -144,6 +145,10 @@ for size, ending in (('12345', '226 Done'), ('99999999999', '426 Broken')):
         data.sendall(b'part')
     c.sendall(ending.encode() + b'\r\n')
 with passive() as data:
+    answer('150 Sending report(2024).txt')
+    data.sendall(b'whole')
+c.sendall(b'226 Done\r\n')
+with passive() as data:
     answer('150 Sending')
     answer('226 Was complete\r\n225 Nothing to abort')
 for listing, then in (('f', '502 No SIZE'), ('-rw 1 me us 77 Jan 1 2001 F', None)):
@@ -174,13 +179,14 @@ answer('221 Bye')
         EXPECT_EQ(download->GetSize(), size);
         EXPECT_EQ(Drain(download), "part!");
     }
+    EXPECT_EQ(Drain(ftp.GetInputStream("a")), "whole");
     Input aborted(ftp.GetInputStream("a"));
     EXPECT_TRUE(ftp.Abort());
     EXPECT_EQ(ftp.GetFileSize("f"), 77);
     aborted.reset();
     ftp.Close();
     EXPECT_EQ(server.Finish(), "USER anonymous|PWD|NOOP|PASV|TYPE I|PASV|RETR a|PASV|RETR a|PASV|"
-                               "RETR a|ABOR|PASV|NLST f|SIZE f|PASV|LIST f|QUIT|");
+                               "RETR a|PASV|RETR a|ABOR|PASV|NLST f|SIZE f|PASV|LIST f|QUIT|");
 }
 
 TEST(Http, ReadsOddResponsesAndSendsCleanRequests) {
@@ -294,7 +300,7 @@ TEST(InternetFileSystem, DownloadsOnceWholeOrNotAtAll) {
     EXPECT_EQ(server.Log(), "/site/page.html\n/site/pictures/a.png\n");
 
     const ScriptedServer flaky(kHttpScript + R"(
-for body in (b'cut', b'whole'):
+for body in (b'cut', b'whole', b'whole'):
     with request() as c: c.sendall(b'HTTP/1.0 200 OK\r\nContent-Length: 5\r\n\r\n' + body)
 )");
     const int downloads = CountDownloads();
@@ -302,6 +308,11 @@ for body in (b'cut', b'whole'):
         qzInternetFSHandler handler;
         const qzString location = ("http://" + flaky.Authority() + "/x").c_str();
         EXPECT_EQ(handler.OpenFile(fileSystem, location), nullptr);
+        {
+            const LogCapture log;
+            const FullDisk disk(2);
+            EXPECT_EQ(handler.OpenFile(fileSystem, location), nullptr);
+        }
         const std::unique_ptr<qzFSFile> retried(handler.OpenFile(fileSystem, location));
         EXPECT_TRUE(retried && ReadRest(*retried->GetStream()) == "whole");
         EXPECT_EQ(CountDownloads(), downloads + 1);

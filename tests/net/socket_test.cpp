@@ -2,6 +2,7 @@
 #include <qz/net/socket_stream.h>
 #include <qz/windowing/window_utils.h>
 
+#include "support/import_hook.h"
 #include "support/log_capture.h"
 #include "support/loopback.h"
 #include "support/pump.h"
@@ -14,6 +15,14 @@
 namespace {
 
 using namespace qz::test;
+
+HWND OwnNotificationWindow() {
+    HWND window = nullptr;
+    do
+        window = ::FindWindowExA(nullptr, window, "_GSocket_Internal_Window_Class", nullptr);
+    while (window && ::GetWindowThreadProcessId(window, nullptr) != ::GetCurrentThreadId());
+    return window;
+}
 
 std::string Read(qzSocketBase& socket, size_t size) {
     std::string bytes(size, '\0');
@@ -219,6 +228,28 @@ TEST(Socket, EventsComeInOrderAndOnlyWhileTheyHold) {
     Settle();
 }
 
+TEST(Socket, LongRunOfReadsDoesNotFillTheMessageQueueAndEventsComeBack) {
+    constexpr int kReads = 1000;
+    SocketPair pair;
+    pair.client.SetFlags(qzSOCKET_BLOCK);
+    pair.accepted.Write(RandomBytes(kReads).data(), kReads);
+    for (int i = 0; i < kReads; ++i)
+        ASSERT_EQ(Read(pair.client, 1).size(), 1u);
+    const HWND window = OwnNotificationWindow();
+    int posted = 0;
+    for (MSG message; ::PeekMessageA(&message, window, 0, 0, PM_REMOVE);)
+        ++posted;
+    EXPECT_LT(posted, kReads / 10);
+
+    Recorder recorder;
+    recorder.Watch(pair.client, 1);
+    pair.accepted.Write("x", 1);
+    EXPECT_TRUE(recorder.Sees("1:input "));
+    EXPECT_EQ(Read(pair.client, 9), "x");
+    pair.accepted.Close();
+    EXPECT_TRUE(recorder.Sees("1:lost "));
+}
+
 TEST(Socket, ConnectWithoutWaitingEndsEitherWay) {
     qzSocketServer server((Loopback()));
     for (const bool listening : {true, false}) {
@@ -250,6 +281,23 @@ TEST(Socket, WaitsWorkInsideAYieldAndEndWithClose) {
     recorder.AddPendingEvent(qzSocketEvent());
     EXPECT_FALSE(pair.client.WaitForWrite(0) && pair.client.Read(received.data(), 1).LastCount());
     EXPECT_TRUE(pair.accepted.WaitForLost(20));
+}
+
+int WINAPI RefuseToStart(WORD, WSADATA*) {
+    return WSASYSNOTREADY;
+}
+
+TEST(Socket, FailedStartLeavesNothingBehindAndOpensNothing) {
+    Settle();
+    qzSocketBase::Shutdown();
+    {
+        const ImportHook hook("qz24core.dll", "WSAStartup", RefuseToStart);
+        EXPECT_FALSE(qzSocketServer(Loopback()).Ok());
+        EXPECT_FALSE(qzSocketBase::IsInitialized());
+        EXPECT_EQ(OwnNotificationWindow(), nullptr);
+    }
+    EXPECT_TRUE(qzSocketServer(Loopback()).Ok());
+    EXPECT_NE(OwnNotificationWindow(), nullptr);
 }
 
 TEST(Socket, SlotsRunOutAndComeBack) {

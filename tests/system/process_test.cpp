@@ -161,6 +161,14 @@ TEST(Process, OnlyAnUnownedObjectWithAnUnhandledEndDeletesItself) {
     EXPECT_EQ(opened->GetOutputStream()->Write("x", 1).GetStreamError(), qzSTREAM_AT_END);
 }
 
+TEST(Process, DeletionLeavesTheParentsOwnChainAlone) {
+    qzEvtHandler parent, front;
+    front.SetNextHandler(&parent);
+    parent.SetPreviousHandler(&front);
+    { const qzProcess process(&parent); }
+    EXPECT_EQ(parent.GetPreviousHandler(), &front);
+}
+
 TEST(Process, Signals) {
     Listener listener;
     qzProcess plain(&listener, qzID_ANY, qzPROCESS_REDIRECT);

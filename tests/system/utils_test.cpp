@@ -5,6 +5,7 @@
 #include <qz/win32.h>
 
 #include "support/files.h"
+#include "support/import_hook.h"
 #include "support/log_capture.h"
 
 #include <gtest/gtest.h>
@@ -86,6 +87,16 @@ TEST(Utils, NamesAndMachine) {
     EXPECT_TRUE(free > 0 && free <= total);
     EXPECT_FALSE(qzGetDiskSpace(""));
     EXPECT_FALSE(qzGetDiskSpace("Q:\\nowhere"));
+}
+
+int WINAPI GetQualifiedName(char* name, int size) {
+    ::lstrcpynA(name, "desk.example.org", size);
+    return 0;
+}
+
+TEST(Utils, HostNameThatHoldsItsDomainIsTheFullName) {
+    const ImportHook hook("qz24core.dll", "gethostname", GetQualifiedName);
+    EXPECT_EQ(qzGetFullHostName(), "desk.example.org");
 }
 
 TEST(Joystick, AbsentDeviceIsReportedAsAbsent) {

@@ -117,7 +117,7 @@ public:
     /// Reads one whole message, dropping what the buffer has no room for.
     qzSocketBase& ReadMsg(void* buffer, qzUint32 size);
 
-    // Waits; false when the time is up or the socket is closed meanwhile
+    // Waits; false when the time is up. Closing the socket meanwhile counts as losing it.
 
     bool Wait(long seconds = qzSOCKET_OWN_TIMEOUT, long milliseconds = 0);
     /// Also true when the connection is lost, since a read then does not wait either.
