@@ -180,10 +180,9 @@ void qzCalendarCtrl::SetAttr(unsigned day, qzCalendarDateAttr* attributes) {
 }
 
 void qzCalendarCtrl::SetHoliday(unsigned day) {
-    if (!GetAttr(day))
-        SetAttr(day, new qzCalendarDateAttr);
-    if (qzCalendarDateAttr* attributes = GetAttr(day))
-        attributes->SetHoliday(true);
+    qzCalendarDateAttr* const attributes = GetAttr(day) ? GetAttr(day) : new qzCalendarDateAttr;
+    attributes->SetHoliday(true);
+    SetAttr(day, attributes);
 }
 
 void qzCalendarCtrl::EnableHolidayDisplay(bool display) {

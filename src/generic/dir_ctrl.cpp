@@ -12,6 +12,8 @@
 #include <qz/windowing/system_settings.h>
 #include <qz/windowing/window_utils.h>
 
+#include "windowing/window_watch.h"
+
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -312,14 +314,17 @@ bool qzGenericDirCtrl::ExpandPath(const qzString& path) {
     if (!last)
         return false;
 
-    if (GetData(last)->IsDir()) {
+    const qz::WindowWatch self(this);
+    const qzTreeItemId file =
+        HasFlag(qzDIRCTRL_PICK_FIRST_FILE) ? FindFirstFileItem(last) : qzTreeItemId();
+    if (GetData(last)->IsDir())
         m_treeCtrl->Expand(last);
-        if (const qzTreeItemId file = FindFirstFileItem(last);
-            file && HasFlag(qzDIRCTRL_PICK_FIRST_FILE))
-            last = file;
-    }
-    m_treeCtrl->SelectItem(last);
-    m_treeCtrl->EnsureVisible(last);
+    if (self)
+        m_treeCtrl->SelectItem(file ? file : last);
+
+    // A handler of the new selection may have had the tree read again.
+    if (self)
+        m_treeCtrl->EnsureVisible(m_treeCtrl->GetSelection());
     return true;
 }
 
@@ -409,14 +414,15 @@ const char* qzGenericDirCtrl::Rename(const qzTreeItemId& item, const qzString& n
     if (!IsPlainName(name))
         return qzTranslate("Illegal directory name.");
 
-    const qzLogNull silence;
     const qzString oldPath = GetData(item)->GetPath();
     const qzString newPath = qzPathOnly(oldPath) + '\\' + name;
     if (newPath == oldPath)
         return nullptr;
     if (qzFileExists(newPath))
         return qzTranslate("File name exists already.");
-    if (!qzRenameFile(oldPath, newPath))
+
+    // qzRenameFile() falls back on copying, which would duplicate a file that is in use.
+    if (!::MoveFileA(oldPath.c_str(), newPath.c_str()))
         return qzTranslate("Operation not permitted.");
 
     MoveBranch(item, newPath);

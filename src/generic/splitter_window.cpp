@@ -33,10 +33,10 @@ const qzEventType qzEVT_COMMAND_SPLITTER_SASH_POS_CHANGING = qzNewEventType();
 const qzEventType qzEVT_COMMAND_SPLITTER_DOUBLECLICKED = qzNewEventType();
 const qzEventType qzEVT_COMMAND_SPLITTER_UNSPLIT = qzNewEventType();
 
-QZ_DYNAMIC_CLASS(qzSplitterWindow, qzWindow)
-
 // Defined here so that the DLL exports it: a program that binds it to a reference imports it.
 constexpr int qzSplitterWindow::kRefused;
+
+QZ_DYNAMIC_CLASS(qzSplitterWindow, qzWindow)
 QZ_DYNAMIC_CLASS(qzSplitterEvent, qzNotifyEvent)
 
 QZ_EVENT_TABLE(qzSplitterWindow, qzWindow, qzOn(qzEVT_PAINT, &qzSplitterWindow::OnPaint),
@@ -116,8 +116,9 @@ bool qzSplitterWindow::DoSplit(qzSplitMode mode, qzWindow* first, qzWindow* seco
 }
 
 bool qzSplitterWindow::ForgetPane(const qzWindowBase* pane) {
+    // ReplaceWindow() may have made one window both panes.
     if (pane == m_windowOne)
-        m_windowOne = m_windowTwo;
+        m_windowOne = pane == m_windowTwo ? nullptr : m_windowTwo;
     else if (pane != m_windowTwo)
         return false;
     m_windowTwo = nullptr;

@@ -22,6 +22,9 @@ std::vector<long> ChildrenOf(qzTreeLayout& layout, long id) {
 
 } // namespace
 
+// Defined here so that the DLL exports it: a program that binds it to a reference imports it.
+constexpr long qzTreeLayout::kNoNode;
+
 QZ_ABSTRACT_CLASS(qzTreeLayout, qzObject)
 QZ_DYNAMIC_CLASS(qzTreeLayoutStored, qzTreeLayout)
 

@@ -329,7 +329,11 @@ void qzGenericTreeCtrl::Unselect() {
 }
 
 void qzGenericTreeCtrl::UnselectAll() {
-    for (Item* item = m_root; item; item = item->GetNext())
+    UnselectAllChildren(m_root);
+}
+
+void qzGenericTreeCtrl::UnselectAllChildren(Item* top) {
+    for (Item* item = top; item; item = item->GetNext(top))
         SetSelected(item, false);
 }
 

@@ -5,6 +5,8 @@
 
 #include "support/window_fixture.h"
 
+#include <functional>
+
 namespace {
 
 using namespace qz::test;
@@ -96,6 +98,34 @@ TEST_F(Calendar, KeysMoveTheSelectionWithinTheLimits) {
     EXPECT_EQ(Selected(), "2023-06-07");
     PressKey(VK_LEFT, {VK_CONTROL});
     EXPECT_EQ(Selected(), "2023-06-05");
+}
+
+TEST_F(Calendar, FromOutsideTheLimitsAStepLeadsToTheLimitExceeded) {
+    const std::function<void()> steps[] = {[] { TypeText("+"); }, [] { PressKey(VK_NEXT); },
+                                           [] { PressKey(VK_RIGHT, {VK_CONTROL}); }};
+    for (const auto& step : steps) {
+        Make(qzCAL_STEP_MONTHS);
+        calendar->SetLowerDateLimit(Date(2025, 6, 7));
+        step();
+        EXPECT_EQ(Selected(), "2025-06-07");
+    }
+
+    // The arrow is still there, since setting a limit does not repaint.
+    Make(qzCAL_STEP_MONTHS);
+    calendar->SetLowerDateLimit(Date(2025, 6, 7));
+    qzDateTime target;
+    EXPECT_EQ(calendar->HitTest(On(7, -1), &target), qzCAL_HIT_NEXT_MONTH);
+    EXPECT_EQ(target, Date(2025, 6, 7));
+}
+
+TEST_F(Calendar, ADayWithAttributesIsRepaintedAsAHoliday) {
+    Make(qzCAL_STEP_MONTHS);
+    calendar->SetAttr(10, new qzCalendarDateAttr(qzCAL_BORDER_SQUARE));
+    const WindowPixels before(calendar);
+    calendar->SetHoliday(10);
+    calendar->SetHoliday(32);
+    EXPECT_FALSE(WindowPixels(calendar) == before);
+    EXPECT_EQ(calendar->GetAttr(10)->GetBorder(), qzCAL_BORDER_SQUARE);
 }
 
 TEST_F(Calendar, RefusedDatesChangeNothing) {

@@ -9,6 +9,9 @@
 #include "support/scoped_process_state.h"
 #include "support/window_fixture.h"
 
+#include <fstream>
+#include <utility>
+
 namespace {
 
 using namespace qz::test;
@@ -114,13 +117,31 @@ TEST_F(DirCtrl, RenamingMovesTheEntryAndThePathsBelowIt) {
 TEST_F(DirCtrl, BadNamesAreRefusedWithNothingLost) {
     Make(qzDIRCTRL_RENAMING);
     control->ExpandPath(PathOf("b.txt"));
-    for (const char* name : {"..", "docs/x", "docs\\x", "x:y", "A.txt", "docs"}) {
+    for (const char* name : {"..", "docs/x", "docs\\x", "x:y", "A.txt", "docs", "NUL"}) {
         SCOPED_TRACE(name);
         const DialogAnswer answer(IDOK);
         Rename(name);
         EXPECT_EQ(tree->GetItemText(tree->GetSelection()), "b.txt");
         EXPECT_EQ(folder.Read("b.txt") + folder.Read("A.txt"), "b.txtA.txt");
     }
+}
+
+TEST_F(DirCtrl, AFileInUseIsNotCopiedInPlaceOfBeingRenamed) {
+    Make(qzDIRCTRL_RENAMING);
+    control->ExpandPath(PathOf("b.txt"));
+    const std::ifstream reader(folder.Path("b.txt"));
+    const DialogAnswer answer(IDOK);
+    Rename("d.txt");
+    EXPECT_EQ(control->GetPath(), PathOf("b.txt"));
+    EXPECT_FALSE(PathExists(folder.Path("d.txt")));
+}
+
+TEST_F(DirCtrl, ASelectionHandlerMayDestroyTheControl) {
+    Make(0);
+    const OnEvent<> destroy(panel, qzEVT_COMMAND_TREE_SEL_CHANGED,
+                            [&](qzEvent&) { delete std::exchange(control, nullptr); });
+    control->SetPath(PathOf("b.txt"));
+    EXPECT_EQ(control, nullptr);
 }
 
 DWORD WINAPI ThreeDrives(DWORD, LPSTR buffer) {

@@ -121,6 +121,11 @@ TEST_F(Splitter, StrangersAreRefusedAndDestroyedPanesForgotten) {
     EXPECT_EQ(splitter->GetWindow1(), two);
     EXPECT_EQ(NativeRect(two), qzRect(0, 0, 200, 200));
     EXPECT_FALSE(splitter->SplitVertically(two, AddWindow()));
+
+    Make(0);
+    splitter->ReplaceWindow(one, two);
+    two->Destroy();
+    EXPECT_EQ(splitter->GetWindow1(), nullptr);
 }
 
 } // namespace

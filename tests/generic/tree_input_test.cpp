@@ -29,7 +29,9 @@ TEST_F(TreeInput, KeysWalkAndFoldTheTree) {
 
 TEST_F(TreeInput, TypingFindsAnItem) {
     MakeTree();
-    TypeText("pe");
+    // Sent with no message loop in between, in which the prefix could run out on a busy machine.
+    for (const char character : {'p', 'e'})
+        Send(tree, WM_CHAR, character);
     EXPECT_EQ(Selected(), "peel");
     EXPECT_TRUE(WaitUntil([&] {
         TypeText("b");
@@ -116,6 +118,15 @@ TEST_F(TreeInput, LabelsAreEditedInPlace) {
     Settle();
     EXPECT_EQ(events.Count(), 3u);
     EXPECT_TRUE(tree->GetChildren().IsEmpty());
+}
+
+TEST_F(TreeInput, AnItemCanBeEditedAsSoonAsItIsAdded) {
+    MakeTree();
+    const qzTreeItemId item = tree->AppendItem(items["root"], "cherry");
+    tree->Edit(item);
+    ASSERT_NE(tree->GetEditControl(), nullptr);
+    const qzPoint corner = tree->GetEditControl()->GetPosition();
+    EXPECT_EQ(corner, RectOf(item).GetPosition() - qzPoint(4, 4));
 }
 
 TEST_F(TreeInput, AMessageBoxInTheRenameHandlerDoesNotRepeatTheEvent) {

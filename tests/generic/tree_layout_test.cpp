@@ -46,10 +46,10 @@ TEST_F(TreeLayout, ParentsAreCentredOnTheirChildrenEitherWay) {
 }
 
 TEST_F(TreeLayout, MissingNodesAreRefusedOrIgnored) {
-    EXPECT_EQ(store.AddChild("full", "A"), -1);
+    EXPECT_EQ(store.AddChild("full", "A"), qzTreeLayout::kNoNode);
     store.SetTopNode(2);
     store.Initialize(2);
-    EXPECT_EQ(store.AddChild("orphan", 0L), -1);
+    EXPECT_EQ(store.AddChild("orphan", 0L), qzTreeLayout::kNoNode);
     store.DoLayout(dc);
     store.Draw(dc);
     store.DoLayout(dc, 0);

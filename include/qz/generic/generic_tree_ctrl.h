@@ -205,6 +205,8 @@ protected:
     qzTreeItemId DoInsertItem(const qzTreeItemId& parent, unsigned index, const qzString& text,
                               int image, int selectedImage, qzTreeItemData* data);
     void SendDeleteEvent(qzGenericTreeItem* item);
+    /// The item itself too, and the collapsed branches.
+    void UnselectAllChildren(qzGenericTreeItem* item);
     /// Gives the items from one to the other, hidden ones included, the current item's state.
     void SelectItemRange(qzGenericTreeItem* one, qzGenericTreeItem* other);
 
