@@ -40,7 +40,25 @@ void CompareRows(const char* name, double target, int many, int few, const Actio
         name, target, [&] { return Time(many, action); }, [&] { return Time(few, action); });
 }
 
+double MegabytesWith(int rows) {
+    double bytes = 0;
+    Time(rows, [&](qzGrid& grid, int) {
+        grid.SelectCol(1);
+        grid.MakeCellVisible(rows - 1, 0);
+        grid.GetGridWindow()->Update();
+        bytes = GetMemoryUse().current;
+    });
+    return bytes / 1e6;
+}
+
 } // namespace
+
+// So many rows that a single byte for each would stand out against the rest of the process.
+QZ_BENCHMARK(GridMemory) {
+    const double few = MegabytesWith(1000);
+    Report("Grid process memory: 10,000,000 rows against 1,000", 1.1, MegabytesWith(10000000), few,
+           "MB");
+}
 
 QZ_BENCHMARK(GridMillionRows) {
     CompareRows("Grid set-up: 1,000,000 rows against 1,000", 1.3, 1000000, 1000, nullptr);
@@ -52,6 +70,7 @@ QZ_BENCHMARK(GridMillionRows) {
     CompareRows("Grid selected column: 1,000,000 rows against 1,000", 1.3, 1000000, 1000,
                 [](qzGrid& grid, int) {
                     grid.SelectCol(1);
+                    grid.Refresh();
                     grid.GetGridWindow()->Update();
                 });
 }
@@ -73,5 +92,14 @@ QZ_BENCHMARK(GridManyChanges) {
                 [](qzGrid& grid, int rows) {
                     for (int row = 0; row < rows; ++row)
                         grid.SelectRow(row, true);
+                });
+}
+
+// Outside a batch each call redraws the native scroll bars, so only a sample of the rows is sized.
+QZ_BENCHMARK(GridSingleSizes) {
+    CompareRows("Grid sizing every 5,000th row singly: 200,000 against 50,000", 5, 200000, 50000,
+                [](qzGrid& grid, int rows) {
+                    for (int row = 0; row < rows; row += 5000)
+                        grid.SetRowSize(row, 20 + row % 7);
                 });
 }

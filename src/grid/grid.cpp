@@ -50,7 +50,6 @@ qzGrid::qzGrid(qzWindow* parent, qzWindowID id, const qzPoint& pos, const qzSize
 
 qzGrid::~qzGrid() {
     SetTargetWindow(this);
-    AbandonEdit();
     DestroyEditorControls();
     ClearAttrCache();
     m_defaultCellAttr->Release();

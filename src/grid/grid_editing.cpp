@@ -11,6 +11,17 @@
 using qz::Adopt;
 using qz::Share;
 
+namespace {
+
+void HideEditor(qzGridCellEditor& editor, qzWindow* cellWindow) {
+    const qz::WindowWatch cells(cellWindow);
+    editor.Show(false);
+    if (cells)
+        cells->SetFocus();
+}
+
+} // namespace
+
 void qzGrid::EnableEditing(bool edit) {
     if (edit == m_editable)
         return;
@@ -68,6 +79,8 @@ void qzGrid::EndEditing() {
     if (!m_announcingEditEnd) {
         m_announcingEditEnd = true;
         SendEvent(qzEVT_GRID_EDITOR_HIDDEN, GetCursorRow(), GetCursorCol());
+        if (self)
+            HideCellEditControl(); // a handler of the lost focus may end the edit for us
         if (!self)
             return;
         m_announcingEditEnd = false;
@@ -80,14 +93,16 @@ void qzGrid::EndEditing() {
         StoreEdit(*editor);
 }
 
-// Ends the edit without storing or announcing anything.
+// Ends the edit without storing or announcing anything. It is over before the control loses the
+// focus, so that a handler of that finds nothing to store either.
 void qzGrid::AbandonEdit() {
-    const qz::WindowWatch self(this);
-    HideCellEditControl();
-    if (!self)
-        return;
-    m_cellEditCtrlEnabled = false;
+    const bool shown = IsCellEditControlShown();
     const auto editor = Adopt(std::exchange(m_activeEditor, nullptr));
+    m_cellEditCtrlEnabled = false;
+    if (!shown)
+        return;
+    RefreshRowsOf(m_currentCellCoords);
+    HideEditor(*editor, m_gridWin);
 }
 
 void qzGrid::SaveEditControlValue() {
@@ -107,11 +122,13 @@ void qzGrid::StoreEdit(qzGridCellEditor& editor) {
         return;
     RefreshRowsOf({row, col});
 
-    // Once a handler has inserted or deleted lines, the cell at this address is another one.
-    const qzGridCellCoords shape = GetAllCells().BottomRight();
-    if (SendEvent(qzEVT_GRID_CELL_CHANGE, row, col) == kEventVetoed && self &&
-        shape == GetAllCells().BottomRight())
-        SetCellValue(row, col, oldValue);
+    m_changedCell.Set(row, col);
+    const bool vetoed = SendEvent(qzEVT_GRID_CELL_CHANGE, row, col) == kEventVetoed;
+    if (!self)
+        return;
+    const qzGridCellCoords changed = std::exchange(m_changedCell, qzGridNoCellCoords);
+    if (vetoed && IsCell(changed))
+        SetCellValue(changed.GetRow(), changed.GetCol(), oldValue);
 }
 
 // A cell that no scroll position shows whole need only be partly in view.
@@ -186,14 +203,13 @@ void qzGrid::HideCellEditControl() {
     if (!IsCellEditControlShown())
         return;
     RefreshRowsOf(m_currentCellCoords);
-    const qz::WindowWatch cells(m_gridWin);
-    Adopt(Share(m_activeEditor))->Show(false);
-    if (cells)
-        cells->SetFocus();
+    HideEditor(*Adopt(Share(m_activeEditor)), m_gridWin);
 }
 
 // An editor may outlive the grid, but its control is a child of the cell window and cannot.
 void qzGrid::DestroyEditorControls() {
+    const auto active = Adopt(std::exchange(m_activeEditor, nullptr));
+    m_cellEditCtrlEnabled = false;
     for (const qz::WindowWatch& child : qz::WatchAll(m_gridWin->GetChildren())) {
         qzEvtHandler* handler = child ? child->GetEventHandler() : nullptr;
         while (handler && !qzDynamicCast<qzGridCellEditorEvtHandler>(handler))

@@ -118,6 +118,8 @@ void qzGrid::ShiftLines(Axis& axis, int pos, int delta) {
     ClearAttrCache();
     axis.Shift(pos, delta);
     m_selection->Update(axis, pos, delta);
+    m_changedCell = axis.With(
+        m_changedCell, qz::ShiftLine(axis.Of(m_changedCell), pos, delta).value_or(qzNOT_FOUND));
     if (qzGridCellAttrProvider* provider = m_table->GetAttrProvider()) {
         if (axis.IsRows())
             provider->UpdateAttrRows(pos, delta);

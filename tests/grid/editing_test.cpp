@@ -1,5 +1,7 @@
 #include "grid_fixture.h"
 
+#include <qz/controls/control.h>
+
 namespace qz::test {
 namespace {
 
@@ -29,6 +31,8 @@ struct EditorCase {
 
 const EditorCase kEditors[] = {
     {"text", Make<qzGridCellTextEditor>, "a\r\nb", '7', "7"},
+    {"wrapped", Make<qzGridCellAutoWrapStringEditor>, "a\r\nb", '7', "7"},
+    {"cleared number", Make<qzGridCellNumberEditor>, "0", VK_DELETE, ""},
     {"number", Make<qzGridCellNumberEditor>, "", '0', "0"},
     {"not a number", Make<qzGridCellNumberEditor>, "n/a", '7', "7"},
     {"spin", Make<qzGridCellNumberEditor, 1, 9>, "", '7', "7"},
@@ -103,6 +107,90 @@ TEST_F(GridEditing, ATableAndItsEditorsOutliveTheGrid) {
     delete grid;
     EXPECT_FALSE(editor->IsCreated());
     EXPECT_EQ(table.GetView(), nullptr);
+}
+
+TEST_F(GridEditing, ABorrowedTableMayGoFirstEvenDuringAnEdit) {
+    auto table = std::make_unique<qzGridStringTable>(1, 1);
+    grid = new qzGrid(panel, qzID_ANY, qzPoint(), qzSize(300, 200));
+    grid->SetTable(table.get());
+    grid->SetCellOverflow(0, 0, false);
+    grid->EnableCellEditControl();
+    ASSERT_TRUE(grid->IsCellEditControlShown());
+    grid->ClearAttrCache();
+    table.reset();
+    delete grid;
+}
+
+TEST_F(GridEditing, ASpinEditorStoresNothingOutsideItsRange) {
+    MakeGrid(1, 1);
+    grid->SetCellEditor(0, 0, new qzGridCellNumberEditor(1, 9));
+    const std::pair<const char*, const char*> cases[] = {{"50", ""}, {"", "50"}, {"", "-"}};
+    for (const auto& [before, typed] : cases) {
+        grid->SetCellValue(0, 0, before);
+        grid->EnableCellEditControl();
+        TypeText(typed);
+        PressKey(VK_RETURN);
+        EXPECT_STREQ(grid->GetCellValue(0, 0), before) << typed;
+    }
+}
+
+TEST_F(GridEditing, AVetoRestoresTheCellWhereverTheHandlerHasMovedIt) {
+    const std::pair<std::function<void()>, const char*> cases[] = {
+        {[&] { grid->AppendRows(); }, "old,next,"},
+        {[&] { grid->InsertRows(0); }, ",old,next"},
+        {[&] { grid->DeleteRows(0), grid->AppendRows(); }, "next,,"},
+    };
+    for (const auto& item : cases) {
+        MakeGrid(2, 1);
+        grid->SetCellValue(0, 0, "old");
+        grid->SetCellValue(1, 0, "next");
+        const OnEvent<qzGridEvent> handler(grid, qzEVT_GRID_CELL_CHANGE, [&](qzGridEvent& event) {
+            item.first();
+            event.Veto();
+        });
+        TypeText("7\t");
+        EXPECT_STREQ(grid->GetCellValue(0, 0) + ',' + grid->GetCellValue(1, 0) + ',' +
+                         grid->GetCellValue(2, 0),
+                     item.second);
+    }
+}
+
+TEST_F(GridEditing, AHandlerThatCommitsOnLostFocusNeverReachesAnotherCell) {
+    MakeGrid(3, 1);
+    auto* editor = new qzGridCellTextEditor;
+    grid->RegisterDataType(qzGRID_TYPE_STRING, nullptr, editor);
+    PressKey('7');
+    const OnEvent<> commit(editor->GetControl(), qzEVT_KILL_FOCUS, [&](qzEvent& event) {
+        event.Skip();
+        grid->EnableCellEditControl(false);
+    });
+    EventRecorder events(grid, {qzEVT_GRID_EDITOR_HIDDEN, qzEVT_GRID_CELL_CHANGE});
+    grid->GetTable()->DeleteRows(0);
+    EXPECT_STREQ(grid->GetCellValue(0, 0), "");
+
+    TypeText("8\t");
+    EXPECT_STREQ(grid->GetCellValue(0, 0), "8");
+    EXPECT_EQ(events.Types(), (EventTypes{qzEVT_GRID_EDITOR_HIDDEN, qzEVT_GRID_CELL_CHANGE}));
+}
+
+TEST_F(GridEditing, AKeyMayEndInTheDeathOfTheEditorOrOfTheGrid) {
+    MakeGrid(2, 2);
+    grid->SetCellEditor(0, 0, new qzGridCellTextEditor);
+    PressKey('7');
+    grid->SetCellEditor(0, 0, nullptr);
+    PressKey(VK_RETURN);
+    EXPECT_STREQ(grid->GetCellValue(0, 0), "7");
+
+    for (const qzEventType type :
+         {qzEVT_GRID_EDITOR_SHOWN, qzEVT_GRID_EDITOR_CREATED, qzEVT_GRID_RANGE_SELECT,
+          qzEVT_GRID_SELECT_CELL, qzEVT_GRID_EDITOR_HIDDEN, qzEVT_GRID_CELL_CHANGE}) {
+        MakeGrid(2, 2);
+        const OnEvent<> handler(panel, type,
+                                [&](qzEvent&) { delete std::exchange(grid, nullptr); });
+        PressKey('7');
+        PressKey(VK_RETURN);
+        EXPECT_EQ(grid, nullptr);
+    }
 }
 
 } // namespace

@@ -8,12 +8,15 @@ namespace qz::test {
 
 class GridTest : public PanelTest {
 protected:
-    void MakeGrid(int rows, int cols) {
+    void MakeGrid(int rows, int cols) { MakeGrid(new qzGridStringTable(rows, cols)); }
+
+    /// The grid takes ownership.
+    void MakeGrid(qzGridTableBase* table) {
         delete grid;
         grid = new qzGrid(panel, qzID_ANY, qzPoint(), qzSize(380, 220));
         grid->SetRowLabelSize(30);
         grid->SetDefaultColSize(60);
-        grid->CreateGrid(rows, cols);
+        grid->SetTable(table, true);
         grid->SetCurrentCell({0, 0});
         grid->GetGridWindow()->SetFocus();
         Settle();

@@ -26,6 +26,9 @@ TEST_F(GridInput, EachActionLeavesWhatAFullRepaintShows) {
         [&] { grid->SetCellValue(1, 2, "stop"); },
         [&] { TypeText("12\t"); },
         [&] { grid->InsertRows(4); },
+        [&] { grid->SetCellHighlightColour(qzColour(200, 0, 0)); },
+        [&] { grid->SetGridLineColour(qzColour(0, 200, 0)); },
+        [&] { grid->SetColLabelSize(20), grid->SetRowLabelSize(0); },
         [&] { grid->EnableGridLines(false); },
         [&] { PressKey(VK_NEXT); },
         [&] { PressKey(VK_END, {VK_CONTROL}); },
@@ -76,6 +79,47 @@ TEST_F(GridInput, ASecondClickTogglesACheckBox) {
     ClickCell(1, 1);
     ClickCell(0, 0);
     EXPECT_STREQ(grid->GetCellValue(1, 1), "1");
+}
+
+TEST_F(GridInput, ASecondClickWhoseEditIsVetoedDoesNothing) {
+    MakeGrid(3, 3);
+    grid->SetCellEditor(1, 1, new qzGridCellBoolEditor);
+    const OnEvent<qzGridEvent> handler(grid, qzEVT_GRID_EDITOR_SHOWN,
+                                       [](qzGridEvent& event) { event.Veto(); });
+    ClickCell(1, 1);
+    ClickCell(1, 1);
+    EXPECT_FALSE(grid->IsCellEditControlEnabled());
+    EXPECT_STREQ(grid->GetCellValue(1, 1), "");
+}
+
+TEST_F(GridInput, APressOnAnEdgeTakesThatEdgeWhereverTheMouseLastHovered) {
+    MakeGrid(3, 4);
+    MoveMouse(grid->GetColLabelWindow(), {119, 10});
+    grid->SetColSize(0, 120);
+    PressMouse();
+    MoveMouse(grid->GetColLabelWindow(), {140, 10});
+    ReleaseMouse();
+    EXPECT_EQ(grid->GetColSize(0), 140);
+    EXPECT_EQ(grid->GetColSize(1), 60);
+}
+
+TEST_F(GridInput, AClickTakesTheKeyboardAndTheWheelScrolls) {
+    MakeGrid(40, 3);
+    AddWindow(qzRect(0, 225, 20, 10))->SetFocus();
+    ClickCell(1, 1);
+    PressKey(VK_DOWN);
+    EXPECT_EQ(grid->GetCurrentCell(), qzGridCellCoords(2, 1));
+    TurnWheel(-1);
+    EXPECT_GT(grid->GetViewStart().y, 0);
+    EXPECT_TRUE(EqualsFullRepaint(grid));
+}
+
+TEST_F(GridInput, ADeletionDropsTheRubberBand) {
+    MakeGrid(5, 3);
+    grid->HighlightBlock(2, 0, 4, 1);
+    EXPECT_TRUE(grid->IsInSelection(3, 1));
+    grid->DeleteRows(1, 4);
+    EXPECT_FALSE(grid->IsSelection());
 }
 
 } // namespace

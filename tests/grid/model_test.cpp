@@ -86,22 +86,42 @@ struct DenseModel {
     }
 };
 
-void ExpectSame(const qzGrid& grid, const DenseModel& model) {
-    ASSERT_EQ(grid.GetNumberRows(), int(model.cells.size()));
-    for (int r = 0, y = 0; r < grid.GetNumberRows(); y += model.heights[r++]) {
-        ASSERT_EQ(grid.GetRowTop(r), y);
-        ASSERT_TRUE(model.heights[r] == 0 || grid.YToRow(y) == r);
+/// The parameter says whether the model's rows stand for the grid's columns.
+class GridRandom : public GridTest, public testing::WithParamInterface<bool> {
+protected:
+    std::pair<int, int> Turn(int r, int c) const {
+        return GetParam() ? std::pair(c, r) : std::pair(r, c);
+    }
+
+    void ExpectSame(const DenseModel& model) const;
+};
+
+INSTANTIATE_TEST_SUITE_P(BothWays, GridRandom, testing::Bool());
+
+void GridRandom::ExpectSame(const DenseModel& model) const {
+    const bool turned = GetParam();
+    const int lines = turned ? grid->GetNumberCols() : grid->GetNumberRows();
+    ASSERT_EQ(lines, int(model.cells.size()));
+    for (int r = 0, y = 0; r < lines; y += model.heights[r++]) {
+        ASSERT_EQ(turned ? grid->GetColLeft(r) : grid->GetRowTop(r), y);
+        ASSERT_TRUE(model.heights[r] == 0 || (turned ? grid->XToCol(y) : grid->YToRow(y)) == r);
         for (int c = 0; c < DenseModel::kCols; ++c) {
+            const auto [row, col] = Turn(r, c);
             const Cell& cell = model.cells[r][c];
-            ASSERT_EQ(grid.CellToRect(r, c), model.Rect(r, c)) << r << ',' << c;
-            ASSERT_EQ(grid.GetCellTextColour(r, c).Red(), std::max(cell.red, 0));
-            ASSERT_EQ(grid.IsInSelection(r, c), cell.selected) << r << ',' << c;
+            const qzRect rect = model.Rect(r, c);
+            ASSERT_EQ(grid->CellToRect(row, col),
+                      turned ? qzRect(rect.y, rect.x, rect.height, rect.width) : rect)
+                << r << ',' << c;
+            ASSERT_EQ(grid->GetCellTextColour(row, col).Red(), std::max(cell.red, 0));
+            ASSERT_EQ(grid->IsInSelection(row, col), cell.selected) << r << ',' << c;
         }
     }
 }
 
-TEST_F(GridModel, RandomChangesAgreeWithADenseModelAndLeakNothing) {
-    MakeGrid(12, DenseModel::kCols);
+TEST_P(GridRandom, ChangesAgreeWithADenseModelAndLeakNothing) {
+    const bool turned = GetParam();
+    MakeGrid(turned ? DenseModel::kCols : 12, turned ? 12 : DenseModel::kCols);
+    grid->SetDefaultRowSize(grid->GetDefaultColSize());
     DenseModel model;
     model.cells.resize(12);
     model.heights.assign(12, grid->GetDefaultRowSize());
@@ -112,48 +132,61 @@ TEST_F(GridModel, RandomChangesAgreeWithADenseModelAndLeakNothing) {
     grid->BeginBatch();
     for (int step = 0; step < 500 && !HasFailure(); ++step) {
         SCOPED_TRACE(step);
-        const int rows = grid->GetNumberRows();
+        const int rows = model.cells.size();
         const int r = pick(rows), c = pick(5), n = 1 + pick(3), m = 1 + pick(3);
+        const auto [row, col] = Turn(r, c);
         switch (pick(9)) {
         case 0:
-            grid->InsertRows(r);
+            turned ? grid->InsertCols(r) : grid->InsertRows(r);
             model.Insert(r, grid->GetDefaultRowSize());
             // A block takes the new row in, but only between two selected cells.
             for (int i = 0; i < 5; ++i) {
                 const bool between =
                     r > 0 && model.cells[r - 1][i].selected && model.cells[r + 1][i].selected;
-                model.cells[r][i].selected = between && grid->IsInSelection(r, i);
+                model.cells[r][i].selected =
+                    between && grid->IsInSelection(Turn(r, i).first, Turn(r, i).second);
             }
             break;
         case 1:
-            if (rows > 6 && grid->DeleteRows(r))
+            if (rows > 6 && (turned ? grid->DeleteCols(r) : grid->DeleteRows(r)))
                 model.Delete(r);
             break;
-        case 2: grid->SetRowSize(r, model.heights[r] = pick(3) * 13); break;
+        case 2:
+            model.heights[r] = pick(3) * 13;
+            turned ? grid->SetColSize(r, model.heights[r]) : grid->SetRowSize(r, model.heights[r]);
+            break;
         case 3:
-            grid->SetCellSize(r, c, n, m);
+            grid->SetCellSize(row, col, turned ? m : n, turned ? n : m);
             model.Span(r, c, n, m);
             break;
         case 4:
-            grid->SetCellTextColour(r, c, qzColour(model.cells[r][c].red = pick(256), 0, 0));
-            grid->SetCellRenderer(r, c, Counted(new qzGridCellNumberRenderer, alive));
-            grid->SetCellEditor(r, c, Counted(new qzGridCellBoolEditor, alive));
+            grid->SetCellTextColour(row, col, qzColour(model.cells[r][c].red = pick(256), 0, 0));
+            grid->SetCellRenderer(row, col, Counted(new qzGridCellNumberRenderer, alive));
+            grid->SetCellEditor(row, col, Counted(new qzGridCellBoolEditor, alive));
             break;
-        case 5: grid->SetRowAttr(r, Counted(new qzGridCellAttr, alive)); break;
-        case 6:
-            grid->SelectBlock(std::min(r + n, rows) - 1, std::min(c + m, 5) - 1, r, c, true);
+        case 5:
+            (grid->*(turned ? &qzGrid::SetColAttr : &qzGrid::SetRowAttr))(
+                r, Counted(new qzGridCellAttr, alive));
+            break;
+        case 6: {
+            const auto [lastRow, lastCol] = Turn(std::min(r + n, rows) - 1, std::min(c + m, 5) - 1);
+            grid->SelectBlock(lastRow, lastCol, row, col, true);
             for (int i = r; i < std::min(r + n, rows); ++i)
                 for (int j = c; j < std::min(c + m, 5); ++j)
                     model.cells[i][j].selected = true;
             break;
+        }
         case 7:
-            n == 1 ? grid->SelectRow(r, true) : grid->DeselectRow(r);
+            if (turned)
+                n == 1 ? grid->SelectCol(r, true) : grid->DeselectCol(r);
+            else
+                n == 1 ? grid->SelectRow(r, true) : grid->DeselectRow(r);
             for (Cell& cell : model.cells[r])
                 cell.selected = n == 1;
             break;
-        default: grid->DeselectCell(r, c); model.cells[r][c].selected = false;
+        default: grid->DeselectCell(row, col); model.cells[r][c].selected = false;
         }
-        ExpectSame(*grid, model);
+        ExpectSame(model);
     }
     EXPECT_GT(alive, 0);
     delete grid;
@@ -254,6 +287,37 @@ TEST_F(GridModel, RenderersFormatTheirValues) {
     }
     EXPECT_EQ(grid->GetDefaultRendererForType("String"), nullptr);
     delete qzClassOf<qzGrid>()->CreateObject();
+}
+
+TEST_F(GridModel, ACellThatOverhangsBothSidesIsPartlyVisible) {
+    MakeGrid(2, 2);
+    grid->SetColSize(0, 900);
+    grid->Scroll(10, 0);
+    ASSERT_EQ(grid->GetViewStart().x, 10);
+    EXPECT_TRUE(grid->IsVisible(0, 0, false));
+    EXPECT_FALSE(grid->IsVisible(0, 0));
+    EXPECT_FALSE(grid->IsVisible(0, 1, false));
+}
+
+TEST_F(GridModel, ANewDefaultSizeChangesTheScrollRange) {
+    MakeGrid(4, 2);
+    EXPECT_EQ(NativeStyle(grid) & WS_VSCROLL, 0u);
+    grid->SetDefaultRowSize(100, false);
+    EXPECT_NE(NativeStyle(grid) & WS_VSCROLL, 0u);
+    grid->SetDefaultRowSize(5, false);
+    EXPECT_EQ(grid->GetRowSize(3), qzGrid::GetRowMinimalAcceptableHeight());
+}
+
+TEST_F(GridModel, AQueuedEventKeepsItsCell) {
+    MakeGrid(1, 1);
+    EventRecorder events(grid, {qzEVT_GRID_EDITOR_CREATED, qzEVT_GRID_CELL_CHANGE});
+    qzGridEditorCreatedEvent created(grid->GetId(), qzEVT_GRID_EDITOR_CREATED, grid, 1, 2, nullptr);
+    qzGridEvent changed(grid->GetId(), qzEVT_GRID_CELL_CHANGE, grid, 3, 4);
+    grid->GetEventHandler()->AddPendingEvent(created);
+    grid->GetEventHandler()->AddPendingEvent(changed);
+    ASSERT_TRUE(WaitUntil([&] { return events.Count() == 2; }));
+    EXPECT_EQ(events.At<qzGridEditorCreatedEvent>(0).GetCol(), 2);
+    EXPECT_EQ(events.At<qzGridEvent>(1).GetRow(), 3);
 }
 
 } // namespace

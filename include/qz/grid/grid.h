@@ -607,4 +607,7 @@ private:
     bool m_announcingEditEnd = false;
     /// Held until the edit ends, whatever happens to the cell's attribute or type meanwhile.
     qzGridCellEditor* m_activeEditor = nullptr;
+    /// The cell whose change is being announced. It follows the lines that a handler inserts or
+    /// deletes, so that a veto restores the right one.
+    qzGridCellCoords m_changedCell;
 };
