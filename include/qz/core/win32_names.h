@@ -13,6 +13,8 @@
 #undef GetClassName
 #undef GetCurrentTime
 #undef GetFirstChild
+#undef GetFirstSibling
+#undef GetLastSibling
 #undef GetMessage
 #undef GetNextSibling
 #undef GetObject
