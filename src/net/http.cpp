@@ -129,19 +129,20 @@ bool qzHTTP::BuildRequest(const qzString& path, qzHTTP_Req kind) {
     SaveState();
     SetFlags(qzSOCKET_NONE);
     Notify(false);
-    const bool sent = WriteAll(qzString::Format("%s %s HTTP/1.0\r\n", "GET", path.c_str())) &&
-                      SendHeaders() && WriteAll("\r\n");
+    // In one piece: a second would be held back until the server's delayed acknowledgement.
+    const bool sent = WriteAll(qzString::Format("%s %s HTTP/1.0\r\n", "GET", path.c_str()) +
+                               FormatHeaders() + "\r\n");
     // A server may have answered and closed before it had the whole request.
     const bool answered = (sent || WaitForRead(0) || Fail(qzPROTOERR_NETWORK)) && ReadResponse();
     RestoreState();
     return answered;
 }
 
-bool qzHTTP::SendHeaders() {
+qzString qzHTTP::FormatHeaders() const {
     qzString lines;
     for (const Header& header : m_headers)
         lines += qzString::Format("%s: %s\r\n", header.name.c_str(), header.value.c_str());
-    return WriteAll(lines);
+    return lines;
 }
 
 bool qzHTTP::ReadResponse() {

@@ -41,7 +41,7 @@ public:
 protected:
     /// Sends the request on the open connection and reads the response up to its body.
     bool BuildRequest(const qzString& path, qzHTTP_Req kind);
-    bool SendHeaders();
+    bool SendHeaders() { return WriteAll(FormatHeaders()); }
     bool ParseHeaders();
 
 private:
@@ -53,6 +53,7 @@ private:
     bool Fail(qzProtoError error);
     void ForgetResponse();
     bool PrepareRequest(const qzString& path);
+    qzString FormatHeaders() const;
     bool ReadResponse();
 
     qzProtoError m_lastError = qzPROTOERR_NONE;
