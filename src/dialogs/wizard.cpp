@@ -144,6 +144,7 @@ void qzWizard::CreateButtons(int y) {
         add(qzID_HELP, qzTranslate("&Help"), kMargin);
     m_backButton = add(qzID_BACKWARD, qzTranslate("< &Back"), 0);
     m_nextButton = add(qzID_FORWARD, qzTranslate("&Next >"), kMargin);
+    m_nextButton->SetDefault();
     add(qzID_CANCEL, qzTranslate("&Cancel"), 0);
 }
 

@@ -288,6 +288,13 @@ QZLRESULT qzMDIChildFrame::MSWWindowProc(QZUINT message, QZWPARAM wParam, QZLPAR
     case WM_MDIACTIVATE:
         HandleMDIActivate(true, other, reinterpret_cast<HWND>(wParam));
         return self ? MSWDefWindowProc(message, wParam, lParam) : 0;
+    case WM_SETTEXT: {
+        // Wine leaves the old title in the Window menu.
+        const QZLRESULT result = qzFrame::MSWWindowProc(message, wParam, lParam);
+        if (self && GetMDIParent())
+            GetMDIParent()->SendToClient(WM_MDIREFRESHMENU);
+        return result;
+    }
     case WM_COMMAND:
         // The frame's procedure serves controls in the same way, and would ask them again.
         if (!qzFindWinFromHandle(other) && HandleCommand(LOWORD(wParam), HIWORD(wParam), other))

@@ -44,6 +44,15 @@ protected:
     qzWizard wizard{frame};
 };
 
+TEST_F(Wizard, EnterPressesNext) {
+    auto* only = new qzWizardPageSimple(&wizard);
+    EXPECT_TRUE(Run(only, [&] {
+        PressKey(VK_RETURN);
+        if (wizard.GetCurrentPage())
+            Press(qzID_CANCEL);
+    }));
+}
+
 TEST_F(Wizard, RunsABranchingChainTwiceWithVetoes) {
     auto* fork = new ForkPage(&wizard);
     auto* shortEnd = new qzWizardPageSimple(&wizard, fork);

@@ -111,6 +111,8 @@ TEST_F(Mdi, ReplacingBarsAndTheWindowMenuLeavesOneLivePopup) {
     parent->SetWindowMenu(own);
     EXPECT_EQ(Displayed(), "&Window|&Window");
     EXPECT_EQ(Labels(own->GetNativeMenu()), "Onward||&1 Child");
+    child->SetTitle("Renamed");
+    EXPECT_EQ(Labels(own->GetNativeMenu()), "Onward||&1 Renamed");
     parent->SetWindowMenu(nullptr);
     EXPECT_EQ(Displayed(), "&Window");
     EXPECT_EQ(Labels(::GetSubMenu(::GetMenu(parent->GetHWND()), 0)), "Item");

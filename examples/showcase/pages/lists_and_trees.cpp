@@ -68,6 +68,7 @@ private:
     void OnView(qzCommandEvent& event) {
         m_list->SetSingleStyle(event.GetId() == kListView ? qzLIST_LIST_VIEW : qzLIST_REPORT_VIEW);
     }
+    void OnBack(qzCommandEvent&) { m_status->SetStatusText("You pressed Back"); }
     void OnFileSelected(qzListEvent& event) { m_status->SetStatusText(event.GetText()); }
 
     qzStatusBarBase* m_status = new qzStatusBarGeneric(this);
@@ -76,6 +77,7 @@ private:
 
 QZ_EVENT_TABLE(Explorer, qzPanel,
                qzOn(qzEVT_COMMAND_MENU_SELECTED, kReportView, kListView, &Explorer::OnView),
+               qzOn(qzEVT_COMMAND_MENU_SELECTED, kBack, &Explorer::OnBack),
                qzOn(qzEVT_COMMAND_LIST_ITEM_SELECTED, &Explorer::OnFileSelected))
 
 Explorer::Explorer(qzWindow* parent) : qzPanel(parent) {

@@ -61,6 +61,8 @@ public:
             {{"One message", &Launcher::OnLogOne}, {"Several messages", &Launcher::OnLogSeveral}});
 
         m_answer = new qzStaticText(this, qzID_ANY, "Your answer will appear here.");
+        // The font dialog cannot preselect the default font, whose name is only an alias.
+        m_answer->SetFont(qzFont(10, qzSWISS, qzNORMAL, qzNORMAL, false, "Arial"));
         auto* column = new qzBoxSizer(qzVERTICAL);
         column->Add(groups, 0, qzSF_EXPAND | qzSF_BOTTOM_BORDER, kMargin);
         column->Add(m_answer);
