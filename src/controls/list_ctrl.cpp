@@ -125,8 +125,10 @@ void qzListCtrl::UpdateStyle() {
     const long current = ::GetWindowLongA(m_hWnd, GWL_STYLE);
     long others = current & ~qz::ToNativeFlags(kStyles, ~0L);
     const long listBits = ConvertToMSWStyle(others, m_windowStyle);
-    if ((others | listBits) != current)
-        ::SetWindowLongA(m_hWnd, GWL_STYLE, others | listBits);
+    if ((others | listBits) == current)
+        return;
+    ::SetWindowLongA(m_hWnd, GWL_STYLE, others | listBits);
+    Refresh();
 }
 
 void qzListCtrl::SetWindowStyleFlag(long style) {

@@ -256,6 +256,10 @@ bool qzRadioBox::MSWCommand(QZUINT code, QZWORD id) {
     for (int n = 0; n < GetCount(); ++n) {
         if (LOWORD(qzGetWindowId(m_buttons[n])) != id)
             continue;
+        // Wine does not move the mark between buttons that ask for the arrow keys.
+        for (const HWND button : m_buttons)
+            qz::SendTo(button, BM_SETCHECK, button == m_buttons[n] ? BST_CHECKED : BST_UNCHECKED,
+                       0);
         if (std::exchange(m_selection, n) != n)
             SendNotificationEvent();
         return true;

@@ -175,6 +175,10 @@ TEST_F(RadioBox, ReportsAClickOnAnotherItemOnly) {
     for (int click = 0; click < 2; ++click)
         Click(panel, RectOf("e").GetPosition() + qzPoint(6, 8));
     EXPECT_EQ(log.Take(), One(qzEVT_COMMAND_RADIOBOX_SELECTED, kId, 4, "e"));
+    for (const auto& [label, state] : {std::pair("a", BST_UNCHECKED), {"e", BST_CHECKED}}) {
+        const HWND button = ::FindWindowExA(panel->GetHWND(), nullptr, "BUTTON", label);
+        EXPECT_EQ(::SendMessageA(button, BM_GETCHECK, 0, 0), state) << label;
+    }
 
     panel->SetFocus();
     EXPECT_FALSE(box->SetStringSelection("B"));
