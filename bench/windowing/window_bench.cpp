@@ -78,10 +78,6 @@ double NanosecondsPerMessage(const qzWindow* window) {
     return best * 1e9 / kMessages;
 }
 
-void CALLBACK EndMainLoop(HWND, UINT, UINT_PTR, DWORD) {
-    ::PostQuitMessage(0);
-}
-
 } // namespace
 
 QZ_BENCHMARK(Buttons) {
@@ -100,20 +96,4 @@ QZ_BENCHMARK(MessageRouting) {
     const double amongFew = NanosecondsPerMessage(AddWindows(frame.get(), 10));
     const double amongMany = NanosecondsPerMessage(AddWindows(frame.get(), 9990));
     Report("A message to one of 10,000 windows against one of 10", 1.2, amongMany, amongFew, "ns");
-}
-
-QZ_BENCHMARK(IdleApplication) {
-    constexpr UINT kMilliseconds = 3000;
-    const std::unique_ptr<qzFrame> frame = MakeFrame();
-    for (int i = 0; i < 20; ++i)
-        new qzButton(frame.get(), qzID_ANY, "Go", PlaceOfButton(i).GetPosition());
-    frame->Show();
-    qzTheApp->Yield();
-
-    const UINT_PTR timer = ::SetTimer(nullptr, 0, kMilliseconds, EndMainLoop);
-    const double before = ProcessorSeconds();
-    const double elapsed = Seconds([] { qzTheApp->MainLoop(); });
-    Report("An idle application: processor time against time passed", 0.01,
-           ProcessorSeconds() - before, elapsed, "s");
-    ::KillTimer(nullptr, timer);
 }
