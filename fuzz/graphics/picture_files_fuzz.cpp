@@ -6,6 +6,8 @@
 #include "support/fuzz.h"
 #include "support/pictures.h"
 
+#include <cstring>
+
 using namespace qz::test;
 using qz::fuzz::Seeds;
 
@@ -25,6 +27,18 @@ Seeds BitmapSeeds() {
             "BM" + Longs({0, 0, 0, 12}) + Words({2, 2, 1, 1}) + "abcdef" + rows};
 }
 
+/// A few runs may lawfully describe a blank picture of a gigabyte, which Windows takes minutes
+/// over.
+bool IsVastAndRunLengthCoded(const std::string& file) {
+    constexpr long long kMostPixels = 1 << 22;
+    BITMAPINFOHEADER header;
+    if (file.size() < sizeof(BITMAPFILEHEADER) + sizeof(header))
+        return false;
+    std::memcpy(&header, file.data() + sizeof(BITMAPFILEHEADER), sizeof(header));
+    return (header.biCompression == BI_RLE8 || header.biCompression == BI_RLE4) &&
+           static_cast<long long>(header.biWidth) * header.biHeight > kMostPixels;
+}
+
 Seeds IconSeeds() {
     return {IconFile({{Picture("R./.W")}, {Picture("RGB")}}),
             ReadWholeFile(ProjectFile("res/icons/error.ico")),
@@ -34,6 +48,8 @@ Seeds IconSeeds() {
 } // namespace
 
 QZ_FUZZ_TARGET(BitmapFile, BitmapSeeds) {
+    if (IsVastAndRunLengthCoded(input))
+        return;
     const qzString path = AsFile(input);
     const qzBitmap bitmap(path, qzBITMAP_TYPE_BMP);
     const qzCursor cursor(path, qzBITMAP_TYPE_BMP);

@@ -52,6 +52,11 @@ END
 
 # --- Prefixes ---
 
+use_neutral_locale() {
+    export LC_ALL=C.UTF-8
+    unset LANGUAGE
+}
+
 # select_wine ARCH: sets the environment, and WINE to the command that runs a program.
 select_wine() {
     unset WINELOADER WINESERVER WINEDLLPATH
@@ -98,6 +103,7 @@ stop_worker() {
 
 make_template() {
     say "Making a $WINEARCH Wine prefix (once)"
+    use_neutral_locale
     start_display "$1"
     trap 'kill "$(cat "'"$1"'/display.pid")"' EXIT
     DISPLAY=$(cat "$1/display")
