@@ -86,10 +86,12 @@ qzSplashScreen* ShowSplash(long splashStyle, int milliseconds = 0) {
 
 TEST_F(Notices, TheSplashScreenIsPaintedBeforeAnyMessageLoopRuns) {
     const qz::WindowWatch splash(ShowSplash(qzSPLASH_CENTRE_ON_SCREEN | qzSPLASH_TIMEOUT, 50));
+    // Read from the window's own surface: Wine copies it to the screen only later.
+    const HWND hwnd = splash->GetHWND();
+    const HDC painted = ::GetDCEx(hwnd, nullptr, DCX_CACHE);
+    EXPECT_EQ(::GetPixel(painted, 199, 119), RGB(0, 0, 255));
+    ::ReleaseDC(hwnd, painted);
     const qzPoint corner = splash->ClientToScreen(qzPoint(199, 119));
-    const HDC screen = ::GetDC(nullptr);
-    EXPECT_EQ(::GetPixel(screen, corner.x, corner.y), RGB(0, 0, 255));
-    ::ReleaseDC(nullptr, screen);
     EXPECT_NEAR(corner.x - 100, ::GetSystemMetrics(SM_CXSCREEN) / 2, 2);
     EXPECT_TRUE(WaitUntil([&] { return !splash; }));
 }
