@@ -63,6 +63,13 @@ select_wine() {
     export WINEDEBUG=${WINEDEBUG:--all}
     # Without the debugger a crash ends the process, where it would wait in a dialog.
     export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe,winedbg.exe="
+    # FreeType's newer TrueType interpreter keeps advance widths as designed where it smooths, and
+    # hints them, or takes them from the font's table of device widths, where it does not. Wine
+    # measures text the first way and draws the small sizes, which fonts ask to have unsmoothed,
+    # the second, so text came out wider or narrower than measured. The classic interpreter takes
+    # the second way for both, as Windows does.
+    local classic=truetype:interpreter-version=35
+    export FREETYPE_PROPERTIES=${FREETYPE_PROPERTIES:+$FREETYPE_PROPERTIES }$classic
     if [ "$1" = x86_64 ]; then
         export WINEARCH=win64 WINELOADER=/usr/lib/wine/wine64
         WINE=("$WINELOADER")
@@ -101,6 +108,17 @@ stop_worker() {
     rm -rf "$1"
 }
 
+# Wine's Tahoma, the face behind "MS Shell Dlg", carries bitmaps for most sizes from 8 to 16 pixels,
+# and asks to be drawn from them, unsmoothed. Wine measures its text from the outlines, though,
+# whose widths differ by as much as a fifth, so its copies take their widths from the bitmaps.
+copy_fonts() {
+    local face
+    cp /usr/share/wine/fonts/* "$1/"
+    for face in tahoma tahomabd; do
+        "$ROOT/scripts/wine/match-bitmap-widths" "/usr/share/wine/fonts/$face.ttf" "$1/$face.ttf"
+    done
+}
+
 make_template() {
     say "Making a $WINEARCH Wine prefix (once)"
     use_neutral_locale
@@ -111,7 +129,7 @@ make_template() {
     mkdir "$WINEPREFIX"
     {
         timeout 600 "${WINE[@]}" wineboot -i &&
-            cp /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/" &&
+            copy_fonts "$WINEPREFIX/drive_c/windows/Fonts" &&
             timeout 120 "${WINE[@]}" regedit /S "$ROOT/scripts/wine/prefix.reg" &&
             timeout 120 "$WINE_SERVER" -w
     } 9>&- </dev/null >"$1/log" 2>&1 || fail "Wine does not start; see $1/log"
@@ -131,9 +149,18 @@ copy_prefix() {
     done
 }
 
+# A template is named after what it is made from, so that a change to any of that makes a new one
+# on every machine, and worktrees that differ in it keep one each.
+template_key() {
+    {
+        declare -f make_template copy_fonts
+        cat "$ROOT/scripts/wine/prefix.reg" "$ROOT/scripts/wine/match-bitmap-widths"
+    } | sha256sum | cut -c1-12
+}
+
 # enter_worker FOLDER: points the environment at the worker, starting it if need be.
 enter_worker() {
-    local worker=$1 template=$WINE_CACHE/template-$WINEARCH
+    local worker=$1 template=$WINE_CACHE/template-$WINEARCH-$(template_key)
     export WINEPREFIX=$worker/prefix
     if [ -e "$worker/ready" ]; then
         [ ! -f "$worker/display" ] || export DISPLAY=$(cat "$worker/display")

@@ -242,6 +242,41 @@ TEST(DC, TextHasABackgroundOnlyWhenAsked) {
     EXPECT_EQ(::GetBkColor(surface.Native()), kWhite);
 }
 
+// Where a measured text ends, the next one starts: a bar drawn after the text moves by as much as
+// the text measures. Centred and right-aligned labels depend on it, in each face and size of
+// dialogs and pages, the small unsmoothed ones above all.
+TEST(DC, TextAdvancesAsFarAsItMeasures) {
+    const struct {
+        int family;
+        const char* face;
+    } faces[] = {{qzDEFAULT, "MS Shell Dlg"},
+                 {qzDEFAULT, "Tahoma"},
+                 {qzSWISS, ""},
+                 {qzROMAN, ""},
+                 {qzMODERN, ""}};
+    const auto rightmostInk = [](const qzFont& font, const qzString& text) {
+        Surface surface(400, 40);
+        surface.dc.SetFont(font);
+        surface.dc.DrawText(text, 10, 5);
+        const qzRect ink = surface.InkedArea();
+        return ink.x + ink.width;
+    };
+    for (const auto& [family, face] : faces)
+        for (const int points : {8, 9, 10, 12})
+            for (const int weight : {qzNORMAL, qzBOLD}) {
+                const qzFont font(points, family, qzNORMAL, weight, false, face);
+                const int bar = rightmostInk(font, "|");
+                for (const char* text : {"Remaining time : ", "0:00:00", "Cancel", "iiiiiiii"}) {
+                    qzMemoryDC dc;
+                    dc.SetFont(font);
+                    EXPECT_EQ(rightmostInk(font, qzString(text) + "|") - bar,
+                              dc.GetTextExtent(text).width)
+                        << face << " " << family << " " << points << " pt " << weight << " \""
+                        << text << "\"";
+                }
+            }
+}
+
 TEST(DC, BoundingBoxHoldsRotatedText) {
     for (const double angle : {0.0, 30.0, 90.0, 200.0, -45.0}) {
         Surface surface(300, 300);
