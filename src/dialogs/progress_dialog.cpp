@@ -126,13 +126,9 @@ int qzProgressDialog::CreateTimeRows(qzWindow** above) {
 }
 
 qzStaticText* qzProgressDialog::CreateLabel(const qzString& caption, qzWindow** above) {
-    // It takes the rest of the row: Wine draws some texts wider than it measures them.
-    auto* value = new qzStaticText(this, qzID_ANY, qzTranslate("unknown"), qzDefaultPosition,
-                                   qzDefaultSize, qzSTATIC_TEXT_FIXED_SIZE);
-    auto* valuePlace = new qzLayoutConstraints;
+    auto* value = new qzStaticText(this, qzID_ANY, qzTranslate("unknown"));
+    qzLayoutConstraints* valuePlace = KeepingSize();
     valuePlace->left.SameAs(this, qzEDGE_CENTRE_X, kRowGap);
-    valuePlace->right.SameAs(this, qzEDGE_RIGHT, kMargin);
-    valuePlace->height.AsIs();
     valuePlace->top.Below(*above, kRowGap);
     value->SetConstraints(valuePlace);
 

@@ -1,8 +1,11 @@
 #include <qz/controls/button.h>
+#include <qz/controls/static_text.h>
 #include <qz/dialogs/progress_dialog.h>
 #include <qz/system/timer.h>
 
 #include "dialog_support.h"
+#include "support/surface.h"
+#include "support/window_pixels.h"
 
 #include <commctrl.h>
 
@@ -113,6 +116,30 @@ TEST_F(ProgressDialog, EstimatesFromTheTimeSoFar) {
     const std::string hours = std::to_string(10 * std::stoi(seconds));
     EXPECT_EQ(labels[2], hours + ":00:" + seconds);
     EXPECT_EQ(labels[4], hours + ":00:00");
+}
+
+// Each label is as wide as its text measures, so the text must end there to be seen whole.
+TEST_F(ProgressDialog, LabelsShowTheirWholeText) {
+    qzProgressDialog dialog("Work", "Copying the files", 36001, frame,
+                            qzPD_ELAPSED_TIME | qzPD_ESTIMATED_TIME | qzPD_REMAINING_TIME);
+    const long start = qzGetLocalTime();
+    ASSERT_TRUE(WaitUntil([&] { return qzGetLocalTime() > start; }));
+    dialog.Update(1);
+
+    for (const qzWindow* child : dialog.GetChildren()) {
+        const auto* label = dynamic_cast<const qzStaticText*>(child);
+        if (!label)
+            continue;
+        Surface alone(300, 40);
+        alone.dc.SetFont(label->GetFont());
+        alone.dc.DrawText(label->GetLabel(), 0, 0);
+        int right = 0;
+        const std::vector<COLORREF> pixels = alone.Pixels();
+        for (int i = 0; i < static_cast<int>(pixels.size()); ++i)
+            right = pixels[i] == kBlack ? std::max(right, i % 300 + 1) : right;
+        const qzRect shown = WindowPixels(label).BoundsOf(kBlack);
+        EXPECT_EQ(shown.x + shown.width, right) << label->GetLabel();
+    }
 }
 
 } // namespace
