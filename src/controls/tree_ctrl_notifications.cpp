@@ -223,6 +223,12 @@ bool qzTreeCtrl::Notification::BeginLabelEdit() {
 }
 
 bool qzTreeCtrl::Notification::EndLabelEdit() {
+    // Told to end an edit, Wine's tree reports the end twice, the second time with the box's text
+    // even when the edit was cancelled. The first report took the wrapper, and its answer stands.
+    if (!m_tree.m_textCtrl) {
+        *m_result = FALSE;
+        return true;
+    }
     const TVITEMA& edited = As<NMTVDISPINFOA>().item;
     m_event.SetLabel(edited.pszText ? edited.pszText : "");
     m_event.SetEditCancelled(!edited.pszText);

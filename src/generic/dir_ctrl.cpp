@@ -421,7 +421,8 @@ const char* qzGenericDirCtrl::Rename(const qzTreeItemId& item, const qzString& n
     if (qzFileExists(newPath))
         return qzTranslate("File name exists already.");
 
-    // qzRenameFile() falls back on copying, which would duplicate a file that is in use.
+    // Within one directory, renaming is a single move. qzRenameFile() would go on to try a copy,
+    // which cannot help here, and log its failure beside the message below.
     if (!::MoveFileA(oldPath.c_str(), newPath.c_str()))
         return qzTranslate("Operation not permitted.");
 

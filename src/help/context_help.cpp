@@ -5,6 +5,7 @@
 #include <qz/windowing/app.h>
 #include <qz/windowing/events.h>
 
+#include "windowing/object_watch.h"
 #include "windowing/window_watch.h"
 
 QZ_DYNAMIC_CLASS(qzContextHelp, qzObject)
@@ -59,6 +60,8 @@ public:
             event.Skip();
             return qzEvtHandler::ProcessEvent(event);
         }
+        if (!m_help)
+            return true;
         if (type == qzEVT_LEFT_DOWN)
             m_help->m_clicked = true;
         if (type == qzEVT_LEFT_DOWN || type == qzEVT_CHAR || type == qzEVT_KEY_DOWN ||
@@ -69,7 +72,7 @@ public:
     }
 
 private:
-    qzContextHelp* m_help;
+    const qz::ObjectWatch<qzContextHelp> m_help;
     const qzWindow* m_window;
 };
 
@@ -79,6 +82,7 @@ qzContextHelp::qzContextHelp(qzWindow* window, bool beginHelp) {
 }
 
 qzContextHelp::~qzContextHelp() {
+    qz::ObjectWatch<qzContextHelp>::Forget(this);
     EndContextHelp();
 }
 
@@ -89,6 +93,7 @@ bool qzContextHelp::BeginContextHelp(qzWindow* window) {
         return false;
 
     const qz::WindowWatch alive(window);
+    const qz::ObjectWatch<qzContextHelp> self(this);
     const qzCursor oldCursor = window->GetCursor();
     window->SetCursor(qzCursor(qzCURSOR_HELP));
     m_clicked = false;
@@ -103,6 +108,8 @@ bool qzContextHelp::BeginContextHelp(qzWindow* window) {
     window->ReleaseMouse();
     window->RemoveEventHandler(&handler);
     window->SetCursor(oldCursor);
+    if (!self) // a handler deleted this, which ends the mode
+        return true;
 
     qzPoint point;
     if (qzWindow* const clicked = m_clicked ? qzFindWindowAtPointer(point) : nullptr)
@@ -116,10 +123,12 @@ bool qzContextHelp::EndContextHelp() {
 }
 
 bool qzContextHelp::EventLoop() {
+    const qz::ObjectWatch<qzContextHelp> self(this);
+    const auto inHelp = [&] { return self && m_inHelp; };
     m_inHelp = true;
-    while (m_inHelp) {
+    while (inHelp()) {
         if (!qzTheApp->Pending()) {
-            if (!qzTheApp->ProcessIdle() && m_inHelp)
+            if (!qzTheApp->ProcessIdle() && inHelp())
                 ::MsgWaitForMultipleObjects(0, nullptr, FALSE, kIdlePause, QS_ALLINPUT);
         } else if (TakeKeyPress()) {
             EndContextHelp();

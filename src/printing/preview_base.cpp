@@ -8,6 +8,7 @@
 
 #include "core/scoped_value.h"
 #include "graphics/gdi_support.h"
+#include "windowing/object_watch.h"
 
 #include <algorithm>
 
@@ -53,6 +54,7 @@ qzPrintPreviewBase::qzPrintPreviewBase(qzPrintout* printout, qzPrintout* printou
 }
 
 qzPrintPreviewBase::~qzPrintPreviewBase() {
+    qz::ObjectWatch<qzPrintPreviewBase>::Forget(this);
     m_printout.reset();
 }
 
@@ -106,7 +108,11 @@ void qzPrintPreviewBase::SetZoom(int percent) {
     m_pageBitmap.reset();
     if (!m_canvas)
         return;
+    // The box that reports a failure leaves the frame open to closing, which deletes the preview.
+    const qz::ObjectWatch<qzPrintPreviewBase> self(this);
     RenderPage(m_currentPage);
+    if (!self)
+        return;
     FitCanvas();
     m_canvas->Clear();
     m_canvas->Refresh();

@@ -6,6 +6,7 @@
 #include <qz/core/translate.h>
 #include <qz/streams/dir.h>
 #include <qz/streams/file.h>
+#include <qz/streams/file_name.h>
 #include <qz/system/environment.h>
 
 #include "core/system_text.h"
@@ -67,6 +68,36 @@ qzArrayString SplitPathList(const qzString& list) {
     return dirs;
 }
 
+/// A move across volumes, or past a file that is in use. The copy is made beside the target, and
+/// replaces it only once the source is gone; the source comes back if the target cannot be
+/// replaced.
+bool CopyAndRemove(const qzString& from, const qzString& to) {
+    qzFileName target(to);
+    target.Normalize(qzNORMALIZE_ABSOLUTE);
+    const qzString copy = qzFileName::CreateTempFileName(target.GetFullPath());
+    if (copy.IsEmpty())
+        return false;
+
+    if (!::CopyFileA(from, copy, FALSE)) {
+        qzLogSysError(qzTranslate("Failed to copy the file '%s' to '%s'"), from.c_str(),
+                      to.c_str());
+        qzRemoveFile(copy);
+        return false;
+    }
+    if (!qzRemoveFile(from)) {
+        qzLogSysError(qzTranslate("can't remove file '%s'"), from.c_str());
+        qzRemoveFile(copy);
+        return false;
+    }
+    if (::MoveFileExA(copy, target.GetFullPath(), MOVEFILE_REPLACE_EXISTING))
+        return true;
+
+    qzLogSysError(qzTranslate("can't remove file '%s'"), to.c_str());
+    // Should even this fail, the copy stays where it is, since it is the only one.
+    ::MoveFileExA(copy, from, MOVEFILE_COPY_ALLOWED);
+    return false;
+}
+
 } // namespace
 
 bool qzFileExists(const qzString& name) {
@@ -91,14 +122,10 @@ bool qzCopyFile(const qzString& from, const qzString& to, bool overwrite) {
 }
 
 bool qzRenameFile(const qzString& from, const qzString& to) {
-    // Where one move can replace the target, no failure can leave it half written.
+    // Where one move can replace the target, no failure can leave it half written. A directory
+    // cannot replace anything.
     const DWORD flags = qzFileExists(from) ? MOVEFILE_REPLACE_EXISTING : 0;
-    if (::MoveFileExA(from, to, flags))
-        return true;
-    if (!qzCopyFile(from, to))
-        return false;
-    qzRemoveFile(from);
-    return true;
+    return ::MoveFileExA(from, to, flags) || CopyAndRemove(from, to);
 }
 
 bool qzRemoveFile(const qzString& name) {

@@ -20,6 +20,27 @@ constexpr WORD kMenuClosed = 0xFFFF;
 
 constexpr int kIconSize = 32;
 
+/// The menu, or the submenu of it, that Windows knows by `native`.
+qzMenu* FindMenu(qzMenu* menu, HMENU native) {
+    if (menu->GetNativeMenu() == native)
+        return menu;
+    for (size_t position = 0; position < menu->GetMenuItemCount(); ++position) {
+        const qzMenuItem* item = menu->FindItemByPosition(position);
+        if (qzMenu* found = item->IsSubMenu() ? FindMenu(item->GetSubMenu(), native) : nullptr)
+            return found;
+    }
+    return nullptr;
+}
+
+/// Windows announces a menu of the bar before it opens, and before an accelerator meets its item,
+/// which may have been disabled only until a change made since the last idle time.
+void UpdateMenuOfBar(qzFrame& frame, HMENU native) {
+    const qzMenuBar* bar = frame.GetMenuBar();
+    for (size_t position = 0; bar && position < bar->GetMenuCount(); ++position)
+        if (qzMenu* menu = FindMenu(bar->GetMenu(position), native))
+            return frame.DoMenuUpdates(menu, qzFindFocusDescendant(&frame));
+}
+
 } // namespace
 
 QZ_DYNAMIC_CLASS(qzFrame, qzTopLevelWindow)
@@ -211,6 +232,7 @@ bool qzFrame::RouteFrameMessage(QZUINT message, QZWPARAM wParam, QZLPARAM lParam
         return HandleMenuSelect(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HMENU>(lParam));
     case WM_ENTERMENULOOP: return HandleMenuLoop(qzEVT_MENU_OPEN, LOWORD(wParam));
     case WM_EXITMENULOOP: return HandleMenuLoop(qzEVT_MENU_CLOSE, LOWORD(wParam));
+    case WM_INITMENUPOPUP: UpdateMenuOfBar(*this, reinterpret_cast<HMENU>(wParam)); return false;
     default: return false;
     }
 }

@@ -2,6 +2,7 @@
 
 #include <qz/windowing/menu.h>
 
+#include "windowing/object_watch.h"
 #include "windowing/window_watch.h"
 
 namespace {
@@ -13,6 +14,12 @@ void ApplyUpdate(qzMenuItem& item, const qzUpdateUIEvent& answer) {
         item.Check(answer.GetChecked());
     if (answer.GetSetEnabled())
         item.Enable(answer.GetEnabled());
+}
+
+/// Whether the window with the focus, or else the frame, answered.
+bool AskAbout(qzFrameBase& frame, const qz::WindowWatch& focus, qzUpdateUIEvent& event) {
+    event.SetEventObject(&frame);
+    return (focus ? focus.Get() : &frame)->GetEventHandler()->ProcessEvent(event);
 }
 
 } // namespace
@@ -59,7 +66,19 @@ bool qzFrameBase::ProcessCommand(int id) {
         return false;
 
     qzCommandEvent event(qzEVT_COMMAND_MENU_SELECTED, id);
-    if (qzMenuItem* item = bar->FindItem(id)) {
+    qzMenuItem* item = bar->FindItem(id);
+    if (item && !item->IsEnabled()) {
+        // Idle time enables items, and a key queued behind the change that enables one comes first.
+        const qz::WindowWatch self(this);
+        qzUpdateUIEvent update(id);
+        const bool answered = AskAbout(*this, qz::WindowWatch(qzFindFocusDescendant(this)), update);
+        if (!self || !GetMenuBar())
+            return true;
+        item = GetMenuBar()->FindItem(id);
+        if (item && answered)
+            ApplyUpdate(*item, update);
+    }
+    if (item) {
         if (!item->IsEnabled())
             return true;
         if (item->IsCheckable()) {
@@ -101,15 +120,16 @@ void qzFrameBase::DoMenuUpdates(qzMenu* menu, qzWindow* focusWindow) {
     const qz::WindowWatch self(this);
     const qz::WindowWatch focus(focusWindow);
     const qz::WindowWatch owner(menu->IsAttached() ? menu->GetMenuBar() : self.Get());
+    const qz::ObjectWatch<qzMenuBase> walked(menu);
+    const auto going = [&] { return self && owner && walked; };
 
     // By position, because a handler may add or remove items.
-    for (size_t i = 0; self && owner && i < menu->GetMenuItemCount(); ++i) {
+    for (size_t i = 0; going() && i < menu->GetMenuItemCount(); ++i) {
         qzMenuItem* item = menu->FindItemByPosition(i);
         if (!item->IsSeparator()) {
             qzUpdateUIEvent event(item->GetId());
-            event.SetEventObject(this);
-            const bool answered = (focus ? focus : self)->GetEventHandler()->ProcessEvent(event);
-            if (!self || !owner || menu->FindItemByPosition(i) != item)
+            const bool answered = AskAbout(*this, focus, event);
+            if (!going() || menu->FindItemByPosition(i) != item)
                 continue;
             if (answered)
                 ApplyUpdate(*item, event);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "windowing/accelerator_text.h"
+#include "windowing/object_watch.h"
 #include "windowing/window_private.h"
 
 namespace {
@@ -74,6 +75,7 @@ qzMenu::qzMenu(const qzString& title, long style)
 
 qzMenu::~qzMenu() {
     qz::ForgetPopupMenu(this);
+    qz::ObjectWatch<qzMenuBase>::Forget(this);
     // A native menu takes its submenus with it. A bar lets go of its menus before it deletes them.
     if (!GetParent())
         ::DestroyMenu(m_hMenu);

@@ -4,6 +4,7 @@
 #include <qz/windowing/window_utils.h>
 
 #include "windowing/accelerator_text.h"
+#include "windowing/object_watch.h"
 #include "windowing/window_watch.h"
 
 namespace {
@@ -18,9 +19,11 @@ void Apply(qzMenuBase& menu, int id, const qzUpdateUIEvent& event) {
 }
 
 /// False as soon as a handler has destroyed `window`, which may take the source and the menu with
-/// it. The window is null if the source belongs to none.
+/// it, or the menu itself. The window is null if the source belongs to none.
 bool UpdateItems(qzMenuBase& menu, qzEvtHandler& source, const qzWindow* window) {
     const qz::WindowWatch alive(window);
+    const qz::ObjectWatch<qzMenuBase> walked(&menu);
+    const auto going = [&] { return (!window || alive) && walked; };
 
     // By position, because a handler may add and remove items.
     for (size_t position = 0; position < menu.GetMenuItemCount(); ++position) {
@@ -31,13 +34,15 @@ bool UpdateItems(qzMenuBase& menu, qzEvtHandler& source, const qzWindow* window)
         qzUpdateUIEvent event(id);
         event.SetEventObject(&source);
         const bool processed = source.ProcessEvent(event);
-        if (window && !alive)
+        if (!going())
             return false;
         if (processed)
             Apply(menu, id, event);
 
+        // A handler that deletes the submenu leaves the rest of this menu to walk.
         const qzMenuItem* const item = menu.FindItemByPosition(position);
-        if (item && item->IsSubMenu() && !UpdateItems(*item->GetSubMenu(), source, window))
+        if (item && item->IsSubMenu() && !UpdateItems(*item->GetSubMenu(), source, window) &&
+            !going())
             return false;
     }
     return true;

@@ -278,6 +278,30 @@ TEST_F(TreeCtrl, LabelEditingHonoursVetoes) {
     EXPECT_STREQ(tree->GetItemText(items['B']).c_str(), "left");
 }
 
+TEST_F(TreeCtrl, EndingAnEditFromOutsideReportsItOnce) {
+    Plant(qzTR_RENAME_LABELS);
+    EventRecorder ends(tree, {qzEVT_COMMAND_TREE_END_LABEL_EDIT});
+    for (const bool discard : {true, false}) {
+        SCOPED_TRACE(discard);
+        ASSERT_NE(tree->EditLabel(items['B']), nullptr);
+        TypeText("typed");
+        tree->EndEditLabel(items['B'], discard);
+        Settle();
+        EXPECT_EQ(tree->GetEditControl(), nullptr);
+        ASSERT_EQ(ends.Count(), 1u);
+        EXPECT_EQ(ends.Last<qzTreeEvent>().IsEditCancelled(), discard);
+        EXPECT_STREQ(tree->GetItemText(items['B']).c_str(), discard ? "B" : "typed");
+        ends.Clear();
+    }
+
+    // Another edit ends this one first.
+    ASSERT_NE(tree->EditLabel(items['A']), nullptr);
+    TypeText("moved");
+    ASSERT_NE(tree->EditLabel(items['B']), nullptr);
+    EXPECT_EQ(ends.Count(), 1u);
+    EXPECT_STREQ(tree->GetItemText(items['A']).c_str(), "moved");
+}
+
 TEST_F(TreeCtrl, ADragStartsOnlyIfAllowedAndLeavesNoTrace) {
     Plant();
     EventRecorder drops(tree, {qzEVT_COMMAND_TREE_END_DRAG});

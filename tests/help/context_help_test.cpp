@@ -100,6 +100,13 @@ TEST_F(ContextHelp, ModeEndsWithItsWindow) {
     EXPECT_FALSE(qzContextHelp(panel).IsInHelp());
 }
 
+TEST_F(ContextHelp, ModeEndsWhenAHandlerDeletesIt) {
+    auto* help = new qzContextHelp(nullptr, false);
+    const When deletion = DuringMode([&] { delete help; });
+    EXPECT_TRUE(help->BeginContextHelp(panel));
+    ExpectRestored();
+}
+
 TEST_F(ContextHelp, SimpleProviderKeepsTextsAndShowsOneTip) {
     auto* provider = new qzSimpleHelpProvider;
     qzHelpProvider::Set(provider);

@@ -140,6 +140,17 @@ TEST_F(Preview, ReportsAPageThatCannotBeRendered) {
                                       "Sorry, not enough memory to create a preview."}));
 }
 
+TEST_F(Preview, MayBeClosedWhileItReportsAFailure) {
+    Open();
+    printout->onCall = [] { return false; };
+    const DialogAnswer closeFirst([&](HWND box) {
+        window->Close();
+        PostButtonPress(box, IDOK);
+    });
+    preview->SetZoom(150);
+    EXPECT_FALSE(window->GetPrintPreview());
+}
+
 TEST_F(Preview, IsSafeBetweenClosingAndDeletion) {
     Open(new RecordingPrintout);
     SendCommand(window->GetControlBar(), qzEVT_COMMAND_BUTTON_CLICKED, qzID_PREVIEW_CLOSE);

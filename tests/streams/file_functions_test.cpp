@@ -143,6 +143,26 @@ TEST_F(Disk, CopyRenameAndConcatenate) {
     EXPECT_EQ(List(), (Strings{"b", "c"}));
 }
 
+TEST_F(Disk, ARenameThatCannotFinishChangesNothing) {
+    // A file that is open without sharing its deletion can be copied, but neither moved nor
+    // removed.
+    for (const char* held : {"a", "c"}) {
+        SCOPED_TRACE(held);
+        folder.Write("a", "new");
+        folder.Write("c", "old");
+        const HANDLE handle =
+            ::CreateFileA(held, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(handle, INVALID_HANDLE_VALUE);
+        EXPECT_FALSE(qzRenameFile("a", "c"));
+        ::CloseHandle(handle);
+
+        EXPECT_EQ(folder.Read("a"), "new");
+        EXPECT_EQ(folder.Read("c"), "old");
+        EXPECT_EQ(List(), (Strings{"a", "c"}));
+        EXPECT_TRUE(log.Contains("can't remove file '" + std::string(held) + "'"));
+    }
+}
+
 TEST_F(Disk, SearchingAlongPaths) {
     folder.Write("two\\f", "");
     folder.Write("three\\f", "");

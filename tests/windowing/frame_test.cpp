@@ -1,6 +1,7 @@
 #include <qz/windowing/frame.h>
 
 #include <qz/controls/button.h>
+#include <qz/controls/text_ctrl.h>
 #include <qz/windowing/menu.h>
 #include <qz/windowing/panel.h>
 #include <qz/windowing/system_settings.h>
@@ -125,6 +126,42 @@ TEST_F(Frame, IdleTimeAsksTheFocusedWindowAboutEveryItem) {
     EXPECT_FALSE(::GetMenuState(native, kCheck, MF_BYCOMMAND) & (MF_GRAYED | MF_CHECKED));
 }
 
+TEST_F(Frame, AShortcutRightAfterTheChangeThatEnablesItIsNotLost) {
+    auto* text = new qzTextCtrl(frame, qzID_ANY);
+    ShowAndActivate(frame);
+    text->SetFocus();
+    const OnEvent<qzUpdateUIEvent> handler(frame, qzEVT_UPDATE_UI, [&](qzUpdateUIEvent& event) {
+        if (event.GetId() == kPlain)
+            event.Enable(text->IsModified());
+    });
+    Settle();
+    ASSERT_FALSE(bar->IsEnabled(kPlain));
+
+    // Both keys wait in the queue together, with no idle time between them.
+    const EventRecorder events(frame, {qzEVT_COMMAND_MENU_SELECTED});
+    QueueKey('X');
+    QueueKey('P', {VK_CONTROL});
+    Settle();
+    EXPECT_EQ(text->GetValue(), "x");
+    ASSERT_EQ(events.Count(), 1u);
+    EXPECT_EQ(events.Last().GetId(), kPlain);
+}
+
+TEST_F(Frame, ACommandAsksAgainAboutAnItemThatIdleTimeDisabled) {
+    bool enabled = false;
+    const OnEvent<qzUpdateUIEvent> handler(frame, qzEVT_UPDATE_UI,
+                                           [&](qzUpdateUIEvent& event) { event.Enable(enabled); });
+    Settle();
+    const EventRecorder events(frame, {qzEVT_COMMAND_MENU_SELECTED});
+    EXPECT_TRUE(frame->ProcessCommand(kCheck));
+    EXPECT_EQ(events.Count(), 0u);
+
+    enabled = true;
+    EXPECT_TRUE(frame->ProcessCommand(kCheck));
+    ASSERT_EQ(events.Count(), 1u);
+    EXPECT_TRUE(events.Last<qzCommandEvent>().IsChecked());
+}
+
 TEST_F(Frame, AnUpdateHandlerMayDeleteItsItemOrTheBar) {
     const OnEvent<qzUpdateUIEvent> handler(frame, qzEVT_UPDATE_UI, [&](qzUpdateUIEvent& event) {
         event.Enable(false);
@@ -137,6 +174,21 @@ TEST_F(Frame, AnUpdateHandlerMayDeleteItsItemOrTheBar) {
     });
     Settle();
     EXPECT_EQ(frame->GetMenuBar(), nullptr);
+}
+
+TEST_F(Frame, AnUpdateHandlerMayDeleteTheMenuItWalks) {
+    // First the nested menu, through the item that holds it; at the next idle time the File menu.
+    const OnEvent<qzUpdateUIEvent> handler(frame, qzEVT_UPDATE_UI, [&](qzUpdateUIEvent& event) {
+        if (event.GetId() == kNested)
+            bar->GetMenu(0)->Destroy(kSubMenu);
+        else if (event.GetId() == kCheck && !bar->FindItem(kSubMenu))
+            delete bar->Remove(0);
+    });
+    frame->DoMenuUpdates();
+    EXPECT_EQ(bar->FindItem(kNested), nullptr);
+    ASSERT_EQ(bar->GetMenuCount(), 1u);
+    frame->DoMenuUpdates();
+    EXPECT_EQ(bar->GetMenuCount(), 0u);
 }
 
 TEST_F(Frame, ChildFramesAreMinimizedAndBroughtBackWithIt) {

@@ -8,6 +8,7 @@
 
 #include <random>
 
+#include "support/event_recorder.h"
 #include "support/gui.h"
 #include "support/input.h"
 #include "support/pump.h"
@@ -206,8 +207,42 @@ TEST(Menu, FindsItemsAndUpdatesThemThroughTheTree) {
     EXPECT_EQ(Native(*menu), "#1 - #4(~#2 *#3 ) ");
 }
 
+TEST(Menu, AnUpdateHandlerMayDeleteTheMenuItWalks) {
+    using qz::test::OnEvent;
+    qzFrame window(nullptr, qzID_ANY, "Owner");
+    // Each while its own item is asked about: the submenu, by way of the item that holds it, and
+    // the whole menu. What comes after a deleted submenu moves up to its place and is passed over.
+    const struct {
+        int victim;
+        const char* asked;
+    } cases[] = {{2, "142"}, {1, "1"}};
+    for (const auto& test : cases) {
+        qzMenu* const menu = MenuWith(1, "a");
+        auto* const inner = new qzMenu;
+        inner->Append(2, "b");
+        inner->Append(3, "c");
+        menu->Append(4, "inner", inner);
+        menu->Append(5, "d");
+
+        std::string seen;
+        const OnEvent<qzUpdateUIEvent> handler(&window, qzEVT_UPDATE_UI, [&](qzUpdateUIEvent& e) {
+            seen += std::to_string(e.GetId());
+            if (e.GetId() == 1 && test.victim == 1)
+                delete menu;
+            else if (e.GetId() == test.victim)
+                menu->Destroy(4);
+        });
+        menu->SetInvokingWindow(&window);
+        menu->UpdateUI();
+        EXPECT_EQ(seen, test.asked);
+        if (test.victim != 1)
+            delete menu;
+    }
+}
+
 TEST(MenuBar, ItsShortcutsFollowTheLabelsOfTheWholeTree) {
     CommandFrame frame;
+    frame.Disconnect(qzID_ANY, qzEVT_UPDATE_UI); // it would relabel the items, and disable one
     qzMenu* const menu = MenuWith(1, "a\tF2");
     qzMenu* const inner = new qzMenu;
     menu->Append(9, "inner", inner);

@@ -64,7 +64,8 @@ QZ_API char* qzCopyAbsolutePath(const qzString& file);
 
 QZ_API bool qzCopyFile(const qzString& from, const qzString& to, bool overwrite = true);
 
-/// Overwrites `to`, and works across drives.
+/// Overwrites `to`, and works across drives. False, with both files left as they were, when the
+/// source cannot be removed or the target cannot be replaced.
 QZ_API bool qzRenameFile(const qzString& from, const qzString& to);
 QZ_API bool qzRemoveFile(const qzString& name);
 
