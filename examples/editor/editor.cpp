@@ -54,7 +54,11 @@ class EditorApp : public qzApp {
         SetTopWindow(frame);
         frame->Show();
 
-        m_manager->CreateDocument("", qzDOC_NEW);
+        // The files named on the command line, or else an empty document.
+        for (int i = 1; i < argc; ++i)
+            m_manager->CreateDocument(argv[i], qzDOC_SILENT);
+        if (argc < 2)
+            m_manager->CreateDocument("", qzDOC_NEW);
         return true;
     }
 
