@@ -5,6 +5,7 @@
 
 #include <qz/printing/doc_frames.h>
 #include <qz/printing/doc_manager.h>
+#include <qz/streams/file_name.h>
 #include <qz/system/config.h>
 
 #include <memory>
@@ -54,7 +55,15 @@ class EditorApp : public qzApp {
         SetTopWindow(frame);
         frame->Show();
 
-        m_manager->CreateDocument("", qzDOC_NEW);
+        // The files named on the command line, or else an empty document. The recent files must
+        // not depend on the directory that the editor was started in.
+        for (int i = 1; i < argc; ++i) {
+            qzFileName file(argv[i]);
+            file.Normalize(qzNORMALIZE_DOTS | qzNORMALIZE_ABSOLUTE);
+            m_manager->CreateDocument(file.GetFullPath(), qzDOC_SILENT);
+        }
+        if (argc < 2)
+            m_manager->CreateDocument("", qzDOC_NEW);
         return true;
     }
 

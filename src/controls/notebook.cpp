@@ -293,7 +293,8 @@ void qzNotebook::ShowPage(int page) {
     }
     if (shown)
         shown->Show();
-    if (shown)
+    // In a window that is not on the screen the focus would activate that window unseen.
+    if (shown && ::IsWindowVisible(shown->GetHWND()))
         shown->SetFocus();
 }
 

@@ -100,6 +100,28 @@ TEST_F(Notebook, TheUserTurnsPagesByMouseAndKeys) {
     ExpectOnlyVisible(0);
 }
 
+// A notebook in a frame that is not shown yet must not pull the keyboard into it, which would
+// also make that frame the active one.
+TEST_F(Notebook, PagesOfAHiddenFrameLeaveTheFocusWhereItIs) {
+    auto* field = new qzButton(panel, qzID_ANY, "Field");
+    field->SetFocus();
+    ASSERT_EQ(::GetFocus(), field->GetHWND());
+
+    auto* hidden = new qzFrame(frame, qzID_ANY, "Hidden");
+    auto* other = new qzNotebook(hidden, qzID_ANY);
+    other->AddPage(new qzPanel(other), "First");
+    other->AddPage(new qzPanel(other), "Second", true);
+    EXPECT_EQ(other->GetSelection(), 1);
+    EXPECT_EQ(::GetActiveWindow(), frame->GetHWND());
+    EXPECT_EQ(::GetFocus(), field->GetHWND());
+
+    // Once the frame shows, turning a page takes the keyboard along as before.
+    ShowAndActivate(hidden);
+    other->SetSelection(0);
+    EXPECT_EQ(::GetFocus(), other->GetPage(0)->GetHWND());
+    hidden->Destroy();
+}
+
 TEST_F(Notebook, SizesFollowThePages) {
     qzNotebookSizer sizer(book);
     EXPECT_EQ(sizer.CalcMin(), qzSize(22, 22));

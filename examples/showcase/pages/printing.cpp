@@ -4,6 +4,8 @@
 #include <qz/printing/print_dialog.h>
 #include <qz/printing/printer.h>
 
+#include <memory>
+
 namespace {
 
 using namespace showcase;
@@ -11,6 +13,7 @@ using namespace showcase;
 constexpr int kPages = 3;
 constexpr int kPageWidth = 600; // in the units that the chart is drawn in
 constexpr int kBars = 8;
+constexpr int kPageZoom = 35; // percent
 
 class ChartPrintout : public qzPrintout {
 public:
@@ -42,16 +45,15 @@ public:
 
 class PrintingPage : public qzPanel {
 public:
-    explicit PrintingPage(qzWindow* parent) : qzPanel(parent), m_preview(new ChartPrintout) {
+    explicit PrintingPage(qzWindow* parent) : qzPanel(parent) {
         auto* buttons = new qzBoxSizer(qzVERTICAL);
         AddButton(buttons, qzID_PRINT_SETUP, "Page &setup...", &PrintingPage::OnPageSetup);
         AddButton(buttons, qzID_PREVIEW, "Pre&view...", &PrintingPage::OnPreview);
         AddButton(buttons, qzID_PRINT, "&Print...", &PrintingPage::OnPrint);
 
-        m_canvas = new qzPreviewCanvas(&m_preview, this, qzDefaultPosition, qzDefaultSize,
-                                       qzSUNKEN_BORDER);
-        m_preview.SetZoom(35);
-        m_preview.SetCanvas(m_canvas);
+        m_canvas =
+            new qzPreviewCanvas(nullptr, this, qzDefaultPosition, qzDefaultSize, qzSUNKEN_BORDER);
+        ShowPreview();
 
         auto* row = new qzBoxSizer(qzHORIZONTAL);
         row->Add(m_canvas, 1, qzSF_EXPAND);
@@ -62,6 +64,17 @@ public:
     ~PrintingPage() override { m_canvas->SetPrintPreview(nullptr); }
 
 private:
+    /// On the page in the paper and orientation of the settings.
+    void ShowPreview() {
+        auto preview =
+            std::make_unique<qzWindowsPrintPreview>(new ChartPrintout, nullptr, &m_settings);
+        preview->SetZoom(kPageZoom);
+        m_canvas->SetPrintPreview(preview.get());
+        preview->SetCanvas(m_canvas);
+        m_preview = std::move(preview);
+        m_canvas->Refresh();
+    }
+
     void AddButton(qzSizer* column, int id, const char* label,
                    void (PrintingPage::*handler)(qzCommandEvent&)) {
         column->Add(new qzButton(this, id, label), 0, qzSF_EXPAND | qzSF_BOTTOM_BORDER, kGap);
@@ -72,8 +85,10 @@ private:
         qzPageSetupDialogData data(m_settings);
         data.EnableMargins(false);
         qzPageSetupDialog dialog(this, &data);
-        if (dialog.ShowModal() == qzID_OK)
-            m_settings = dialog.GetPageSetupData().GetPrintData();
+        if (dialog.ShowModal() != qzID_OK)
+            return;
+        m_settings = dialog.GetPageSetupData().GetPrintData();
+        ShowPreview();
     }
 
     void OnPreview(qzCommandEvent&) {
@@ -93,7 +108,7 @@ private:
     }
 
     qzPrintData m_settings;
-    qzWindowsPrintPreview m_preview;
+    std::unique_ptr<qzWindowsPrintPreview> m_preview;
     qzPreviewCanvas* m_canvas;
 };
 
