@@ -1,5 +1,6 @@
 #include "input.h"
 
+#include "core/handles.h"
 #include "pump.h"
 
 #include <gtest/gtest.h>
@@ -60,12 +61,11 @@ void QueueKeyChange(int virtualKey, bool down) {
 /// When the pointer or the focus enters a window, the X server reports its own keyboard, on which
 /// nothing is down, and Wine believes it. Such a report must not arrive while a key is held.
 void CatchUpWithDisplay() {
-    const HDC screen = ::GetDC(nullptr);
+    const ScreenDC screen;
     for (int round = 0; round < 2; ++round) {
         ::GetPixel(screen, 0, 0);
         ::GetQueueStatus(QS_ALLINPUT);
     }
-    ::ReleaseDC(nullptr, screen);
 }
 
 void QueueModifiers(Modifiers modifiers, bool down) {
