@@ -72,11 +72,15 @@ qzFont MakeStockFont(qzSystemFont index) {
 }
 
 qzScreenType ClassifyScreen(int width) {
-    if (width < 200)
+    // The narrowest screen of each kind, in pixels.
+    constexpr int kHandheldWidth = 200;
+    constexpr int kCompactWidth = 640;
+    constexpr int kDesktopWidth = 800;
+    if (width < kHandheldWidth)
         return qzSCREEN_TINY;
-    if (width < 640)
+    if (width < kCompactWidth)
         return qzSCREEN_HANDHELD;
-    return width < 800 ? qzSCREEN_COMPACT : qzSCREEN_DESKTOP;
+    return width < kDesktopWidth ? qzSCREEN_COMPACT : qzSCREEN_DESKTOP;
 }
 
 } // namespace

@@ -38,7 +38,8 @@ DWORD FlagOf(Button button, bool down) {
 
 /// Absolute positions run from 0 to 65535 across the screen. This aims at the middle of a pixel.
 LONG ToAbsolute(int pixel, int screenMetric) {
-    return (pixel * 0x10000 + 0x8000) / ::GetSystemMetrics(screenMetric);
+    constexpr int kAbsoluteSpan = 0x10000;
+    return (pixel * kAbsoluteSpan + kAbsoluteSpan / 2) / ::GetSystemMetrics(screenMetric);
 }
 
 /// Without the mark of an extended key, these would be the keys of the numeric pad.
