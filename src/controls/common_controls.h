@@ -32,10 +32,6 @@ long FromNativeFlags(const FlagPair (&pairs)[Count], UINT native) {
     return flags;
 }
 
-inline qzRect RectFromEdges(const RECT& rect) {
-    return qzRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
-}
-
 inline LPARAM PackSize(const qzSize& size) {
     return MAKELPARAM(size.width, size.height);
 }

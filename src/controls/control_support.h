@@ -54,13 +54,13 @@ inline DWORD ClipSiblingsStyle(long style) {
 }
 
 inline void StorePosition(const qzRect& rect, int* x, int* y) {
-    StoreIfWanted(x, rect.x);
-    StoreIfWanted(y, rect.y);
+    Store(x, rect.x);
+    Store(y, rect.y);
 }
 
 inline void StoreSize(const qzRect& rect, int* width, int* height) {
-    StoreIfWanted(width, rect.width);
-    StoreIfWanted(height, rect.height);
+    Store(width, rect.width);
+    Store(height, rect.height);
 }
 
 /// Returns the procedure that the window had.

@@ -4,13 +4,9 @@
 #include <qz/win32.h>
 #include <qz/windowing/window.h>
 
-namespace qz {
+#include "graphics/gdi_support.h"
 
-/// Stores a result for which the caller may have passed null.
-inline void StoreIfWanted(int* output, int value) {
-    if (output)
-        *output = value;
-}
+namespace qz {
 
 inline bool IsKeyDown(int virtualKey) {
     return ::GetKeyState(virtualKey) < 0;
