@@ -63,12 +63,6 @@ inline void StoreSize(const qzRect& rect, int* width, int* height) {
     Store(height, rect.height);
 }
 
-/// Returns the procedure that the window had.
-inline WNDPROC Subclass(HWND hwnd, WNDPROC procedure) {
-    return reinterpret_cast<WNDPROC>(
-        ::SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(procedure)));
-}
-
 /// The average character width and the line height of the window's font.
 qzSize GetCharSize(const qzWindow& window);
 /// The height of a bordered field with one line of text.

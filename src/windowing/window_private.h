@@ -21,6 +21,12 @@ inline int ScrollBarOf(int orientation) {
     return orientation == qzHORIZONTAL ? SB_HORZ : SB_VERT;
 }
 
+/// Returns the procedure that the window had.
+inline WNDPROC Subclass(HWND hwnd, WNDPROC procedure) {
+    return reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(procedure)));
+}
+
 inline RECT GetWindowRectOf(HWND hwnd) {
     RECT rect = {};
     ::GetWindowRect(hwnd, &rect);
