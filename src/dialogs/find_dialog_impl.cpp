@@ -105,7 +105,7 @@ void qzFindReplaceDialogImpl::Close() {
 
 void qzFindReplaceDialogImpl::SubclassDialog() {
     if (oldOwnerProcs.count(m_hwndOwner) == 0)
-        oldOwnerProcs[m_hwndOwner] = qz::Subclass(m_hwndOwner, qzFindReplaceParentProc);
+        oldOwnerProcs[m_hwndOwner] = qz::ExchangeProcedure(m_hwndOwner, qzFindReplaceParentProc);
 }
 
 void qzFindReplaceDialogImpl::ReleaseOwner() {
@@ -119,7 +119,7 @@ void qzFindReplaceDialogImpl::ReleaseOwner() {
     if (::GetWindowLongPtrA(owner, GWLP_WNDPROC) !=
         reinterpret_cast<LONG_PTR>(qzFindReplaceParentProc))
         return;
-    qz::Subclass(owner, oldOwnerProcs[owner]);
+    qz::ExchangeProcedure(owner, oldOwnerProcs[owner]);
     oldOwnerProcs.erase(owner);
 }
 

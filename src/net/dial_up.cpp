@@ -135,7 +135,7 @@ bool Manager::State::CreateHiddenWindow() {
     if (!ms_hwndRas) {
         ms_hwndRas = ::CreateWindowExA(0, qz::kWindowClass.redrawing, nullptr, 0, 0, 0, 0, 0,
                                        nullptr, nullptr, qzGetInstance(), nullptr);
-        qz::Subclass(ms_hwndRas, WindowProc);
+        qz::ExchangeProcedure(ms_hwndRas, WindowProc);
     }
     return ms_hwndRas != nullptr;
 }

@@ -82,7 +82,7 @@ void qzWindow::SubclassWin(QZHWND hwnd) {
     }
 
     // Subclassing twice must not make the library its own default procedure.
-    const WNDPROC old = qz::Subclass(hwnd, qzWndProc);
+    const WNDPROC old = qz::ExchangeProcedure(hwnd, qzWndProc);
     if (old != qzWndProc)
         m_oldWndProc = old;
 }
@@ -92,7 +92,7 @@ void qzWindow::UnsubclassWin() {
     const HWND hwnd = std::exchange(m_hWnd, nullptr);
     const WNDPROC old = std::exchange(m_oldWndProc, nullptr);
     if (old && ::IsWindow(hwnd))
-        qz::Subclass(hwnd, old);
+        qz::ExchangeProcedure(hwnd, old);
 }
 
 void qzWindow::MSWAddPart(QZHWND part) {

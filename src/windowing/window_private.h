@@ -21,8 +21,8 @@ inline int ScrollBarOf(int orientation) {
     return orientation == qzHORIZONTAL ? SB_HORZ : SB_VERT;
 }
 
-/// Returns the procedure that the window had.
-inline WNDPROC Subclass(HWND hwnd, WNDPROC procedure) {
+/// Gives the window another procedure and returns the one it had.
+inline WNDPROC ExchangeProcedure(HWND hwnd, WNDPROC procedure) {
     return reinterpret_cast<WNDPROC>(
         ::SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(procedure)));
 }
