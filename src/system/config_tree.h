@@ -3,7 +3,6 @@
 
 #include <qz/core/string.h>
 
-#include <cstring>
 #include <list>
 #include <map>
 #include <memory>
