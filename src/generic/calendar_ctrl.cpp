@@ -1,8 +1,6 @@
 // The calendar's dates, cells and input.
 #include <qz/generic/calendar_ctrl.h>
 
-#include <qz/graphics/window_dc.h>
-
 #include "windowing/window_private.h"
 #include "windowing/window_watch.h"
 
