@@ -3,6 +3,7 @@
 
 #include <qz/core/string.h>
 
+#include <cstring>
 #include <list>
 #include <map>
 #include <memory>
