@@ -29,11 +29,12 @@ qzSystemColour LastColourKnownToWindows() {
     int major = 0;
     int minor = 0;
     qzGetOsVersion(&major, &minor);
-    if (major < 4)
+    const WORD release = MAKEWORD(minor, major);
+    if (release < _WIN32_WINNT_NT4)
         return qzSYS_COLOUR_BUTTON_HIGHLIGHT;
-    if (major == 4)
+    if (release < _WIN32_WINNT_WIN2K)
         return qzSYS_COLOUR_TOOLTIP;
-    if (major == 5 && minor == 0)
+    if (release == _WIN32_WINNT_WIN2K)
         return qzSYS_COLOUR_GRADIENT_INACTIVE_CAPTION;
     return qzSYS_COLOUR_MENU_BAR;
 }

@@ -97,7 +97,10 @@ qzUxThemeEngine::AnyFunction* qzUxThemeEngine::FindFunction(const char* name) co
 bool qzCanUseInitThemeEngine() {
     OSVERSIONINFOA version = {};
     version.dwOSVersionInfoSize = sizeof version;
-    return ::GetVersionExA(&version) && version.dwMajorVersion == 5 && version.dwMinorVersion > 0 &&
+    if (!::GetVersionExA(&version))
+        return false;
+    const WORD release = MAKEWORD(version.dwMinorVersion, version.dwMajorVersion);
+    return release >= _WIN32_WINNT_WINXP && release < _WIN32_WINNT_VISTA &&
            qz::HasControls(qz::kControls600);
 }
 
