@@ -11,6 +11,8 @@ QZ_DYNAMIC_CLASS(qzChoice, qzControl)
 namespace {
 
 constexpr int kMaxVisibleItems = 10;
+/// Room beside the widest item, in average characters.
+constexpr int kSpareCharacters = 5;
 /// The position of the button-up message that a combo box sends itself when it loses the focus.
 constexpr DWORD kNowhere = 0xFFFFFFFF;
 
@@ -143,7 +145,7 @@ qzSize qzChoice::DoGetBestSize() const {
     // The height given to a native combo box includes its dropped-down list.
     const int count = GetCount();
     const int rows = count == 0 ? kMaxVisibleItems : std::min(count, kMaxVisibleItems) + 1;
-    return qzSize(GetWidestItemWidth() + 5 * qz::GetCharSize(*this).width,
+    return qzSize(GetWidestItemWidth() + kSpareCharacters * qz::GetCharSize(*this).width,
                   rows * qz::GetFieldHeight(*this));
 }
 

@@ -69,7 +69,8 @@ void qzComboBox::AdoptAttributesFromHWND() {
 
 void qzComboBox::SubclassEditField() {
     const HWND edit = MSWGetToolTipPart();
-    if (const WNDPROC native = edit ? qz::Subclass(edit, EditProc) : EditProc; native != EditProc)
+    if (const WNDPROC native = edit ? qz::ExchangeProcedure(edit, EditProc) : EditProc;
+        native != EditProc)
         g_nativeEditProc = native;
 }
 

@@ -2,26 +2,13 @@
 #pragma once
 
 #include "controls/control_support.h"
+#include "windowing/controls_version.h"
 
 #include <qz/graphics/image_list.h>
-#include <qz/windowing/app.h>
 
 #include <commctrl.h>
 
 namespace qz {
-
-/// Versions of the common controls, as qzApp::GetComCtl32Version() gives them.
-enum ControlsVersion {
-    kControls400 = 400,
-    kControls470 = 470,
-    kControls471 = 471,
-    kControls580 = 580,
-    kControls600 = 600
-};
-
-inline bool HasControls(ControlsVersion version) {
-    return qzApp::GetComCtl32Version() >= version;
-}
 
 /// A flag of the library and the one of Windows that means the same.
 struct FlagPair {
@@ -43,10 +30,6 @@ long FromNativeFlags(const FlagPair (&pairs)[Count], UINT native) {
     for (const FlagPair& pair : pairs)
         flags |= native & pair.native ? pair.library : 0;
     return flags;
-}
-
-inline qzRect RectFromEdges(const RECT& rect) {
-    return qzRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
 }
 
 inline LPARAM PackSize(const qzSize& size) {

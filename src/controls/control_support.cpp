@@ -14,6 +14,8 @@ namespace qz {
 namespace {
 
 constexpr int kFieldPadding = 8;
+/// Room beside a push button's label, in average characters.
+constexpr int kLabelSpareCharacters = 3;
 
 int MeasureMark() {
     qzScreenDC dc;
@@ -50,7 +52,8 @@ qzSize GetMarkAndLabelSize(const qzWindow& button) {
 
 qzSize GetPushButtonSize(const qzWindow& button) {
     const qzSize character = GetCharSize(button);
-    return qzSize(MeasureText(button, button.qzWindow::GetTitle()).width + 3 * character.width,
+    return qzSize(MeasureText(button, button.qzWindow::GetTitle()).width +
+                      kLabelSpareCharacters * character.width,
                   11 * (character.height + kFieldPadding) / 10);
 }
 

@@ -54,19 +54,13 @@ inline DWORD ClipSiblingsStyle(long style) {
 }
 
 inline void StorePosition(const qzRect& rect, int* x, int* y) {
-    StoreIfWanted(x, rect.x);
-    StoreIfWanted(y, rect.y);
+    Store(x, rect.x);
+    Store(y, rect.y);
 }
 
 inline void StoreSize(const qzRect& rect, int* width, int* height) {
-    StoreIfWanted(width, rect.width);
-    StoreIfWanted(height, rect.height);
-}
-
-/// Returns the procedure that the window had.
-inline WNDPROC Subclass(HWND hwnd, WNDPROC procedure) {
-    return reinterpret_cast<WNDPROC>(
-        ::SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(procedure)));
+    Store(width, rect.width);
+    Store(height, rect.height);
 }
 
 /// The average character width and the line height of the window's font.

@@ -16,6 +16,8 @@ namespace {
 
 constexpr int kMinBestRows = 3;
 constexpr int kMaxBestRows = 10;
+/// Room beside the widest item, in average characters.
+constexpr int kSpareCharacters = 3;
 constexpr int kMaxExtent = 0xFFFF;
 constexpr int kNotMeasured = -1;
 
@@ -327,7 +329,7 @@ int qzListBox::GetLargestExtent() {
 }
 
 qzSize qzListBox::DoGetBestSize() const {
-    return qzSize(GetWidestItemWidth() + 3 * qz::GetCharSize(*this).width,
+    return qzSize(GetWidestItemWidth() + kSpareCharacters * qz::GetCharSize(*this).width,
                   std::clamp(GetCount(), kMinBestRows, kMaxBestRows) * qz::GetFieldHeight(*this));
 }
 

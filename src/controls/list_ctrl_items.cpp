@@ -309,7 +309,7 @@ bool qzListCtrl::GetItemRect(long item, qzRect& rect, int part) const {
     RECT edges = {Pick(kParts, part, LVIR_BOUNDS), 0, 0, 0};
     if (!SendTo(m_hWnd, LVM_GETITEMRECT, item, &edges))
         return false;
-    rect = qz::RectFromEdges(edges);
+    rect = qz::FromRECT(edges);
     return true;
 }
 

@@ -184,7 +184,7 @@ int qzNotebook::GetRowCount() const {
 void qzNotebook::SetPageSize(const qzSize& size) {
     RECT rect = {0, 0, size.width, size.height};
     SendTo(m_hWnd, TCM_ADJUSTRECT, TRUE, &rect);
-    SetSize(qz::RectFromEdges(rect).GetSize());
+    SetSize(qz::FromRECT(rect).GetSize());
 }
 
 void qzNotebook::SetPadding(const qzSize& size) {
@@ -199,7 +199,7 @@ qzRect qzNotebook::GetPageRect() const {
     const qzSize size = GetSize();
     RECT rect = {0, 0, size.width, size.height};
     SendTo(m_hWnd, TCM_ADJUSTRECT, FALSE, &rect);
-    return qz::RectFromEdges(rect);
+    return qz::FromRECT(rect);
 }
 
 bool qzNotebook::InsertPage(int index, qzWindow* page, const qzString& text, bool select,

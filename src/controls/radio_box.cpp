@@ -129,7 +129,7 @@ bool qzRadioBox::AddButton(const qzString& label) {
 void qzRadioBox::SubclassRadioButton(QZHWND button) {
     MSWAddPart(button);
     ::SetWindowLongPtrA(button, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    const WNDPROC native = qz::Subclass(button, ButtonProc);
+    const WNDPROC native = qz::ExchangeProcedure(button, ButtonProc);
     if (!g_nativeButtonProc)
         g_nativeButtonProc = native;
 }

@@ -5,26 +5,27 @@
 #include <qz/core/translate.h>
 #include <qz/win32.h>
 
+#include "core/system_library.h"
+
 namespace {
 
 struct Library {
     const char* fileName;
-    HMODULE handle = nullptr;
+    qz::SystemLibrary module;
     bool failed = false;
 };
 
-Library g_libraries[] = {{"riched32.dll"}, {"riched20.dll"}};
+Library g_libraries[] = {{"riched32.dll", {}}, {"riched20.dll", {}}};
 bool g_noneAvailable = false;
 
 bool LoadRichEditLibrary(int version) {
     if (version != 1 && version != 2)
         return false;
     Library& library = g_libraries[version - 1];
-    if (library.handle || library.failed)
+    if (library.module.IsLoaded() || library.failed)
         return !library.failed;
 
-    library.handle = ::LoadLibraryA(library.fileName);
-    library.failed = !library.handle;
+    library.failed = !library.module.Load(library.fileName);
     if (library.failed)
         qzLogSysError(qzTranslate("Could not load Rich Edit DLL '%s'"), library.fileName);
     return !library.failed;
@@ -40,9 +41,8 @@ public:
 
     void OnExit() override {
         for (Library& library : g_libraries) {
-            if (library.handle)
-                ::FreeLibrary(library.handle);
-            library = {library.fileName};
+            library.module.Unload();
+            library.failed = false;
         }
     }
 };

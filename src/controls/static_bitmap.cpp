@@ -2,8 +2,6 @@
 
 #include "controls/control_support.h"
 
-#include <utility>
-
 namespace {
 
 constexpr int kEmptyExtent = 16;

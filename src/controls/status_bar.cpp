@@ -196,7 +196,7 @@ bool qzStatusBar::GetFieldRect(int field, qzRect& rect) const {
 
     RECT edges = {};
     SendTo(m_hWnd, SB_GETRECT, field, &edges);
-    rect = qz::RectFromEdges(edges);
+    rect = qz::FromRECT(edges);
     return true;
 }
 

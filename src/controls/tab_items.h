@@ -52,7 +52,7 @@ inline bool GetTabRect(HWND tabs, int index, qzRect& rect) {
     RECT edges = {};
     if (!SendTo(tabs, TCM_GETITEMRECT, index, &edges))
         return false;
-    rect = RectFromEdges(edges);
+    rect = FromRECT(edges);
     return true;
 }
 

@@ -317,7 +317,7 @@ bool qzToolBar::HandleSize(QZWPARAM, QZLPARAM lParam) {
     if (!SendTo(m_hWnd, TB_GETITEMRECT, 0, &edges))
         return false;
 
-    const qzRect button = qz::RectFromEdges(edges);
+    const qzRect button = qz::FromRECT(edges);
     const qzSize given(LOWORD(lParam), HIWORD(lParam));
     qzSize wanted = given;
     if (IsVertical()) {
@@ -348,7 +348,7 @@ bool qzToolBar::HandlePaint(QZWPARAM wParam, QZLPARAM lParam) {
     qzClientDC dc(this);
     dc.SetBrush(qzBrush(GetBackgroundColour(), qzSOLID));
     dc.SetPen(*qzTRANSPARENT_PEN);
-    dc.SetClippingRegion(qz::RectFromEdges(update));
+    dc.SetClippingRegion(qz::FromRECT(update));
     PaintOverPlaceholders(dc);
     return true;
 }

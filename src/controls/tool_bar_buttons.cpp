@@ -3,6 +3,7 @@
 
 #include "controls/tool_bar_tool.h"
 #include "core/handles.h"
+#include "graphics/native_bitmap.h"
 
 #include <qz/graphics/memory_dc.h>
 #include <qz/graphics/stock.h>
@@ -114,9 +115,8 @@ QZHBITMAP qzToolBar::MapBitmap(QZHBITMAP bitmap, int width, int height) {
     if (!::GetObjectA(bitmap, sizeof shape, &shape))
         return bitmap;
 
-    BITMAPINFO format = {};
-    format.bmiHeader = {
-        sizeof format.bmiHeader, shape.bmWidth, -shape.bmHeight, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    constexpr int kBitsPerQuad = 8 * sizeof(RGBQUAD);
+    BITMAPINFO format = {qz::MakeDibHeader(shape.bmWidth, -shape.bmHeight, kBitsPerQuad), {}};
     std::vector<RGBQUAD> pixels(static_cast<size_t>(shape.bmWidth) * shape.bmHeight);
     const qz::ScreenDC screen;
     if (!::GetDIBits(screen, bitmap, 0, shape.bmHeight, pixels.data(), &format, DIB_RGB_COLORS))

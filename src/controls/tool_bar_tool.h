@@ -35,7 +35,7 @@ inline qzToolBarTool& NativeTool(qzToolBarToolBase* tool) {
 inline qzRect GetButtonRect(HWND toolBar, int index) {
     RECT rect = {};
     SendTo(toolBar, TB_GETITEMRECT, index, &rect);
-    return RectFromEdges(rect);
+    return FromRECT(rect);
 }
 
 } // namespace qz

@@ -3,6 +3,7 @@
 #include <qz/core/log.h>
 #include <qz/win32.h>
 
+#include "core/code_page_encoding.h"
 #include "core/message_catalog.h"
 
 #include <clocale>
@@ -187,16 +188,7 @@ const char* qzLocale::GetString(const char* text, const char* domain) const {
 }
 
 qzFontEncoding qzLocale::GetSystemEncoding() {
-    const UINT codePage = ::GetACP();
-    if (codePage >= 1250 && codePage <= 1257)
-        return static_cast<qzFontEncoding>(qzFONTENCODING_CP1250 + (codePage - 1250));
-    switch (codePage) {
-    case 932: return qzFONTENCODING_CP932;
-    case 936: return qzFONTENCODING_CP936;
-    case 949: return qzFONTENCODING_CP949;
-    case 950: return qzFONTENCODING_CP950;
-    default: return qzFONTENCODING_SYSTEM;
-    }
+    return qz::EncodingOfCodePage(::GetACP());
 }
 
 qzString qzLocale::GetSystemEncodingName() {

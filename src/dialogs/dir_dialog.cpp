@@ -1,8 +1,7 @@
 #include <qz/dialogs/dir_dialog.h>
 
-#include <qz/windowing/app.h>
-
 #include "dialogs/system_dialog.h"
+#include "windowing/controls_version.h"
 
 #include <optional>
 #include <shlobj.h>
@@ -10,7 +9,6 @@
 namespace {
 
 constexpr unsigned kMaxStatusLength = 37;
-constexpr int kFirstVersionWithNewStyle = 500;
 
 std::optional<qzString> GetFileSystemPath(PCIDLIST_ABSOLUTE folder) {
     char path[MAX_PATH];
@@ -64,8 +62,7 @@ int qzDirDialog::ShowModal() {
     request.ulFlags = BIF_RETURNONLYFSDIRS | BIF_STATUSTEXT;
     request.lpfn = qzBrowseCallbackProc;
     request.lParam = reinterpret_cast<LPARAM>(m_path.c_str());
-    if ((m_dialogStyle & qzDD_NEW_DIALOG_STYLE) &&
-        qzApp::GetComCtl32Version() >= kFirstVersionWithNewStyle)
+    if ((m_dialogStyle & qzDD_NEW_DIALOG_STYLE) && qz::HasControls(qz::kControls500))
         request.ulFlags |= BIF_NEWDIALOGSTYLE;
 
     const PIDLIST_ABSOLUTE folder = ::SHBrowseForFolderA(&request);

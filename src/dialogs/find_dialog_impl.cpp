@@ -1,4 +1,5 @@
 #include "dialogs/find_dialog_impl.h"
+#include "windowing/window_private.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -104,8 +105,7 @@ void qzFindReplaceDialogImpl::Close() {
 
 void qzFindReplaceDialogImpl::SubclassDialog() {
     if (oldOwnerProcs.count(m_hwndOwner) == 0)
-        oldOwnerProcs[m_hwndOwner] = reinterpret_cast<WNDPROC>(::SetWindowLongPtrA(
-            m_hwndOwner, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(qzFindReplaceParentProc)));
+        oldOwnerProcs[m_hwndOwner] = qz::ExchangeProcedure(m_hwndOwner, qzFindReplaceParentProc);
 }
 
 void qzFindReplaceDialogImpl::ReleaseOwner() {
@@ -119,7 +119,7 @@ void qzFindReplaceDialogImpl::ReleaseOwner() {
     if (::GetWindowLongPtrA(owner, GWLP_WNDPROC) !=
         reinterpret_cast<LONG_PTR>(qzFindReplaceParentProc))
         return;
-    ::SetWindowLongPtrA(owner, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(oldOwnerProcs[owner]));
+    qz::ExchangeProcedure(owner, oldOwnerProcs[owner]);
     oldOwnerProcs.erase(owner);
 }
 

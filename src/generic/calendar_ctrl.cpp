@@ -1,8 +1,6 @@
 // The calendar's dates, cells and input.
 #include <qz/generic/calendar_ctrl.h>
 
-#include <qz/graphics/window_dc.h>
-
 #include "windowing/window_private.h"
 #include "windowing/window_watch.h"
 
@@ -253,9 +251,8 @@ int qzCalendarCtrl::GetWeek(const qzDateTime& date) const {
 
 bool qzCalendarCtrl::GetDateCoord(const qzDateTime& date, int* day, int* week) const {
     const bool shown = date.IsValid() && IsDateShown(date);
-    qz::StoreIfWanted(day, shown ? GetColumnOf(date) + 1 : -1);
-    qz::StoreIfWanted(week,
-                      shown ? std::max(DaysBetween(GetStartDate(), date), 0) / kColumns + 1 : -1);
+    qz::Store(day, shown ? GetColumnOf(date) + 1 : -1);
+    qz::Store(week, shown ? std::max(DaysBetween(GetStartDate(), date), 0) / kColumns + 1 : -1);
     return shown;
 }
 

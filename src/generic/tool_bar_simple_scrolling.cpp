@@ -144,18 +144,18 @@ void qzToolBarSimple::Scroll(int x, int y) {
 }
 
 void qzToolBarSimple::GetScrollPixelsPerUnit(int* x, int* y) const {
-    qz::StoreIfWanted(x, m_horizontal.pixelsPerUnit);
-    qz::StoreIfWanted(y, m_vertical.pixelsPerUnit);
+    qz::Store(x, m_horizontal.pixelsPerUnit);
+    qz::Store(y, m_vertical.pixelsPerUnit);
 }
 
 void qzToolBarSimple::ViewStart(int* x, int* y) const {
-    qz::StoreIfWanted(x, m_horizontal.position);
-    qz::StoreIfWanted(y, m_vertical.position);
+    qz::Store(x, m_horizontal.position);
+    qz::Store(y, m_vertical.position);
 }
 
 void qzToolBarSimple::GetVirtualSize(int* width, int* height) const {
-    qz::StoreIfWanted(width, m_horizontal.pixelsPerUnit * m_horizontal.units);
-    qz::StoreIfWanted(height, m_vertical.pixelsPerUnit * m_vertical.units);
+    qz::Store(width, m_horizontal.pixelsPerUnit * m_horizontal.units);
+    qz::Store(height, m_vertical.pixelsPerUnit * m_vertical.units);
 }
 
 int qzToolBarSimple::GetScrollPageSize(int orientation) const {

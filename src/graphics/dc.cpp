@@ -46,12 +46,6 @@ void ReplaceTool(HDC dc, Tool& current, const Tool& replacement, QZHANDLE& old) 
         old = ::SelectObject(dc, handle);
 }
 
-TEXTMETRICA MetricsOf(HDC dc) {
-    TEXTMETRICA metrics = {};
-    ::GetTextMetricsA(dc, &metrics);
-    return metrics;
-}
-
 } // namespace
 
 QZ_ABSTRACT_CLASS(qzDC, qzDCBase)
@@ -235,11 +229,11 @@ void qzDC::DestroyClippingRegion() {
 }
 
 qzCoord qzDC::GetCharHeight() const {
-    return MetricsOf(m_hDC).tmHeight;
+    return qz::TextMetricsOf(m_hDC).tmHeight;
 }
 
 qzCoord qzDC::GetCharWidth() const {
-    return MetricsOf(m_hDC).tmAveCharWidth;
+    return qz::TextMetricsOf(m_hDC).tmAveCharWidth;
 }
 
 void qzDC::DoGetTextExtent(const qzString& text, qzCoord* width, qzCoord* height, qzCoord* descent,
@@ -249,7 +243,7 @@ void qzDC::DoGetTextExtent(const qzString& text, qzCoord* width, qzCoord* height
     ::GetTextExtentPointA(m_hDC, text.c_str(), static_cast<int>(text.Length()), &extent);
     qz::Store(width, height, qzSize(extent.cx, extent.cy));
     if (descent || externalLeading) {
-        const TEXTMETRICA metrics = MetricsOf(m_hDC);
+        const TEXTMETRICA metrics = qz::TextMetricsOf(m_hDC);
         qz::Store<qzCoord>(descent, metrics.tmDescent);
         qz::Store<qzCoord>(externalLeading, metrics.tmExternalLeading);
     }

@@ -3,6 +3,8 @@
 #include <qz/core/translate.h>
 #include <qz/graphics/font_mapper.h>
 
+#include "core/code_page_encoding.h"
+
 #include <cstdlib>
 #include <string_view>
 
@@ -75,18 +77,6 @@ qzFontEncoding FromIsoPart(unsigned long part) {
     return exists ? static_cast<qzFontEncoding>(part) : qzFONTENCODING_SYSTEM;
 }
 
-qzFontEncoding FromCodePage(unsigned long page) {
-    if (page >= 1250 && page <= 1257)
-        return static_cast<qzFontEncoding>(qzFONTENCODING_CP1250 + (page - 1250));
-    switch (page) {
-    case 932: return qzFONTENCODING_CP932;
-    case 936: return qzFONTENCODING_CP936;
-    case 949: return qzFONTENCODING_CP949;
-    case 950: return qzFONTENCODING_CP950;
-    default: return qzFONTENCODING_SYSTEM;
-    }
-}
-
 const qz::NamedEncoding* FindNamed(qzFontEncoding encoding) {
     for (const qz::NamedEncoding& row : qz::kNamedEncodings)
         if (row.encoding == encoding)
@@ -110,7 +100,7 @@ qzFontEncoding qz::ParseCharsetName(const qzString& charset) {
         return FromIsoPart(LeadingNumber(name));
     if (Skip(name, "WINDOWS") || Skip(name, "CP")) {
         Skip(name, "-");
-        return FromCodePage(LeadingNumber(name));
+        return qz::EncodingOfCodePage(LeadingNumber(name));
     }
     return qzFONTENCODING_SYSTEM;
 }

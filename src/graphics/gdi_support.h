@@ -20,9 +20,14 @@ inline int Truncate(double value) {
     return value > INT_MIN ? static_cast<int>(value) : INT_MIN;
 }
 
-/// Fills an output that the caller may have left out.
 template <typename T>
-void Store(T* output, T value) {
+struct TypeOf {
+    using Type = T;
+};
+
+/// Fills an output that the caller may have left out. The output alone decides the type.
+template <typename T>
+void Store(T* output, typename TypeOf<T>::Type value) {
     if (output)
         *output = value;
 }
@@ -50,6 +55,12 @@ inline const POINT* ToPOINTs(const qzPoint* points) {
 /// A horizontal and a vertical capability of a device, such as HORZRES and VERTRES.
 inline qzSize GetCaps(HDC dc, int horizontal, int vertical) {
     return {::GetDeviceCaps(dc, horizontal), ::GetDeviceCaps(dc, vertical)};
+}
+
+inline TEXTMETRICA TextMetricsOf(HDC dc) {
+    TEXTMETRICA metrics = {};
+    ::GetTextMetricsA(dc, &metrics);
+    return metrics;
 }
 
 inline int DepthOf(HDC dc) {

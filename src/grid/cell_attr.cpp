@@ -74,8 +74,8 @@ bool qzGridCellAttr::HasAlignment() const {
 }
 
 void qzGridCellAttr::GetSize(int* rows, int* cols) const {
-    qz::StoreIfWanted(rows, m_sizeRows);
-    qz::StoreIfWanted(cols, m_sizeCols);
+    qz::Store(rows, m_sizeRows);
+    qz::Store(cols, m_sizeCols);
 }
 
 const qzColour& qzGridCellAttr::GetTextColour() const {
@@ -98,8 +98,8 @@ const qzFont& qzGridCellAttr::GetFont() const {
 
 void qzGridCellAttr::GetAlignment(int* horizontal, int* vertical) const {
     if (HasAlignment()) {
-        qz::StoreIfWanted(horizontal, m_horizontalAlign);
-        qz::StoreIfWanted(vertical, m_verticalAlign);
+        qz::Store(horizontal, m_horizontalAlign);
+        qz::Store(vertical, m_verticalAlign);
     } else if (GetFallback()) {
         GetFallback()->GetAlignment(horizontal, vertical);
     }

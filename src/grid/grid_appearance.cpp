@@ -41,8 +41,8 @@ void qzGrid::SetRowLabelValue(int row, const qzString& label) {
 }
 
 void qzGrid::GetRowLabelAlignment(int* horizontal, int* vertical) const {
-    qz::StoreIfWanted(horizontal, m_rowLabelHorizAlign);
-    qz::StoreIfWanted(vertical, m_rowLabelVertAlign);
+    qz::Store(horizontal, m_rowLabelHorizAlign);
+    qz::Store(vertical, m_rowLabelVertAlign);
 }
 
 void qzGrid::SetRowLabelAlignment(int horizontal, int vertical) {
@@ -63,8 +63,8 @@ void qzGrid::SetColLabelValue(int col, const qzString& label) {
 }
 
 void qzGrid::GetColLabelAlignment(int* horizontal, int* vertical) const {
-    qz::StoreIfWanted(horizontal, m_colLabelHorizAlign);
-    qz::StoreIfWanted(vertical, m_colLabelVertAlign);
+    qz::Store(horizontal, m_colLabelHorizAlign);
+    qz::Store(vertical, m_colLabelVertAlign);
 }
 
 void qzGrid::SetColLabelAlignment(int horizontal, int vertical) {

@@ -5,6 +5,8 @@
 #include "html/drawing_state.h"
 #include "html/lengths.h"
 
+#include <utility>
+
 namespace {
 
 constexpr int kCellsInRun = 64;

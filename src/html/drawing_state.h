@@ -4,7 +4,6 @@
 #include <qz/html/cell.h>
 
 #include <typeinfo>
-#include <utility>
 
 namespace qz {
 

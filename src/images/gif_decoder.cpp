@@ -19,7 +19,16 @@ constexpr int kGraphicControlLabel = 0xF9;
 constexpr int kHasColourTable = 0x80;
 constexpr int kIsInterlaced = 0x40;
 constexpr int kHasTransparency = 0x01;
+/// The low bits of a colour table's flags, n for a table of 2^(n+1) colours.
+constexpr int kColourTableSizeMask = 0x07;
+constexpr int kDisposalShift = 2;
+constexpr int kDisposalMask = 0x07;
 constexpr int kMillisecondsPerTick = 10;
+
+// The fixed parts of the blocks, in bytes.
+constexpr unsigned kHeaderSize = 13; // with the logical screen descriptor
+constexpr unsigned kGraphicControlSize = 6;
+constexpr unsigned kDescriptorSize = 9;
 
 /// What a graphic control extension says about the next frame.
 struct FrameControl {
@@ -83,7 +92,7 @@ private:
     }
 
     bool ReadHeader() {
-        ByteReader fields = ReadFields(13);
+        ByteReader fields = ReadFields(kHeaderSize);
         fields.Skip(3); // "GIF"
         const qzUint8* version = fields.ReadBytes(3);
         const unsigned width = fields.Read16();
@@ -105,7 +114,7 @@ private:
     bool ReadColourTable(int flags, ColourTable& colours) {
         if (!(flags & kHasColourTable))
             return true;
-        const unsigned size = sizeof(Rgb) * (2 << (flags & 7));
+        const unsigned size = sizeof(Rgb) * (2 << (flags & kColourTableSizeMask));
         colours = {};
         return m_source.Read(colours.data(), size) == size;
     }
@@ -115,18 +124,18 @@ private:
             SkipSubBlocks(m_source);
             return true;
         }
-        ByteReader fields = ReadFields(6);
+        ByteReader fields = ReadFields(kGraphicControlSize);
         fields.Skip(1); // block size
         const int flags = fields.Read8();
         m_control.delay = kMillisecondsPerTick * fields.Read16();
         const int transparent = fields.Read8();
         m_control.transparent = flags & kHasTransparency ? transparent : -1;
-        m_control.disposal = (flags >> 2 & 7) - 1;
+        m_control.disposal = (flags >> kDisposalShift & kDisposalMask) - 1;
         return fields.Skip(1); // terminator
     }
 
     bool ReadDescriptor(GIFImage& frame) {
-        ByteReader fields = ReadFields(9);
+        ByteReader fields = ReadFields(kDescriptorSize);
         frame.left = fields.Read16();
         frame.top = fields.Read16();
         frame.width = fields.Read16();

@@ -6,7 +6,6 @@
 #include "images/codec_support.h"
 #include "images/graphics_bridge.h"
 
-#include <algorithm>
 #include <vector>
 
 using namespace qz;

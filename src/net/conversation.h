@@ -6,6 +6,7 @@
 #include "net/ipc_wire.h"
 
 #include <deque>
+#include <optional>
 
 namespace qz {
 

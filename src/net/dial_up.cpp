@@ -8,6 +8,7 @@
 
 #include "net/dial_up_state.h"
 #include "windowing/window_classes.h"
+#include "windowing/window_private.h"
 
 #include <ras.h>
 #include <raserror.h>
@@ -134,7 +135,7 @@ bool Manager::State::CreateHiddenWindow() {
     if (!ms_hwndRas) {
         ms_hwndRas = ::CreateWindowExA(0, qz::kWindowClass.redrawing, nullptr, 0, 0, 0, 0, 0,
                                        nullptr, nullptr, qzGetInstance(), nullptr);
-        ::SetWindowLongPtrA(ms_hwndRas, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(WindowProc));
+        qz::ExchangeProcedure(ms_hwndRas, WindowProc);
     }
     return ms_hwndRas != nullptr;
 }

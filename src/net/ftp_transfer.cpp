@@ -24,6 +24,8 @@ constexpr long kDownloadTimeout = 60;
 constexpr int kUnknownSize = -1;
 constexpr int kDecimal = 10;
 constexpr int kAnyBase = 0;
+/// The reply to ABOR when no transfer was running.
+constexpr const char* kNoTransferToAbort = "225";
 
 int ParseSize(const char* text, int base) {
     char* end;
@@ -187,7 +189,7 @@ bool qzFTP::Abort() {
     char reply = SendCommand("ABOR");
     data->Close();
     // The first reply ends the transfer, either way, unless it says that there was none to end.
-    if (reply != kFtpNoReply && !m_lastResult.StartsWith("225"))
+    if (reply != kFtpNoReply && !m_lastResult.StartsWith(kNoTransferToAbort))
         reply = GetResult();
     return reply == kFtpCompleted;
 }

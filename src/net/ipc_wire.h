@@ -4,8 +4,6 @@
 
 #include <qz/net/ipc.h>
 
-#include <optional>
-
 namespace qz {
 
 enum class IpcCode : qzUint8 {

@@ -14,6 +14,7 @@
 #include "system/config_syntax.h"
 #include "system/config_tree.h"
 
+#include <cstring>
 #include <string>
 
 namespace {

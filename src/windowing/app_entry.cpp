@@ -20,6 +20,7 @@
 
 #include "core/handles.h"
 #include "core/system_library.h"
+#include "windowing/controls_version.h"
 #include "windowing/window_classes.h"
 
 QZHINSTANCE qzhInstance = nullptr;
@@ -94,8 +95,8 @@ int ProbeComCtl32Version() {
         return static_cast<int>(version.dwMajorVersion * 100 + version.dwMinorVersion);
 
     if (!::GetProcAddress(module, "InitCommonControlsEx"))
-        return 400;
-    return ::GetProcAddress(module, "InitializeFlatSB") ? 471 : 470;
+        return qz::kControls400;
+    return ::GetProcAddress(module, "InitializeFlatSB") ? qz::kControls471 : qz::kControls470;
 }
 
 bool IsFrameOrDialog(const qzWindow& window) {

@@ -136,8 +136,8 @@ qzToolBar* qzFrame::CreateToolBar(long style, qzWindowID id, const qzString& nam
 void qzFrame::DoGetClientSize(int* width, int* height) const {
     const RECT native = qz::GetClientRectOf(m_hWnd);
     const qzPoint origin = GetClientAreaOrigin();
-    qz::StoreIfWanted(width, native.right - origin.x);
-    qz::StoreIfWanted(height, native.bottom - origin.y - ClientHeightOf(GetStatusBar()));
+    qz::Store(width, native.right - origin.x);
+    qz::Store(height, native.bottom - origin.y - ClientHeightOf(GetStatusBar()));
 }
 
 void qzFrame::DoSetClientSize(int width, int height) {

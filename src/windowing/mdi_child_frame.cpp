@@ -171,8 +171,8 @@ void qzMDIChildFrame::DoGetPosition(int* x, int* y) const {
     const RECT rect = qz::GetWindowRectOf(m_hWnd);
     POINT corner = {rect.left, rect.top};
     ::ScreenToClient(GetClientHWND(), &corner);
-    qz::StoreIfWanted(x, corner.x);
-    qz::StoreIfWanted(y, corner.y);
+    qz::Store(x, corner.x);
+    qz::Store(y, corner.y);
 }
 
 /// The client window lies beside the parent's tool bar already.

@@ -153,8 +153,8 @@ QZHWND qzPopupWindow::MSWGetParent() const {
 
 void qzPopupWindow::DoGetPosition(int* x, int* y) const {
     const RECT rect = qz::GetWindowRectOf(m_hWnd);
-    qz::StoreIfWanted(x, rect.left);
-    qz::StoreIfWanted(y, rect.top);
+    qz::Store(x, rect.left);
+    qz::Store(y, rect.top);
 }
 
 void qzPopupWindow::DoSetClientSize(int width, int height) {

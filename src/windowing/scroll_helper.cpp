@@ -252,8 +252,8 @@ int qzScrollHelper::CalcScrollInc(qzScrollWinEvent& event) {
 }
 
 void qzScrollHelper::GetScrollPixelsPerUnit(int* x, int* y) const {
-    qz::StoreIfWanted(x, m_horizontal.pixelsPerUnit);
-    qz::StoreIfWanted(y, m_vertical.pixelsPerUnit);
+    qz::Store(x, m_horizontal.pixelsPerUnit);
+    qz::Store(y, m_vertical.pixelsPerUnit);
 }
 
 void qzScrollHelper::EnableScrolling(bool x, bool y) {
@@ -262,8 +262,8 @@ void qzScrollHelper::EnableScrolling(bool x, bool y) {
 }
 
 void qzScrollHelper::GetViewStart(int* x, int* y) const {
-    qz::StoreIfWanted(x, m_horizontal.start);
-    qz::StoreIfWanted(y, m_vertical.start);
+    qz::Store(x, m_horizontal.start);
+    qz::Store(y, m_vertical.start);
 }
 
 qzPoint qzScrollHelper::GetViewStart() const {
@@ -281,13 +281,13 @@ void qzScrollHelper::SetScrollPageSize(int orientation, int size) {
 }
 
 void qzScrollHelper::DoCalcScrolledPosition(int x, int y, int* windowX, int* windowY) const {
-    qz::StoreIfWanted(windowX, x - m_horizontal.GetOffset());
-    qz::StoreIfWanted(windowY, y - m_vertical.GetOffset());
+    qz::Store(windowX, x - m_horizontal.GetOffset());
+    qz::Store(windowY, y - m_vertical.GetOffset());
 }
 
 void qzScrollHelper::DoCalcUnscrolledPosition(int x, int y, int* virtualX, int* virtualY) const {
-    qz::StoreIfWanted(virtualX, x + m_horizontal.GetOffset());
-    qz::StoreIfWanted(virtualY, y + m_vertical.GetOffset());
+    qz::Store(virtualX, x + m_horizontal.GetOffset());
+    qz::Store(virtualY, y + m_vertical.GetOffset());
 }
 
 qzPoint qzScrollHelper::CalcScrolledPosition(const qzPoint& point) const {

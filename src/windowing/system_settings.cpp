@@ -29,11 +29,12 @@ qzSystemColour LastColourKnownToWindows() {
     int major = 0;
     int minor = 0;
     qzGetOsVersion(&major, &minor);
-    if (major < 4)
+    const WORD release = MAKEWORD(minor, major);
+    if (release < _WIN32_WINNT_NT4)
         return qzSYS_COLOUR_BUTTON_HIGHLIGHT;
-    if (major == 4)
+    if (release < _WIN32_WINNT_WIN2K)
         return qzSYS_COLOUR_TOOLTIP;
-    if (major == 5 && minor == 0)
+    if (release == _WIN32_WINNT_WIN2K)
         return qzSYS_COLOUR_GRADIENT_INACTIVE_CAPTION;
     return qzSYS_COLOUR_MENU_BAR;
 }
@@ -72,11 +73,15 @@ qzFont MakeStockFont(qzSystemFont index) {
 }
 
 qzScreenType ClassifyScreen(int width) {
-    if (width < 200)
+    // The narrowest screen of each kind, in pixels.
+    constexpr int kHandheldWidth = 200;
+    constexpr int kCompactWidth = 640;
+    constexpr int kDesktopWidth = 800;
+    if (width < kHandheldWidth)
         return qzSCREEN_TINY;
-    if (width < 640)
+    if (width < kCompactWidth)
         return qzSCREEN_HANDHELD;
-    return width < 800 ? qzSCREEN_COMPACT : qzSCREEN_DESKTOP;
+    return width < kDesktopWidth ? qzSCREEN_COMPACT : qzSCREEN_DESKTOP;
 }
 
 } // namespace

@@ -1,9 +1,9 @@
 #include <qz/windowing/theme_engine.h>
 
 #include <qz/core/module.h>
-#include <qz/windowing/app.h>
 
 #include "core/system_library.h"
+#include "windowing/controls_version.h"
 
 #include <algorithm>
 #include <cstring>
@@ -12,8 +12,6 @@
 qzUxThemeEngine* g_pThemeEngine = nullptr;
 
 namespace {
-
-constexpr int kThemedControlsVersion = 600;
 
 constexpr const char* kFunctionNames[] = {"OpenThemeData",
                                           "CloseThemeData",
@@ -99,8 +97,11 @@ qzUxThemeEngine::AnyFunction* qzUxThemeEngine::FindFunction(const char* name) co
 bool qzCanUseInitThemeEngine() {
     OSVERSIONINFOA version = {};
     version.dwOSVersionInfoSize = sizeof version;
-    return ::GetVersionExA(&version) && version.dwMajorVersion == 5 && version.dwMinorVersion > 0 &&
-           qzApp::GetComCtl32Version() >= kThemedControlsVersion;
+    if (!::GetVersionExA(&version))
+        return false;
+    const WORD release = MAKEWORD(version.dwMinorVersion, version.dwMajorVersion);
+    return release >= _WIN32_WINNT_WINXP && release < _WIN32_WINNT_VISTA &&
+           qz::HasControls(qz::kControls600);
 }
 
 class qzUxThemeModule : public qzModule {

@@ -2,8 +2,8 @@
 
 #include "core/handles.h"
 #include "windowing/control_bridge.h"
+#include "windowing/controls_version.h"
 
-#include <qz/windowing/app.h>
 #include <qz/windowing/window.h>
 
 #include <commctrl.h>
@@ -13,8 +13,6 @@ QZ_ABSTRACT_CLASS(qzToolTip, qzObject)
 QZHWND qzToolTip::ms_hwndTT = nullptr;
 
 namespace {
-
-constexpr int kFirstVersionThatWraps = 470;
 
 LRESULT SendToShared(UINT message, WPARAM wParam, LPARAM lParam) {
     const HWND shared = qzToolTip::GetToolTipCtrl();
@@ -93,7 +91,7 @@ bool qzToolTip::AddTool(QZHWND hwnd) {
 void qzToolTip::FoldLines() {
     if (m_text.Find('\n') == qzNOT_FOUND)
         return;
-    if (qzApp::GetComCtl32Version() >= kFirstVersionThatWraps)
+    if (qz::HasControls(qz::kControls470))
         WrapAtWidthOf(m_text.BeforeFirst('\n'));
     m_text.Replace("\n", " ");
 }

@@ -36,7 +36,20 @@ HWND HiddenParentWindowHandle() {
 
 /// The template of a dialog without controls, menu, class or title.
 struct alignas(DWORD) EmptyDialogTemplate {
-    explicit EmptyDialogTemplate(DWORD style) : header{style, 0, 0, 34, 22, 144, 75} {}
+    // In dialog units, until PlaceDialog() gives the window its place.
+    static constexpr short kPlaceholderLeft = 34;
+    static constexpr short kPlaceholderTop = 22;
+    static constexpr short kPlaceholderWidth = 144;
+    static constexpr short kPlaceholderHeight = 75;
+
+    explicit EmptyDialogTemplate(DWORD style)
+        : header{style,
+                 0,
+                 0,
+                 kPlaceholderLeft,
+                 kPlaceholderTop,
+                 kPlaceholderWidth,
+                 kPlaceholderHeight} {}
 
     DLGTEMPLATE header;
     WORD menu = 0;

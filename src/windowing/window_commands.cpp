@@ -61,9 +61,7 @@ bool DrawMenuItem(const DRAWITEMSTRUCT& request) {
     if (!item)
         return false;
     qzDCTemp dc(request.hDC);
-    const RECT& box = request.rcItem;
-    return item->OnDrawItem(dc,
-                            qzRect(box.left, box.top, box.right - box.left, box.bottom - box.top),
+    return item->OnDrawItem(dc, qz::FromRECT(request.rcItem),
                             static_cast<qzOwnerDrawn::qzODAction>(request.itemAction),
                             static_cast<qzOwnerDrawn::qzODStatus>(request.itemState));
 }

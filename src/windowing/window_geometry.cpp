@@ -22,8 +22,8 @@ POINT GetNativePosition(const qzWindow& window) {
 void ConvertPoint(decltype(&::ClientToScreen) convert, HWND hwnd, int* x, int* y) {
     POINT point = {x ? *x : 0, y ? *y : 0};
     convert(hwnd, &point);
-    qz::StoreIfWanted(x, point.x);
-    qz::StoreIfWanted(y, point.y);
+    qz::Store(x, point.x);
+    qz::Store(y, point.y);
 }
 
 } // namespace
@@ -31,20 +31,20 @@ void ConvertPoint(decltype(&::ClientToScreen) convert, HWND hwnd, int* x, int* y
 void qzWindow::DoGetPosition(int* x, int* y) const {
     const POINT corner = GetNativePosition(*this);
     const qzPoint origin = !IsTopLevel() && m_parent ? m_parent->GetClientAreaOrigin() : qzPoint();
-    qz::StoreIfWanted(x, corner.x - origin.x);
-    qz::StoreIfWanted(y, corner.y - origin.y);
+    qz::Store(x, corner.x - origin.x);
+    qz::Store(y, corner.y - origin.y);
 }
 
 void qzWindow::DoGetSize(int* width, int* height) const {
     const RECT rect = qz::GetWindowRectOf(m_hWnd);
-    qz::StoreIfWanted(width, rect.right - rect.left);
-    qz::StoreIfWanted(height, rect.bottom - rect.top);
+    qz::Store(width, rect.right - rect.left);
+    qz::Store(height, rect.bottom - rect.top);
 }
 
 void qzWindow::DoGetClientSize(int* width, int* height) const {
     const RECT rect = qz::GetClientRectOf(m_hWnd);
-    qz::StoreIfWanted(width, rect.right);
-    qz::StoreIfWanted(height, rect.bottom);
+    qz::Store(width, rect.right);
+    qz::Store(height, rect.bottom);
 }
 
 void qzWindow::DoClientToScreen(int* x, int* y) const {

@@ -31,11 +31,6 @@ void Erase(HandleMap& map, HWND hwnd, const qzWindow* window) {
         map.erase(entry);
 }
 
-WNDPROC ExchangeProcedure(HWND hwnd, WNDPROC procedure) {
-    return reinterpret_cast<WNDPROC>(
-        ::SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(procedure)));
-}
-
 qzWindow* g_windowBeingCreated = nullptr;
 
 } // namespace
@@ -87,7 +82,7 @@ void qzWindow::SubclassWin(QZHWND hwnd) {
     }
 
     // Subclassing twice must not make the library its own default procedure.
-    const WNDPROC old = ExchangeProcedure(hwnd, qzWndProc);
+    const WNDPROC old = qz::ExchangeProcedure(hwnd, qzWndProc);
     if (old != qzWndProc)
         m_oldWndProc = old;
 }
@@ -97,7 +92,7 @@ void qzWindow::UnsubclassWin() {
     const HWND hwnd = std::exchange(m_hWnd, nullptr);
     const WNDPROC old = std::exchange(m_oldWndProc, nullptr);
     if (old && ::IsWindow(hwnd))
-        ExchangeProcedure(hwnd, old);
+        qz::ExchangeProcedure(hwnd, old);
 }
 
 void qzWindow::MSWAddPart(QZHWND part) {

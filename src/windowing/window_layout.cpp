@@ -202,8 +202,8 @@ void qzWindowBase::MoveConstraint(int x, int y) {
 void qzWindowBase::GetSizeConstraint(int* width, int* height) const {
     if (!m_constraints)
         return GetSize(width, height);
-    qz::StoreIfWanted(width, m_constraints->width.GetValue());
-    qz::StoreIfWanted(height, m_constraints->height.GetValue());
+    qz::Store(width, m_constraints->width.GetValue());
+    qz::Store(height, m_constraints->height.GetValue());
 }
 
 void qzWindowBase::GetClientSizeConstraint(int* width, int* height) const {
@@ -216,6 +216,6 @@ void qzWindowBase::GetClientSizeConstraint(int* width, int* height) const {
 void qzWindowBase::GetPositionConstraint(int* x, int* y) const {
     if (!m_constraints)
         return GetPosition(x, y);
-    qz::StoreIfWanted(x, m_constraints->left.GetValue());
-    qz::StoreIfWanted(y, m_constraints->top.GetValue());
+    qz::Store(x, m_constraints->left.GetValue());
+    qz::Store(y, m_constraints->top.GetValue());
 }

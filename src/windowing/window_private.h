@@ -4,13 +4,9 @@
 #include <qz/win32.h>
 #include <qz/windowing/window.h>
 
-namespace qz {
+#include "graphics/gdi_support.h"
 
-/// Stores a result for which the caller may have passed null.
-inline void StoreIfWanted(int* output, int value) {
-    if (output)
-        *output = value;
-}
+namespace qz {
 
 inline bool IsKeyDown(int virtualKey) {
     return ::GetKeyState(virtualKey) < 0;
@@ -23,6 +19,12 @@ inline UINT GetModifierFlags() {
 
 inline int ScrollBarOf(int orientation) {
     return orientation == qzHORIZONTAL ? SB_HORZ : SB_VERT;
+}
+
+/// Gives the window another procedure and returns the one it had.
+inline WNDPROC ExchangeProcedure(HWND hwnd, WNDPROC procedure) {
+    return reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(procedure)));
 }
 
 inline RECT GetWindowRectOf(HWND hwnd) {

@@ -153,8 +153,8 @@ qzSize qzWindowBase::DoGetVirtualSize() const {
 
 void qzWindowBase::GetVirtualSize(int* width, int* height) const {
     const qzSize size = DoGetVirtualSize();
-    qz::StoreIfWanted(width, size.width);
-    qz::StoreIfWanted(height, size.height);
+    qz::Store(width, size.width);
+    qz::Store(height, size.height);
 }
 
 qzSize qzWindowBase::GetBestVirtualSize() const {
@@ -163,8 +163,8 @@ qzSize qzWindowBase::GetBestVirtualSize() const {
 
 void qzWindowBase::GetBestSize(int* width, int* height) const {
     const qzSize size = DoGetBestSize();
-    qz::StoreIfWanted(width, size.width);
-    qz::StoreIfWanted(height, size.height);
+    qz::Store(width, size.width);
+    qz::Store(height, size.height);
 }
 
 qzSize qzWindowBase::DoGetBestSize() const {

@@ -9,16 +9,6 @@
 
 #include <shellapi.h>
 
-namespace {
-
-TEXTMETRICA GetMetrics(HDC dc) {
-    TEXTMETRICA metrics = {};
-    ::GetTextMetricsA(dc, &metrics);
-    return metrics;
-}
-
-} // namespace
-
 bool qzWindow::Show(bool show) {
     if (!qzWindowBase::Show(show))
         return false;
@@ -116,11 +106,11 @@ bool qzWindow::SetFont(const qzFont& font) {
 }
 
 int qzWindow::GetCharHeight() const {
-    return GetMetrics(qz::BorrowedDC(m_hWnd)).tmHeight;
+    return qz::TextMetricsOf(qz::BorrowedDC(m_hWnd)).tmHeight;
 }
 
 int qzWindow::GetCharWidth() const {
-    return GetMetrics(qz::BorrowedDC(m_hWnd)).tmAveCharWidth;
+    return qz::TextMetricsOf(qz::BorrowedDC(m_hWnd)).tmAveCharWidth;
 }
 
 void qzWindow::GetTextExtent(const qzString& text, int* width, int* height, int* descent,
@@ -129,20 +119,20 @@ void qzWindow::GetTextExtent(const qzString& text, int* width, int* height, int*
     const qz::ScopedSelect selected(dc, (font ? *font : m_font).GetHFONT());
     SIZE extent = {};
     ::GetTextExtentPointA(dc, text.c_str(), static_cast<int>(text.length()), &extent);
-    const TEXTMETRICA metrics = GetMetrics(dc);
+    const TEXTMETRICA metrics = qz::TextMetricsOf(dc);
 
-    qz::StoreIfWanted(width, extent.cx);
-    qz::StoreIfWanted(height, text.IsEmpty() ? metrics.tmHeight : extent.cy);
-    qz::StoreIfWanted(descent, metrics.tmDescent);
-    qz::StoreIfWanted(externalLeading, metrics.tmExternalLeading);
+    qz::Store(width, extent.cx);
+    qz::Store(height, text.IsEmpty() ? metrics.tmHeight : extent.cy);
+    qz::Store(descent, metrics.tmDescent);
+    qz::Store(externalLeading, metrics.tmExternalLeading);
 }
 
 void qzGetCharSize(QZHWND hwnd, int* width, int* height, const qzFont* font) {
     const qz::BorrowedDC dc(hwnd);
     const qz::ScopedSelect selected(dc, font ? font->GetHFONT() : nullptr);
-    const TEXTMETRICA metrics = GetMetrics(dc);
-    qz::StoreIfWanted(width, metrics.tmAveCharWidth);
-    qz::StoreIfWanted(height, metrics.tmHeight + metrics.tmExternalLeading);
+    const TEXTMETRICA metrics = qz::TextMetricsOf(dc);
+    qz::Store(width, metrics.tmAveCharWidth);
+    qz::Store(height, metrics.tmHeight + metrics.tmExternalLeading);
 }
 
 void qzWindow::SetDropTarget(qzDropTarget* target) {

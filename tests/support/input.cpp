@@ -1,5 +1,6 @@
 #include "input.h"
 
+#include "core/handles.h"
 #include "pump.h"
 
 #include <gtest/gtest.h>
@@ -37,7 +38,8 @@ DWORD FlagOf(Button button, bool down) {
 
 /// Absolute positions run from 0 to 65535 across the screen. This aims at the middle of a pixel.
 LONG ToAbsolute(int pixel, int screenMetric) {
-    return (pixel * 0x10000 + 0x8000) / ::GetSystemMetrics(screenMetric);
+    constexpr int kAbsoluteSpan = 0x10000;
+    return (pixel * kAbsoluteSpan + kAbsoluteSpan / 2) / ::GetSystemMetrics(screenMetric);
 }
 
 /// Without the mark of an extended key, these would be the keys of the numeric pad.
@@ -60,12 +62,11 @@ void QueueKeyChange(int virtualKey, bool down) {
 /// When the pointer or the focus enters a window, the X server reports its own keyboard, on which
 /// nothing is down, and Wine believes it. Such a report must not arrive while a key is held.
 void CatchUpWithDisplay() {
-    const HDC screen = ::GetDC(nullptr);
+    const ScreenDC screen;
     for (int round = 0; round < 2; ++round) {
         ::GetPixel(screen, 0, 0);
         ::GetQueueStatus(QS_ALLINPUT);
     }
-    ::ReleaseDC(nullptr, screen);
 }
 
 void QueueModifiers(Modifiers modifiers, bool down) {

@@ -9,6 +9,10 @@ namespace qz::test {
 namespace {
 
 constexpr qzUint32 kMaskColour = 0x010203;
+constexpr int kBitmapFileHeaderSize = 14;
+/// An icon file starts with a directory of 6 bytes and 16 for each picture.
+constexpr int kIconDirectorySize = 6;
+constexpr int kIconEntrySize = 16;
 constexpr std::pair<char, qzUint32> kLetters[] = {
     {'K', 0x000000}, {'W', 0xFFFFFF}, {'R', 0xFF0000}, {'G', 0x00FF00},
     {'B', 0x0000FF}, {'M', 0xFF00FF}, {'L', 0xC0C0C0},
@@ -150,12 +154,12 @@ std::string Dib(int width, int height, int bits, int compression, const std::str
     const qzInt64 colours = bits <= 8 ? table.size() / 4 : 0;
     return Longs({headerSize, width, height}) + Words({1, bits}) +
            Longs({compression, qzInt64(rows.size()), 0, 0, colours, 0}) +
-           std::string(headerSize - 40, '\x55') + table + rows;
+           std::string(headerSize - kBitmapInfoHeaderSize, '\x55') + table + rows;
 }
 
 std::string BmpFile(int width, int height, int bits, int compression, const std::string& table,
                     const std::string& rows, int headerSize) {
-    const qzInt64 offset = 14 + headerSize + table.size();
+    const qzInt64 offset = kBitmapFileHeaderSize + headerSize + table.size();
     return "BM" + Longs({offset + qzInt64(rows.size()), 0, offset}) +
            Dib(width, height, bits, compression, table, rows, headerSize);
 }
@@ -168,7 +172,8 @@ std::string IconFile(const std::vector<IconPicture>& pictures, int type) {
         directory +=
             Bytes({picture.image.GetWidth(), picture.image.GetHeight(), picture.colourCount, 0}) +
             Words({picture.hotSpotX, picture.hotSpotY}) +
-            Longs({qzInt64(dib.size()), qzInt64(6 + 16 * pictures.size() + data.size())});
+            Longs({qzInt64(dib.size()),
+                   qzInt64(kIconDirectorySize + kIconEntrySize * pictures.size() + data.size())});
         data += dib;
     }
     return directory + data;

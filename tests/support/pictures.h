@@ -35,11 +35,14 @@ std::string Patched(std::string bytes, size_t offset, const std::string& patch);
 /// A colour table of K, W, R and G.
 std::string FourColours();
 
+/// The size of the first version of a bitmap's header, and the least there is.
+constexpr int kBitmapInfoHeaderSize = 40;
+
 /// `table` holds the colours or the masks.
 std::string Dib(int width, int height, int bits, int compression, const std::string& table,
-                const std::string& rows, int headerSize = 40);
+                const std::string& rows, int headerSize = kBitmapInfoHeaderSize);
 std::string BmpFile(int width, int height, int bits, int compression, const std::string& table,
-                    const std::string& rows, int headerSize = 40);
+                    const std::string& rows, int headerSize = kBitmapInfoHeaderSize);
 
 struct IconPicture {
     qzImage image;

@@ -5,6 +5,7 @@
 #include <qz/win32.h>
 
 #include "gui.h"
+#include "window_pixels.h"
 
 #include <vector>
 
@@ -66,15 +67,7 @@ public:
     qzMemoryDC dc;
 
 private:
-    BITMAPINFO Format() const {
-        BITMAPINFO format = {};
-        format.bmiHeader.biSize = sizeof format.bmiHeader;
-        format.bmiHeader.biWidth = bitmap.GetWidth();
-        format.bmiHeader.biHeight = -bitmap.GetHeight();
-        format.bmiHeader.biPlanes = 1;
-        format.bmiHeader.biBitCount = 32;
-        return format;
-    }
+    BITMAPINFO Format() const { return TopDownFormat(bitmap.GetSize()); }
 };
 
 inline qzRect BoundsOf(const qzDC& dc) {

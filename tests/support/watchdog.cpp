@@ -14,7 +14,9 @@ constexpr unsigned kTicksPerSecond = 1000 / kTick;
 constexpr unsigned kTicksToAnswer = 8 * kTicksPerSecond;
 constexpr int kMessageBoxTextId = 0xFFFF;
 
-std::atomic<unsigned> ticksLeft{120 * kTicksPerSecond};
+constexpr unsigned kDefaultTimeLimit = 120;
+
+std::atomic<unsigned> ticksLeft{kDefaultTimeLimit * kTicksPerSecond};
 
 bool IsOurMessageBox(HWND window) {
     DWORD process = 0;

@@ -15,12 +15,7 @@ WindowPixels::WindowPixels(const qzWindow* window) {
     m_size = qzSize(client.right, client.bottom);
     m_pixels.resize(m_size.width * m_size.height);
 
-    BITMAPINFO format = {};
-    format.bmiHeader.biSize = sizeof format.bmiHeader;
-    format.bmiHeader.biWidth = m_size.width;
-    format.bmiHeader.biHeight = -m_size.height;
-    format.bmiHeader.biPlanes = 1;
-    format.bmiHeader.biBitCount = 32;
+    const BITMAPINFO format = TopDownFormat(m_size);
     void* bits = nullptr;
     const UniqueBitmap copy(
         ::CreateDIBSection(nullptr, &format, DIB_RGB_COLORS, &bits, nullptr, 0));

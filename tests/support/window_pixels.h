@@ -10,6 +10,17 @@
 
 namespace qz::test {
 
+/// The format of pixels of 32 bits, row by row from the top.
+inline BITMAPINFO TopDownFormat(const qzSize& size) {
+    BITMAPINFO format = {};
+    format.bmiHeader.biSize = sizeof format.bmiHeader;
+    format.bmiHeader.biWidth = size.width;
+    format.bmiHeader.biHeight = -size.height;
+    format.bmiHeader.biPlanes = 1;
+    format.bmiHeader.biBitCount = 32;
+    return format;
+}
+
 /// A copy of a window's client area, with its children, after all waiting painting is done.
 class WindowPixels {
 public:
