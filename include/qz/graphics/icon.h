@@ -16,9 +16,9 @@ public:
                     int desiredWidth = -1, int desiredHeight = -1);
     /// These two keep `qzIcon("name", type, width)` from being taken for an X bitmap.
     qzIcon(const qzString& name, qzBitmapType type, int desiredWidth = -1, int desiredHeight = -1)
-        : qzIcon(name, long{type}, desiredWidth, desiredHeight) {}
+        : qzIcon(name, static_cast<long>(type), desiredWidth, desiredHeight) {}
     qzIcon(const char* name, qzBitmapType type, int desiredWidth = -1, int desiredHeight = -1)
-        : qzIcon(qzString(name), long{type}, desiredWidth, desiredHeight) {}
+        : qzIcon(qzString(name), static_cast<long>(type), desiredWidth, desiredHeight) {}
     qzIcon(const char* const* xpm);
     explicit qzIcon(const qzBitmap& bitmap);
     qzIcon(const qzIcon& icon);
