@@ -45,15 +45,23 @@ qzFileConfigEntry& qzFileConfigGroup::AddEntry(const qzString& name) {
     return entry;
 }
 
+std::pair<qzFileConfigEntry*, bool> qzFileConfigGroup::FindOrAddEntry(const qzString& name) {
+    const auto [entry, added] = m_entries.FindOrAdd(name);
+    if (added)
+        entry->name = name;
+    return {entry, added};
+}
+
 qzFileConfigGroup* qzFileConfigGroup::FindSubgroup(const qzString& name) {
     const auto* const found = m_subgroups.Find(name);
     return found ? found->get() : nullptr;
 }
 
 qzFileConfigGroup& qzFileConfigGroup::FindOrAddSubgroup(const qzString& name) {
-    if (qzFileConfigGroup* const found = FindSubgroup(name))
-        return *found;
-    return *m_subgroups.Add(name, std::make_unique<qzFileConfigGroup>(this, name, m_lines));
+    const auto [group, added] = m_subgroups.FindOrAdd(name);
+    if (added)
+        *group = std::make_unique<qzFileConfigGroup>(this, name, m_lines);
+    return **group;
 }
 
 void qzFileConfigGroup::AdoptHeader(ConfigLine line) {

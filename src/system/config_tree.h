@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 /// The lines that will be written back, without their line ends.
@@ -55,6 +56,16 @@ public:
     Item& Add(const qzString& name, Item item) {
         m_cursorIndex = 0;
         return m_items.emplace(name, std::move(item)).first->second;
+    }
+
+    /// The item of that name, made first if there is none, with whether it was made. One search
+    /// serves both, which halves the comparisons of reading a file.
+    std::pair<Item*, bool> FindOrAdd(const qzString& name) {
+        const auto place = m_items.lower_bound(name);
+        if (place != m_items.end() && !m_items.key_comp()(name, place->first))
+            return {&place->second, false};
+        m_cursorIndex = 0;
+        return {&m_items.emplace_hint(place, name, Item())->second, true};
     }
 
     /// The name must be known.
@@ -116,6 +127,8 @@ public:
 
     qzFileConfigEntry* FindEntry(const qzString& name) { return m_entries.Find(name); }
     qzFileConfigEntry& AddEntry(const qzString& name);
+    /// The entry of that name, added if there is none, with whether it was added.
+    std::pair<qzFileConfigEntry*, bool> FindOrAddEntry(const qzString& name);
     qzFileConfigGroup* FindSubgroup(const qzString& name);
     qzFileConfigGroup& FindOrAddSubgroup(const qzString& name);
 

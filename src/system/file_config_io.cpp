@@ -114,19 +114,18 @@ private:
         if (immutable)
             name.erase(0, 1);
 
-        qzFileConfigEntry* const known = m_group->FindEntry(name);
-        qzFileConfigEntry& entry = known ? *known : m_group->AddEntry(name);
-        if (!known)
-            entry.lineNumber = m_lineNumber;
-        if (!known || MayOverride(entry, name)) {
+        const auto [entry, added] = m_group->FindOrAddEntry(name);
+        if (added)
+            entry->lineNumber = m_lineNumber;
+        if (added || MayOverride(*entry, name)) {
             text = SkipSpace(text + 1);
-            entry.value = m_escaped ? qz::UnescapeConfigValue(text) : qzString(text);
-            entry.immutable |= immutable;
+            entry->value = m_escaped ? qz::UnescapeConfigValue(text) : qzString(text);
+            entry->immutable |= immutable;
         }
 
         // Even an ignored line belongs to its entry, or it would outlive the entry or its group.
         if (IsLocal())
-            m_group->AdoptEntryLine(entry, m_line);
+            m_group->AdoptEntryLine(*entry, m_line);
         return true;
     }
 
