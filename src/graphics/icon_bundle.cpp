@@ -4,6 +4,7 @@
 #include <qz/core/translate.h>
 #include <qz/graphics/bitmap.h>
 #include <qz/images/image.h>
+#include <qz/streams/file_stream.h>
 
 #include "graphics/native_bitmap.h"
 
@@ -18,13 +19,27 @@ void qzIconBundle::AddIcon(const qzIcon& icon) {
 }
 
 void qzIconBundle::AddIcon(const qzString& file, long type) {
-    const int count = qzImage::GetImageCount(file, type);
+    qzFileInputStream device(file);
+    if (!device.IsOpened())
+        return;
+    qzBufferedInputStream stream(device);
+    // An animated cursor may claim 2^31 frames in a few bytes. A broken picture can read to the
+    // end of the data and still have good ones after it, but two in a row mean the pictures
+    // have run out.
+    const int count = qzImage::GetImageCount(stream, type);
+    bool hasReachedTheEnd = false;
     for (int i = 0; i < count; ++i) {
-        const qzImage image(file, type, i);
-        if (image.Ok())
+        stream.SeekI(0);
+        qzImage image;
+        if (image.LoadFile(stream, type, i)) {
             AddIcon(qzIcon(qzBitmap(image)));
-        else
-            qzLogError(qzTranslate("Failed to load image %d from file '%s'."), i, file.c_str());
+            hasReachedTheEnd = false;
+            continue;
+        }
+        qzLogError(qzTranslate("Failed to load image %d from file '%s'."), i, file.c_str());
+        if (hasReachedTheEnd && stream.Eof())
+            break;
+        hasReachedTheEnd = stream.Eof();
     }
 }
 

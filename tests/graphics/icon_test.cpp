@@ -179,6 +179,23 @@ TEST(IconBundle, HoldsOneIconForEachSize) {
     EXPECT_EQ(&bundle.GetIcon(16), &qzNullIcon);
 }
 
+TEST(IconBundle, StopsWhereTheFramesOfAnAnimatedCursorRunOut) {
+    qzInitAllImageHandlers();
+    const TempFolder folder;
+    constexpr size_t kFirstPictureOffset = 6 + 12; // in the directory's first entry
+    const std::string broken = Patched(IconFile({{Square(8)}}), kFirstPictureOffset, Longs({1}));
+    const std::string file =
+        AniFile({IconFile({{Square(16)}}), broken, IconFile({{Square(32, "G")}})}, 0x7FFFFFFF);
+    const std::string path = folder.Write("a.ani", file);
+    const LogCapture log;
+    const qzIconBundle bundle(path.c_str(), qzBITMAP_TYPE_ANI);
+
+    EXPECT_EQ(bundle.GetIconCount(), 2u);
+    EXPECT_EQ(Drawn(bundle.GetIcon(32), 1), "G");
+    EXPECT_TRUE(log.Contains("Failed to load image 1 from"));
+    EXPECT_FALSE(log.Contains("Failed to load image 5 from"));
+}
+
 TEST(IconArray, SurvivesSelfAssignmentAndClampsRemoval) {
     qzIconArray icons;
     icons.Add(qzIcon(qzBitmap(Square(4))), 3);

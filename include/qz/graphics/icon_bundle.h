@@ -23,6 +23,8 @@ public:
     /// Replaces the icon of the same size, if there is one.
     void AddIcon(const qzIcon& icon);
     /// Adds every image of the file, which a registered image handler must be able to read.
+    /// Each image that fails is logged; two in a row that run into the end of the file end the
+    /// loading, whatever number of images the file claims.
     void AddIcon(const qzString& file, long type);
 
     /// The icon of that size, else the one of the system's icon size, else the first, else
