@@ -73,6 +73,36 @@ Seeds TiffSeeds() {
                     "-colors 9 -define tiff:tile-geometry=16x16 -compress Zip tif"});
 }
 
+/// The pixels of all the frames of a GIF file. A few bytes may lawfully describe blank frames of
+/// 100 megapixels, and building such images takes longer than a case may.
+qzUint64 GifPixels(const std::string& file) {
+    constexpr size_t kScreenEnd = 13;
+    constexpr unsigned kHasColourTable = 0x80;
+    const auto byte = [&](size_t at) { return at < file.size() ? qzUint8(file[at]) : 0u; };
+    const auto word = [&](size_t at) { return byte(at) | byte(at + 1) << 8; };
+    const auto table = [](unsigned flags) {
+        return flags & kHasColourTable ? 6u << (flags & 7) : 0;
+    };
+
+    qzUint64 pixels = 0;
+    for (size_t at = kScreenEnd + table(byte(10)); at < file.size();) {
+        const char kind = file[at];
+        if (kind == ',') {
+            pixels += qzUint64{word(at + 5)} * word(at + 7);
+            at += 10 + table(byte(at + 9)) + 1; // the descriptor, its colours, the code size
+        } else if (kind == '!') {
+            at += 2;
+        } else {
+            ++at; // fillers, and whatever ends the file for the decoder
+            continue;
+        }
+        for (; byte(at) != 0; at += 1 + byte(at)) // sub-blocks
+            ;
+        ++at;
+    }
+    return pixels;
+}
+
 void Read(const std::string& input, qzBitmapType type) {
     if (!qzImage::FindHandler(type))
         qzInitAllImageHandlers();
@@ -102,6 +132,9 @@ QZ_FUZZ_TARGET(Ani, AniSeeds) {
 }
 
 QZ_FUZZ_TARGET(Gif, GifSeeds) {
+    constexpr qzUint64 kMostPixels = 1 << 22;
+    if (GifPixels(input) > kMostPixels)
+        return;
     Read(input, qzBITMAP_TYPE_GIF);
     qzMemoryInputStream stream(input.data(), input.size());
     qzGIFDecoder(&stream, true).ReadGIF();
