@@ -43,7 +43,7 @@ protected:
         const When drop([&] { return target->hovers > before; },
                         [&] {
                             if (key)
-                                ::keybd_event(static_cast<BYTE>(key), 0, 0, 0);
+                                HoldKey(key);
                             QueueMouseButton(button, false);
                         });
         const qzDragResult result = source.DoDragDrop(flags);
