@@ -32,15 +32,6 @@ qzMenu* FindMenu(qzMenu* menu, HMENU native) {
     return nullptr;
 }
 
-/// Windows announces a menu of the bar before it opens, and before an accelerator meets its item,
-/// which may have been disabled only until a change made since the last idle time.
-void UpdateMenuOfBar(qzFrame& frame, HMENU native) {
-    const qzMenuBar* bar = frame.GetMenuBar();
-    for (size_t position = 0; bar && position < bar->GetMenuCount(); ++position)
-        if (qzMenu* menu = FindMenu(bar->GetMenu(position), native))
-            return frame.DoMenuUpdates(menu, qzFindFocusDescendant(&frame));
-}
-
 } // namespace
 
 QZ_DYNAMIC_CLASS(qzFrame, qzTopLevelWindow)
@@ -212,6 +203,15 @@ bool qzFrame::HandleMenuSelect(QZWORD item, QZWORD flags, QZHMENU menu) {
     return SendOwnEvent(event);
 }
 
+// Windows announces a menu of the bar before it opens, and before an accelerator meets its item,
+// which may have been disabled only until a change made since the last idle time.
+void qzFrame::HandleInitMenuPopup(QZHMENU native) {
+    const qzMenuBar* bar = GetMenuBar();
+    for (size_t position = 0; bar && position < bar->GetMenuCount(); ++position)
+        if (qzMenu* menu = FindMenu(bar->GetMenu(position), native))
+            return DoMenuUpdates(menu, qzFindFocusDescendant(this));
+}
+
 bool qzFrame::HandleMenuLoop(const qzEventType& type, QZWORD isPopup) {
     qzMenuEvent event(type, isPopup ? -1 : 0);
     return SendOwnEvent(event);
@@ -232,7 +232,7 @@ bool qzFrame::RouteFrameMessage(QZUINT message, QZWPARAM wParam, QZLPARAM lParam
         return HandleMenuSelect(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HMENU>(lParam));
     case WM_ENTERMENULOOP: return HandleMenuLoop(qzEVT_MENU_OPEN, LOWORD(wParam));
     case WM_EXITMENULOOP: return HandleMenuLoop(qzEVT_MENU_CLOSE, LOWORD(wParam));
-    case WM_INITMENUPOPUP: UpdateMenuOfBar(*this, reinterpret_cast<HMENU>(wParam)); return false;
+    case WM_INITMENUPOPUP: HandleInitMenuPopup(reinterpret_cast<HMENU>(wParam)); return false;
     default: return false;
     }
 }

@@ -274,8 +274,12 @@ bool qzMDIParentFrame::ActivateChildWithId(QZWORD id) {
     return false;
 }
 
+qzFrame* qzMDIParentFrame::GetDisplayedMenuOwner() {
+    return m_parentFrameActive ? static_cast<qzFrame*>(this) : m_currentChild;
+}
+
 bool qzMDIParentFrame::RouteMenuSelect(QZWPARAM wParam, QZLPARAM lParam) {
-    qzFrame* owner = m_parentFrameActive ? static_cast<qzFrame*>(this) : m_currentChild;
+    qzFrame* owner = GetDisplayedMenuOwner();
     return owner &&
            owner->HandleMenuSelect(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HMENU>(lParam));
 }
@@ -298,6 +302,13 @@ QZLRESULT qzMDIParentFrame::MSWWindowProc(QZUINT message, QZWPARAM wParam, QZLPA
     case WM_MENUSELECT:
         if (RouteMenuSelect(wParam, lParam) || !self)
             return 0;
+        break;
+    case WM_INITMENUPOPUP:
+        // The child whose bar is displayed says what its items may do.
+        if (qzFrame* owner = GetDisplayedMenuOwner(); owner && owner != this) {
+            owner->HandleInitMenuPopup(reinterpret_cast<HMENU>(wParam));
+            return self ? MSWDefWindowProc(message, wParam, lParam) : 0;
+        }
         break;
     }
     return qzFrame::MSWWindowProc(message, wParam, lParam);

@@ -148,6 +148,32 @@ TEST_F(Mdi, CommandsAndHelpGoToTheOwnerOfTheDisplayedMenu) {
     EXPECT_EQ(atParent.Last().GetId(), kParentCommand);
 }
 
+// The parent's shortcut meets its item in the child's bar, which Windows consults before it sends
+// the command.
+TEST_F(Mdi, AParentShortcutMeetsTheChildsBarAsItIsNow) {
+    constexpr int kSave = 300;
+    parent->GetMenuBar()->GetMenu(0)->Append(kSave, "&Save\tCtrl+S");
+    qzMDIChildFrame* child = AddChild("Child");
+    auto* bar = new qzMenuBar;
+    bar->Append(new qzMenu, "&File");
+    bar->GetMenu(0)->Append(kSave, "&Save");
+    child->SetMenuBar(bar);
+    bool modified = false;
+    const OnEvent<qzUpdateUIEvent> handler(parent, qzEVT_UPDATE_UI, [&](qzUpdateUIEvent& event) {
+        if (event.GetId() == kSave)
+            event.Enable(modified);
+    });
+    Settle();
+    ASSERT_FALSE(bar->IsEnabled(kSave));
+
+    const EventRecorder events(parent, {qzEVT_COMMAND_MENU_SELECTED});
+    modified = true;
+    QueueKey('S', {VK_CONTROL});
+    Settle();
+    ASSERT_EQ(events.Count(), 1u);
+    EXPECT_EQ(events.Last().GetId(), kSave);
+}
+
 TEST_F(Mdi, ChildrenAreArrangedAndSwitched) {
     qzMDIChildFrame* one = AddChild("One");
     qzMDIChildFrame* two = AddChild("Two");

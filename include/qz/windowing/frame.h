@@ -142,6 +142,8 @@ public:
     bool HandleSize(int width, int height, QZUINT type);
     bool HandleCommand(QZWORD id, QZWORD code, QZHWND control);
     bool HandleMenuSelect(QZWORD item, QZWORD flags, QZHMENU menu);
+    /// Brings the items of `menu`, if it is in this frame's bar, up to date.
+    void HandleInitMenuPopup(QZHMENU menu);
     bool HandleMenuLoop(const qzEventType& type, QZWORD isPopup);
 
 protected:

@@ -83,6 +83,8 @@ private:
     QZHWND GetClientHWND() const;
     QZLRESULT SendToClient(QZUINT message, QZWPARAM wParam = 0, QZLPARAM lParam = 0) const;
     bool ActivateChildWithId(QZWORD id);
+    /// This frame or the active child: whichever's bar is displayed.
+    qzFrame* GetDisplayedMenuOwner();
     bool RouteMenuSelect(QZWPARAM wParam, QZLPARAM lParam);
 
     QZHMENU GetNativeWindowMenu() const;
