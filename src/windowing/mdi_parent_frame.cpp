@@ -284,6 +284,14 @@ bool qzMDIParentFrame::RouteMenuSelect(QZWPARAM wParam, QZLPARAM lParam) {
            owner->HandleMenuSelect(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HMENU>(lParam));
 }
 
+bool qzMDIParentFrame::RouteInitMenuPopup(QZWPARAM wParam) {
+    qzFrame* owner = GetDisplayedMenuOwner();
+    if (!owner || owner == this)
+        return false;
+    owner->HandleInitMenuPopup(reinterpret_cast<HMENU>(wParam));
+    return true;
+}
+
 QZLRESULT qzMDIParentFrame::MSWWindowProc(QZUINT message, QZWPARAM wParam, QZLPARAM lParam) {
     const qz::WindowWatch self(this);
     const auto other = reinterpret_cast<HWND>(lParam);
@@ -304,11 +312,8 @@ QZLRESULT qzMDIParentFrame::MSWWindowProc(QZUINT message, QZWPARAM wParam, QZLPA
             return 0;
         break;
     case WM_INITMENUPOPUP:
-        // The child whose bar is displayed says what its items may do.
-        if (qzFrame* owner = GetDisplayedMenuOwner(); owner && owner != this) {
-            owner->HandleInitMenuPopup(reinterpret_cast<HMENU>(wParam));
+        if (RouteInitMenuPopup(wParam))
             return self ? MSWDefWindowProc(message, wParam, lParam) : 0;
-        }
         break;
     }
     return qzFrame::MSWWindowProc(message, wParam, lParam);

@@ -142,8 +142,9 @@ public:
     bool HandleSize(int width, int height, QZUINT type);
     bool HandleCommand(QZWORD id, QZWORD code, QZHWND control);
     bool HandleMenuSelect(QZWORD item, QZWORD flags, QZHMENU menu);
-    /// Brings the items of `menu`, if it is in this frame's bar, up to date.
-    void HandleInitMenuPopup(QZHMENU menu);
+    /// If `native` is a menu of this frame's bar, sends qzEVT_UPDATE_UI for its items, as
+    /// DoMenuUpdates() does, and applies the answers.
+    void HandleInitMenuPopup(QZHMENU native);
     bool HandleMenuLoop(const qzEventType& type, QZWORD isPopup);
 
 protected:

@@ -83,9 +83,12 @@ private:
     QZHWND GetClientHWND() const;
     QZLRESULT SendToClient(QZUINT message, QZWPARAM wParam = 0, QZLPARAM lParam = 0) const;
     bool ActivateChildWithId(QZWORD id);
-    /// This frame or the active child: whichever's bar is displayed.
+    /// Where menu commands and help go: this frame while its own bar is displayed, else the active
+    /// child, which may have no bar.
     qzFrame* GetDisplayedMenuOwner();
     bool RouteMenuSelect(QZWPARAM wParam, QZLPARAM lParam);
+    /// Has the active child bring its menu up to date; false if this frame's own bar is displayed.
+    bool RouteInitMenuPopup(QZWPARAM wParam);
 
     QZHMENU GetNativeWindowMenu() const;
     void ShowMenu(QZHMENU menu);
