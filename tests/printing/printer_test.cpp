@@ -75,6 +75,55 @@ TEST_F(Printer, SettlesThePageRange) {
     EXPECT_FALSE(qzWindowsPrinter().Print(frame, nullptr, false));
 }
 
+TEST_F(Printer, PrintsThePagesCountedWhenPrepared) {
+    const struct {
+        PageInfo offered;
+        bool prompt;
+        std::function<void(PRINTDLGA&)> choose;
+        const char* pages;
+    } cases[] = {
+        {{1, 3, 1, 3}, false, nullptr, "1 2 3 4 "},
+        {{1, 32000, 1, 1}, false, nullptr, "1 2 3 4 "},
+        {{1, 3, 1, 3}, true, [](PRINTDLGA& dialog) { dialog.Flags &= ~PD_PAGENUMS; }, "1 2 3 4 "},
+        {{1, 3, 1, 3},
+         true,
+         [](PRINTDLGA& dialog) {
+             dialog.Flags |= PD_PAGENUMS;
+             dialog.nFromPage = 2;
+             dialog.nToPage = 3;
+         },
+         "2 3 "},
+        {{1, 32000, 1, 1},
+         true,
+         [](PRINTDLGA& dialog) {
+             dialog.Flags |= PD_PAGENUMS;
+             dialog.nFromPage = 3;
+             dialog.nToPage = 9;
+         },
+         "3 4 "},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.pages);
+        RecordingPrintout printout(row.offered);
+        printout.paginated = PageInfo{1, 4, 1, 4};
+        printout.lastPage = 9;
+        const ScriptedPrintDialog dialog(row.choose ? row.choose : [](PRINTDLGA&) {});
+        EXPECT_EQ(Print(printout, 1, row.prompt), qzPRINT_OK);
+        EXPECT_EQ(printout.calls, "prepare begin < " + std::string(row.pages) + "> end");
+    }
+
+    RecordingPrintout four({1, 3, 1, 3});
+    four.paginated = PageInfo{1, 4, 1, 4};
+    four.lastPage = 4;
+    EXPECT_EQ(Print(four), qzPRINT_OK);
+    EXPECT_EQ(printer.ReadPages(), Strings({"Sheet 1", "Sheet 2", "Sheet 3", "Sheet 4"}));
+
+    RecordingPrintout none;
+    none.paginated = PageInfo{0, 0, 0, 0};
+    EXPECT_EQ(Print(none), qzPRINT_FAILED);
+    EXPECT_EQ(none.calls, "prepare");
+}
+
 TEST_F(Printer, StopsAtACancelAndEndsEveryDocument) {
     const std::pair<std::string, std::string> cancelAfterThen[] = {
         {"prepare begin", " end"},
