@@ -76,38 +76,27 @@ TEST_F(Printer, SettlesThePageRange) {
 }
 
 TEST_F(Printer, PrintsThePagesCountedWhenPrepared) {
+    // A range of 0 to 0 is "all pages" in the print dialog, which only a prompt shows.
     const struct {
         PageInfo offered;
         bool prompt;
-        std::function<void(PRINTDLGA&)> choose;
+        int from, to;
         const char* pages;
-    } cases[] = {
-        {{1, 3, 1, 3}, false, nullptr, "1 2 3 4 "},
-        {{1, 32000, 1, 1}, false, nullptr, "1 2 3 4 "},
-        {{1, 3, 1, 3}, true, [](PRINTDLGA& dialog) { dialog.Flags &= ~PD_PAGENUMS; }, "1 2 3 4 "},
-        {{1, 3, 1, 3},
-         true,
-         [](PRINTDLGA& dialog) {
-             dialog.Flags |= PD_PAGENUMS;
-             dialog.nFromPage = 2;
-             dialog.nToPage = 3;
-         },
-         "2 3 "},
-        {{1, 32000, 1, 1},
-         true,
-         [](PRINTDLGA& dialog) {
-             dialog.Flags |= PD_PAGENUMS;
-             dialog.nFromPage = 3;
-             dialog.nToPage = 9;
-         },
-         "3 4 "},
-    };
+    } cases[] = {{{1, 3, 1, 3}, false, 0, 0, "1 2 3 4 "},
+                 {{1, 32000, 1, 1}, false, 0, 0, "1 2 3 4 "},
+                 {{1, 3, 1, 3}, true, 0, 0, "1 2 3 4 "},
+                 {{1, 3, 1, 3}, true, 2, 3, "2 3 "},
+                 {{1, 32000, 1, 1}, true, 3, 9, "3 4 "}};
     for (const auto& row : cases) {
         SCOPED_TRACE(row.pages);
+        const ScriptedPrintDialog dialog([&row](PRINTDLGA& record) {
+            record.Flags = row.from == 0 ? record.Flags & ~PD_PAGENUMS : record.Flags | PD_PAGENUMS;
+            record.nFromPage = static_cast<WORD>(row.from);
+            record.nToPage = static_cast<WORD>(row.to);
+        });
         RecordingPrintout printout(row.offered);
         printout.paginated = PageInfo{1, 4, 1, 4};
         printout.lastPage = 9;
-        const ScriptedPrintDialog dialog(row.choose ? row.choose : [](PRINTDLGA&) {});
         EXPECT_EQ(Print(printout, 1, row.prompt), qzPRINT_OK);
         EXPECT_EQ(printout.calls, "prepare begin < " + std::string(row.pages) + "> end");
     }
