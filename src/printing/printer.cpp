@@ -97,8 +97,13 @@ bool qzWindowsPrinter::Print(qzWindow* parent, qzPrintout* printout, bool prompt
 
     printout->SetIsPreview(false);
     const PageInfo offered = AskPageInfo(*printout);
-    if (!SettlePageRange(offered))
-        return Fail();
+    // A printout that counts its pages when it is prepared may not know them yet. The dialog then
+    // offers no range, and the answer once it has been prepared decides whether there are pages.
+    const PageInfo callers{0, 0, m_dialogData.GetFromPage(), m_dialogData.GetToPage()};
+    if (offered.maxPage != 0)
+        SettlePageRange(offered);
+    else
+        m_dialogData.EnablePageNumbers(false);
 
     const std::unique_ptr<qzDC> dc(ObtainDC(parent, prompt));
     if (!dc)
@@ -113,7 +118,7 @@ bool qzWindowsPrinter::Print(qzWindow* parent, qzPrintout* printout, bool prompt
     printout->SetTargetDC(dc.get());
     const qzBusyCursor busy;
     printout->OnPreparePrinting();
-    if (Repaginate(*printout, offered, choice))
+    if (Repaginate(*printout, offered, choice, callers))
         RunJob(parent, *printout, *dc);
     else
         Fail();
@@ -149,11 +154,11 @@ bool qzWindowsPrinter::SettlePageRange(PageInfo pages) {
     return true;
 }
 
-bool qzWindowsPrinter::Repaginate(qzPrintout& printout, const PageInfo& offered,
-                                  RangeChoice choice) {
+bool qzWindowsPrinter::Repaginate(qzPrintout& printout, const PageInfo& offered, RangeChoice choice,
+                                  const PageInfo& callers) {
     PageInfo pages = AskPageInfo(printout);
-    if (pages.minPage == offered.minPage && pages.maxPage == offered.maxPage &&
-        pages.from == offered.from && pages.to == offered.to)
+    if (offered.maxPage != 0 && pages.minPage == offered.minPage &&
+        pages.maxPage == offered.maxPage && pages.from == offered.from && pages.to == offered.to)
         return true;
 
     // What the user chose in the dialog still holds, within the pages that there now are.
@@ -163,6 +168,11 @@ bool qzWindowsPrinter::Repaginate(qzPrintout& printout, const PageInfo& offered,
     } else if (choice == RangeChoice::AllPages && pages.minPage != 0) {
         pages.from = pages.minPage;
         pages.to = pages.maxPage;
+    } else if (choice == RangeChoice::Printout) {
+        // Where the printout leaves the range to the data, it means the caller's, not the one
+        // settled from the answer that it has now taken back.
+        m_dialogData.SetFromPage(callers.from);
+        m_dialogData.SetToPage(callers.to);
     }
     return SettlePageRange(pages);
 }

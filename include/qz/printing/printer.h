@@ -83,8 +83,10 @@ private:
 
     static PageInfo AskPageInfo(qzPrintout& printout);
     bool SettlePageRange(PageInfo pages);
-    /// Takes the printout's answer once it has paginated. False if it has no pages.
-    bool Repaginate(qzPrintout& printout, const PageInfo& offered, RangeChoice choice);
+    /// Takes the printout's answer once it has paginated. False if it has no pages. `callers`
+    /// holds the range that the data had before the job.
+    bool Repaginate(qzPrintout& printout, const PageInfo& offered, RangeChoice choice,
+                    const PageInfo& callers);
     qzDC* ObtainDC(qzWindow* parent, bool prompt);
     void RunJob(qzWindow* parent, qzPrintout& printout, qzDC& dc);
     void PrintCopies(qzPrintout& printout, qzDC& dc);

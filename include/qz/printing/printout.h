@@ -37,8 +37,10 @@ public:
     virtual bool HasPage(int page);
     /// Draws on GetTargetDC(). False ends the copy and makes the job count as cancelled.
     virtual bool OnPrintPage(int page) = 0;
-    /// The pages that the user may choose from, and those chosen at first. With a maximum of 0
-    /// a printer prints nothing, and a preview shows no page count.
+    /// The pages that the user may choose from, and those chosen at first. A maximum of 0 before
+    /// OnPreparePrinting() means that the pages are not counted yet: the print dialog then offers
+    /// no range. With a maximum of 0 after it, a printer prints nothing, and a preview shows no
+    /// page count.
     virtual void GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int* pageTo);
 
     virtual qzString GetTitle() const { return m_title; }
