@@ -2,11 +2,15 @@
 
 #include <qz/dialogs/file_dialog.h>
 #include <qz/streams/file_functions.h>
+#include <qz/streams/file_name.h>
 #include <qz/streams/file_stream.h>
+#include <qz/win32.h>
 
 #include "printing/doc_support.h"
-#include "streams/temp_file_stream.h"
 
+#include <io.h>
+
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -37,15 +41,91 @@ bool IsNewOrWritable(const qzString& file) {
     return !qzPathExists(file) && (!qzFileExists(file) || qzFile().Open(file, qzFile::OPEN_APPEND));
 }
 
+/// Copies the bytes from `begin` to `end` of one file to the same place in the other.
+bool CopyRange(qzFile& from, qzFile& to, long begin, long end) {
+    if (from.Seek(begin) == qzBAD_OFFSET || to.Seek(begin) == qzBAD_OFFSET)
+        return false;
+    char buffer[kTransferSize];
+    for (long at = begin; at < end;) {
+        const long count = from.Read(buffer, std::min<long>(sizeof buffer, end - at));
+        if (count <= 0 || to.Write(buffer, static_cast<unsigned>(count)) != unsigned(count))
+            return false;
+        at += count;
+    }
+    return true;
+}
+
+/// Makes `target` hold the bytes of `source`. What lies beyond the old end goes first, so that a
+/// disk without room for it leaves the old file as it was.
+bool Overwrite(const qzString& target, const qzString& source) {
+    qzFile from;
+    qzFile to;
+    if (!from.Open(source, qzFile::OPEN_READ) || !to.Open(target, qzFile::OPEN_READ_WRITE))
+        return false;
+    const long newSize = from.Length();
+    const long oldSize = to.Length();
+    if (newSize < 0 || oldSize < 0)
+        return false;
+
+    if (newSize > oldSize && !CopyRange(from, to, oldSize, newSize)) {
+        _chsize(to.GetDescriptor(), oldSize);
+        return false;
+    }
+    return CopyRange(from, to, 0, std::min(oldSize, newSize)) &&
+           _chsize(to.GetDescriptor(), newSize) == 0 && to.Close();
+}
+
+/// The saved bytes, in a file beside the document until they take its place. That file is gone
+/// when this ends, whether the save succeeded or not.
+class Replacement {
+public:
+    explicit Replacement(const qzString& document) {
+        qzFileName name(document);
+        name.Normalize(qzNORMALIZE_ABSOLUTE);
+        m_document = name.GetFullPath();
+        m_name = qzFileName::CreateTempFileName(m_document, &m_file);
+    }
+    Replacement(const Replacement&) = delete;
+    Replacement& operator=(const Replacement&) = delete;
+    ~Replacement() {
+        m_file.Close();
+        if (!m_name.IsEmpty())
+            qzRemoveFile(m_name);
+    }
+
+    bool IsOpened() const { return m_file.IsOpened(); }
+    qzFile& GetFile() { return m_file; }
+
+    /// False with the document as it was.
+    bool Commit() {
+        if (!m_file.Close())
+            return false;
+        if (::MoveFileExA(m_name, m_document, MOVEFILE_REPLACE_EXISTING)) {
+            m_name.Clear();
+            return true;
+        }
+        // A program that holds the document open without sharing its deletion refuses the move
+        // but not a write, and viewers and backup tools often do.
+        return Overwrite(m_document, m_name);
+    }
+
+private:
+    qzString m_document;
+    qzString m_name;
+    qzFile m_file;
+};
+
 // These two close the file before anybody shows a message about it.
 
 /// The message for a failure, which leaves the old file as it was, or null.
 const char* WriteDocument(qzDocument& document, const qzString& file) {
-    qzTempFile replacement;
-    if (!IsNewOrWritable(file) || !replacement.Open(file))
+    if (!IsNewOrWritable(file))
+        return qzTranslate("Sorry, could not open this file for saving.");
+    Replacement replacement(file);
+    if (!replacement.IsOpened())
         return qzTranslate("Sorry, could not open this file for saving.");
 
-    qz::TempFileStream stream(replacement);
+    qzFileOutputStream stream(replacement.GetFile());
     if (!document.SaveObject(stream).IsStreamOk() || !replacement.Commit())
         return qzTranslate("Sorry, could not save this file.");
     return nullptr;

@@ -19,6 +19,27 @@ namespace {
 
 const std::string kCannotOpen = "Sorry, could not open this file.";
 
+/// As Windows lists them.
+Strings FilesIn(const TempFolder& folder) {
+    Strings names;
+    WIN32_FIND_DATAA found;
+    const UniqueSearch search(NullIfInvalid(::FindFirstFileA(folder.Path("*").c_str(), &found)));
+    for (bool more = search != nullptr; more; more = ::FindNextFileA(search, &found)) {
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            names.push_back(found.cFileName);
+    }
+    return names;
+}
+
+/// What a program that holds the file open reads from it.
+std::string ReadThrough(HANDLE file) {
+    char bytes[256];
+    DWORD count = 0;
+    ::SetFilePointer(file, 0, nullptr, FILE_BEGIN);
+    return ::ReadFile(file, bytes, sizeof bytes, &count, nullptr) ? std::string(bytes, count)
+                                                                  : std::string();
+}
+
 std::string SaveQuestion(const std::string& name) {
     return "Do you want to save changes to document " + name + "?";
 }
@@ -276,6 +297,52 @@ TEST_P(Documents, AFailedSaveLeavesTheOldFileWhole) {
     EXPECT_EQ(folder.Read("old.txt"), "new text");
     EXPECT_EQ(qzFindFirstFile(folder.Path("*").c_str()), path.c_str());
     EXPECT_EQ(qzFindNextFile(), "");
+}
+
+// Viewers and backup tools share reading and writing but not deleting, which refuses the rename of
+// a new copy over the file.
+TEST_P(Documents, AreSavedIntoAFileThatAnotherProgramHoldsOpen) {
+    const std::string path = folder.Write("held.txt", "the old text");
+    auto* note = static_cast<Note*>(manager.CreateDocument(path.c_str(), qzDOC_SILENT));
+    const UniqueHandle holder(NullIfInvalid(
+        ::CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE,
+                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr)));
+    ASSERT_TRUE(holder);
+
+    for (const char* text : {"shorter", "", "a new text, longer than the old one"}) {
+        SCOPED_TRACE(text);
+        note->Edit(text);
+        EXPECT_TRUE(note->Save());
+        EXPECT_FALSE(note->IsModified());
+        EXPECT_EQ(ReadThrough(holder), text);
+        EXPECT_EQ(FilesIn(folder), Strings({"held.txt"}));
+    }
+    EXPECT_TRUE(user.messages.empty());
+    EXPECT_TRUE(log.IsEmpty()) << log.Text();
+}
+
+TEST_P(Documents, AFailedSaveIntoAHeldFileLeavesItWhole) {
+    const std::string path = folder.Write("held.txt", "the old text");
+    auto* note = static_cast<Note*>(manager.CreateDocument(path.c_str(), qzDOC_SILENT));
+    const UniqueHandle holder(
+        NullIfInvalid(::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                    nullptr, OPEN_EXISTING, 0, nullptr)));
+    ASSERT_TRUE(holder);
+
+    // The copy beside the file is written whole; then the disk is full.
+    for (const std::string text : {"a new text, longer than the old one", "shorter"}) {
+        SCOPED_TRACE(text);
+        note->Edit(text);
+        user.buttons = {IDOK};
+        {
+            const FullDisk full(static_cast<DWORD>(text.size()));
+            EXPECT_FALSE(note->Save());
+        }
+        EXPECT_EQ(user.messages.back(), "Sorry, could not save this file.");
+        EXPECT_TRUE(note->IsModified());
+        EXPECT_EQ(ReadThrough(holder), "the old text");
+        EXPECT_EQ(FilesIn(folder), Strings({"held.txt"}));
+    }
 }
 
 TEST_P(Documents, KeepTheirContentsWhileAViewIsLeft) {
