@@ -14,7 +14,21 @@
 namespace qz::test {
 namespace {
 
+/// Where the view goes: into the main frame itself, into an MDI child, or into a frame of its own;
+/// and whether that child has a menu bar of its own.
+enum class Frames { Sdi, Mdi, MdiChildMenu, ChildFrame };
+
 qzFrame* mainFrame = nullptr;
+Frames layout = Frames::Sdi;
+
+qzMenuBar* MakeEditMenuBar() {
+    auto* edit = new qzMenu;
+    edit->Append(qzID_UNDO, "&Undo\tCtrl+Z");
+    edit->Append(qzID_REDO, "&Redo\tCtrl+Y");
+    auto* bar = new qzMenuBar;
+    bar->Append(edit, "&Edit");
+    return bar;
+}
 
 /// The whole text before and after, which is all that a test needs to undo.
 class Retype : public qzCommand {
@@ -71,16 +85,25 @@ class NotesView : public qzView {
 public:
     bool OnCreate(qzDocument* document, long) override {
         qzFrame* frame = mainFrame;
-        if (auto* parent = qzDynamicCast<qzMDIParentFrame>(mainFrame)) {
-            frame = new qzDocMDIChildFrame(document, this, parent, qzID_ANY, "");
-            frame->Show();
-        } else {
+        if (layout == Frames::Sdi)
             SetFrame(frame);
-        }
+        else if (layout == Frames::ChildFrame)
+            frame = new qzDocChildFrame(document, this, mainFrame, qzID_ANY, "");
+        else
+            frame = new qzDocMDIChildFrame(document, this,
+                                           static_cast<qzMDIParentFrame*>(mainFrame), qzID_ANY, "");
+        if (layout == Frames::MdiChildMenu || layout == Frames::ChildFrame)
+            frame->SetMenuBar(MakeEditMenuBar());
         control = new qzTextCtrl(frame, qzID_ANY, "", qzPoint(0, 0), frame->GetClientSize(),
                                  qzTEXT_MULTILINE);
-        control->SetFocus();
         Activate(true);
+        return true;
+    }
+    bool OnClose(bool deleteWindow) override {
+        if (!qzView::OnClose(deleteWindow))
+            return false;
+        if (deleteWindow && GetFrame() != mainFrame)
+            GetFrame()->Destroy();
         return true;
     }
 
@@ -110,29 +133,27 @@ QZ_DYNAMIC_CLASS(NotesView, qzView)
 
 QZ_EVENT_TABLE(NotesView, qzView, qzOn(qzEVT_COMMAND_TEXT_UPDATED, &NotesView::OnTextChanged))
 
-enum class Frames { Plain, Mdi };
-
 class TextView : public GuiTest, public testing::WithParamInterface<Frames> {
 protected:
     TextView() {
         new qzDocTemplate(&manager, "Notes", "*.txt", "", "txt", "notes", "notes",
                           qzClassOf<Notes>(), qzClassOf<NotesView>());
-        if (GetParam() == Frames::Mdi)
+        layout = GetParam();
+        if (layout == Frames::Mdi || layout == Frames::MdiChildMenu)
             mainFrame = new qzDocMDIParentFrame(&manager, nullptr, qzID_ANY, "Notes");
         else
             mainFrame = new qzDocParentFrame(&manager, nullptr, qzID_ANY, "Notes");
         frame.Reset(mainFrame);
-
-        auto* edit = new qzMenu;
-        edit->Append(qzID_UNDO, "&Undo\tCtrl+Z");
-        edit->Append(qzID_REDO, "&Redo\tCtrl+Y");
-        auto* bar = new qzMenuBar;
-        bar->Append(edit, "&Edit");
-        mainFrame->SetMenuBar(bar);
+        mainFrame->SetMenuBar(MakeEditMenuBar());
         ShowAndActivate(mainFrame);
 
         notes = static_cast<Notes*>(manager.CreateDocument("", qzDOC_NEW));
         view = static_cast<NotesView*>(notes->GetFirstView());
+        if (layout == Frames::ChildFrame)
+            ShowAndActivate(view->GetFrame());
+        else
+            view->GetFrame()->Show();
+        view->control->SetFocus();
         Settle();
     }
 
@@ -144,10 +165,11 @@ protected:
         mainFrame = nullptr;
     }
 
-    /// As Windows shows the item after idle time.
+    /// As Windows shows the item after idle time, in the menu bar that the user sees.
     bool IsEnabled(int id) const {
         Settle();
-        return !(::GetMenuState(::GetMenu(mainFrame->GetHWND()), id, MF_BYCOMMAND) & MF_GRAYED);
+        const qzFrame* shown = layout == Frames::ChildFrame ? view->GetFrame() : mainFrame;
+        return !(::GetMenuState(::GetMenu(shown->GetHWND()), id, MF_BYCOMMAND) & MF_GRAYED);
     }
 
     qzDocManager manager;
@@ -156,10 +178,12 @@ protected:
     NotesView* view = nullptr;
 };
 
-INSTANTIATE_TEST_SUITE_P(, TextView, testing::Values(Frames::Plain, Frames::Mdi),
-                         [](const auto& row) {
-                             return row.param == Frames::Mdi ? "Mdi" : "Plain";
-                         });
+constexpr const char* kLayoutNames[] = {"Sdi", "Mdi", "MdiChildMenu", "ChildFrame"};
+
+INSTANTIATE_TEST_SUITE_P(, TextView,
+                         testing::Values(Frames::Sdi, Frames::Mdi, Frames::MdiChildMenu,
+                                         Frames::ChildFrame),
+                         [](const auto& row) { return kLayoutNames[int(row.param)]; });
 
 TEST_P(TextView, UndoAndRedoFollowTheDocumentsHistory) {
     ASSERT_EQ(qzWindow::FindFocus(), view->control);
