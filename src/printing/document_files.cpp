@@ -1,5 +1,6 @@
 #include <qz/printing/document.h>
 
+#include <qz/core/log.h>
 #include <qz/dialogs/file_dialog.h>
 #include <qz/streams/file_functions.h>
 #include <qz/streams/file_name.h>
@@ -48,7 +49,8 @@ bool CopyRange(qzFile& from, qzFile& to, long begin, long end) {
     char buffer[kTransferSize];
     for (long at = begin; at < end;) {
         const long count = from.Read(buffer, std::min<long>(sizeof buffer, end - at));
-        if (count <= 0 || to.Write(buffer, static_cast<unsigned>(count)) != unsigned(count))
+        const auto wanted = static_cast<unsigned>(count);
+        if (count <= 0 || to.Write(buffer, wanted) != wanted)
             return false;
         at += count;
     }
@@ -89,14 +91,14 @@ public:
     Replacement& operator=(const Replacement&) = delete;
     ~Replacement() {
         m_file.Close();
-        if (!m_name.IsEmpty())
-            qzRemoveFile(m_name);
+        if (!m_name.IsEmpty() && !qzRemoveFile(m_name))
+            qzLogSysError(qzTranslate("can't remove temporary file '%s'"), m_name.c_str());
     }
 
     bool IsOpened() const { return m_file.IsOpened(); }
     qzFile& GetFile() { return m_file; }
 
-    /// False with the document as it was.
+    /// False with the document as it was, unless a write into it failed part-way.
     bool Commit() {
         if (!m_file.Close())
             return false;

@@ -183,7 +183,7 @@ constexpr const char* kLayoutNames[] = {"Sdi", "Mdi", "MdiChildMenu", "ChildFram
 INSTANTIATE_TEST_SUITE_P(, TextView,
                          testing::Values(Frames::Sdi, Frames::Mdi, Frames::MdiChildMenu,
                                          Frames::ChildFrame),
-                         [](const auto& row) { return kLayoutNames[int(row.param)]; });
+                         [](const auto& row) { return kLayoutNames[static_cast<int>(row.param)]; });
 
 TEST_P(TextView, UndoAndRedoFollowTheDocumentsHistory) {
     ASSERT_EQ(qzWindow::FindFocus(), view->control);
