@@ -37,9 +37,13 @@ bool HasReadWell(const qzInputStream& stream) {
     return stream.IsStreamOk() || stream.GetStreamError() == qzSTREAM_AT_END;
 }
 
-/// Otherwise a locked or read-only file would be noticed only when it is to be replaced.
+/// Otherwise a locked or read-only file would be noticed only when it is to be replaced. The
+/// attribute is asked for as well, because an account that may write anything can open such a file
+/// for writing, and a save must still leave it alone.
 bool IsNewOrWritable(const qzString& file) {
-    return !qzPathExists(file) && (!qzFileExists(file) || qzFile().Open(file, qzFile::OPEN_APPEND));
+    return !qzPathExists(file) &&
+           (!qzFileExists(file) ||
+            (qzFile::Access(file, qzFile::OPEN_WRITE) && qzFile().Open(file, qzFile::OPEN_APPEND)));
 }
 
 /// Copies the bytes from `begin` to `end` of one file to the same place in the other.
@@ -58,7 +62,8 @@ bool CopyRange(qzFile& from, qzFile& to, long begin, long end) {
 }
 
 /// Makes `target` hold the bytes of `source`. What lies beyond the old end goes first, so that a
-/// disk without room for it leaves the old file as it was.
+/// disk without room for it leaves the old file as it was; a file that refuses the first of the
+/// old bytes is cut back to its old end as well.
 bool Overwrite(const qzString& target, const qzString& source) {
     qzFile from;
     qzFile to;
@@ -69,12 +74,14 @@ bool Overwrite(const qzString& target, const qzString& source) {
     if (newSize < 0 || oldSize < 0)
         return false;
 
-    if (newSize > oldSize && !CopyRange(from, to, oldSize, newSize)) {
-        _chsize(to.GetDescriptor(), oldSize);
+    const bool grows = newSize > oldSize;
+    if ((grows && !CopyRange(from, to, oldSize, newSize)) ||
+        !CopyRange(from, to, 0, std::min(oldSize, newSize))) {
+        if (grows)
+            _chsize(to.GetDescriptor(), oldSize);
         return false;
     }
-    return CopyRange(from, to, 0, std::min(oldSize, newSize)) &&
-           _chsize(to.GetDescriptor(), newSize) == 0 && to.Close();
+    return _chsize(to.GetDescriptor(), newSize) == 0 && to.Close();
 }
 
 /// The saved bytes, in a file beside the document until they take its place. That file is gone

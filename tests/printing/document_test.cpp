@@ -322,27 +322,50 @@ TEST_P(Documents, AreSavedIntoAFileThatAnotherProgramHoldsOpen) {
 }
 
 TEST_P(Documents, AFailedSaveIntoAHeldFileLeavesItWhole) {
-    const std::string path = folder.Write("held.txt", "the old text");
+    const std::string old = "the old text";
+    const std::string path = folder.Write("held.txt", old);
     auto* note = static_cast<Note*>(manager.CreateDocument(path.c_str(), qzDOC_SILENT));
     const UniqueHandle holder(
         NullIfInvalid(::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                     nullptr, OPEN_EXISTING, 0, nullptr)));
     ASSERT_TRUE(holder);
 
-    // The copy beside the file is written whole; then the disk is full.
-    for (const std::string text : {"a new text, longer than the old one", "shorter"}) {
-        SCOPED_TRACE(text);
+    // The copy beside the file is written whole; then the disk is full, at once or once the part
+    // beyond the old end is written too.
+    const std::string longer = "a new text, longer than the old one";
+    const struct {
+        std::string text;
+        size_t roomAfterCopy;
+    } cases[] = {{longer, 0}, {longer, longer.size() - old.size()}, {"shorter", 0}};
+    for (const auto& [text, roomAfterCopy] : cases) {
+        SCOPED_TRACE(text + " " + std::to_string(roomAfterCopy));
         note->Edit(text);
         user.buttons = {IDOK};
         {
-            const FullDisk full(static_cast<DWORD>(text.size()));
+            const FullDisk full(static_cast<DWORD>(text.size() + roomAfterCopy));
             EXPECT_FALSE(note->Save());
         }
         EXPECT_EQ(user.messages.back(), "Sorry, could not save this file.");
         EXPECT_TRUE(note->IsModified());
-        EXPECT_EQ(ReadThrough(holder), "the old text");
+        EXPECT_EQ(ReadThrough(holder), old);
         EXPECT_EQ(FilesIn(folder), Strings({"held.txt"}));
     }
+}
+
+// Whoever may write anything can open a read-only file for writing, and the move over it is
+// refused; neither may lead to writing into it.
+TEST_P(Documents, LeaveAReadOnlyFileAlone) {
+    const std::string path = folder.Write("kept.txt", "the old text");
+    auto* note = static_cast<Note*>(manager.CreateDocument(path.c_str(), qzDOC_SILENT));
+    ASSERT_TRUE(::SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY));
+    note->Edit("new");
+    user.buttons = {IDOK};
+    EXPECT_FALSE(note->Save());
+    EXPECT_EQ(user.messages, Strings({"Sorry, could not open this file for saving."}));
+    EXPECT_TRUE(note->IsModified());
+    EXPECT_EQ(folder.Read("kept.txt"), "the old text");
+    EXPECT_EQ(FilesIn(folder), Strings({"kept.txt"}));
+    ::SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
 TEST_P(Documents, KeepTheirContentsWhileAViewIsLeft) {
