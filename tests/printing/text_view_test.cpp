@@ -222,5 +222,31 @@ TEST_P(TextView, ADocumentWithoutHistoryLeavesUndoToTheControl) {
     EXPECT_TRUE(IsEnabled(qzID_UNDO));
 }
 
+// Outside document/view the frame's items follow the control's own single step.
+TEST_F(GuiTest, ATextControlInAPlainFrameKeepsItsOwnUndo) {
+    auto* plain = new qzFrame(nullptr, qzID_ANY, "Plain");
+    const WindowWatch watch(plain);
+    plain->SetMenuBar(MakeEditMenuBar());
+    auto* control = new qzTextCtrl(plain, qzID_ANY, "", qzPoint(0, 0), plain->GetClientSize(),
+                                   qzTEXT_MULTILINE);
+    ShowAndActivate(plain);
+    control->SetFocus();
+    const auto isEnabled = [plain](int id) {
+        Settle();
+        return !(::GetMenuState(::GetMenu(plain->GetHWND()), id, MF_BYCOMMAND) & MF_GRAYED);
+    };
+    EXPECT_FALSE(isEnabled(qzID_UNDO));
+
+    TypeText("abc");
+    EXPECT_EQ(control->GetValue(), "abc");
+    EXPECT_TRUE(isEnabled(qzID_UNDO));
+    EXPECT_TRUE(isEnabled(qzID_REDO));
+    control->SetValue("written");
+    EXPECT_FALSE(isEnabled(qzID_UNDO));
+    EXPECT_FALSE(isEnabled(qzID_REDO));
+    plain->Destroy();
+    Settle();
+}
+
 } // namespace
 } // namespace qz::test

@@ -145,10 +145,11 @@ protected:
 /// qzID_UNDO, qzID_REDO, qzID_CLEAR and qzID_SELECT_ALL, and grows to hold any text.
 ///
 /// Undo and Redo use the control's own buffer, which holds one step on a plain control and on rich
-/// edit 1.0, and which SetValue() and every other write by the program empty. While the control has
-/// the focus, a frame's Undo and Redo items ask it first, except in a document frame whose active
-/// document keeps a command processor: there the processor decides both items and their commands,
-/// so that a view that shows its document again after each change keeps the document's history.
+/// edit 1.0. SetValue() and the program's other writes empty it; Replace() and Remove() can be
+/// undone. While the control has the focus, a frame asks it first whether its Undo and Redo items
+/// are enabled, except in a document frame whose active document keeps a command processor: there
+/// the processor decides both items and their commands, so that a view that shows its document
+/// again after each change keeps the document's history.
 class QZ_API qzTextCtrl : public qzTextCtrlBase {
     QZ_CLASS(qzTextCtrl)
     QZ_HAS_EVENT_TABLE
