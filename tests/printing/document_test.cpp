@@ -33,11 +33,13 @@ Strings FilesIn(const TempFolder& folder) {
 
 /// What a program that holds the file open reads from it.
 std::string ReadThrough(HANDLE file) {
-    char bytes[256];
+    std::string text;
+    char bytes[4096];
     DWORD count = 0;
     ::SetFilePointer(file, 0, nullptr, FILE_BEGIN);
-    return ::ReadFile(file, bytes, sizeof bytes, &count, nullptr) ? std::string(bytes, count)
-                                                                  : std::string();
+    while (::ReadFile(file, bytes, sizeof bytes, &count, nullptr) && count > 0)
+        text.append(bytes, count);
+    return text;
 }
 
 std::string SaveQuestion(const std::string& name) {
@@ -309,8 +311,18 @@ TEST_P(Documents, AreSavedIntoAFileThatAnotherProgramHoldsOpen) {
                       FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr)));
     ASSERT_TRUE(holder);
 
-    for (const char* text : {"shorter", "", "a new text, longer than the old one"}) {
-        SCOPED_TRACE(text);
+    // Texts longer than a buffer's worth grow and shrink the file across several of them; no two
+    // stretches of them are alike, so a stretch written to the wrong place shows.
+    const auto counting = [](size_t size, int step) {
+        std::string text;
+        for (size_t i = 0; i < size; ++i)
+            text += static_cast<char>('!' + (i * step + i / 89) % 90);
+        return text;
+    };
+    for (const std::string& text :
+         {std::string("shorter"), std::string(), std::string("a new text, longer than the old one"),
+          counting(10000, 7), counting(17000, 3), counting(5000, 11)}) {
+        SCOPED_TRACE(text.size());
         note->Edit(text);
         EXPECT_TRUE(note->Save());
         EXPECT_FALSE(note->IsModified());
