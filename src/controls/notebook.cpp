@@ -224,8 +224,11 @@ bool qzNotebook::InsertPage(int index, qzWindow* page, const qzString& text, boo
     page->Hide();
     page->SetSize(GetPageRect());
 
-    if (select || m_selection == -1)
-        SetSelection(select ? index : 0);
+    // A notebook with pages always shows one, so a handler may not refuse the first.
+    if (m_selection == -1)
+        ChangePage(select ? index : 0, false);
+    else if (select)
+        SetSelection(index);
     return true;
 }
 

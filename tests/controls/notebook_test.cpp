@@ -75,9 +75,11 @@ TEST_F(Notebook, ExactlyOnePageShowsAfterEveryOperation) {
 }
 
 TEST_F(Notebook, AVetoKeepsThePageUnlessThatIsRemoved) {
-    AddPages(3);
     const OnEvent<qzNotebookEvent> veto(book, qzEVT_COMMAND_NOTEBOOK_PAGE_CHANGING,
                                         [](qzNotebookEvent& event) { event.Veto(); });
+    // A notebook with pages always shows one: the first cannot be refused.
+    AddPages(3);
+    ExpectOnlyVisible(0);
     EXPECT_EQ(book->SetSelection(2), 0);
     ClickTab(book, 1);
     ExpectOnlyVisible(0);
