@@ -139,6 +139,18 @@ TEST_F(Notebook, SizesFollowThePages) {
     EXPECT_EQ(NativeRect(book), qzRect(1, 2, 230, 140));
 }
 
+TEST_F(Notebook, ATooSmallNotebookStillCountsItsTabsInItsBestSize) {
+    AddPages(1);
+    const int tabHeight = TabRect(book, 0).height;
+    ASSERT_GT(tabHeight, 0);
+    for (const qzSize size : {qzSize(0, 0), qzSize(280, 160)}) {
+        auto* small = new qzNotebook(panel, qzID_ANY, qzPoint(5, 5), size);
+        small->AddPage(new qzPanel(small, qzID_ANY, qzPoint(), qzSize(50, 40)), "Page");
+        EXPECT_EQ(small->CalcSizeFromPage(qzSize(200, 100)), qzSize(207, 107 + tabHeight))
+            << size.width;
+    }
+}
+
 TEST_F(Notebook, TheSelectedPageIsFoundBeforeARemovedOne) {
     AddPages(2);
     book->RemovePage(0);
