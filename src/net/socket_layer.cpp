@@ -40,6 +40,7 @@ qzSocketError CloseAndFail(GSocket* socket, qzSocketError error) {
 
 void TakeHandle(GSocket* socket, SOCKET handle) {
     socket->handle = handle;
+    socket->lossReported = false; // a record opened again may lose its new connection too
     // A child process that inherited it would keep the connection open.
     ::SetHandleInformation(reinterpret_cast<HANDLE>(handle), HANDLE_FLAG_INHERIT, 0);
     u_long nonBlocking = 1;

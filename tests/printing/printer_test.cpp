@@ -195,6 +195,11 @@ TEST_F(Printer, TheAbortProcedureOutlastsAQuitMessageAndItsDialog) {
     EXPECT_EQ(printout.calls, "prepare begin < 1 2 3 > end");
 }
 
+TEST_F(NoPrinter, TheAbortDialogNeedsNoPrintout) {
+    const std::unique_ptr<qzWindow> dialog(qzWindowsPrinter().CreateAbortWindow(frame, nullptr));
+    EXPECT_TRUE(qzFindWindowByLabel("Please wait while printing\n", dialog.get()));
+}
+
 TEST_F(Printer, ADialogShownAgainFreesItsFirstContext) {
     std::vector<HDC> contexts;
     const ScriptedPrintDialog ok([&](PRINTDLGA& dialog) { contexts.push_back(dialog.hDC); });
