@@ -2,6 +2,8 @@
 #include <qz/images/xpm_decoder.h>
 
 #include "formats.h"
+#include "support/child_program.h"
+#include "support/files.h"
 
 using namespace qz::test;
 
@@ -21,18 +23,44 @@ qzImage WithColours(int count) {
     return image;
 }
 
+enum TiffTag {
+    kWidth = 256,
+    kHeight,
+    kBits,
+    kPhotometric = 262,
+    kOffsets = 273,
+    kRowsPerStrip = 278,
+    kByteCounts
+};
+using TiffFields = std::vector<std::pair<int, qzInt64>>;
+
+constexpr size_t TiffHeaderSize(size_t pages, size_t fieldsPerPage) {
+    constexpr size_t kHeader = 8, kCount = 2, kField = 12, kNext = 4;
+    return kHeader + pages * (kCount + fieldsPerPage * kField + kNext);
+}
+
+/// A little-endian file with one directory for each page, each field a single long.
+std::string TiffFile(const std::vector<TiffFields>& pages) {
+    constexpr int kLongField = 4;
+    std::string file = "II" + Words({42}) + Longs({8});
+    for (const TiffFields& fields : pages) {
+        file += Words({int(fields.size())});
+        for (const auto& [tag, value] : fields)
+            file += Words({tag, kLongField}) + Longs({1, value});
+        file += Longs({&fields == &pages.back() ? 0 : qzInt64(file.size()) + 4});
+    }
+    return file;
+}
+
 /// An uncompressed grey picture in one strip, which is the end of the file.
 std::string GreyTiff(qzInt64 width, qzInt64 height, const std::string& strip) {
-    enum { kWidth = 256, kHeight, kBits, kPhotometric = 262, kOffsets = 273, kByteCounts = 279 };
-    constexpr int kLongField = 4;
-    constexpr int kStripOffset = 86;
-    const std::pair<int, qzInt64> fields[] = {
-        {kWidth, width},   {kHeight, height},        {kBits, 8},
-        {kPhotometric, 1}, {kOffsets, kStripOffset}, {kByteCounts, width * height}};
-    std::string file = "II" + Words({42}) + Longs({8}) + Words({int{std::size(fields)}});
-    for (const auto& [tag, value] : fields)
-        file += Words({tag, kLongField}) + Longs({1, value});
-    return file + Longs({0}) + strip;
+    const TiffFields fields = {{kWidth, width},
+                               {kHeight, height},
+                               {kBits, 8},
+                               {kPhotometric, 1},
+                               {kOffsets, qzInt64(TiffHeaderSize(1, 6))},
+                               {kByteCounts, width * height}};
+    return TiffFile({fields}) + strip;
 }
 
 } // namespace
@@ -174,4 +202,21 @@ TEST_F(Tiff, RefusesMissingPixelsAndAnOverflowingSize) {
         {{"whole", GreyTiff(2, 1, "\xFF\xC0"), "WL"},
          {"no pixels", GreyTiff(2, 1, ""), "TIFF: Error reading image."},
          {"overflowing", GreyTiff(0x8000, 0x8000, ""), "TIFF: Couldn't allocate memory."}});
+}
+
+TEST_F(Tiff, MemoryFollowsTheBytesOfADamagedFile) {
+    constexpr unsigned kFewMiB = 4;
+    // Each page claims a million strips and gives the place of one.
+    const TiffFields claims = {{kWidth, 1},       {kHeight, 1000000}, {kBits, 8},
+                               {kPhotometric, 1}, {kOffsets, 8},      {kRowsPerStrip, 1},
+                               {kByteCounts, 1}};
+    const TempFolder folder;
+    const std::string path =
+        folder.Write("damaged.tif", TiffFile(std::vector<TiffFields>(40, claims)));
+
+    const ProgramResult result =
+        RunProgram("memory_probe.exe", '"' + path + "\" " + std::to_string(qzBITMAP_TYPE_TIFF));
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    const unsigned long growth = std::stoul(result.output.substr(result.output.rfind('\n') + 1));
+    EXPECT_LT(growth, kFewMiB * 1024) << result.output;
 }
