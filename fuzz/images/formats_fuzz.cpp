@@ -64,7 +64,8 @@ Seeds PngSeeds() {
 }
 
 Seeds JpegSeeds() {
-    return Convert({"jpg", "-interlace JPEG jpg", "-colorspace Gray -set comment hello jpg"});
+    return Convert({"jpg", "-interlace JPEG jpg", "-colorspace Gray -set comment hello jpg",
+                    "-colorspace CMYK jpg"});
 }
 
 Seeds TiffSeeds() {

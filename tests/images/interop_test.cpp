@@ -178,6 +178,16 @@ TEST_F(ImageInterop, ReadsATiffOfManyStripsFromAStreamThatHidesItsSize) {
     EXPECT_EQ(qzImage(stream, qzBITMAP_TYPE_TIFF).GetHeight(), 200000) << m_log.Text();
 }
 
+TEST_F(ImageInterop, NamesWhatItDoesNotRead) {
+    Run(R"(convert -size 5x3 plasma: -colorspace CMYK cmyk.jpg)");
+    const std::pair<const char*, const char*> files[] = {
+        {"cmyk.jpg", "JPEG: Couldn't load - the CMYK colour space is not supported."}};
+    for (const auto& [name, message] : files) {
+        EXPECT_EQ(Outcome(m_folder.Read(name)), message) << name;
+        EXPECT_EQ(qzImage::GetImageCount(m_folder.Path(name).c_str()), 1) << name;
+    }
+}
+
 TEST_F(ImageInterop, ReadsPngSuite) {
     Run("mkdir out; cp " + HostPath(ThirdPartyFile("libpng1.6/contrib/pngsuite")) + "/*.png out");
     ExpectAgreement(51, 1); // 16-bit samples are cut, not rounded, and magenta moves a step
