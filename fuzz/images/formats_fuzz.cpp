@@ -51,7 +51,8 @@ Seeds PcxSeeds() {
 }
 
 Seeds PnmSeeds() {
-    return Convert({"ppm", "-compress None ppm", "-depth 16 -set comment hello ppm"});
+    return Convert({"ppm", "-compress None ppm", "-depth 16 -set comment hello ppm", "pgm",
+                    "-monochrome -compress None pbm"});
 }
 
 Seeds XpmSeeds() {

@@ -138,7 +138,9 @@ TEST_F(Pnm, ParsesByWhiteSpaceAndScalesSamples) {
          {"huge", "P6 99999999999 4 255\n", "PNM: Couldn't allocate memory."},
          {"grey text", "P2 1 1 9 1", "Loading Grey Ascii PNM image is not yet implemented."},
          {"grey bytes", "P5 1 1 9 1", "Loading Grey Raw PNM image is not yet implemented."},
-         {"bitmap", "P4 1 1 1", kUnrecognised}});
+         {"bitmap text", "P1 1 1 1", "Loading Bitmap Ascii PNM image is not yet implemented."},
+         {"bitmap bytes", "P4 1 1 \x80", "Loading Bitmap Raw PNM image is not yet implemented."},
+         {"arbitrary map", "P7\nWIDTH 1\nENDHDR\n", kUnrecognised}});
     EXPECT_EQ(SaveToBytes(Picture("WW"), qzBITMAP_TYPE_PNM),
               "P6\n2 1\n255\n" + std::string(6, '\xFF'));
 }

@@ -179,9 +179,17 @@ TEST_F(ImageInterop, ReadsATiffOfManyStripsFromAStreamThatHidesItsSize) {
 }
 
 TEST_F(ImageInterop, NamesWhatItDoesNotRead) {
-    Run(R"(convert -size 5x3 plasma: -colorspace CMYK cmyk.jpg)");
+    Run(R"(convert -size 5x3 plasma: -colorspace CMYK cmyk.jpg
+           pgmmake 0.5 5 3 > grey.pgm
+           pnmtoplainpnm grey.pgm > grey-text.pgm
+           pbmmake -gray 5 3 > bits.pbm
+           pnmtoplainpnm bits.pbm > bits-text.pbm)");
     const std::pair<const char*, const char*> files[] = {
-        {"cmyk.jpg", "JPEG: Couldn't load - the CMYK colour space is not supported."}};
+        {"cmyk.jpg", "JPEG: Couldn't load - the CMYK colour space is not supported."},
+        {"grey.pgm", "Loading Grey Raw PNM image is not yet implemented."},
+        {"grey-text.pgm", "Loading Grey Ascii PNM image is not yet implemented."},
+        {"bits.pbm", "Loading Bitmap Raw PNM image is not yet implemented."},
+        {"bits-text.pbm", "Loading Bitmap Ascii PNM image is not yet implemented."}};
     for (const auto& [name, message] : files) {
         EXPECT_EQ(Outcome(m_folder.Read(name)), message) << name;
         EXPECT_EQ(qzImage::GetImageCount(m_folder.Path(name).c_str()), 1) << name;
