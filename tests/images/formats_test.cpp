@@ -27,26 +27,39 @@ enum TiffTag {
     kWidth = 256,
     kHeight,
     kBits,
+    kCompression,
     kPhotometric = 262,
     kOffsets = 273,
     kRowsPerStrip = 278,
-    kByteCounts
+    kByteCounts,
+    kTileWidth = 322,
+    kTileLength,
+    kTileOffsets,
+    kTileByteCounts,
+    kColourProfile = 34675,
+    kFirstPrivateTag = 40000
 };
-using TiffFields = std::vector<std::pair<int, qzInt64>>;
+constexpr int kLongField = 4, kUndefinedField = 7;
+struct TiffField {
+    int tag;
+    qzInt64 value; // the offset of the field's bytes when they take more than four
+    int type = kLongField;
+    qzInt64 count = 1;
+};
+using TiffFields = std::vector<TiffField>;
 
 constexpr size_t TiffHeaderSize(size_t pages, size_t fieldsPerPage) {
     constexpr size_t kHeader = 8, kCount = 2, kField = 12, kNext = 4;
     return kHeader + pages * (kCount + fieldsPerPage * kField + kNext);
 }
 
-/// A little-endian file with one directory for each page, each field a single long.
+/// A little-endian file with one directory for each page; its fields come in the order of tags.
 std::string TiffFile(const std::vector<TiffFields>& pages) {
-    constexpr int kLongField = 4;
     std::string file = "II" + Words({42}) + Longs({8});
     for (const TiffFields& fields : pages) {
         file += Words({int(fields.size())});
-        for (const auto& [tag, value] : fields)
-            file += Words({tag, kLongField}) + Longs({1, value});
+        for (const auto& [tag, value, type, count] : fields)
+            file += Words({tag, type}) + Longs({count, value});
         file += Longs({&fields == &pages.back() ? 0 : qzInt64(file.size()) + 4});
     }
     return file;
@@ -209,16 +222,67 @@ TEST_F(Tiff, RefusesMissingPixelsAndAnOverflowingSize) {
 TEST_F(Tiff, MemoryFollowsTheBytesOfADamagedFile) {
     constexpr unsigned kFewMiB = 4;
     // Each page claims a million strips and gives the place of one.
-    const TiffFields claims = {{kWidth, 1},       {kHeight, 1000000}, {kBits, 8},
+    const TiffFields strips = {{kWidth, 1},       {kHeight, 1000000}, {kBits, 8},
                                {kPhotometric, 1}, {kOffsets, 8},      {kRowsPerStrip, 1},
                                {kByteCounts, 1}};
-    const TempFolder folder;
-    const std::string path =
-        folder.Write("damaged.tif", TiffFile(std::vector<TiffFields>(40, claims)));
+    // Two hundred fields of a kind libtiff does not know, each made of the same last 128 KiB.
+    constexpr int kSharers = 200, kShared = 1 << 17;
+    TiffFields sharers = {{kWidth, 1},       {kHeight, 1},  {kBits, 8},
+                          {kPhotometric, 1}, {kOffsets, 8}, {kByteCounts, 1}};
+    const qzInt64 sharedAt = TiffHeaderSize(1, sharers.size() + kSharers);
+    for (int i = 0; i < kSharers; ++i)
+        sharers.push_back({kFirstPrivateTag + i, sharedAt, kUndefinedField, kShared});
+    // One LZW strip that claims forty million bytes in a file of a hundred.
+    const TiffFields claim = {{kWidth, 2000},        {kHeight, 2000},        {kBits, 8},
+                              {kCompression, 5},     {kPhotometric, 1},      {kOffsets, 8},
+                              {kRowsPerStrip, 2000}, {kByteCounts, 39000000}};
+    // A picture of one pixel in a tile of sixteen million, packed in runs of 128 bytes.
+    constexpr int kTileSide = 4096, kRun = 128, kPackBits = 32773;
+    constexpr char kRunOfZeros[] = "\x81"; // the next byte, a zero, 128 times
+    const TiffFields tile = {{kWidth, 1},
+                             {kHeight, 1},
+                             {kBits, 8},
+                             {kCompression, kPackBits},
+                             {kPhotometric, 1},
+                             {kTileWidth, kTileSide},
+                             {kTileLength, kTileSide},
+                             {kTileOffsets, qzInt64(TiffHeaderSize(1, 9))},
+                             {kTileByteCounts, kTileSide * kTileSide / kRun * 2}};
+    std::string runs;
+    for (int i = 0; i < kTileSide * kTileSide / kRun; ++i)
+        runs.append(kRunOfZeros, 2);
+    const std::pair<const char*, std::string> files[] = {
+        {"strips", TiffFile(std::vector<TiffFields>(40, strips))},
+        {"sharers", TiffFile({sharers}) + std::string(kShared, '\0')},
+        {"claim", TiffFile({claim}) + "\x80"},
+        {"tile", TiffFile({tile}) + runs}};
 
-    const ProgramResult result =
-        RunProgram("memory_probe.exe", '"' + path + "\" " + std::to_string(qzBITMAP_TYPE_TIFF));
-    ASSERT_EQ(result.exitCode, 0) << result.output;
-    const unsigned long growth = std::stoul(result.output.substr(result.output.rfind('\n') + 1));
-    EXPECT_LT(growth, kFewMiB * 1024) << result.output;
+    const TempFolder folder;
+    for (const auto& [name, bytes] : files) {
+        const std::string path = folder.Write(std::string(name) + ".tif", bytes);
+        const ProgramResult result =
+            RunProgram("memory_probe.exe", '"' + path + "\" " + std::to_string(qzBITMAP_TYPE_TIFF));
+        ASSERT_EQ(result.exitCode, 0) << name << result.output;
+        const unsigned long growth =
+            std::stoul(result.output.substr(result.output.rfind('\n') + 1));
+        EXPECT_LT(growth, kFewMiB * 1024) << name << result.output;
+    }
+}
+
+TEST_F(Tiff, CountsAndLoadsPagesThatShareTheirBytes) {
+    // Each page holds the same colour profile, which is larger than the file is small.
+    constexpr int kPages = 20, kProfile = 300000;
+    const TiffFields page = {
+        {kWidth, 1},
+        {kHeight, 1},
+        {kBits, 8},
+        {kPhotometric, 1},
+        {kOffsets, 8},
+        {kByteCounts, 1},
+        {kColourProfile, qzInt64(TiffHeaderSize(kPages, 7)), kUndefinedField, kProfile}};
+    const std::string file =
+        TiffFile(std::vector<TiffFields>(kPages, page)) + std::string(kProfile, '\0');
+    qzMemoryInputStream stream(file.data(), file.size());
+    EXPECT_EQ(qzImage::GetImageCount(stream, qzBITMAP_TYPE_TIFF), kPages);
+    EXPECT_TRUE(LoadFromBytes(file, qzBITMAP_TYPE_TIFF, kPages - 1).Ok()) << m_log.Text();
 }
