@@ -122,17 +122,23 @@ qzList qzFileSystem::m_Handlers;
 
 void qzFileSystem::ChangePathTo(const qzString& location, bool isDirectory) {
     m_path = CleanLocation(location);
+    m_base = m_path;
     if (!isDirectory)
         m_path = DirectoryOfLocation(m_path);
     else if (!m_path.IsEmpty() && m_path.Last() != '/' && m_path.Last() != ':')
-        m_path += '/';
+        m_base = m_path += '/';
 }
 
 qzFSFile* qzFileSystem::OpenFile(const qzString& location) {
     const qzString cleaned = CleanLocation(location);
     m_lastOpened.Clear();
     const bool tryCurrentPath = !m_path.IsEmpty() && !StandsAlone(cleaned);
-    qzFSFile* const file = tryCurrentPath ? OpenWithAnyHandler(m_path + cleaned) : nullptr;
+    // Pasting the two together would turn "/x" into "host/dir//x" and leave "../" to the server.
+    const qzString joined = !tryCurrentPath ? qzString()
+                            : NamesAHost(m_path.View())
+                                ? ResolveOnHost(m_base.View(), WithSlashes(location).View())
+                                : m_path + cleaned;
+    qzFSFile* const file = tryCurrentPath ? OpenWithAnyHandler(joined) : nullptr;
     return file ? file : OpenWithAnyHandler(cleaned);
 }
 
