@@ -17,6 +17,10 @@ namespace {
 constexpr unsigned short kDefaultPort = 80;
 constexpr qzInt64 kUnknownLength = -1;
 
+// Far beyond what servers send, so that a peer that never ends its headers is stopped early.
+constexpr size_t kMostResponseHeaders = 128;
+constexpr size_t kLongestResponseHead = 64 * 1024;
+
 qzProtoInfo httpScheme("http", "80", true, qzClassOf<qzHTTP>());
 
 /// A body whose length is 0 or unknown lasts until the server closes the connection.
@@ -35,10 +39,18 @@ protected:
         const bool counted = m_length > 0;
         if (counted)
             size = static_cast<unsigned>(std::min<qzInt64>(size, m_length - m_received));
-        const unsigned count = size > 0 ? qzSocketInputStream::OnSysRead(buffer, size) : 0;
+        const unsigned count =
+            size > 0 && !m_broken ? qzSocketInputStream::OnSysRead(buffer, size) : 0;
         m_received += count;
-        if (counted ? m_received == m_length : m_http.IsAtEnd())
+        // Only the server's orderly close ends a body of unknown length; after a reset or any
+        // other failure nothing more is read, so that the stream cannot end well later.
+        const bool whole = counted ? m_received == m_length : m_http.IsAtEnd() && !m_broken;
+        if (whole)
             m_lastError = count > 0 ? qzSTREAM_OK : qzSTREAM_AT_END;
+        else if (m_lastError != qzSTREAM_OK || count == 0)
+            m_broken = true;
+        if (m_broken)
+            m_lastError = qzSTREAM_READ_FAILED;
         return count;
     }
 
@@ -46,6 +58,7 @@ private:
     qzHTTP& m_http;
     qzInt64 m_length;
     qzInt64 m_received = 0;
+    bool m_broken = false;
 };
 
 } // namespace
@@ -75,6 +88,9 @@ bool qzHTTP::Connect(const qzSockAddress& address, bool) {
     Close();
     const auto* named = qzDynamicCast<qzIPV4address>(&address);
     m_host = named ? named->GetRememberedHostname() : qzString();
+    // A server that answers for several sites tells them apart by the port as well.
+    if (named && !m_host.IsEmpty() && named->Service() != kDefaultPort)
+        m_host += qzString::Format(":%u", named->Service());
     if (named)
         SetHeader("Host", m_host);
     m_server.reset(address.Clone());
@@ -165,9 +181,17 @@ bool qzHTTP::ReadResponse() {
 bool qzHTTP::ParseHeaders() {
     ClearHeaders();
     m_holdsResponse = true;
+    size_t headBytes = 0;
     qzString line;
-    while ((m_lastError = GetLine(this, line)) == qzPROTOERR_NONE && !line.IsEmpty())
+    while ((m_lastError = GetLine(this, line)) == qzPROTOERR_NONE && !line.IsEmpty()) {
+        headBytes += line.Length();
+        if (m_headers.size() == kMostResponseHeaders || headBytes > kLongestResponseHead) {
+            // What follows cannot be told from the body, so the connection is of no more use.
+            Abort();
+            return Fail(qzPROTOERR_REPLY);
+        }
         m_headers.push_back({line.BeforeFirst(':'), line.AfterFirst(':').Strip(qzString::both)});
+    }
     return m_lastError == qzPROTOERR_NONE;
 }
 
