@@ -45,7 +45,13 @@ bool ByteQueue::Append(std::string_view bytes) {
     return needed && m_bytes.ConcatSelf(static_cast<int>(bytes.size()), bytes.data());
 }
 
+bool FitsTheWire(const IpcMessage& message) {
+    return message.data.size() <= kLongestIpcBlock && message.name.Length() <= kLongestIpcBlock;
+}
+
 bool AppendMessage(ByteQueue& queue, const IpcMessage& message) {
+    if (!FitsTheWire(message))
+        return false;
     const Fields fields = FieldsOf(message);
     qzString head(static_cast<char>(message.code));
     if (fields.name) {
@@ -66,7 +72,7 @@ IpcParse TakeMessage(ByteQueue& queue, IpcMessage& message) {
     bool malformed = false;
     const auto readCounted = [&]() -> std::string_view {
         const qzUint32 count = reader.Read32();
-        malformed = malformed || count > kMaxBlockSize;
+        malformed = malformed || count > kLongestIpcBlock;
         const auto* bytes = reinterpret_cast<const char*>(reader.ReadBytes(count));
         return {bytes, bytes ? count : 0};
     };

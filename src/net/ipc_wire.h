@@ -19,6 +19,10 @@ enum class IpcCode : qzUint8 {
     Disconnect = 11
 };
 
+/// The most that one counted field may hold. A peer that announces more is dropped at once, so that
+/// nobody can make us hold what it never means to send.
+constexpr qzUint32 kLongestIpcBlock = 16 * 1024 * 1024;
+
 struct IpcMessage {
     IpcCode code;
     /// An answer has other fields than the question with the same code.
@@ -44,6 +48,9 @@ private:
     size_t m_start = 0;
 };
 
+/// Whether the peer will take the message's fields.
+bool FitsTheWire(const IpcMessage& message);
+/// Appends nothing to the queue when the message does not fit the wire.
 bool AppendMessage(ByteQueue& queue, const IpcMessage& message);
 
 enum class IpcParse { Complete, Incomplete, Malformed };

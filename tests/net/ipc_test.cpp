@@ -180,8 +180,11 @@ TEST_F(Ipc, MessageThatCannotBeSentWholeFailsAndEndsTheConversation) {
     qzConnectionBase* connection =
         TcpClient().MakeConnection("127.0.0.1", qzString() << peer.Port(), "t");
     ASSERT_NE(connection, nullptr);
-    const std::string large(32 << 20, 'x');
-    EXPECT_FALSE(connection->Poke("item", large.data(), large.size()));
+    // Too big for the peer to take at all, it is not sent; anything smaller goes out or ends it.
+    const std::string tooLarge((16 << 20) + 1, 'x');
+    EXPECT_FALSE(connection->Poke("item", tooLarge.data(), tooLarge.size()));
+    EXPECT_TRUE(connection->IsConnected());
+    EXPECT_FALSE(connection->Poke("item", tooLarge.data(), tooLarge.size() - 1));
     EXPECT_TRUE(Sees("end;"));
 }
 
