@@ -39,18 +39,11 @@ protected:
         const bool counted = m_length > 0;
         if (counted)
             size = static_cast<unsigned>(std::min<qzInt64>(size, m_length - m_received));
-        const unsigned count =
-            size > 0 && !m_broken ? qzSocketInputStream::OnSysRead(buffer, size) : 0;
+        const unsigned count = size > 0 ? qzSocketInputStream::OnSysRead(buffer, size) : 0;
         m_received += count;
-        // Only the server's orderly close ends a body of unknown length; after a reset or any
-        // other failure nothing more is read, so that the stream cannot end well later.
-        const bool whole = counted ? m_received == m_length : m_http.IsAtEnd() && !m_broken;
-        if (whole)
+        // The socket reports a reset as a failed read, so only an orderly close is an end here.
+        if (counted ? m_received == m_length : m_http.IsAtEnd())
             m_lastError = count > 0 ? qzSTREAM_OK : qzSTREAM_AT_END;
-        else if (m_lastError != qzSTREAM_OK || count == 0)
-            m_broken = true;
-        if (m_broken)
-            m_lastError = qzSTREAM_READ_FAILED;
         return count;
     }
 
@@ -58,7 +51,6 @@ private:
     qzHTTP& m_http;
     qzInt64 m_length;
     qzInt64 m_received = 0;
-    bool m_broken = false;
 };
 
 } // namespace
