@@ -31,6 +31,19 @@ except OSError:
 )";
 }
 
+/// Notes that the conversation has ended.
+struct Ending : qzTCPConnection {
+    bool OnDisconnect() override {
+        ended = true;
+        return qzTCPConnection::OnDisconnect();
+    }
+    static inline bool ended = false;
+};
+
+struct EndingClient : qzTCPClient {
+    qzConnectionBase* OnMakeConnection() override { return new Ending; }
+};
+
 } // namespace
 
 TEST(HostileIpc, BlockAnnouncedBeyondTheBoundDropsTheConversation) {
@@ -52,4 +65,22 @@ TEST(HostileIpc, BlockAnnouncedBeyondTheBoundDropsTheConversation) {
         EXPECT_LT(clock.Time(), kSlackMilliseconds);
         EXPECT_LT(memory.Bytes(), kMostGrowth);
     }
+}
+
+TEST(HostileIpc, ResetWhileAnAnswerIsAwaitedEndsTheConversationAtOnce) {
+    const ScriptedServer peer(R"(
+c = accept()
+read(c, 6)
+c.sendall(b'\x0a')
+read(c, 7)
+c.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack('ii', 1, 0))
+c.close()
+)");
+    qzConnectionBase* connection =
+        EndingClient().MakeConnection("127.0.0.1", qzString() << peer.Port(), "t");
+    ASSERT_NE(connection, nullptr);
+    const qzStopWatch clock;
+    EXPECT_EQ(connection->Request("r"), nullptr);
+    EXPECT_TRUE(WaitUntil([] { return Ending::ended; }));
+    EXPECT_LT(clock.Time(), kSlackMilliseconds);
 }
