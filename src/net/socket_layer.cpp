@@ -294,8 +294,10 @@ int GSocket_Read(GSocket* socket, char* buffer, int size) {
     };
     if (!CanTransfer(socket) || !Persist(socket, kInput, receive))
         return -1;
-    if (count == 0 && socket->stream && WasReset(socket))
-        return Refuse(socket, qzSOCKET_IO_ERROR) ? 0 : -1;
+    if (count == 0 && socket->stream && WasReset(socket)) {
+        Fail(socket, qzSOCKET_IO_ERROR);
+        return -1;
+    }
     return count;
 }
 

@@ -132,13 +132,14 @@ void qzFileSystem::ChangePathTo(const qzString& location, bool isDirectory) {
 qzFSFile* qzFileSystem::OpenFile(const qzString& location) {
     const qzString cleaned = CleanLocation(location);
     m_lastOpened.Clear();
-    const bool tryCurrentPath = !m_path.IsEmpty() && !StandsAlone(cleaned);
-    // Pasting the two together would turn "/x" into "host/dir//x" and leave "../" to the server.
-    const qzString joined = !tryCurrentPath ? qzString()
-                            : NamesAHost(m_path.View())
-                                ? ResolveOnHost(m_base.View(), WithSlashes(location).View())
-                                : m_path + cleaned;
-    qzFSFile* const file = tryCurrentPath ? OpenWithAnyHandler(joined) : nullptr;
+    qzFSFile* file = nullptr;
+    if (!m_path.IsEmpty() && !StandsAlone(cleaned)) {
+        // Pasting the two together would turn "/x" into "host/dir//x" and leave "../" to the
+        // server.
+        const bool onHost = NamesAHost(m_path.View());
+        file = OpenWithAnyHandler(
+            onHost ? ResolveOnHost(m_base.View(), WithSlashes(location).View()) : m_path + cleaned);
+    }
     return file ? file : OpenWithAnyHandler(cleaned);
 }
 
