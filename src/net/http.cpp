@@ -189,9 +189,13 @@ bool qzHTTP::ParseHeaders() {
 
 qzInputStream* qzHTTP::GetInputStream(const qzString& path) {
     m_lastError = qzPROTOERR_CONNECT;
-    if (!m_server || !PrepareRequest(path) || !qzProtocol::Connect(*m_server) ||
-        !BuildRequest(path, REQ_GET))
+    if (!m_server || !PrepareRequest(path) || !qzProtocol::Connect(*m_server))
         return nullptr;
+    if (!BuildRequest(path, REQ_GET)) {
+        // Whatever the server still sends, a line too long or a refusal, nobody will read it.
+        Abort();
+        return nullptr;
+    }
     Notify(false);
     SetFlags(qzSOCKET_WAITALL | qzSOCKET_BLOCK);
     const qzString length = GetHeader("Content-Length");

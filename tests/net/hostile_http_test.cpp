@@ -21,8 +21,8 @@ constexpr long kSlackMilliseconds = 10'000;
 constexpr std::uint64_t kMostGrowth = 64 << 20;
 
 /// Defines `request()`, which accepts a connection and prints its request line and `Host`, and
-/// `endless(c, data)`, which sends the data again and again until the client hangs up, for a minute
-/// at most, and says which came first.
+/// `endless(c, data)`, which sends the data again and again until the client hangs up, for half a
+/// minute at most, and says which came first.
 const std::string kHostileScript = R"(
 import fcntl, termios
 def request():
@@ -32,9 +32,12 @@ def request():
     print(lines[0] + '|' + [l for l in lines if l.startswith('Host:')][0])
     return c
 def endless(c, data):
-    deadline = time.time() + 60
+    deadline = time.time() + 30
+    c.settimeout(1)
     try:
-        while time.time() < deadline: c.sendall(data)
+        while time.time() < deadline:
+            try: c.sendall(data)
+            except socket.timeout: pass
         print('still connected')
     except OSError:
         print('dropped')
@@ -62,7 +65,10 @@ qzHTTP& Client(qzHTTP& http, const PythonServer& server) {
 } // namespace
 
 TEST(HostileHttp, EndlessHeadersFailTheRequestAndCloseTheConnection) {
-    const char* const kHeads[] = {"b'X: y\\r\\n' * 64", "b'X: ' + b'y' * 2000 + b'\\r\\n'"};
+    // Many short lines, long ones, continuations and bare line feeds; then one line that never
+    // ends, which the line reader refuses while the server still sends.
+    const char* const kHeads[] = {"b'X: y\\r\\n' * 64", "b'X: ' + b'y' * 2000 + b'\\r\\n'",
+                                  "b' folded\\n' * 64", "b'X\\n' * 64", "b'y' * 65536"};
     for (const char* head : kHeads) {
         SCOPED_TRACE(head);
         const ScriptedServer server(kHostileScript +
