@@ -132,14 +132,14 @@ void qzFileSystem::ChangePathTo(const qzString& location, bool isDirectory) {
 qzFSFile* qzFileSystem::OpenFile(const qzString& location) {
     const qzString cleaned = CleanLocation(location);
     m_lastOpened.Clear();
-    qzFSFile* file = nullptr;
-    if (!m_path.IsEmpty() && !StandsAlone(cleaned)) {
-        // Pasting the two together would turn "/x" into "host/dir//x" and leave "../" to the
-        // server.
-        const bool onHost = NamesAHost(m_path.View());
-        file = OpenWithAnyHandler(
-            onHost ? ResolveOnHost(m_base.View(), WithSlashes(location).View()) : m_path + cleaned);
-    }
+    if (m_path.IsEmpty() || StandsAlone(cleaned))
+        return OpenWithAnyHandler(cleaned);
+    // A link on a page from a host means a place on that host and nothing else: pasting the two
+    // together would turn "/x" into "host/dir//x" and leave "../" to the server, and trying the
+    // link on its own would open a local file that the page never named.
+    if (NamesAHost(m_base.View()))
+        return OpenWithAnyHandler(ResolveOnHost(m_base.View(), WithSlashes(location).View()));
+    qzFSFile* const file = OpenWithAnyHandler(m_path + cleaned);
     return file ? file : OpenWithAnyHandler(cleaned);
 }
 

@@ -3,7 +3,9 @@
 #include <qz/net/http.h>
 #include <qz/streams/file_system.h>
 #include <qz/system/timer.h>
+#include <qz/win32.h>
 
+#include "support/files.h"
 #include "support/loopback.h"
 #include "support/peak_memory.h"
 #include "support/streams.h"
@@ -54,6 +56,19 @@ struct Trial {
         EXPECT_LT(clock.Time(), kTimeoutSeconds * 1000 + kSlackMilliseconds);
         EXPECT_LT(memory.Bytes(), kMostGrowth);
     }
+};
+
+/// A new folder that is the working folder while this lives.
+class WorkingFolder : public TempFolder {
+public:
+    WorkingFolder() {
+        ::GetCurrentDirectoryA(MAX_PATH, m_previous);
+        ::SetCurrentDirectoryA(Path().c_str());
+    }
+    ~WorkingFolder() { ::SetCurrentDirectoryA(m_previous); }
+
+private:
+    char m_previous[MAX_PATH] = {};
 };
 
 qzHTTP& Client(qzHTTP& http, const PythonServer& server) {
@@ -133,4 +148,20 @@ for _ in range(3):
     }
     const std::string host = " HTTP/1.0|Host: " + server.Authority() + '\n';
     EXPECT_EQ(server.Finish(), "GET /x" + host + "GET /dir/y" + host + "GET /z?q" + host);
+}
+
+TEST(HostileHttp, ALinkThatFailsOnTheServerIsNotOpenedAsALocalFile) {
+    const ScriptedServer server(kHostileScript + R"(
+for _ in range(2):
+    with request() as c: c.sendall(b'HTTP/1.0 404 Not Found\r\nContent-Length: 0\r\n\r\n')
+)");
+    // "x" in the working folder is what either link would mean on its own.
+    const WorkingFolder folder;
+    folder.Write("x", "local");
+    qzFileSystem fs;
+    fs.ChangePathTo(("http://" + server.Authority() + "/dir/page.html").c_str());
+    for (const char* link : {"/x", "x"})
+        EXPECT_EQ(std::unique_ptr<qzFSFile>(fs.OpenFile(link)), nullptr) << link;
+    const std::string host = " HTTP/1.0|Host: " + server.Authority() + '\n';
+    EXPECT_EQ(server.Finish(), "GET /x" + host + "GET /dir/x" + host);
 }

@@ -104,6 +104,10 @@ TEST_F(WebLinks, StayOnTheHostAndItsPortWhateverTheyClimb) {
     for (const Link& link : links)
         EXPECT_EQ(Resolve(link.reference), link.target) << link.reference;
 
+    // A page at the root of a host that names no path.
+    fs.ChangePathTo("test://h?q");
+    EXPECT_EQ(Resolve("x"), "test://h/x");
+
     // Inside an archive on a host, and in a local folder, the path is joined as before.
     fs.ChangePathTo("test://h/a.zip#zip:html/page.htm");
     EXPECT_EQ(Resolve("../top.htm"), "test://h/a.zip#zip:html/../top.htm");

@@ -87,7 +87,8 @@ public:
 
     /// Tries the location under the current path and then as it stands. Returns a new file for the
     /// caller to delete, or null; nothing is logged. Under a path on a host, such as
-    /// "http://host/", a relative location is resolved as a link on a web page is.
+    /// "http://host/", a relative location is resolved as a link on a web page is and tried only
+    /// there, never as a local file.
     qzFSFile* OpenFile(const qzString& location);
 
     /// The location under which the last OpenFile() succeeded; empty when it failed.
