@@ -46,7 +46,7 @@ bool ByteQueue::Append(std::string_view bytes) {
 }
 
 bool FitsTheWire(const IpcMessage& message) {
-    return message.data.size() <= kLongestIpcBlock && message.name.Length() <= kLongestIpcBlock;
+    return message.data.size() <= kLongestIpcBlock && message.name.Length() <= kLongestIpcName;
 }
 
 bool AppendMessage(ByteQueue& queue, const IpcMessage& message) {
@@ -70,17 +70,17 @@ IpcParse TakeMessage(ByteQueue& queue, IpcMessage& message) {
     const Fields fields = FieldsOf(message);
     ByteReader reader(queue.View().data(), queue.View().size());
     bool malformed = false;
-    const auto readCounted = [&]() -> std::string_view {
+    const auto readCounted = [&](qzUint32 longest) -> std::string_view {
         const qzUint32 count = reader.Read32();
-        malformed = malformed || count > kLongestIpcBlock;
+        malformed = malformed || count > longest;
         const auto* bytes = reinterpret_cast<const char*>(reader.ReadBytes(count));
         return {bytes, bytes ? count : 0};
     };
 
     reader.Skip(sizeof message.code);
-    const std::string_view name = fields.name ? readCounted() : "";
+    const std::string_view name = fields.name ? readCounted(kLongestIpcName) : "";
     message.format = fields.format ? reader.Read8() : qzIPC_TEXT;
-    message.data = fields.data ? readCounted() : "";
+    message.data = fields.data ? readCounted(kLongestIpcBlock) : "";
     if (malformed || !reader.Ok())
         return malformed ? IpcParse::Malformed : IpcParse::Incomplete;
     message.name = qzString(name.substr(0, name.find('\0')));

@@ -22,6 +22,9 @@ enum class IpcCode : qzUint8 {
 /// The most that one counted field may hold. A peer that announces more is dropped at once, so that
 /// nobody can make us hold what it never means to send.
 constexpr qzUint32 kLongestIpcBlock = 16 * 1024 * 1024;
+/// The same for a topic or an item, which are names: a message then holds little more than its
+/// block.
+constexpr qzUint32 kLongestIpcName = 64 * 1024;
 
 struct IpcMessage {
     IpcCode code;

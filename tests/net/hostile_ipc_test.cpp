@@ -48,8 +48,10 @@ struct EndingClient : qzTCPClient {
 
 TEST(HostileIpc, BlockAnnouncedBeyondTheBoundDropsTheConversation) {
     const char* const kGreetings[] = {
-        // A topic of almost 2 GiB, and then the data of an execute.
+        // A topic of almost 2 GiB, one longer than any name needs, and then the data of an
+        // execute.
         "b'\\x0a' + struct.pack('<I', 0x7ffffff0)",
+        "b'\\x0a' + struct.pack('<I', 0x10001)",
         "b'\\x0a\\x01\\x00\\x00\\x00t\\x01\\x01' + struct.pack('<I', 0x7ffffff0)",
     };
     qzTCPServer server;
