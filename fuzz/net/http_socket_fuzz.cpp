@@ -8,10 +8,12 @@
 #include "support/loopback.h"
 #include "support/streams.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <memory>
 #include <random>
+#include <string>
 
 namespace {
 
