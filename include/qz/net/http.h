@@ -25,7 +25,8 @@ public:
     /// The body; null unless the status is 1xx, 2xx or 3xx. The path is sent as it is. A body that
     /// is cut short, or whose connection is reset, ends in qzSTREAM_READ_FAILED; only the server's
     /// orderly close ends a body of unknown length. The size is the announced one, or all ones.
-    /// A response with too many headers, or too much of them, fails with qzPROTOERR_REPLY.
+    /// A response with too many headers, or too much of them, fails with qzPROTOERR_REPLY. A
+    /// request that fails once connected closes its connection.
     qzInputStream* GetInputStream(const qzString& path) override;
     qzProtoError GetError() const override { return m_lastError; }
     qzString GetContentType() const override { return GetHeader("Content-Type"); }
