@@ -1,4 +1,5 @@
 #include <qz/images/ico_handler.h>
+#include <qz/images/png_handler.h>
 
 #include "core/checked_size.h"
 #include "images/codec_support.h"
@@ -90,6 +91,29 @@ bool StartsWith(qzInputStream& stream, std::string_view signature) {
     return stream.SeekI(0) != qzBAD_OFFSET && ReadSignature(stream, signature);
 }
 
+// Other formats can begin with the same four bytes, a TGA file with those of a cursor: the
+// directory must also hold an entry whose picture lies beyond it.
+bool StartsWithDirectory(qzInputStream& stream, std::string_view signature) {
+    if (!StartsWith(stream, signature))
+        return false;
+    qzUint8 bytes[kIconHeaderSize + kIconEntrySize];
+    if (stream.SeekI(0) == qzBAD_OFFSET || !ReadAll(stream, bytes, sizeof bytes))
+        return false;
+    ByteReader fields(bytes, sizeof bytes);
+    const IconHeader header = IconHeader::Read(fields);
+    const IconEntry first = IconEntry::Read(fields);
+    return header.count > 0 && first.size > 0 &&
+           first.offset >= kIconHeaderSize + qzUint32{kIconEntrySize} * header.count;
+}
+
+// Newer icons keep their large pictures as PNG files.
+bool HoldsPng(qzInputStream& stream) {
+    static constexpr std::string_view kPngSignature = "\x89PNG\r\n\x1a\n";
+    const long position = stream.TellI();
+    const bool isPng = ReadSignature(stream, kPngSignature);
+    return stream.SeekI(position) != qzBAD_OFFSET && isPng;
+}
+
 /// Goes through the chunks of a RIFF file, into the lists among them.
 class ChunkWalker {
 public:
@@ -131,7 +155,7 @@ qzICOHandler::qzICOHandler() {
 }
 
 bool qzICOHandler::DoCanRead(qzInputStream& stream) {
-    return StartsWith(stream, "\0\0\1\0"sv);
+    return StartsWithDirectory(stream, "\0\0\1\0"sv);
 }
 
 int qzICOHandler::GetImageCount(qzInputStream& stream) {
@@ -159,7 +183,8 @@ bool qzICOHandler::DoLoadFile(qzImage* image, qzInputStream& stream, bool, int i
     const auto position = CheckedSum({base, entry->offset});
     if (!position || stream.SeekI(static_cast<long>(*position)) == qzBAD_OFFSET)
         return Fail(true, "Error in reading image DIB .");
-    if (!LoadDib(image, stream, true, false))
+    if (HoldsPng(stream) ? !qzPNGHandler().LoadFile(image, stream, true)
+                         : !LoadDib(image, stream, true, false))
         return false;
 
     const bool readsCursors = GetType() == qzBITMAP_TYPE_CUR || GetType() == qzBITMAP_TYPE_ANI;
@@ -193,7 +218,7 @@ qzCURHandler::qzCURHandler() {
 }
 
 bool qzCURHandler::DoCanRead(qzInputStream& stream) {
-    return StartsWith(stream, "\0\0\2\0"sv);
+    return StartsWithDirectory(stream, "\0\0\2\0"sv);
 }
 
 QZ_DYNAMIC_CLASS(qzANIHandler, qzCURHandler)

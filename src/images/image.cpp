@@ -52,6 +52,25 @@ void qz::SwapRedAndBlue(const qzUint8* from, qzUint8* to, size_t count) {
     }
 }
 
+void qz::SetTranslucentPixels(qzImage& image, Block<Rgba> translucent) {
+    const Pixels pixels(image);
+    if (!translucent || !image.Ok())
+        return;
+    std::transform(translucent.get(), translucent.get() + pixels.size(), pixels.begin(),
+                   [](const Rgba& in) {
+                       if (in.alpha < kLeastVisibleAlpha)
+                           return kMagenta;
+                       return in.colour == kMagenta ? kMagentaLessRed : in.colour;
+                   });
+    SetMaskColour(image, kMagenta);
+    static_cast<qzImageRefData*>(image.GetRefData())->m_translucent = std::move(translucent);
+}
+
+const Rgba* qz::GetTranslucentPixels(const qzImage& image) {
+    const auto data = static_cast<const qzImageRefData*>(image.GetRefData());
+    return image.HasMask() ? data->m_translucent.get() : nullptr;
+}
+
 qzImageRefData::qzImageRefData(int width, int height, unsigned char* data, bool isStatic)
     : m_width(width), m_height(height), m_data(data), m_isStatic(isStatic) {}
 
@@ -158,6 +177,7 @@ qzImage qzImage::Copy() const {
         to->m_hasMask = from->m_hasMask;
         to->m_maskColour = from->m_maskColour;
         to->m_options = from->m_options;
+        to->m_translucent = from->m_translucent;
     }
     return copy;
 }

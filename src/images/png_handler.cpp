@@ -18,12 +18,6 @@ namespace {
 
 constexpr int kSampleBits = 8;
 constexpr qzUint8 kOpaque = 255;
-constexpr qzUint8 kLeastVisibleAlpha = 128;
-
-struct Rgba {
-    Rgb colour;
-    qzUint8 alpha;
-};
 
 struct PNGHandlerContext {
     std::jmp_buf jumpBuffer;
@@ -101,36 +95,27 @@ private:
         }
     }
 
+    // The pixels are kept with their alpha, so that Windows can blend them where it draws them.
     bool ReadWithAlpha(qzImage& image) {
         const Pixels pixels(image);
-        // Only an interlaced file comes back to its rows.
-        const int rowsKept = m_passes > 1 ? pixels.height : 1;
-        m_rows = TryAllocate<Rgba>(qzInt64{pixels.width} * rowsKept);
+        m_rows = TryAllocate<Rgba>(qzInt64{pixels.width} * pixels.height);
         if (!m_rows)
             return false;
         for (int pass = 1; pass <= m_passes; ++pass) {
-            for (int y = 0; y < pixels.height; ++y) {
-                Rgba* row = &m_rows[size_t(y % rowsKept) * pixels.width];
-                png_read_row(m_png, reinterpret_cast<png_bytep>(row), nullptr);
-                if (pass == m_passes && ConvertRow(row, pixels.Row(y), pixels.width))
-                    SetMaskColour(image, kMagenta);
-            }
+            for (int y = 0; y < pixels.height; ++y)
+                png_read_row(m_png, reinterpret_cast<png_bytep>(&m_rows[size_t(y) * pixels.width]),
+                             nullptr);
         }
+        const Rgba* const first = m_rows.get();
+        const Rgba* const end = first + pixels.size();
+        if (std::any_of(first, end, [](const Rgba& in) { return in.alpha != kOpaque; })) {
+            SetTranslucentPixels(image, std::move(m_rows));
+            return true;
+        }
+        std::transform(first, end, pixels.begin(), [](const Rgba& in) {
+            return in.colour == kMagenta ? kMagentaLessRed : in.colour;
+        });
         return true;
-    }
-
-    // True when any pixel is transparent.
-    static bool ConvertRow(const Rgba* in, Rgb* out, int count) {
-        bool hasHoles = false;
-        for (int x = 0; x < count; ++x) {
-            if (in[x].alpha < kLeastVisibleAlpha) {
-                out[x] = kMagenta;
-                hasHoles = true;
-            } else {
-                out[x] = in[x].colour == kMagenta ? kMagentaLessRed : in[x].colour;
-            }
-        }
-        return hasHoles;
     }
 
     PNGHandlerContext m_context;
