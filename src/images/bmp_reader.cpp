@@ -410,8 +410,9 @@ bool qzBMPHandler::LoadDib(qzImage* image, qzInputStream& stream, bool verbose, 
 
     if (!isBmp) {
         qzImage mask;
-        if (!DoLoadDib(&mask, header->width, layout.height, 1, 2, kDibPlain, 0, stream, verbose,
-                       false, false))
+        const int maskHeight = isTopDown ? -layout.height : layout.height;
+        if (!DoLoadDib(&mask, header->width, maskHeight, 1, 2, kDibPlain, 0, stream, verbose, false,
+                       false))
             return Fail(verbose, "ICO: Error in reading mask DIB.");
         // Alpha, where there is any, says more than the mask.
         if (!GetTranslucentPixels(picture))
