@@ -15,6 +15,19 @@ namespace {
 
 constexpr int kMaxSide = 32767;
 constexpr unsigned kFieldSize = 4;
+constexpr int kWindowsCeDepth = 2; // four colours, which Windows itself does not draw
+
+bool IsReadableDepth(int bits) {
+    return IsDibDepth(bits) || bits == kWindowsCeDepth;
+}
+
+// The headers of OS/2 are of any size from 16 to 64 bytes, and give compression 3 and 4 other
+// meanings; those of Windows have these sizes.
+bool IsOs2Header(qzUint32 size) {
+    return size >= kDibShortestInfoHeaderSize && size <= kDibOs2HeaderSize &&
+           size != kDibInfoHeaderSize && size != kDibInfoHeaderSize + kDibMasksSize &&
+           size != kDibAlphaHeaderSize;
+}
 
 /// One colour component of a 16- or 32-bit pixel.
 class BitField {
@@ -276,11 +289,23 @@ std::optional<DibHeader> ReadInfoHeader(qzInputStream& stream) {
         return std::nullopt;
     ByteReader fields(bytes, sizeof bytes);
     header = DibHeader::Read(fields);
-    if (header.compression != kDibBitFields || size < kDibInfoHeaderSize + kDibMasksSize)
+    if (IsOs2Header(size))
         return header;
+    const bool hasAlphaField = header.compression == kDibAlphaBitFields;
+    if (hasAlphaField)
+        header.compression = kDibBitFields;
+    if (header.compression != kDibBitFields)
+        return header;
+    if (size < kDibInfoHeaderSize + kDibMasksSize) {
+        // The masks follow the header, and the fourth is that of alpha.
+        if (!hasAlphaField)
+            return header;
+        if (!ReadAll(stream, bytes + kDibInfoHeaderSize, kDibMasksSize + kFieldSize))
+            return std::nullopt;
+    }
 
     // A long header holds the masks that follow a short one: make them follow this one too.
-    if (size >= kDibAlphaHeaderSize)
+    if (size >= kDibAlphaHeaderSize || hasAlphaField)
         header.alphaMask = ByteReader(bytes + kDibAlphaMaskOffset, kFieldSize).Read32();
     if (stream.Ungetch(bytes + kDibInfoHeaderSize, kDibMasksSize) != kDibMasksSize)
         return std::nullopt;
@@ -299,9 +324,10 @@ const char* FindFault(const DibHeader& header, qzInt64 height) {
         return "DIB Header: Image height > 32767 pixels for file.";
     if (height < 1)
         return "DIB Header: Image height < 1 pixel for file.";
-    if (!IsDibDepth(header.bits))
+    if (!IsReadableDepth(header.bits))
         return "DIB Header: Unknown bitdepth in file.";
-    if (header.compression > kDibBitFields)
+    if (header.compression > kDibBitFields ||
+        (IsOs2Header(header.size) && header.compression == kDibBitFields))
         return "DIB Header: Unknown encoding in file.";
     if (!CompressionSuitsDepth(header.compression, header.bits))
         return "DIB Header: Encoding doesn't match bitdepth.";
@@ -321,7 +347,7 @@ bool ReadDib(qzImage* image, const DibLayout& layout, long pixelOffset, qzInputS
              bool verbose, bool isBmp, bool hasColourTable) {
     image->Destroy();
     const int bits = layout.bits;
-    if (!IsDibDepth(bits) || !CompressionSuitsDepth(layout.compression, bits))
+    if (!IsReadableDepth(bits) || !CompressionSuitsDepth(layout.compression, bits))
         return false;
 
     PixelFormat format;

@@ -18,10 +18,18 @@ constexpr unsigned kDibShortestInfoHeaderSize = 16;
 /// The first header long enough to hold a mask for alpha, which it keeps at kDibAlphaMaskOffset.
 constexpr unsigned kDibAlphaHeaderSize = 56;
 constexpr unsigned kDibAlphaMaskOffset = 52;
+/// The longest header of OS/2.
+constexpr unsigned kDibOs2HeaderSize = 64;
 constexpr unsigned kDibMasksSize = 12; // the three masks of a bitmap with bit fields
 constexpr qzUint16 kDibSignature = 'B' | 'M' << 8;
 
-enum DibCompression : qzUint32 { kDibPlain, kDibRle8, kDibRle4, kDibBitFields };
+enum DibCompression : qzUint32 {
+    kDibPlain,
+    kDibRle8,
+    kDibRle4,
+    kDibBitFields,
+    kDibAlphaBitFields = 6, // four masks where kDibBitFields has three; 4 and 5 hold JPEG and PNG
+};
 
 /// Rows are padded to a multiple of four bytes.
 constexpr qzInt64 GetDibRowSize(qzInt64 width, int bits) {

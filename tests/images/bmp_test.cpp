@@ -75,7 +75,7 @@ TEST_F(Bmp, ChecksItsHeaders) {
           "DIB Header: Image height > 32767 pixels for file."},
          {"lowest height", Patched(good, 22, Longs({-0x80000000ll})),
           "DIB Header: Image height > 32767 pixels for file."},
-         {"depth", Patched(good, 28, Words({2})), "DIB Header: Unknown bitdepth in file."},
+         {"depth", Patched(good, 28, Words({3})), "DIB Header: Unknown bitdepth in file."},
          {"encoding", Patched(good, 30, Longs({4})), "DIB Header: Unknown encoding in file."},
          {"mismatch", Patched(good, 30, Longs({BI_RLE4})),
           "DIB Header: Encoding doesn't match bitdepth."}});
@@ -118,7 +118,11 @@ TEST_F(Bmp, AlphaDecidesTransparencyWhereItIsUsed) {
           BmpFile(2, 1, 32, BI_BITFIELDS, Longs({0xFF0000, 0xFF00, 0xFF}),
                   Longs({0x00FF0000, 0xFF00FF00})),
           "RG"},
-         {"a bit of alpha", alphaFields, "#F80000."}});
+         {"a bit of alpha", alphaFields, "#F80000."},
+         {"four masks",
+          BmpFile(2, 1, 32, 6, Longs({0xFF0000, 0xFF00, 0xFF, 0xFF000000}),
+                  Longs({0xFFFF0000, 0x00FF0000})),
+          "R."}});
     ExpectOutcomes(qzBITMAP_TYPE_ICO,
                    {{"alpha and an empty mask", Icon32({0xFFFF0000, 0x0000FF00}, 0), "R."},
                     {"alpha over the mask", Icon32({0xFFFF0000, 0xFF00FF00}, 0x40), "RG"},

@@ -178,11 +178,12 @@ TEST_F(ImageInterop, ReadsBitmapsAndIcons) {
         convert full.ppm out/full.ico)");
 }
 
-TEST_F(ImageInterop, ReadsSixteenBitBitmaps) {
+TEST_F(ImageInterop, ReadsSixteenBitBitmapsWithAndWithoutAlpha) {
     constexpr int kLowBits = 7; // ImageMagick fills them; here they stay 0
     ExpectToRead(R"(
         convert full.ppm -define bmp:subtype=RGB565 out/565.bmp
-        convert full.ppm -define bmp:subtype=RGB555 out/555.bmp)",
+        convert full.ppm -define bmp:subtype=RGB555 out/555.bmp
+        convert holes.png -define bmp:subtype=ARGB1555 out/1555.bmp)",
                  kLowBits);
 }
 
