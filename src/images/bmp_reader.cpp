@@ -124,19 +124,56 @@ void DecodeRow(const PixelFormat& format, const qzUint8* in, Rgb* out, qzUint8* 
     }
 }
 
-// Stops where the data does; the rest stays black. `alpha`, when not null, gets one value for each
-// pixel.
-void ReadRows(qzInputStream& stream, const PixelFormat& format, const Pixels& pixels,
-              qzUint8* alpha) {
+/// The alpha of the rows read, kept from the first row that has any: many writers leave the fourth
+/// byte of a pixel 0, and then it means nothing.
+class AlphaPlane {
+public:
+    explicit AlphaPlane(const Pixels& pixels) : m_pixels(pixels) {}
+
+    /// False when memory runs out.
+    bool Keep(int y, const qzUint8* alpha) {
+        const int width = m_pixels.width;
+        if (!m_kept && std::all_of(alpha, alpha + width, [](qzUint8 value) { return value == 0; }))
+            return true;
+        if (!m_kept && !(m_kept = TryAllocate<Rgba>(m_pixels.size())))
+            return false;
+        Rgba* const row = &m_kept[size_t(width) * y];
+        for (int x = 0; x < width; ++x)
+            row[x].alpha = alpha[x];
+        return true;
+    }
+
+    /// The image's pixels with their alpha, or null when no row had any.
+    Block<Rgba> Join() {
+        if (m_kept) {
+            for (size_t i = 0; i < m_pixels.size(); ++i)
+                m_kept[i].colour = m_pixels.begin()[i];
+        }
+        return std::move(m_kept);
+    }
+
+private:
+    const Pixels& m_pixels;
+    Block<Rgba> m_kept;
+};
+
+// Stops where the data does; the rest stays black. False when memory runs out.
+bool ReadRows(qzInputStream& stream, const PixelFormat& format, const Pixels& pixels,
+              AlphaPlane& alpha) {
     std::vector<qzUint8> row(GetDibRowSize(pixels.width, format.bits));
+    std::vector<qzUint8> rowAlpha(format.alpha.IsPresent() ? pixels.width : 0);
     for (int y = pixels.height - 1; y >= 0; --y) {
         const unsigned received = ReadSome(stream, row.data(), row.size());
         const int count = std::min<qzInt64>(pixels.width, qzInt64{received} * 8 / format.bits);
-        DecodeRow(format, row.data(), pixels.Row(y),
-                  alpha ? alpha + size_t(pixels.width) * y : nullptr, count);
+        std::fill(rowAlpha.begin(), rowAlpha.end(), 0); // for pixels that the data lacks
+        DecodeRow(format, row.data(), pixels.Row(y), rowAlpha.empty() ? nullptr : rowAlpha.data(),
+                  count);
+        if (!rowAlpha.empty() && !alpha.Keep(y, rowAlpha.data()))
+            return false;
         if (received < row.size())
-            return;
+            return true;
     }
+    return true;
 }
 
 void FlipRows(const Pixels& pixels, Rgba* translucent) {
@@ -148,20 +185,6 @@ void FlipRows(const Pixels& pixels, Rgba* translucent) {
                              translucent + size_t(pixels.width) * bottom);
         }
     }
-}
-
-// Many writers leave the fourth byte of a pixel 0, and then it means nothing.
-bool IsAlphaUsed(const qzUint8* alpha, size_t count) {
-    return alpha && std::any_of(alpha, alpha + count, [](qzUint8 value) { return value != 0; });
-}
-
-Block<Rgba> JoinAlpha(const Pixels& pixels, const qzUint8* alpha) {
-    Block<Rgba> joined = TryAllocate<Rgba>(pixels.size());
-    if (joined) {
-        for (size_t i = 0; i < pixels.size(); ++i)
-            joined[i] = {pixels.begin()[i], alpha[i]};
-    }
-    return joined;
 }
 
 class RunLengthReader {
@@ -370,23 +393,23 @@ bool ReadDib(qzImage* image, const DibLayout& layout, long pixelOffset, qzInputS
         AttachPalette(*image, format.colours, colours);
 
     const Pixels pixels(*image);
-    const Block<> alpha = format.alpha.IsPresent() ? TryAllocate(pixels.size()) : nullptr;
-    if (format.alpha.IsPresent() && !alpha)
-        return Fail(verbose, "BMP: Couldn't allocate memory.");
+    AlphaPlane alpha(pixels);
+    bool hasMemory = true;
     if (!isBmp || GoToPixels(stream, pixelOffset)) {
         if (layout.compression == kDibRle8 || layout.compression == kDibRle4)
             RunLengthReader(stream, format, pixels).Read();
         else
-            ReadRows(stream, format, pixels, alpha.get());
+            hasMemory = ReadRows(stream, format, pixels, alpha);
+    }
+    if (!hasMemory) {
+        image->Destroy();
+        return Fail(verbose, "BMP: Couldn't allocate memory.");
     }
     if (HasReadFailed(stream)) {
         image->Destroy();
         return false;
     }
-    const bool isTranslucent = IsAlphaUsed(alpha.get(), pixels.size());
-    Block<Rgba> translucent = isTranslucent ? JoinAlpha(pixels, alpha.get()) : nullptr;
-    if (isTranslucent && !translucent)
-        return Fail(verbose, "BMP: Couldn't allocate memory.");
+    Block<Rgba> translucent = alpha.Join();
     if (layout.isTopDown)
         FlipRows(pixels, translucent.get());
     if (translucent)

@@ -95,26 +95,46 @@ private:
         }
     }
 
-    // The pixels are kept with their alpha, so that Windows can blend them where it draws them.
+    // Once a pixel is less than opaque, the pixels are kept with their alpha, so that Windows can
+    // blend them where it draws them; until then a row at a time is enough.
     bool ReadWithAlpha(qzImage& image) {
         const Pixels pixels(image);
-        m_rows = TryAllocate<Rgba>(qzInt64{pixels.width} * pixels.height);
+        // Only an interlaced file comes back to its rows.
+        const int rowsKept = m_passes > 1 ? pixels.height : 1;
+        m_rows = TryAllocate<Rgba>(qzInt64{pixels.width} * rowsKept);
         if (!m_rows)
             return false;
         for (int pass = 1; pass <= m_passes; ++pass) {
-            for (int y = 0; y < pixels.height; ++y)
-                png_read_row(m_png, reinterpret_cast<png_bytep>(&m_rows[size_t(y) * pixels.width]),
-                             nullptr);
+            for (int y = 0; y < pixels.height; ++y) {
+                Rgba* row = &m_rows[size_t(y % rowsKept) * pixels.width];
+                png_read_row(m_png, reinterpret_cast<png_bytep>(row), nullptr);
+                if (pass == m_passes && !KeepRow(row, y, pixels))
+                    return false;
+            }
         }
-        const Rgba* const first = m_rows.get();
-        const Rgba* const end = first + pixels.size();
-        if (std::any_of(first, end, [](const Rgba& in) { return in.alpha != kOpaque; })) {
-            SetTranslucentPixels(image, std::move(m_rows));
-            return true;
+        if (m_translucent)
+            SetTranslucentPixels(image, std::move(m_translucent));
+        return true;
+    }
+
+    // False when memory runs out.
+    bool KeepRow(const Rgba* row, int y, const Pixels& pixels) {
+        const Rgba* const end = row + pixels.width;
+        if (!m_translucent &&
+            std::any_of(row, end, [](const Rgba& in) { return in.alpha != kOpaque; })) {
+            m_translucent = TryAllocate<Rgba>(pixels.size());
+            if (!m_translucent)
+                return false;
+            std::transform(pixels.begin(), pixels.Row(y), m_translucent.get(), [](Rgb colour) {
+                return Rgba{colour, kOpaque};
+            });
         }
-        std::transform(first, end, pixels.begin(), [](const Rgba& in) {
-            return in.colour == kMagenta ? kMagentaLessRed : in.colour;
-        });
+        if (m_translucent)
+            std::copy(row, end, &m_translucent[size_t(y) * pixels.width]);
+        else
+            std::transform(row, end, pixels.Row(y), [](const Rgba& in) {
+                return in.colour == kMagenta ? kMagentaLessRed : in.colour;
+            });
         return true;
     }
 
@@ -123,6 +143,7 @@ private:
     png_infop m_info = nullptr;
     int m_passes = 1;
     Block<Rgba> m_rows;
+    Block<Rgba> m_translucent;
 };
 
 class Writer {
