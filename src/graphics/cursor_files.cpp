@@ -3,6 +3,7 @@
 #include "graphics/native_bitmap.h"
 #include "graphics/packed_dib.h"
 #include "images/icon_format.h"
+#include "images/pixels.h"
 
 #include <algorithm>
 #include <cstring>
@@ -48,13 +49,10 @@ std::vector<qzUint8> TurnMaskOver(const qzUint8* rows, int width, int height) {
 void TakeMaskFromAlpha(std::vector<qzUint8>& picture, std::vector<qzUint8>& mask, int width,
                        int height) {
     constexpr int kAlphaByte = 3;
-    constexpr qzUint8 kLeastVisibleAlpha = 128;
-    const auto isUsed = [&](size_t pixel) { return picture[4 * pixel + kAlphaByte] != 0; };
-    const size_t count = size_t(width) * height;
-    size_t first = 0;
-    while (first < count && !isUsed(first))
-        ++first;
-    if (first == count)
+    bool isUsed = false;
+    for (size_t i = kAlphaByte; i < picture.size() && !isUsed; i += sizeof(qzUint32))
+        isUsed = picture[i] != 0;
+    if (!isUsed)
         return;
     const size_t maskRow = GetDibRowSize(width, 1);
     std::fill(mask.begin(), mask.end(), 0);
