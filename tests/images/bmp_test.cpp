@@ -98,7 +98,11 @@ TEST_F(Bmp, ReadsRowsFromTheTopAndOlderHeaders) {
          {"oldest", OldestBmp(), "RG/WK"},
          {"short",
           "BM" + Longs({0, 0, 14 + 16 + 16, 16, 2, 2}) + Words({1, 8}) + FourColours() + kRows,
-          "RG/WK"}});
+          "RG/WK"},
+         {"two bits", BmpFile(3, 1, 2, BI_RGB, FourColours(), Bytes({0xB4, 0, 0, 0})), "RGW"},
+         {"compressed by OS/2",
+          BmpFile(8, 1, 1, BI_BITFIELDS, Longs({0, 0xFFFFFF}), Longs({15}), 64),
+          "DIB Header: Unknown encoding in file."}});
     unsigned char red, green, blue;
     const qzImage oldest = LoadFromBytes(OldestBmp());
     EXPECT_TRUE(oldest.GetPalette().GetRGB(2, &red, &green, &blue) && red == 255 && blue == 0);
