@@ -1,5 +1,4 @@
 #include <qz/images/ico_handler.h>
-#include <qz/images/png_handler.h>
 
 #include "core/checked_size.h"
 #include "images/codec_support.h"
@@ -92,26 +91,53 @@ bool StartsWith(qzInputStream& stream, std::string_view signature) {
 }
 
 // Other formats can begin with the same four bytes, a TGA file with those of a cursor: the
-// directory must also hold an entry whose picture lies beyond it.
+// directory must also hold an entry whose picture lies beyond it, or be empty and all there is.
 bool StartsWithDirectory(qzInputStream& stream, std::string_view signature) {
     if (!StartsWith(stream, signature))
         return false;
     qzUint8 bytes[kIconHeaderSize + kIconEntrySize];
-    if (stream.SeekI(0) == qzBAD_OFFSET || !ReadAll(stream, bytes, sizeof bytes))
+    if (stream.SeekI(0) == qzBAD_OFFSET)
         return false;
-    ByteReader fields(bytes, sizeof bytes);
+    const unsigned received = ReadSome(stream, bytes, sizeof bytes);
+    if (received < kIconHeaderSize)
+        return false;
+    ByteReader fields(bytes, received);
     const IconHeader header = IconHeader::Read(fields);
+    if (header.count == 0)
+        return received == kIconHeaderSize;
+    if (received < sizeof bytes)
+        return false;
     const IconEntry first = IconEntry::Read(fields);
-    return header.count > 0 && first.size > 0 &&
+    return first.size > 0 &&
            first.offset >= kIconHeaderSize + qzUint32{kIconEntrySize} * header.count;
 }
 
-// Newer icons keep their large pictures as PNG files.
+// Newer icons keep their large pictures as PNG files, which are not read here.
 bool HoldsPng(qzInputStream& stream) {
     static constexpr std::string_view kPngSignature = "\x89PNG\r\n\x1a\n";
     const long position = stream.TellI();
     const bool isPng = ReadSignature(stream, kPngSignature);
     return stream.SeekI(position) != qzBAD_OFFSET && isPng;
+}
+
+constexpr char kPngPictureMessage[] = "ICO: Pictures stored as PNG are not supported.";
+
+// The entry of the picture, with the stream at its data; nothing, after its message, when there is
+// no such entry or data.
+std::optional<IconEntry> FindPicture(qzInputStream& stream, long base, const IconHeader& header,
+                                     int index, bool verbose) {
+    const std::vector<IconEntry> entries = ReadEntries(stream, header.count);
+    const IconEntry* entry = ChooseEntry(entries, index);
+    if (!entry) {
+        Fail(verbose, "ICO: Invalid icon index.");
+        return std::nullopt;
+    }
+    const auto position = CheckedSum({base, entry->offset});
+    if (!position || stream.SeekI(static_cast<long>(*position)) == qzBAD_OFFSET) {
+        Fail(verbose, "Error in reading image DIB .");
+        return std::nullopt;
+    }
+    return *entry;
 }
 
 /// Goes through the chunks of a RIFF file, into the lists among them.
@@ -148,6 +174,18 @@ private:
 
 } // namespace
 
+bool qz::IsPngIconPicture(qzInputStream& stream, int index) {
+    const long position = stream.TellI();
+    bool isPng = false;
+    if (StartsWith(stream, "\0\0\1\0"sv) || StartsWith(stream, "\0\0\2\0"sv)) {
+        stream.SeekI(0);
+        const IconHeader header = ReadHeader(stream);
+        isPng = FindPicture(stream, 0, header, index, false) && HoldsPng(stream);
+    }
+    stream.SeekI(position);
+    return isPng;
+}
+
 QZ_DYNAMIC_CLASS(qzICOHandler, qzBMPHandler)
 
 qzICOHandler::qzICOHandler() {
@@ -175,16 +213,12 @@ bool qzICOHandler::DoLoadFile(qzImage* image, qzInputStream& stream, bool, int i
     image->Destroy();
     const long base = stream.TellI();
     const IconHeader header = ReadHeader(stream);
-    const std::vector<IconEntry> entries = ReadEntries(stream, header.count);
-    const IconEntry* entry = ChooseEntry(entries, index);
+    const std::optional<IconEntry> entry = FindPicture(stream, base, header, index, true);
     if (!entry)
-        return Fail(true, "ICO: Invalid icon index.");
-
-    const auto position = CheckedSum({base, entry->offset});
-    if (!position || stream.SeekI(static_cast<long>(*position)) == qzBAD_OFFSET)
-        return Fail(true, "Error in reading image DIB .");
-    if (HoldsPng(stream) ? !qzPNGHandler().LoadFile(image, stream, true)
-                         : !LoadDib(image, stream, true, false))
+        return false;
+    if (HoldsPng(stream))
+        return Fail(true, kPngPictureMessage);
+    if (!LoadDib(image, stream, true, false))
         return false;
 
     const bool readsCursors = GetType() == qzBITMAP_TYPE_CUR || GetType() == qzBITMAP_TYPE_ANI;

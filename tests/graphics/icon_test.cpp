@@ -231,7 +231,7 @@ TEST(IconBundle, HoldsOneIconForEachSize) {
     EXPECT_EQ(&bundle.GetIcon(16), &qzNullIcon);
 }
 
-TEST(IconBundle, BlendsPicturesWithAlphaAndReadsPngPictures) {
+TEST(IconBundle, BlendsPicturesWithAlphaAndPassesOverPngPictures) {
     constexpr int kBlendTolerance = 2; // Windows premultiplies the colours and rounds them
     qzInitAllImageHandlers();
     const TempFolder folder;
@@ -264,10 +264,13 @@ TEST(IconBundle, BlendsPicturesWithAlphaAndReadsPngPictures) {
         const qzIconBundle bundle(folder.Path(name + ".ico").c_str(), qzBITMAP_TYPE_ICO);
         EXPECT_TRUE(looksLike(bundle.GetIcon(32), name + ".white")) << name;
     }
-    const qzIconBundle sizes(folder.Path("sizes.ico").c_str(), qzBITMAP_TYPE_ICO);
-    EXPECT_EQ(sizes.GetIconCount(), 3u);
-    EXPECT_EQ(sizes.GetIcon(256).GetWidth(), 256);
-    EXPECT_TRUE(looksLike(sizes.GetIcon(32), "soft.white"));
+    // The largest picture is stored as PNG, which is not read; the others still are, quietly.
+    for (const long type : {qzBITMAP_TYPE_ICO, qzBITMAP_TYPE_ANY}) {
+        const qzIconBundle sizes(folder.Path("sizes.ico").c_str(), type);
+        EXPECT_EQ(sizes.GetIconCount(), 2u);
+        EXPECT_EQ(sizes.GetIcon(256).GetWidth(), 32);
+        EXPECT_TRUE(looksLike(sizes.GetIcon(32), "soft.white"));
+    }
     EXPECT_EQ(log.Text(), "");
 }
 

@@ -182,10 +182,10 @@ TEST_F(Ico, ChoosesAmongItsPictures) {
     EXPECT_EQ(Outcome(file, qzBITMAP_TYPE_ICO, 1), "G.");
     EXPECT_EQ(Outcome(IconFile({{Picture("R")}, {Picture("GG"), 16}})), "R");
     EXPECT_EQ(Outcome(file, qzBITMAP_TYPE_ICO, 3), "ICO: Invalid icon index.");
-    EXPECT_EQ(Outcome(IconFile({}), qzBITMAP_TYPE_ICO), "ICO: Invalid icon index.");
+    EXPECT_EQ(Outcome(IconFile({})), "ICO: Invalid icon index.");
 }
 
-TEST_F(Ico, ReadsPicturesThatArePngFiles) {
+TEST_F(Ico, RefusesPicturesStoredAsPngAndReadsTheOthers) {
     const std::string png = SaveToBytes(Picture("R.G"), qzBITMAP_TYPE_PNG);
     const std::string dib = IconFile({{Picture("GG")}}).substr(22);
     const auto entry = [](int width, const std::string& data, size_t offset) {
@@ -194,9 +194,10 @@ TEST_F(Ico, ReadsPicturesThatArePngFiles) {
     };
     const std::string file =
         Words({0, 1, 2}) + entry(3, png, 38) + entry(2, dib, 38 + png.size()) + png + dib;
-    EXPECT_EQ(Outcome(file, qzBITMAP_TYPE_ICO, 0), "R.G");
+    constexpr char kRefusal[] = "ICO: Pictures stored as PNG are not supported.";
+    EXPECT_EQ(Outcome(file, qzBITMAP_TYPE_ICO, 0), kRefusal);
+    EXPECT_EQ(Outcome(file), kRefusal); // the widest
     EXPECT_EQ(Outcome(file, qzBITMAP_TYPE_ICO, 1), "GG");
-    EXPECT_EQ(Outcome(file), "R.G");
     EXPECT_EQ(m_log.Text(), "");
 }
 
