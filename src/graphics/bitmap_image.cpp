@@ -46,7 +46,7 @@ UniqueBitmap CreateColourBitmap(const Pixels& pixels, HPALETTE palette) {
 
 // The pixel that Windows blends: where the image has been painted since it was loaded, its own
 // colour holds, and it is opaque unless painted with the mask colour.
-qzUint32 BlendedPixel(Rgb colour, Rgb maskColour, const Rgba& loaded) {
+qzUint32 BlendedPixel(Rgb colour, std::optional<Rgb> maskColour, const Rgba& loaded) {
     const bool isHole = colour == maskColour;
     const bool wasHole = loaded.alpha < kLeastVisibleAlpha;
     const Rgb shown = isHole ? loaded.colour : colour;
@@ -55,7 +55,8 @@ qzUint32 BlendedPixel(Rgb colour, Rgb maskColour, const Rgba& loaded) {
 }
 
 // A section of straight, not premultiplied, alpha, which is what icons hold.
-UniqueBitmap CreateTranslucentBitmap(const Pixels& pixels, Rgb maskColour, const Rgba* loaded) {
+UniqueBitmap CreateTranslucentBitmap(const Pixels& pixels, std::optional<Rgb> maskColour,
+                                     const Rgba* loaded) {
     const BITMAPINFO info = {MakeDibHeader(pixels.width, -pixels.height, kAlphaBits), {}};
     void* bits = nullptr;
     UniqueBitmap bitmap(::CreateDIBSection(ScreenDC(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
@@ -132,7 +133,7 @@ bool qzBitmap::CreateFromImage(const qzImage& image, int depth) {
     }
     if (const Rgba* translucent = GetTranslucentPixels(image)) {
         SetDepth(kAlphaBits);
-        SetHBITMAP(CreateTranslucentBitmap(pixels, *GetMaskColour(image), translucent).Release());
+        SetHBITMAP(CreateTranslucentBitmap(pixels, GetMaskColour(image), translucent).Release());
     } else {
         SetHBITMAP(CreateColourBitmap(pixels, image.GetPalette().GetHPALETTE()).Release());
     }

@@ -56,19 +56,29 @@ void qz::SetTranslucentPixels(qzImage& image, Block<Rgba> translucent) {
     const Pixels pixels(image);
     if (!translucent || !image.Ok())
         return;
+    bool hasHoles = false;
     std::transform(translucent.get(), translucent.get() + pixels.size(), pixels.begin(),
-                   [](const Rgba& in) {
-                       if (in.alpha < kLeastVisibleAlpha)
+                   [&hasHoles](const Rgba& in) {
+                       if (in.alpha < kLeastVisibleAlpha) {
+                           hasHoles = true;
                            return kMagenta;
+                       }
                        return in.colour == kMagenta ? kMagentaLessRed : in.colour;
                    });
-    SetMaskColour(image, kMagenta);
-    static_cast<qzImageRefData*>(image.GetRefData())->m_translucent = std::move(translucent);
+    // A picture whose every pixel is at least half opaque has nothing to mask.
+    if (hasHoles)
+        SetMaskColour(image, kMagenta);
+    auto* data = static_cast<qzImageRefData*>(image.GetRefData());
+    data->m_translucent = std::move(translucent);
+    data->m_translucentHasHoles = hasHoles;
 }
 
 const Rgba* qz::GetTranslucentPixels(const qzImage& image) {
     const auto data = static_cast<const qzImageRefData*>(image.GetRefData());
-    return image.HasMask() ? data->m_translucent.get() : nullptr;
+    if (!image.Ok() || !data->m_translucent)
+        return nullptr;
+    // Holes that the mask no longer hides would be drawn from alpha alone.
+    return image.HasMask() || !data->m_translucentHasHoles ? data->m_translucent.get() : nullptr;
 }
 
 qzImageRefData::qzImageRefData(int width, int height, unsigned char* data, bool isStatic)
@@ -178,6 +188,7 @@ qzImage qzImage::Copy() const {
         to->m_maskColour = from->m_maskColour;
         to->m_options = from->m_options;
         to->m_translucent = from->m_translucent;
+        to->m_translucentHasHoles = from->m_translucentHasHoles;
     }
     return copy;
 }

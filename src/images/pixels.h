@@ -86,12 +86,13 @@ constexpr qzUint8 kLeastVisibleAlpha = 128;
 
 /// Makes the image's pixels and mask from `pixels`, one for each of its pixels, and keeps them,
 /// so that Windows can draw the picture blended. A pixel below kLeastVisibleAlpha becomes the mask
-/// colour magenta; an opaque magenta moves to its neighbour.
+/// colour magenta, and the mask is turned on only when there is such a pixel; an opaque magenta
+/// moves to its neighbour.
 void SetTranslucentPixels(qzImage& image, Block<Rgba> pixels);
 
 /// The pixels kept by SetTranslucentPixels, one for each of the image's, or null. Where the image
-/// has been painted since, its own colour holds; once its mask is turned off, nothing is
-/// translucent.
+/// has been painted since, its own colour holds; once the mask that hides its holes is turned off,
+/// nothing is translucent.
 const Rgba* GetTranslucentPixels(const qzImage& image);
 
 /// Copies `count` pixels, exchanging the first and third byte of each: Windows stores blue first.
