@@ -124,67 +124,95 @@ void DecodeRow(const PixelFormat& format, const qzUint8* in, Rgb* out, qzUint8* 
     }
 }
 
-/// The alpha of the rows read, kept from the first row that has any: many writers leave the fourth
-/// byte of a pixel 0, and then it means nothing.
+/// The alpha of the rows read, in the order of the file, kept from the first row that has any: many
+/// writers leave the fourth byte of a pixel 0, and then it means nothing. It grows as rows arrive,
+/// and is given up when the file ends before its last row, so that neither memory nor work follows
+/// the size that a header claims.
 class AlphaPlane {
 public:
-    explicit AlphaPlane(const Pixels& pixels) : m_pixels(pixels) {}
+    explicit AlphaPlane(const Pixels& pixels, bool isTopDown)
+        : m_pixels(pixels), m_isTopDown(isTopDown) {}
 
     /// False when memory runs out.
-    bool Keep(int y, const qzUint8* alpha) {
-        const int width = m_pixels.width;
-        if (!m_kept && std::all_of(alpha, alpha + width, [](qzUint8 value) { return value == 0; }))
+    bool Keep(const qzUint8* alpha) {
+        const size_t width = m_pixels.width;
+        const int row = m_rowsSeen++;
+        if (!m_used && std::all_of(alpha, alpha + width, [](qzUint8 value) { return value == 0; }))
             return true;
-        if (!m_kept && !(m_kept = TryAllocate<Rgba>(m_pixels.size())))
+        if (!m_used)
+            m_firstRow = row;
+        if (m_used + width > m_capacity && !Grow())
             return false;
-        Rgba* const row = &m_kept[size_t(width) * y];
-        for (int x = 0; x < width; ++x)
-            row[x].alpha = alpha[x];
+        std::copy_n(alpha, width, &m_kept[m_used]);
+        m_used += width;
         return true;
     }
 
-    /// The image's pixels with their alpha, or null when no row had any.
-    Block<Rgba> Join() {
-        if (m_kept) {
-            for (size_t i = 0; i < m_pixels.size(); ++i)
-                m_kept[i].colour = m_pixels.begin()[i];
+    /// The image's pixels with their alpha, or null when no row had any or a row is missing; false
+    /// when memory runs out.
+    bool Join(Block<Rgba>& joined) const {
+        if (!m_used || m_rowsSeen < m_pixels.height)
+            return true;
+        if (!(joined = TryAllocate<Rgba>(m_pixels.size())))
+            return false;
+        const size_t width = m_pixels.width;
+        for (size_t i = 0; i < m_pixels.size(); ++i)
+            joined[i].colour = m_pixels.begin()[i];
+        for (int row = m_firstRow; row < m_pixels.height; ++row) {
+            const int y = m_isTopDown ? row : m_pixels.height - 1 - row;
+            const qzUint8* alpha = &m_kept[(row - m_firstRow) * width];
+            for (size_t x = 0; x < width; ++x)
+                joined[y * width + x].alpha = alpha[x];
         }
-        return std::move(m_kept);
+        return true;
     }
 
 private:
+    bool Grow() {
+        const size_t wanted = std::max(2 * m_capacity, size_t(m_pixels.width));
+        void* grown = std::realloc(m_kept.get(), wanted);
+        if (!grown)
+            return false;
+        (void)m_kept.release(); // realloc has moved the block or kept it
+        m_kept.reset(static_cast<qzUint8*>(grown));
+        m_capacity = wanted;
+        return true;
+    }
+
     const Pixels& m_pixels;
-    Block<Rgba> m_kept;
+    const bool m_isTopDown;
+    int m_rowsSeen = 0;
+    int m_firstRow = 0;
+    Block<qzUint8> m_kept;
+    size_t m_used = 0;
+    size_t m_capacity = 0;
 };
 
 // Stops where the data does; the rest stays black. False when memory runs out.
 bool ReadRows(qzInputStream& stream, const PixelFormat& format, const Pixels& pixels,
-              AlphaPlane& alpha) {
+              bool isTopDown, AlphaPlane& alpha) {
     std::vector<qzUint8> row(GetDibRowSize(pixels.width, format.bits));
     std::vector<qzUint8> rowAlpha(format.alpha.IsPresent() ? pixels.width : 0);
-    for (int y = pixels.height - 1; y >= 0; --y) {
+    for (int i = 0; i < pixels.height; ++i) {
+        const int y = isTopDown ? i : pixels.height - 1 - i;
         const unsigned received = ReadSome(stream, row.data(), row.size());
-        const int count = std::min<qzInt64>(pixels.width, qzInt64{received} * 8 / format.bits);
-        std::fill(rowAlpha.begin(), rowAlpha.end(), 0); // for pixels that the data lacks
-        DecodeRow(format, row.data(), pixels.Row(y), rowAlpha.empty() ? nullptr : rowAlpha.data(),
-                  count);
-        if (!rowAlpha.empty() && !alpha.Keep(y, rowAlpha.data()))
-            return false;
-        if (received < row.size())
+        if (received < row.size()) {
+            const int count = static_cast<int>(qzInt64{received} * 8 / format.bits);
+            DecodeRow(format, row.data(), pixels.Row(y), nullptr, std::min(pixels.width, count));
             return true;
+        }
+        DecodeRow(format, row.data(), pixels.Row(y), rowAlpha.empty() ? nullptr : rowAlpha.data(),
+                  pixels.width);
+        if (!rowAlpha.empty() && !alpha.Keep(rowAlpha.data()))
+            return false;
     }
     return true;
 }
 
-void FlipRows(const Pixels& pixels, Rgba* translucent) {
-    for (int top = 0, bottom = pixels.height - 1; top < bottom; ++top, --bottom) {
+// Only run-length encoded rows are read from the bottom whatever the header says.
+void FlipRows(const Pixels& pixels) {
+    for (int top = 0, bottom = pixels.height - 1; top < bottom; ++top, --bottom)
         std::swap_ranges(pixels.Row(top), pixels.Row(top + 1), pixels.Row(bottom));
-        if (translucent) {
-            Rgba* const upper = translucent + size_t(pixels.width) * top;
-            std::swap_ranges(upper, upper + pixels.width,
-                             translucent + size_t(pixels.width) * bottom);
-        }
-    }
 }
 
 class RunLengthReader {
@@ -312,23 +340,13 @@ std::optional<DibHeader> ReadInfoHeader(qzInputStream& stream) {
         return std::nullopt;
     ByteReader fields(bytes, sizeof bytes);
     header = DibHeader::Read(fields);
-    if (IsOs2Header(size))
+    // A header shorter than the masks has them after it.
+    if (IsOs2Header(size) || header.compression != kDibBitFields ||
+        size < kDibInfoHeaderSize + kDibMasksSize)
         return header;
-    const bool hasAlphaField = header.compression == kDibAlphaBitFields;
-    if (hasAlphaField)
-        header.compression = kDibBitFields;
-    if (header.compression != kDibBitFields)
-        return header;
-    if (size < kDibInfoHeaderSize + kDibMasksSize) {
-        // The masks follow the header, and the fourth is that of alpha.
-        if (!hasAlphaField)
-            return header;
-        if (!ReadAll(stream, bytes + kDibInfoHeaderSize, kDibMasksSize + kFieldSize))
-            return std::nullopt;
-    }
 
     // A long header holds the masks that follow a short one: make them follow this one too.
-    if (size >= kDibAlphaHeaderSize || hasAlphaField)
+    if (size >= kDibAlphaHeaderSize)
         header.alphaMask = ByteReader(bytes + kDibAlphaMaskOffset, kFieldSize).Read32();
     if (stream.Ungetch(bytes + kDibInfoHeaderSize, kDibMasksSize) != kDibMasksSize)
         return std::nullopt;
@@ -393,15 +411,17 @@ bool ReadDib(qzImage* image, const DibLayout& layout, long pixelOffset, qzInputS
         AttachPalette(*image, format.colours, colours);
 
     const Pixels pixels(*image);
-    AlphaPlane alpha(pixels);
+    AlphaPlane alpha(pixels, layout.isTopDown);
+    const bool isRunLength = layout.compression == kDibRle8 || layout.compression == kDibRle4;
     bool hasMemory = true;
     if (!isBmp || GoToPixels(stream, pixelOffset)) {
-        if (layout.compression == kDibRle8 || layout.compression == kDibRle4)
+        if (isRunLength)
             RunLengthReader(stream, format, pixels).Read();
         else
-            hasMemory = ReadRows(stream, format, pixels, alpha);
+            hasMemory = ReadRows(stream, format, pixels, layout.isTopDown, alpha);
     }
-    if (!hasMemory) {
+    Block<Rgba> translucent;
+    if (!hasMemory || !alpha.Join(translucent)) {
         image->Destroy();
         return Fail(verbose, "BMP: Couldn't allocate memory.");
     }
@@ -409,9 +429,8 @@ bool ReadDib(qzImage* image, const DibLayout& layout, long pixelOffset, qzInputS
         image->Destroy();
         return false;
     }
-    Block<Rgba> translucent = alpha.Join();
-    if (layout.isTopDown)
-        FlipRows(pixels, translucent.get());
+    if (layout.isTopDown && isRunLength)
+        FlipRows(pixels);
     if (translucent)
         SetTranslucentPixels(*image, std::move(translucent));
     return true;

@@ -23,13 +23,7 @@ constexpr unsigned kDibOs2HeaderSize = 64;
 constexpr unsigned kDibMasksSize = 12; // the three masks of a bitmap with bit fields
 constexpr qzUint16 kDibSignature = 'B' | 'M' << 8;
 
-enum DibCompression : qzUint32 {
-    kDibPlain,
-    kDibRle8,
-    kDibRle4,
-    kDibBitFields,
-    kDibAlphaBitFields = 6, // four masks where kDibBitFields has three; 4 and 5 hold JPEG and PNG
-};
+enum DibCompression : qzUint32 { kDibPlain, kDibRle8, kDibRle4, kDibBitFields };
 
 /// Rows are padded to a multiple of four bytes.
 constexpr qzInt64 GetDibRowSize(qzInt64 width, int bits) {

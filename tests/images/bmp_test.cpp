@@ -4,6 +4,8 @@
 
 #include "formats.h"
 
+#include <psapi.h>
+
 using namespace qz::test;
 
 namespace {
@@ -42,6 +44,14 @@ std::string Icon32(std::initializer_list<qzInt64> argb, int andBits) {
     const std::string dib = Dib(width, 2, 32, BI_RGB, "", Longs(argb) + Bytes({andBits, 0, 0, 0}));
     return Words({0, 1, 1}) + Bytes({width, 1, 0, 0}) + Words({1, 32}) +
            Longs({qzInt64(dib.size()), 22}) + dib;
+}
+
+// The most private memory the process has held so far.
+qzInt64 PeakPrivateBytes() {
+    PROCESS_MEMORY_COUNTERS counters = {};
+    counters.cb = sizeof counters;
+    ::GetProcessMemoryInfo(::GetCurrentProcess(), &counters, sizeof counters);
+    return counters.PeakPagefileUsage;
 }
 
 int CountImages(const std::string& bytes, long type) {
@@ -123,14 +133,51 @@ TEST_F(Bmp, AlphaDecidesTransparencyWhereItIsUsed) {
                   Longs({0x00FF0000, 0xFF00FF00})),
           "RG"},
          {"a bit of alpha", alphaFields, "#F80000."},
-         {"four masks",
+         {"four masks, which only Windows CE reads",
           BmpFile(2, 1, 32, 6, Longs({0xFF0000, 0xFF00, 0xFF, 0xFF000000}),
                   Longs({0xFFFF0000, 0x00FF0000})),
-          "R."}});
+          "DIB Header: Unknown encoding in file."}});
     ExpectOutcomes(qzBITMAP_TYPE_ICO,
                    {{"alpha and an empty mask", Icon32({0xFFFF0000, 0x0000FF00}, 0), "R."},
                     {"alpha over the mask", Icon32({0xFFFF0000, 0xFF00FF00}, 0x40), "RG"},
                     {"mask without alpha", Icon32({0xFF0000, 0xFF00}, 0x40), "R."}});
+
+    // Alpha that never falls below half leaves nothing to mask, and even hides the AND mask.
+    for (const std::string& bytes : {BmpFile(2, 1, 32, BI_RGB, "", Longs({0x80FF0000, 0xFFFF00FF})),
+                                     Icon32({0x80FF0000, 0xFFFF00FF}, 0x40)}) {
+        const qzImage image = LoadFromBytes(bytes);
+        EXPECT_EQ(Letters(image), "R#FE00FF");
+        EXPECT_FALSE(image.HasMask());
+    }
+}
+
+TEST_F(Bmp, WorksOnlyOnTheRowsThatArrive) {
+    // Headers that claim 432 MB of pixels before one row of red, the first row of the file.
+    constexpr int kSide = 12000;
+    constexpr qzInt64 kMostGrowth = 64 << 20;
+    const auto claim = [](int height, qzInt64 pixel) {
+        std::string row;
+        for (int x = 0; x < kSide; ++x)
+            row += Longs({pixel});
+        return BmpFile(kSide, height, 32, BI_RGB, "", row);
+    };
+    const struct {
+        const char* name;
+        std::string bytes;
+        int redRow;
+    } files[] = {{"from the top", claim(-kSide, 0xFF0000), 0},
+                 {"with alpha", claim(kSide, 0x80FF0000), kSide - 1}};
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.name);
+        const qzInt64 before = PeakPrivateBytes();
+        const qzImage image = LoadFromBytes(file.bytes);
+        EXPECT_LT(PeakPrivateBytes() - before, kMostGrowth);
+        ASSERT_TRUE(image.Ok());
+        EXPECT_EQ(image.GetRed(kSide - 1, file.redRow), 255);
+        EXPECT_EQ(image.GetRed(0, kSide - 1 - file.redRow), 0);
+        // The alpha of a file that ends early is not known for every pixel, and is not used.
+        EXPECT_FALSE(image.HasMask());
+    }
 }
 
 TEST_F(Bmp, DecodesRuns) {

@@ -130,6 +130,16 @@ index = {c: i for i, c in enumerate(colours)}
 bmp('out/top-8.bmp', width, height, 8,
     [bytes(index[r[i:i + 3]] for i in range(0, len(r), 3)) for r in few], table)
 
+_, _, four = read_ppm('four.ppm')
+colours = sorted({r[i:i + 3] for r in four for i in range(0, len(r), 3)})
+table = b''.join(swap_red_and_blue(c, 3) + b'\0' for c in colours)
+index = {c: i for i, c in enumerate(colours)}
+def pack_two_bits(row):
+    values = [index[row[i:i + 3]] for i in range(0, len(row), 3)] + [0] * 3
+    return bytes(sum(v << 6 - 2 * j for j, v in enumerate(values[i:i + 4]))
+                 for i in range(0, width, 4))
+bmp('two-bit.bmp', width, height, 2, [pack_two_bits(r) for r in four], table, top_down=False)
+
 rgba = open('soft.rgba', 'rb').read()
 soft = [swap_red_and_blue(rgba[4 * width * y:4 * width * (y + 1)], 4) for y in range(height)]
 bmp('out/top-32.bmp', width, height, 32, soft)
@@ -153,14 +163,22 @@ TEST_F(ImageInterop, ReadsAlphaRowsFromTheTopAndOs2Bitmaps) {
         ppmtobmp -os2 -bpp 8 many.ppm > out/os2-8.bmp 2> /dev/null
         ppmtobmp -os2 -bpp 4 few.ppm > out/os2-4.bmp 2> /dev/null
         ppmtobmp -os2 -bpp 1 two.ppm > out/os2-1.bmp 2> /dev/null
+        convert full.ppm -colors 4 four.ppm
         )" +
-        Python(kHandMadeBitmaps));
+        Python(kHandMadeBitmaps) + R"(
+        bmptopnm two-bit.bmp > two-bit.ppm 2> /dev/null)");
     ExpectAgreement(11);
 
-    // ImageMagick reads no header of 16 bytes: the source pixels decide.
-    const std::string source = m_folder.Read("full.ppm");
-    const qzImage os2 = qzImage(m_folder.Path("os2-16.bmp").c_str());
-    EXPECT_EQ(PixelBytes(os2), source.substr(source.size() - 37 * 23 * 3));
+    // ImageMagick reads no header of 16 bytes, and no pixels of two bits: the source pixels, and
+    // netpbm, decide.
+    const auto pixelsOf = [&](const std::string& ppm) {
+        const std::string bytes = m_folder.Read(ppm);
+        return bytes.substr(bytes.size() - 37 * 23 * 3);
+    };
+    EXPECT_EQ(PixelBytes(qzImage(m_folder.Path("os2-16.bmp").c_str())), pixelsOf("full.ppm"));
+    const std::string twoBits = PixelBytes(qzImage(m_folder.Path("two-bit.bmp").c_str()));
+    EXPECT_EQ(twoBits, pixelsOf("two-bit.ppm"));
+    EXPECT_EQ(twoBits, pixelsOf("four.ppm"));
 }
 
 TEST_F(ImageInterop, ReadsBitmapsAndIcons) {
