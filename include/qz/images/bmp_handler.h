@@ -17,9 +17,9 @@ enum qzBMPFormat {
 /// Reads Windows bitmap files of 1 to 32 bits a pixel, uncompressed, run-length encoded or with bit
 /// fields, up to 32767 pixels each way, stored from the bottom or the top, and those with the older
 /// 12- and 16-byte headers; writes them uncompressed. A file that ends inside its pixels still
-/// loads. Where the alpha of a 32-bit file, or of a file whose header has a mask for it, is not all
-/// 0, it decides transparency (a pixel below 128 is masked) and is kept for blending, as the PNG
-/// handler does.
+/// loads, without its alpha. Where the alpha of a 32-bit file, or of a file whose header has a mask
+/// for it, is not all 0, it decides transparency (a pixel below 128 is masked) and is kept for
+/// blending, as the PNG handler does.
 class QZ_API qzBMPHandler : public qzImageHandler {
     QZ_CLASS(qzBMPHandler)
 
