@@ -33,10 +33,7 @@ std::vector<IconEntry> ReadEntries(qzInputStream& stream, size_t count) {
     return entries;
 }
 
-const IconEntry* ChooseEntry(const std::vector<IconEntry>& entries, int index) {
-    if (index != -1)
-        return static_cast<size_t>(index) < entries.size() ? &entries[index] : nullptr;
-
+const IconEntry* ChooseBestEntry(const std::vector<IconEntry>& entries) {
     const auto colours = [](const IconEntry& entry) {
         return entry.colourCount != 0 ? entry.colourCount : 255;
     };
@@ -126,8 +123,20 @@ constexpr char kPngPictureMessage[] = "ICO: Pictures stored as PNG are not suppo
 // no such entry or data.
 std::optional<IconEntry> FindPicture(qzInputStream& stream, long base, const IconHeader& header,
                                      int index, bool verbose) {
-    const std::vector<IconEntry> entries = ReadEntries(stream, header.count);
-    const IconEntry* entry = ChooseEntry(entries, index);
+    std::optional<IconEntry> entry;
+    if (index == -1) {
+        const std::vector<IconEntry> entries = ReadEntries(stream, header.count);
+        if (const IconEntry* best = ChooseBestEntry(entries))
+            entry = *best;
+    } else if (index >= 0 && index < header.count) {
+        // An icon bundle asks for every index in turn, so the directory is not read each time.
+        const auto at = CheckedSum({base, kIconHeaderSize, qzInt64{kIconEntrySize} * index});
+        const std::vector<IconEntry> found =
+            at && stream.SeekI(static_cast<long>(*at)) != qzBAD_OFFSET ? ReadEntries(stream, 1)
+                                                                       : std::vector<IconEntry>();
+        if (!found.empty())
+            entry = found.front();
+    }
     if (!entry) {
         Fail(verbose, "ICO: Invalid icon index.");
         return std::nullopt;

@@ -249,6 +249,43 @@ TEST_F(Ico, RefusesPicturesStoredAsPngAndReadsTheOthers) {
     EXPECT_EQ(m_log.Text(), "");
 }
 
+// Counts the bytes that its reader takes.
+class CountingStream : public qzMemoryInputStream {
+public:
+    using qzMemoryInputStream::qzMemoryInputStream;
+
+    unsigned GetBytesRead() const { return m_bytesRead; }
+
+protected:
+    unsigned OnSysRead(void* buffer, unsigned size) override {
+        const unsigned read = qzMemoryInputStream::OnSysRead(buffer, size);
+        m_bytesRead += read;
+        return read;
+    }
+
+private:
+    unsigned m_bytesRead = 0;
+};
+
+TEST_F(Ico, ReadsOnlyTheEntryItIsAskedFor) {
+    // An icon bundle loads every index in turn, so reading the whole directory for each one would
+    // take quadratic time; 4000 entries of one picture stand for the 65535 that a file can hold.
+    constexpr int kEntries = 4000;
+    const std::string dib = IconFile({{Picture("R")}}).substr(22);
+    std::string file = Words({0, 1, kEntries});
+    for (int i = 0; i < kEntries; ++i)
+        file +=
+            Bytes({1, 1, 0, 0}) + Words({1, 24}) + Longs({qzInt64(dib.size()), 6 + 16 * kEntries});
+    file += dib;
+    for (const int index : {0, kEntries - 1}) {
+        CountingStream stream(file.data(), file.size());
+        const qzImage image(stream, qzBITMAP_TYPE_ICO, index);
+        EXPECT_EQ(Letters(image), "R") << index;
+        EXPECT_LT(stream.GetBytesRead(), 6 + 16 + 2 * dib.size()) << index;
+    }
+    EXPECT_EQ(Outcome(file, qzBITMAP_TYPE_ICO, kEntries), "ICO: Invalid icon index.");
+}
+
 TEST_F(Ico, ProbesOnlyAPlausibleDirectory) {
     const std::string targa =
         Bytes({0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 24, 0, 0, 0, 255});
