@@ -25,14 +25,17 @@ Seeds Convert(std::initializer_list<const char*> variants) {
 
 Seeds BmpSeeds() {
     Seeds seeds = Convert({"bmp3", "-alpha set bmp", "-define bmp:subtype=RGB565 bmp",
-                           "-colors 40 -compress RLE bmp3", "-colors 9 bmp3", "-monochrome bmp3"});
+                           "-colors 40 -compress RLE bmp3", "-colors 9 bmp3", "-monochrome bmp3",
+                           "bmp2", "-colors 9 bmp2"});
     seeds.push_back(BmpFile(5, 3, 4, 2, FourColours(),
                             Bytes({0, 3, 0x12, 0x30, 0, 2, 1, 1, 4, 0x23, 0, 0, 0, 1})));
+    seeds.push_back(BmpFile(2, -2, 32, 0, "", Longs({0xFFFF0000, 0x7F00FF00, 0, 0x80FFFFFF})));
     return seeds;
 }
 
 Seeds IconSeeds() {
-    Seeds seeds = Convert({"ico", "-colors 9 ico"});
+    Seeds seeds =
+        Convert({"ico", "-colors 9 ico", "-alpha set ico", "-define icon:auto-resize=16,256 ico"});
     seeds.push_back(IconFile({{Picture("R./.G")}, {Picture("RGB"), 16, 1, 1}}, 2));
     return seeds;
 }

@@ -15,6 +15,7 @@ using namespace qz;
 namespace {
 
 constexpr int kTrueColourBits = 24;
+constexpr int kAlphaBits = 32;
 // A large image goes to Windows in strips, so that it is not held a second time.
 constexpr qzInt64 kStripSize = 0x240000;
 constexpr Rgb kUsualMaskColour = {16, 16, 16};
@@ -40,6 +41,31 @@ UniqueBitmap CreateColourBitmap(const Pixels& pixels, HPALETTE palette) {
         ::SetDIBitsToDevice(memory, 0, top, pixels.width, height, 0, 0, 0, height, strip.get(),
                             &info, DIB_RGB_COLORS);
     }
+    return bitmap;
+}
+
+// The pixel that Windows blends: where the image has been painted since it was loaded, its own
+// colour holds, and it is opaque unless painted with the mask colour.
+qzUint32 BlendedPixel(Rgb colour, std::optional<Rgb> maskColour, const Rgba& loaded) {
+    const bool isHole = colour == maskColour;
+    const bool wasHole = loaded.alpha < kLeastVisibleAlpha;
+    const Rgb shown = isHole ? loaded.colour : colour;
+    const qzUint8 alpha = isHole == wasHole ? loaded.alpha : isHole ? 0 : 255;
+    return qzUint32{alpha} << 24 | shown.red << 16 | shown.green << 8 | shown.blue;
+}
+
+// A section of straight, not premultiplied, alpha, which is what icons hold.
+UniqueBitmap CreateTranslucentBitmap(const Pixels& pixels, std::optional<Rgb> maskColour,
+                                     const Rgba* loaded) {
+    const BITMAPINFO info = {MakeDibHeader(pixels.width, -pixels.height, kAlphaBits), {}};
+    void* bits = nullptr;
+    UniqueBitmap bitmap(::CreateDIBSection(ScreenDC(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (!bitmap || !bits)
+        return UniqueBitmap();
+    std::transform(pixels.begin(), pixels.end(), loaded, static_cast<qzUint32*>(bits),
+                   [maskColour](Rgb colour, const Rgba& original) {
+                       return BlendedPixel(colour, maskColour, original);
+                   });
     return bitmap;
 }
 
@@ -105,7 +131,12 @@ bool qzBitmap::CreateFromImage(const qzImage& image, int depth) {
             return false;
         SetMask(new qzMask(mask.Release()));
     }
-    SetHBITMAP(CreateColourBitmap(pixels, image.GetPalette().GetHPALETTE()).Release());
+    if (const Rgba* translucent = GetTranslucentPixels(image)) {
+        SetDepth(kAlphaBits);
+        SetHBITMAP(CreateTranslucentBitmap(pixels, GetMaskColour(image), translucent).Release());
+    } else {
+        SetHBITMAP(CreateColourBitmap(pixels, image.GetPalette().GetHPALETTE()).Release());
+    }
     return Ok();
 }
 

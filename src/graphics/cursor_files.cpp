@@ -3,6 +3,7 @@
 #include "graphics/native_bitmap.h"
 #include "graphics/packed_dib.h"
 #include "images/icon_format.h"
+#include "images/pixels.h"
 
 #include <algorithm>
 #include <cstring>
@@ -11,6 +12,7 @@ namespace qz {
 namespace {
 
 constexpr int kMaxIconSide = 256;
+constexpr int kAlphaBits = 32;
 
 // The bytes of the chosen entry, inside `file`.
 std::optional<ByteReader> qzReadIconFileImage(ByteReader file, qzSize& size) {
@@ -42,6 +44,29 @@ std::vector<qzUint8> TurnMaskOver(const qzUint8* rows, int width, int height) {
     return mask;
 }
 
+// Where a 32-bit picture has alpha that is not all 0, it decides transparency, since its AND mask
+// is often empty. Transparent pixels become black, so that they do not invert the screen.
+void TakeMaskFromAlpha(std::vector<qzUint8>& picture, std::vector<qzUint8>& mask, int width,
+                       int height) {
+    constexpr int kAlphaByte = 3;
+    bool isUsed = false;
+    for (size_t i = kAlphaByte; i < picture.size() && !isUsed; i += sizeof(qzUint32))
+        isUsed = picture[i] != 0;
+    if (!isUsed)
+        return;
+    const size_t maskRow = GetDibRowSize(width, 1);
+    std::fill(mask.begin(), mask.end(), 0);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            qzUint8* pixel = &picture[4 * (size_t(width) * y + x)];
+            if (pixel[kAlphaByte] < kLeastVisibleAlpha) {
+                std::fill_n(pixel, kAlphaByte, 0);
+                mask[maskRow * y + x / 8] |= 0x80 >> x % 8;
+            }
+        }
+    }
+}
+
 HCURSOR qzCursorFromIconImage(ByteReader image, const qzPoint& hotSpot, HINSTANCE instance) {
     const DibHeader header = DibHeader::Read(image);
     const int width = header.width;
@@ -55,16 +80,22 @@ HCURSOR qzCursorFromIconImage(ByteReader image, const qzPoint& hotSpot, HINSTANC
 
     image.Seek(header.size);
     const qzUint8* colours = image.ReadBytes(kDibColourSize * colourCount);
-    const qzUint8* picture = image.ReadBytes(GetDibRowSize(width, header.bits) * height);
-    const qzUint8* mask = image.ReadBytes(GetDibRowSize(width, 1) * height);
+    const size_t pictureSize = GetDibRowSize(width, header.bits) * height;
+    const size_t maskSize = GetDibRowSize(width, 1) * height;
+    const qzUint8* pictureBytes = image.ReadBytes(pictureSize);
+    const qzUint8* maskBytes = image.ReadBytes(maskSize);
     if (!image.Ok())
         return nullptr;
     std::memcpy(info.colours, colours, kDibColourSize * colourCount);
-    const std::vector<qzUint8> xorPlane = ReduceToMono(info, picture);
+    std::vector<qzUint8> picture(pictureBytes, pictureBytes + pictureSize);
+    std::vector<qzUint8> mask(maskBytes, maskBytes + maskSize);
+    if (header.bits == kAlphaBits)
+        TakeMaskFromAlpha(picture, mask, width, height);
+    const std::vector<qzUint8> xorPlane = ReduceToMono(info, picture.data());
     if (xorPlane.empty())
         return nullptr;
     return ::CreateCursor(instance, hotSpot.x, hotSpot.y, width, height,
-                          TurnMaskOver(mask, width, height).data(), xorPlane.data());
+                          TurnMaskOver(mask.data(), width, height).data(), xorPlane.data());
 }
 
 } // namespace

@@ -24,11 +24,18 @@ public:
 };
 
 // Windows inverts the screen under a transparent pixel that is not black. This blackens them in a
-// copy, since the bitmap may be shared.
+// copy, since the bitmap may be shared. Where the colours have alpha, Windows blends them instead
+// and leaves the mask to those who cannot, so they are given as they are.
 HICON CreateIconWithMask(const qzBitmap& bitmap, HBITMAP mask) {
-    const UniqueBitmap colours = CopyBitmap(bitmap.GetHBITMAP());
     const UniqueBitmap transparency(qzInvertMask(mask));
-    if (!transparency || !BlitBitmap(colours, mask, {{}, bitmap.GetSize()}, SRCAND))
+    if (!transparency)
+        return nullptr;
+    if (HasAlpha(bitmap.GetHBITMAP())) {
+        ICONINFO info = {TRUE, 0, 0, transparency, bitmap.GetHBITMAP()};
+        return ::CreateIconIndirect(&info);
+    }
+    const UniqueBitmap colours = CopyBitmap(bitmap.GetHBITMAP());
+    if (!BlitBitmap(colours, mask, {{}, bitmap.GetSize()}, SRCAND))
         return nullptr;
     ICONINFO info = {TRUE, 0, 0, transparency, colours};
     return ::CreateIconIndirect(&info);

@@ -4,6 +4,7 @@
 
 #include "images/dib_format.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace qz {
@@ -22,6 +23,18 @@ void AdoptBitmap(qzBitmap& bitmap, HBITMAP handle) {
 
 UniqueBitmap CopyBitmap(HBITMAP bitmap) {
     return UniqueBitmap(static_cast<HBITMAP>(::CopyImage(bitmap, IMAGE_BITMAP, 0, 0, 0)));
+}
+
+bool HasAlpha(HBITMAP bitmap) {
+    constexpr int kAlphaBits = 32;
+    DIBSECTION section = {};
+    if (::GetObjectA(bitmap, sizeof section, &section) != sizeof section ||
+        section.dsBm.bmBitsPixel != kAlphaBits || !section.dsBm.bmBits)
+        return false;
+    ::GdiFlush(); // drawing into the section may still be queued
+    const auto* pixels = static_cast<const qzUint32*>(section.dsBm.bmBits);
+    const size_t count = size_t(section.dsBm.bmWidthBytes / sizeof *pixels) * section.dsBm.bmHeight;
+    return std::any_of(pixels, pixels + count, [](qzUint32 pixel) { return pixel >> 24 != 0; });
 }
 
 UniqueBitmap CreateMonoBitmap(int width, int height, const void* bits) {

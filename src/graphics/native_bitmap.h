@@ -18,6 +18,11 @@ BITMAP DescribeBitmap(HBITMAP bitmap);
 void AdoptBitmap(qzBitmap& bitmap, HBITMAP handle);
 
 UniqueBitmap CopyBitmap(HBITMAP bitmap);
+
+/// True for a 32-bit section whose alpha is not all 0, which Windows blends when it is part of an
+/// icon.
+bool HasAlpha(HBITMAP bitmap);
+
 UniqueBitmap CreateMonoBitmap(int width, int height, const void* bits = nullptr);
 
 /// Combines the `area` of `source` into the top left corner of `target`. Where colours become

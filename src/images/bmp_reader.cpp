@@ -6,6 +6,7 @@
 #include "images/graphics_bridge.h"
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 using namespace qz;
@@ -13,6 +14,20 @@ using namespace qz;
 namespace {
 
 constexpr int kMaxSide = 32767;
+constexpr unsigned kFieldSize = 4;
+constexpr int kWindowsCeDepth = 2; // four colours, which Windows itself does not draw
+
+bool IsReadableDepth(int bits) {
+    return IsDibDepth(bits) || bits == kWindowsCeDepth;
+}
+
+// The headers of OS/2 are of any size from 16 to 64 bytes, and give compression 3 and 4 other
+// meanings; those of Windows have these sizes.
+bool IsOs2Header(qzUint32 size) {
+    return size >= kDibShortestInfoHeaderSize && size <= kDibOs2HeaderSize &&
+           size != kDibInfoHeaderSize && size != kDibInfoHeaderSize + kDibMasksSize &&
+           size != kDibAlphaHeaderSize;
+}
 
 /// One colour component of a 16- or 32-bit pixel.
 class BitField {
@@ -21,6 +36,17 @@ public:
 
     /// The field with its top bit at bit 7.
     qzUint8 Extract(qzUint32 pixel) const { return (pixel & m_mask) << m_shift >> 24; }
+
+    /// The field stretched to 0 to 255, so that a field of one bit is either extreme.
+    qzUint8 Scale(qzUint32 pixel) const {
+        if (!m_mask)
+            return 0;
+        const int lowest = __builtin_ctz(m_mask);
+        return static_cast<qzUint8>(qzUint64{(pixel & m_mask) >> lowest} * 255 /
+                                    (m_mask >> lowest));
+    }
+
+    bool IsPresent() const { return m_mask != 0; }
 
 private:
     qzUint32 m_mask;
@@ -31,16 +57,30 @@ private:
 struct PixelFormat {
     int bits = 0;
     ColourTable colours = {kBlack, kWhite};
-    BitField red, green, blue;
+    BitField red, green, blue, alpha;
 };
 
-bool ReadColourTable(qzInputStream& stream, ColourTable& colours, int count) {
-    qzUint8 entries[kColourTableSize][kDibColourSize];
-    if (!ReadAll(stream, entries, count * kDibColourSize))
+/// What a header says of the picture that follows it.
+struct DibLayout {
+    int width;
+    int height;
+    bool isTopDown;
+    int bits;
+    int colours;
+    unsigned colourSize;
+    qzUint32 compression;
+    std::optional<qzUint32> alphaMask; // without one, only plain 32-bit rows have alpha
+};
+
+bool ReadColourTable(qzInputStream& stream, ColourTable& colours, int count, unsigned entrySize) {
+    qzUint8 entries[kColourTableSize * kDibColourSize];
+    if (!ReadAll(stream, entries, count * entrySize))
         return false;
     colours = {};
-    for (int i = 0; i < count; ++i)
-        colours[i] = {entries[i][2], entries[i][1], entries[i][0]};
+    for (int i = 0; i < count; ++i) {
+        const qzUint8* entry = entries + i * entrySize;
+        colours[i] = {entry[2], entry[1], entry[0]};
+    }
     return true;
 }
 
@@ -63,7 +103,8 @@ void SetDefaultBitFields(PixelFormat& format) {
     format.blue = lowest;
 }
 
-void DecodeRow(const PixelFormat& format, const qzUint8* in, Rgb* out, int count) {
+// `alpha` may be null.
+void DecodeRow(const PixelFormat& format, const qzUint8* in, Rgb* out, qzUint8* alpha, int count) {
     const int bits = format.bits;
     if (bits == 24) {
         SwapRedAndBlue(in, reinterpret_cast<qzUint8*>(out), count);
@@ -77,20 +118,101 @@ void DecodeRow(const PixelFormat& format, const qzUint8* in, Rgb* out, int count
             const qzUint32 value = in[0] | in[1] << 8 | high << 16;
             out[x] = {format.red.Extract(value), format.green.Extract(value),
                       format.blue.Extract(value)};
+            if (alpha)
+                alpha[x] = format.alpha.Scale(value);
         }
     }
 }
 
-// Stops where the data does; the rest stays black.
-void ReadRows(qzInputStream& stream, const PixelFormat& format, const Pixels& pixels) {
-    std::vector<qzUint8> row(GetDibRowSize(pixels.width, format.bits));
-    for (int y = pixels.height - 1; y >= 0; --y) {
-        const unsigned received = ReadSome(stream, row.data(), row.size());
-        const int count = std::min<qzInt64>(pixels.width, qzInt64{received} * 8 / format.bits);
-        DecodeRow(format, row.data(), pixels.Row(y), count);
-        if (received < row.size())
-            return;
+/// The alpha of the rows read, in the order of the file, kept from the first row that has any: many
+/// writers leave the fourth byte of a pixel 0, and then it means nothing. It grows as rows arrive,
+/// and is given up when the file ends before its last row, so that neither memory nor work follows
+/// the size that a header claims.
+class AlphaPlane {
+public:
+    explicit AlphaPlane(const Pixels& pixels, bool isTopDown)
+        : m_pixels(pixels), m_isTopDown(isTopDown) {}
+
+    /// False when memory runs out.
+    bool Keep(const qzUint8* alpha) {
+        const size_t width = m_pixels.width;
+        const int row = m_rowsSeen++;
+        if (!m_used && std::all_of(alpha, alpha + width, [](qzUint8 value) { return value == 0; }))
+            return true;
+        if (!m_used)
+            m_firstRow = row;
+        if (m_used + width > m_capacity && !Grow())
+            return false;
+        std::copy_n(alpha, width, &m_kept[m_used]);
+        m_used += width;
+        return true;
     }
+
+    /// The image's pixels with their alpha, or null when no row had any or a row is missing; false
+    /// when memory runs out.
+    bool Join(Block<Rgba>& joined) const {
+        if (!m_used || m_rowsSeen < m_pixels.height)
+            return true;
+        if (!(joined = TryAllocate<Rgba>(m_pixels.size())))
+            return false;
+        const size_t width = m_pixels.width;
+        for (size_t i = 0; i < m_pixels.size(); ++i)
+            joined[i].colour = m_pixels.begin()[i];
+        for (int row = m_firstRow; row < m_pixels.height; ++row) {
+            const int y = m_isTopDown ? row : m_pixels.height - 1 - row;
+            const qzUint8* alpha = &m_kept[(row - m_firstRow) * width];
+            for (size_t x = 0; x < width; ++x)
+                joined[y * width + x].alpha = alpha[x];
+        }
+        return true;
+    }
+
+private:
+    bool Grow() {
+        const size_t wanted = std::max(2 * m_capacity, size_t(m_pixels.width));
+        void* grown = std::realloc(m_kept.get(), wanted);
+        if (!grown)
+            return false;
+        (void)m_kept.release(); // realloc has moved the block or kept it
+        m_kept.reset(static_cast<qzUint8*>(grown));
+        m_capacity = wanted;
+        return true;
+    }
+
+    const Pixels& m_pixels;
+    const bool m_isTopDown;
+    int m_rowsSeen = 0;
+    int m_firstRow = 0;
+    Block<qzUint8> m_kept;
+    size_t m_used = 0;
+    size_t m_capacity = 0;
+};
+
+// Stops where the data does; the rest stays black. False when memory runs out.
+bool ReadRows(qzInputStream& stream, const PixelFormat& format, const Pixels& pixels,
+              bool isTopDown, AlphaPlane& alpha) {
+    std::vector<qzUint8> row(GetDibRowSize(pixels.width, format.bits));
+    std::vector<qzUint8> rowAlpha(format.alpha.IsPresent() ? pixels.width : 0);
+    for (int i = 0; i < pixels.height; ++i) {
+        const int y = isTopDown ? i : pixels.height - 1 - i;
+        const unsigned received = ReadSome(stream, row.data(), row.size());
+        if (received < row.size()) {
+            const int count = static_cast<int>(qzInt64{received} * 8 / format.bits);
+            DecodeRow(format, row.data(), pixels.Row(y), nullptr, std::min(pixels.width, count));
+            return true;
+        }
+        DecodeRow(format, row.data(), pixels.Row(y), rowAlpha.empty() ? nullptr : rowAlpha.data(),
+                  pixels.width);
+        if (!rowAlpha.empty() && !alpha.Keep(rowAlpha.data()))
+            return false;
+    }
+    return true;
+}
+
+// Only run-length encoded rows are read from the bottom whatever the header says.
+void FlipRows(const Pixels& pixels) {
+    for (int top = 0, bottom = pixels.height - 1; top < bottom; ++top, --bottom)
+        std::swap_ranges(pixels.Row(top), pixels.Row(top + 1), pixels.Row(bottom));
 }
 
 class RunLengthReader {
@@ -195,40 +317,123 @@ std::optional<long> ReadFileHeader(qzInputStream& stream) {
     return CheckedSum({start, fields.Read32()});
 }
 
+// A header of unknown size comes back with its size alone, for FindFault to name.
 std::optional<DibHeader> ReadInfoHeader(qzInputStream& stream) {
-    qzUint8 bytes[kDibInfoHeaderSize];
-    if (!ReadAll(stream, bytes, sizeof bytes))
+    qzUint8 bytes[kDibAlphaHeaderSize] = {};
+    if (!ReadAll(stream, bytes, kFieldSize))
+        return std::nullopt;
+    const qzUint32 size = ByteReader(bytes, kFieldSize).Read32();
+    if (size == kDibCoreHeaderSize) {
+        if (!ReadAll(stream, bytes + kFieldSize, kDibCoreHeaderSize - kFieldSize))
+            return std::nullopt;
+        ByteReader fields(bytes + kFieldSize, kDibCoreHeaderSize - kFieldSize);
+        return DibHeader::ReadCore(fields);
+    }
+    DibHeader header;
+    header.size = size;
+    if (size < kDibShortestInfoHeaderSize)
+        return header;
+
+    const unsigned known = std::min<qzUint32>(size, sizeof bytes);
+    if (!ReadAll(stream, bytes + kFieldSize, known - kFieldSize) ||
+        !SkipBytes(stream, size - known))
         return std::nullopt;
     ByteReader fields(bytes, sizeof bytes);
-    const DibHeader header = DibHeader::Read(fields);
-    if (header.size < kDibInfoHeaderSize)
-        return std::nullopt;
-
-    const qzUint32 extension = header.size - kDibInfoHeaderSize;
-    if (header.compression != kDibBitFields || extension < kDibMasksSize)
-        return SkipBytes(stream, extension) ? std::optional(header) : std::nullopt;
+    header = DibHeader::Read(fields);
+    // A header shorter than the masks has them after it.
+    if (IsOs2Header(size) || header.compression != kDibBitFields ||
+        size < kDibInfoHeaderSize + kDibMasksSize)
+        return header;
 
     // A long header holds the masks that follow a short one: make them follow this one too.
-    qzUint8 masks[kDibMasksSize];
-    if (ReadAll(stream, masks, sizeof masks) && SkipBytes(stream, extension - sizeof masks) &&
-        stream.Ungetch(masks, sizeof masks))
-        return header;
-    return std::nullopt;
+    if (size >= kDibAlphaHeaderSize)
+        header.alphaMask = ByteReader(bytes + kDibAlphaMaskOffset, kFieldSize).Read32();
+    if (stream.Ungetch(bytes + kDibInfoHeaderSize, kDibMasksSize) != kDibMasksSize)
+        return std::nullopt;
+    return header;
 }
 
 // The reason to refuse the header, or null.
-const char* FindFault(const DibHeader& header) {
+const char* FindFault(const DibHeader& header, qzInt64 height) {
+    if (header.size != kDibCoreHeaderSize && header.size < kDibShortestInfoHeaderSize)
+        return "DIB Header: Unknown header size in file.";
     if (header.width > kMaxSide)
         return "DIB Header: Image width > 32767 pixels for file.";
-    if (header.height > kMaxSide)
+    if (header.width < 1)
+        return "DIB Header: Image width < 1 pixel for file.";
+    if (height > kMaxSide)
         return "DIB Header: Image height > 32767 pixels for file.";
-    if (!IsDibDepth(header.bits))
+    if (height < 1)
+        return "DIB Header: Image height < 1 pixel for file.";
+    if (!IsReadableDepth(header.bits))
         return "DIB Header: Unknown bitdepth in file.";
-    if (header.compression > kDibBitFields)
+    if (header.compression > kDibBitFields ||
+        (IsOs2Header(header.size) && header.compression == kDibBitFields))
         return "DIB Header: Unknown encoding in file.";
     if (!CompressionSuitsDepth(header.compression, header.bits))
         return "DIB Header: Encoding doesn't match bitdepth.";
     return nullptr;
+}
+
+// A header too short to count its colours has as many as fill the gap before the pixels, up to
+// the largest table.
+int CountColoursInGap(qzInputStream& stream, int colours, long pixelOffset, unsigned entrySize) {
+    const long position = stream.TellI();
+    if (position == qzBAD_OFFSET || pixelOffset < position)
+        return colours;
+    return static_cast<int>(std::min<qzInt64>(colours, (pixelOffset - position) / entrySize));
+}
+
+bool ReadDib(qzImage* image, const DibLayout& layout, long pixelOffset, qzInputStream& stream,
+             bool verbose, bool isBmp, bool hasColourTable) {
+    image->Destroy();
+    const int bits = layout.bits;
+    if (!IsReadableDepth(bits) || !CompressionSuitsDepth(layout.compression, bits))
+        return false;
+
+    PixelFormat format;
+    format.bits = bits;
+    SetDefaultBitFields(format);
+    const int colours = std::clamp(layout.colours, 0, kColourTableSize);
+    if (bits <= 8 && hasColourTable &&
+        !ReadColourTable(stream, format.colours, colours, layout.colourSize))
+        return false;
+    if (layout.compression == kDibBitFields && !ReadBitFields(stream, format))
+        return false;
+    if (layout.compression == kDibBitFields)
+        format.alpha = layout.alphaMask.value_or(0) & (bits == 16 ? 0xFFFF : 0xFFFFFFFF);
+    else if (bits == 32)
+        format.alpha = 0xFF000000;
+
+    if (!image->Create(layout.width, layout.height))
+        return Fail(verbose, "BMP: Couldn't allocate memory.");
+    if (bits <= 8)
+        AttachPalette(*image, format.colours, colours);
+
+    const Pixels pixels(*image);
+    AlphaPlane alpha(pixels, layout.isTopDown);
+    const bool isRunLength = layout.compression == kDibRle8 || layout.compression == kDibRle4;
+    bool hasMemory = true;
+    if (!isBmp || GoToPixels(stream, pixelOffset)) {
+        if (isRunLength)
+            RunLengthReader(stream, format, pixels).Read();
+        else
+            hasMemory = ReadRows(stream, format, pixels, layout.isTopDown, alpha);
+    }
+    Block<Rgba> translucent;
+    if (!hasMemory || !alpha.Join(translucent)) {
+        image->Destroy();
+        return Fail(verbose, "BMP: Couldn't allocate memory.");
+    }
+    if (HasReadFailed(stream)) {
+        image->Destroy();
+        return false;
+    }
+    if (layout.isTopDown && isRunLength)
+        FlipRows(pixels);
+    if (translucent)
+        SetTranslucentPixels(*image, std::move(translucent));
+    return true;
 }
 
 } // namespace
@@ -254,23 +459,32 @@ bool qzBMPHandler::LoadDib(qzImage* image, qzInputStream& stream, bool verbose, 
     std::optional<DibHeader> header = pixelOffset ? ReadInfoHeader(stream) : std::nullopt;
     if (!header)
         return Fail(verbose, kUnreadable);
-    if (!isBmp)
-        header->height /= 2;
-    if (const char* fault = FindFault(*header))
+    // Rows run from the top when the height is negative.
+    qzInt64 height = header->height;
+    const bool isTopDown = height < 0;
+    height = std::abs(height) / (isBmp ? 1 : 2);
+    if (const char* fault = FindFault(*header, height))
         return Fail(verbose, fault);
 
+    int colours = std::min<qzUint32>(header->GetColourCount(), kColourTableSize);
+    if (header->size < kDibInfoHeaderSize && isBmp)
+        colours = CountColoursInGap(stream, colours, *pixelOffset, header->colourSize);
+    const DibLayout layout = {
+        header->width, static_cast<int>(height), isTopDown,           header->bits,
+        colours,       header->colourSize,       header->compression, header->alphaMask};
     qzImage picture;
-    const int colours = std::min<qzUint32>(header->GetColourCount(), kColourTableSize);
-    if (!DoLoadDib(&picture, header->width, header->height, header->bits, colours,
-                   header->compression, *pixelOffset, stream, verbose, isBmp, true))
+    if (!ReadDib(&picture, layout, *pixelOffset, stream, verbose, isBmp, true))
         return Fail(verbose, kUnreadable);
 
     if (!isBmp) {
         qzImage mask;
-        if (!DoLoadDib(&mask, header->width, header->height, 1, 2, kDibPlain, 0, stream, verbose,
-                       false, false))
+        const int maskHeight = isTopDown ? -layout.height : layout.height;
+        if (!DoLoadDib(&mask, header->width, maskHeight, 1, 2, kDibPlain, 0, stream, verbose, false,
+                       false))
             return Fail(verbose, "ICO: Error in reading mask DIB.");
-        picture.SetMaskFromImage(mask, kWhite.red, kWhite.green, kWhite.blue);
+        // Alpha, where there is any, says more than the mask.
+        if (!GetTranslucentPixels(picture))
+            picture.SetMaskFromImage(mask, kWhite.red, kWhite.green, kWhite.blue);
     }
     *image = picture;
     return true;
@@ -279,32 +493,9 @@ bool qzBMPHandler::LoadDib(qzImage* image, qzInputStream& stream, bool verbose, 
 bool qzBMPHandler::DoLoadDib(qzImage* image, int width, int height, int bits, int colours,
                              int compression, long pixelOffset, qzInputStream& stream, bool verbose,
                              bool isBmp, bool hasColourTable) {
-    image->Destroy();
-    if (!IsDibDepth(bits) || !CompressionSuitsDepth(compression, bits))
-        return false;
-
-    PixelFormat format;
-    format.bits = bits;
-    SetDefaultBitFields(format);
-    colours = std::clamp(colours, 0, kColourTableSize);
-    if (bits <= 8 && hasColourTable && !ReadColourTable(stream, format.colours, colours))
-        return false;
-    if (compression == kDibBitFields && !ReadBitFields(stream, format))
-        return false;
-
-    if (!image->Create(width, height))
-        return Fail(verbose, "BMP: Couldn't allocate memory.");
-    if (bits <= 8)
-        AttachPalette(*image, format.colours, colours);
-
-    if (!isBmp || GoToPixels(stream, pixelOffset)) {
-        const Pixels pixels(*image);
-        if (compression == kDibRle8 || compression == kDibRle4)
-            RunLengthReader(stream, format, pixels).Read();
-        else
-            ReadRows(stream, format, pixels);
-    }
-    if (HasReadFailed(stream))
-        image->Destroy();
-    return image->Ok();
+    const int rows = height == std::numeric_limits<int>::min() ? 0 : std::abs(height);
+    const DibLayout layout = {
+        width,       rows, height < 0, bits, colours, kDibColourSize, qzUint32(compression),
+        std::nullopt};
+    return ReadDib(image, layout, pixelOffset, stream, verbose, isBmp, hasColourTable);
 }

@@ -3,11 +3,23 @@
 
 #include "core/byte_reader.h"
 
+#include <optional>
+
 namespace qz {
 
 constexpr unsigned kDibFileHeaderSize = 14;
 constexpr unsigned kDibInfoHeaderSize = 40;
 constexpr unsigned kDibColourSize = 4;
+/// The oldest header, with 16-bit sizes and colours of three bytes.
+constexpr unsigned kDibCoreHeaderSize = 12;
+constexpr unsigned kDibCoreColourSize = 3;
+/// The shortest header of the kind with 32-bit sizes; its missing fields are 0.
+constexpr unsigned kDibShortestInfoHeaderSize = 16;
+/// The first header long enough to hold a mask for alpha, which it keeps at kDibAlphaMaskOffset.
+constexpr unsigned kDibAlphaHeaderSize = 56;
+constexpr unsigned kDibAlphaMaskOffset = 52;
+/// The longest header of OS/2.
+constexpr unsigned kDibOs2HeaderSize = 64;
 constexpr unsigned kDibMasksSize = 12; // the three masks of a bitmap with bit fields
 constexpr qzUint16 kDibSignature = 'B' | 'M' << 8;
 
@@ -30,6 +42,18 @@ constexpr bool CompressionSuitsDepth(qzUint32 compression, int bits) {
 
 /// The fields of an information header that matter to a reader.
 struct DibHeader {
+    /// Reads the fields of the oldest header, after its size.
+    static DibHeader ReadCore(ByteReader& reader) {
+        DibHeader header;
+        header.size = kDibCoreHeaderSize;
+        header.width = reader.Read16();
+        header.height = reader.Read16();
+        reader.Skip(2); // planes
+        header.bits = reader.Read16();
+        header.colourSize = kDibCoreColourSize;
+        return header;
+    }
+
     /// Reads the first 40 bytes; `size` may announce more.
     static DibHeader Read(ByteReader& reader) {
         DibHeader header;
@@ -58,6 +82,8 @@ struct DibHeader {
     qzUint32 compression = kDibPlain;
     qzUint32 imageSize = 0;
     qzUint32 coloursUsed = 0;
+    unsigned colourSize = kDibColourSize;
+    std::optional<qzUint32> alphaMask; // only in long headers
 };
 
 } // namespace qz

@@ -33,10 +33,7 @@ std::vector<IconEntry> ReadEntries(qzInputStream& stream, size_t count) {
     return entries;
 }
 
-const IconEntry* ChooseEntry(const std::vector<IconEntry>& entries, int index) {
-    if (index != -1)
-        return static_cast<size_t>(index) < entries.size() ? &entries[index] : nullptr;
-
+const IconEntry* ChooseBestEntry(const std::vector<IconEntry>& entries) {
     const auto colours = [](const IconEntry& entry) {
         return entry.colourCount != 0 ? entry.colourCount : 255;
     };
@@ -90,6 +87,68 @@ bool StartsWith(qzInputStream& stream, std::string_view signature) {
     return stream.SeekI(0) != qzBAD_OFFSET && ReadSignature(stream, signature);
 }
 
+// Other formats can begin with the same four bytes, a TGA file with those of a cursor: the
+// directory must also hold an entry whose picture lies beyond it, or be empty and all there is.
+bool StartsWithDirectory(qzInputStream& stream, std::string_view signature) {
+    if (!StartsWith(stream, signature))
+        return false;
+    qzUint8 bytes[kIconHeaderSize + kIconEntrySize];
+    if (stream.SeekI(0) == qzBAD_OFFSET)
+        return false;
+    const unsigned received = ReadSome(stream, bytes, sizeof bytes);
+    if (received < kIconHeaderSize)
+        return false;
+    ByteReader fields(bytes, received);
+    const IconHeader header = IconHeader::Read(fields);
+    if (header.count == 0)
+        return received == kIconHeaderSize;
+    if (received < sizeof bytes)
+        return false;
+    const IconEntry first = IconEntry::Read(fields);
+    return first.size > 0 &&
+           first.offset >= kIconHeaderSize + qzUint32{kIconEntrySize} * header.count;
+}
+
+// Newer icons keep their large pictures as PNG files, which are not read here.
+bool HoldsPng(qzInputStream& stream) {
+    static constexpr std::string_view kPngSignature = "\x89PNG\r\n\x1a\n";
+    const long position = stream.TellI();
+    const bool isPng = ReadSignature(stream, kPngSignature);
+    return stream.SeekI(position) != qzBAD_OFFSET && isPng;
+}
+
+constexpr char kPngPictureMessage[] = "ICO: Pictures stored as PNG are not supported.";
+
+// The entry of the picture, with the stream at its data; nothing, after its message, when there is
+// no such entry or data.
+std::optional<IconEntry> FindPicture(qzInputStream& stream, long base, const IconHeader& header,
+                                     int index, bool verbose) {
+    std::optional<IconEntry> entry;
+    if (index == -1) {
+        const std::vector<IconEntry> entries = ReadEntries(stream, header.count);
+        if (const IconEntry* best = ChooseBestEntry(entries))
+            entry = *best;
+    } else if (index >= 0 && index < header.count) {
+        // An icon bundle asks for every index in turn, so the directory is not read each time.
+        const auto at = CheckedSum({base, kIconHeaderSize, qzInt64{kIconEntrySize} * index});
+        const std::vector<IconEntry> found =
+            at && stream.SeekI(static_cast<long>(*at)) != qzBAD_OFFSET ? ReadEntries(stream, 1)
+                                                                       : std::vector<IconEntry>();
+        if (!found.empty())
+            entry = found.front();
+    }
+    if (!entry) {
+        Fail(verbose, "ICO: Invalid icon index.");
+        return std::nullopt;
+    }
+    const auto position = CheckedSum({base, entry->offset});
+    if (!position || stream.SeekI(static_cast<long>(*position)) == qzBAD_OFFSET) {
+        Fail(verbose, "Error in reading image DIB .");
+        return std::nullopt;
+    }
+    return *entry;
+}
+
 /// Goes through the chunks of a RIFF file, into the lists among them.
 class ChunkWalker {
 public:
@@ -124,6 +183,18 @@ private:
 
 } // namespace
 
+bool qz::IsPngIconPicture(qzInputStream& stream, int index) {
+    const long position = stream.TellI();
+    bool isPng = false;
+    if (StartsWith(stream, "\0\0\1\0"sv) || StartsWith(stream, "\0\0\2\0"sv)) {
+        stream.SeekI(0);
+        const IconHeader header = ReadHeader(stream);
+        isPng = FindPicture(stream, 0, header, index, false) && HoldsPng(stream);
+    }
+    stream.SeekI(position);
+    return isPng;
+}
+
 QZ_DYNAMIC_CLASS(qzICOHandler, qzBMPHandler)
 
 qzICOHandler::qzICOHandler() {
@@ -131,7 +202,7 @@ qzICOHandler::qzICOHandler() {
 }
 
 bool qzICOHandler::DoCanRead(qzInputStream& stream) {
-    return StartsWith(stream, "\0\0\1\0"sv);
+    return StartsWithDirectory(stream, "\0\0\1\0"sv);
 }
 
 int qzICOHandler::GetImageCount(qzInputStream& stream) {
@@ -151,14 +222,11 @@ bool qzICOHandler::DoLoadFile(qzImage* image, qzInputStream& stream, bool, int i
     image->Destroy();
     const long base = stream.TellI();
     const IconHeader header = ReadHeader(stream);
-    const std::vector<IconEntry> entries = ReadEntries(stream, header.count);
-    const IconEntry* entry = ChooseEntry(entries, index);
+    const std::optional<IconEntry> entry = FindPicture(stream, base, header, index, true);
     if (!entry)
-        return Fail(true, "ICO: Invalid icon index.");
-
-    const auto position = CheckedSum({base, entry->offset});
-    if (!position || stream.SeekI(static_cast<long>(*position)) == qzBAD_OFFSET)
-        return Fail(true, "Error in reading image DIB .");
+        return false;
+    if (HoldsPng(stream))
+        return Fail(true, kPngPictureMessage);
     if (!LoadDib(image, stream, true, false))
         return false;
 
@@ -193,7 +261,7 @@ qzCURHandler::qzCURHandler() {
 }
 
 bool qzCURHandler::DoCanRead(qzInputStream& stream) {
-    return StartsWith(stream, "\0\0\2\0"sv);
+    return StartsWithDirectory(stream, "\0\0\2\0"sv);
 }
 
 QZ_DYNAMIC_CLASS(qzANIHandler, qzCURHandler)

@@ -52,6 +52,35 @@ void qz::SwapRedAndBlue(const qzUint8* from, qzUint8* to, size_t count) {
     }
 }
 
+void qz::SetTranslucentPixels(qzImage& image, Block<Rgba> translucent) {
+    const Pixels pixels(image);
+    if (!translucent || !image.Ok())
+        return;
+    bool hasHoles = false;
+    std::transform(translucent.get(), translucent.get() + pixels.size(), pixels.begin(),
+                   [&hasHoles](const Rgba& in) {
+                       if (in.alpha < kLeastVisibleAlpha) {
+                           hasHoles = true;
+                           return kMagenta;
+                       }
+                       return in.colour == kMagenta ? kMagentaLessRed : in.colour;
+                   });
+    // A picture whose every pixel is at least half opaque has nothing to mask.
+    if (hasHoles)
+        SetMaskColour(image, kMagenta);
+    auto* data = static_cast<qzImageRefData*>(image.GetRefData());
+    data->m_translucent = std::move(translucent);
+    data->m_translucentHasHoles = hasHoles;
+}
+
+const Rgba* qz::GetTranslucentPixels(const qzImage& image) {
+    const auto data = static_cast<const qzImageRefData*>(image.GetRefData());
+    if (!image.Ok() || !data->m_translucent)
+        return nullptr;
+    // Holes that the mask no longer hides would be drawn from alpha alone.
+    return image.HasMask() || !data->m_translucentHasHoles ? data->m_translucent.get() : nullptr;
+}
+
 qzImageRefData::qzImageRefData(int width, int height, unsigned char* data, bool isStatic)
     : m_width(width), m_height(height), m_data(data), m_isStatic(isStatic) {}
 
@@ -158,6 +187,8 @@ qzImage qzImage::Copy() const {
         to->m_hasMask = from->m_hasMask;
         to->m_maskColour = from->m_maskColour;
         to->m_options = from->m_options;
+        to->m_translucent = from->m_translucent;
+        to->m_translucentHasHoles = from->m_translucentHasHoles;
     }
     return copy;
 }

@@ -3,6 +3,8 @@
 
 #include <qz/images/image.h>
 
+#include "core/checked_size.h"
+
 #include <array>
 #include <optional>
 
@@ -71,6 +73,27 @@ inline std::optional<Rgb> GetMaskColour(const qzImage& image) {
 inline void SetMaskColour(qzImage& image, Rgb colour) {
     image.SetMaskColour(colour.red, colour.green, colour.blue);
 }
+
+/// A pixel with its opacity, from 0 (transparent) to 255; the colour is not premultiplied.
+struct Rgba {
+    Rgb colour;
+    qzUint8 alpha;
+};
+static_assert(sizeof(Rgba) == 4);
+
+/// Below this opacity a pixel belongs to the mask.
+constexpr qzUint8 kLeastVisibleAlpha = 128;
+
+/// Makes the image's pixels and mask from `pixels`, one for each of its pixels, and keeps them,
+/// so that Windows can draw the picture blended. A pixel below kLeastVisibleAlpha becomes the mask
+/// colour magenta, and the mask is turned on only when there is such a pixel; an opaque magenta
+/// moves to its neighbour.
+void SetTranslucentPixels(qzImage& image, Block<Rgba> pixels);
+
+/// The pixels kept by SetTranslucentPixels, one for each of the image's, or null. Where the image
+/// has been painted since, its own colour holds; once the mask that hides its holes is turned off,
+/// nothing is translucent.
+const Rgba* GetTranslucentPixels(const qzImage& image);
 
 /// Copies `count` pixels, exchanging the first and third byte of each: Windows stores blue first.
 void SwapRedAndBlue(const qzUint8* from, qzUint8* to, size_t count);

@@ -18,12 +18,6 @@ namespace {
 
 constexpr int kSampleBits = 8;
 constexpr qzUint8 kOpaque = 255;
-constexpr qzUint8 kLeastVisibleAlpha = 128;
-
-struct Rgba {
-    Rgb colour;
-    qzUint8 alpha;
-};
 
 struct PNGHandlerContext {
     std::jmp_buf jumpBuffer;
@@ -101,6 +95,8 @@ private:
         }
     }
 
+    // Once a pixel is less than opaque, the pixels are kept with their alpha, so that Windows can
+    // blend them where it draws them; until then a row at a time is enough.
     bool ReadWithAlpha(qzImage& image) {
         const Pixels pixels(image);
         // Only an interlaced file comes back to its rows.
@@ -112,25 +108,34 @@ private:
             for (int y = 0; y < pixels.height; ++y) {
                 Rgba* row = &m_rows[size_t(y % rowsKept) * pixels.width];
                 png_read_row(m_png, reinterpret_cast<png_bytep>(row), nullptr);
-                if (pass == m_passes && ConvertRow(row, pixels.Row(y), pixels.width))
-                    SetMaskColour(image, kMagenta);
+                if (pass == m_passes && !KeepRow(row, y, pixels))
+                    return false;
             }
         }
+        if (m_translucent)
+            SetTranslucentPixels(image, std::move(m_translucent));
         return true;
     }
 
-    // True when any pixel is transparent.
-    static bool ConvertRow(const Rgba* in, Rgb* out, int count) {
-        bool hasHoles = false;
-        for (int x = 0; x < count; ++x) {
-            if (in[x].alpha < kLeastVisibleAlpha) {
-                out[x] = kMagenta;
-                hasHoles = true;
-            } else {
-                out[x] = in[x].colour == kMagenta ? kMagentaLessRed : in[x].colour;
-            }
+    // False when memory runs out.
+    bool KeepRow(const Rgba* row, int y, const Pixels& pixels) {
+        const Rgba* const end = row + pixels.width;
+        if (!m_translucent &&
+            std::any_of(row, end, [](const Rgba& in) { return in.alpha != kOpaque; })) {
+            m_translucent = TryAllocate<Rgba>(pixels.size());
+            if (!m_translucent)
+                return false;
+            std::transform(pixels.begin(), pixels.Row(y), m_translucent.get(), [](Rgb colour) {
+                return Rgba{colour, kOpaque};
+            });
         }
-        return hasHoles;
+        if (m_translucent)
+            std::copy(row, end, &m_translucent[size_t(y) * pixels.width]);
+        else
+            std::transform(row, end, pixels.Row(y), [](const Rgba& in) {
+                return in.colour == kMagenta ? kMagentaLessRed : in.colour;
+            });
+        return true;
     }
 
     PNGHandlerContext m_context;
@@ -138,6 +143,7 @@ private:
     png_infop m_info = nullptr;
     int m_passes = 1;
     Block<Rgba> m_rows;
+    Block<Rgba> m_translucent;
 };
 
 class Writer {

@@ -6,6 +6,7 @@
 #include <qz/graphics/memory_dc.h>
 
 #include "support/files.h"
+#include "support/host.h"
 #include "support/log_capture.h"
 #include "support/pictures.h"
 
@@ -49,6 +50,46 @@ std::string Drawn(const qzGDIImage& icon, int width) {
 std::string Drawn(qzImageList& list, int index) {
     return DrawnOnBlue(2, [&](qzDC& dc) { list.Draw(index, dc, 0, 0); });
 }
+
+/// The icon's pixels drawn by Windows on white, from the top row down.
+std::string DrawnOnWhite(const qzIcon& icon) {
+    qzImage white(icon.GetWidth(), icon.GetHeight());
+    std::fill_n(white.GetData(), 3 * icon.GetWidth() * icon.GetHeight(), 255);
+    const qzBitmap ground(white);
+    qzMemoryDC dc;
+    dc.SelectObject(ground);
+    ::DrawIconEx(dc.GetHDC(), 0, 0, HICON(icon.GetHandle()), 0, 0, 0, nullptr, DI_NORMAL);
+    dc.SelectObject(qzNullBitmap);
+    return PixelBytes(ground.ConvertToImage());
+}
+
+// Icons of 32-bit pictures with soft edges, as ImageMagick writes them and with an empty AND mask,
+// and what each looks like on white, worked out from the file's own bytes.
+constexpr char kTranslucentIcons[] = R"(
+import struct
+
+width = height = 32
+rgba = open('soft.rgba', 'rb').read()
+rows = [rgba[4 * width * y:4 * width * (y + 1)] for y in range(height)]
+bgra = b''.join(bytes(row[i + (2, 0, -2, 0)[i % 4]] for i in range(len(row))) for row in reversed(rows))
+dib = struct.pack('<IiiHHIIiiII', 40, width, 2 * height, 1, 32, 0, 0, 0, 0, 0, 0) + bgra
+dib += bytes((width + 31) // 32 * 4 * height)
+with open('empty-mask.ico', 'wb') as f:
+    f.write(struct.pack('<HHHBBBBHHII', 0, 1, 1, width, height, 0, 0, 1, 32, len(dib), 22) + dib)
+
+for name in ('soft', 'empty-mask'):
+    data = open(name + '.ico', 'rb').read()
+    offset = struct.unpack_from('<I', data, 6 + 12)[0]
+    size, w, h, planes, bits = struct.unpack_from('<IiiHH', data, offset)
+    assert (w, h // 2, bits) == (width, height, 32), (w, h, bits)
+    pixels = data[offset + size:offset + size + 4 * width * height]
+    out = bytearray()
+    for y in reversed(range(height)):
+        for x in range(width):
+            b, g, r, a = pixels[4 * (width * y + x):4 * (width * y + x) + 4]
+            out += bytes(round((c * a + 255 * (255 - a)) / 255) for c in (r, g, b))
+    open(name + '.white', 'wb').write(out)
+)";
 
 /// Nothing for a handle that is no longer alive.
 std::optional<qzPoint> HotSpotOf(HICON icon) {
@@ -155,6 +196,17 @@ TEST(Cursor, LoadsFromCursorIconAndBitmapFiles) {
                                    Patched(small, 54, Longs({200}))})
         EXPECT_FALSE(load(bad, qzBITMAP_TYPE_ICO).Ok());
 
+    // Opaque black, but for a white pixel and a transparent white one in the top row; the AND mask
+    // is empty.
+    std::string rows;
+    for (int i = 0; i < 32 * 32; ++i)
+        rows += Longs({0xFF000000});
+    rows.replace(31 * 32 * 4, 8, Longs({0xFFFFFFFF, 0x00FFFFFF}));
+    const std::string dib = Dib(32, 64, 32, BI_RGB, "", rows + std::string(32 * 4, '\0'));
+    const std::string translucent = Words({0, 1, 1}) + Bytes({32, 32, 0, 0}) + Words({1, 32}) +
+                                    Longs({qzInt64(dib.size()), 22}) + dib;
+    EXPECT_EQ(Drawn(load(translucent, qzBITMAP_TYPE_ICO), 3), "WBK");
+
     qzImage picture = InCorner("KRK");
     picture.SetRGB(2, 0, 191, 191, 191);
     const qzCursor cursor = load(SaveToBytes(picture, qzBITMAP_TYPE_BMP), qzBITMAP_TYPE_BMP);
@@ -177,6 +229,49 @@ TEST(IconBundle, HoldsOneIconForEachSize) {
     EXPECT_EQ(qzIconBundle(bundle.GetIcon(16)).GetIcon(48), bundle.GetIcon(16));
     bundle.DeleteIcons();
     EXPECT_EQ(&bundle.GetIcon(16), &qzNullIcon);
+}
+
+TEST(IconBundle, BlendsPicturesWithAlphaAndPassesOverPngPictures) {
+    constexpr int kBlendTolerance = 2; // Windows premultiplies the colours and rounds them
+    qzInitAllImageHandlers();
+    const TempFolder folder;
+    const HostResult made = RunOnHost(R"(set -e
+        convert -size 32x32 -seed 3 plasma: \( -size 32x32 radial-gradient:white-black \) \
+            -alpha off -compose CopyOpacity -composite soft.png
+        convert soft.png soft.ico
+        convert soft.png -define icon:auto-resize=256,32,16 sizes.ico
+        convert soft.png -depth 8 rgba:soft.rgba
+        )" + Python(kTranslucentIcons),
+                                      folder.Path());
+    ASSERT_EQ(made.status, 0) << made.errors;
+
+    const auto looksLike = [&](const qzIcon& icon, const std::string& composite) {
+        const std::string expected = folder.Read(composite);
+        const std::string drawn = DrawnOnWhite(icon);
+        if (drawn.size() != expected.size())
+            return testing::AssertionFailure() << "the icon is " << icon.GetWidth() << " wide";
+        for (size_t i = 0; i < drawn.size(); ++i) {
+            if (std::abs(qzUint8(drawn[i]) - qzUint8(expected[i])) > kBlendTolerance)
+                return testing::AssertionFailure()
+                       << "byte " << i << " is " << int(qzUint8(drawn[i])) << ", not "
+                       << int(qzUint8(expected[i]));
+        }
+        return testing::AssertionSuccess();
+    };
+
+    const LogCapture log;
+    for (const std::string name : {"soft", "empty-mask"}) {
+        const qzIconBundle bundle(folder.Path(name + ".ico").c_str(), qzBITMAP_TYPE_ICO);
+        EXPECT_TRUE(looksLike(bundle.GetIcon(32), name + ".white")) << name;
+    }
+    // The largest picture is stored as PNG, which is not read; the others still are, quietly.
+    for (const long type : {qzBITMAP_TYPE_ICO, qzBITMAP_TYPE_ANY}) {
+        const qzIconBundle sizes(folder.Path("sizes.ico").c_str(), type);
+        EXPECT_EQ(sizes.GetIconCount(), 2u);
+        EXPECT_EQ(sizes.GetIcon(256).GetWidth(), 32);
+        EXPECT_TRUE(looksLike(sizes.GetIcon(32), "soft.white"));
+    }
+    EXPECT_EQ(log.Text(), "");
 }
 
 TEST(IconBundle, StopsWhereTheFramesOfAnAnimatedCursorRunOut) {

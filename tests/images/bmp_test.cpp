@@ -4,6 +4,8 @@
 
 #include "formats.h"
 
+#include <psapi.h>
+
 using namespace qz::test;
 
 namespace {
@@ -26,6 +28,33 @@ std::string SaveInFormat(qzImage image, int format) {
     return SaveToBytes(image, qzBITMAP_TYPE_BMP);
 }
 
+// Two rows of two 8-bit pixels, R G above W K when the file runs from the bottom.
+const std::string kRows = Bytes({1, 0, 0, 0, 2, 3, 0, 0});
+
+// Only the oldest header has colours of three bytes, and as many as fit before the pixels.
+std::string OldestBmp() {
+    const std::string table = Bytes({0, 0, 0, 255, 255, 255, 0, 0, 255, 0, 255, 0});
+    return "BM" + Longs({0, 0, 14 + 12 + qzInt64(table.size())}) + Longs({12}) +
+           Words({2, 2, 1, 8}) + table + kRows;
+}
+
+// A one-row icon of 32-bit pixels (0xAARRGGBB) and an AND mask whose first byte is `andBits`.
+std::string Icon32(std::initializer_list<qzInt64> argb, int andBits) {
+    const int width = static_cast<int>(argb.size());
+    const std::string dib = Dib(width, 2, 32, BI_RGB, "", Longs(argb) + Bytes({andBits, 0, 0, 0}));
+    return Words({0, 1, 1}) + Bytes({width, 1, 0, 0}) + Words({1, 32}) +
+           Longs({qzInt64(dib.size()), 22}) + dib;
+}
+
+// The most memory that the process has touched so far. A picture's buffer is allocated zero-filled
+// at the size that its header claims; what matters is how much of it the reader goes through.
+qzInt64 PeakWorkingSet() {
+    PROCESS_MEMORY_COUNTERS counters = {};
+    counters.cb = sizeof counters;
+    ::GetProcessMemoryInfo(::GetCurrentProcess(), &counters, sizeof counters);
+    return counters.PeakWorkingSetSize;
+}
+
 int CountImages(const std::string& bytes, long type) {
     qzMemoryInputStream stream(bytes.data(), bytes.size());
     return qzImage::FindHandler(type)->GetImageCount(stream);
@@ -44,14 +73,20 @@ TEST_F(Bmp, ChecksItsHeaders) {
          {"cut in the pixels", good.substr(0, 71), "RK"},
          {"cut in the header", good.substr(0, 40), kUnreadable},
          {"cut in the table", good.substr(0, 60), kUnreadable},
-         {"short header", Patched(good, 14, Longs({12})), kUnreadable},
+         {"short header", Patched(good, 14, Longs({8})),
+          "DIB Header: Unknown header size in file."},
          {"wide", Patched(good, 18, Longs({32768})),
           "DIB Header: Image width > 32767 pixels for file."},
          {"tall", Patched(good, 22, Longs({32768})),
           "DIB Header: Image height > 32767 pixels for file."},
-         {"negative", Patched(good, 18, Longs({-2, -1})),
-          std::string("BMP: Couldn't allocate memory.\n") + kUnreadable},
-         {"depth", Patched(good, 28, Words({2})), "DIB Header: Unknown bitdepth in file."},
+         {"narrow", Patched(good, 18, Longs({-2, -1})),
+          "DIB Header: Image width < 1 pixel for file."},
+         {"flat", Patched(good, 22, Longs({0})), "DIB Header: Image height < 1 pixel for file."},
+         {"tall from the top", Patched(good, 22, Longs({-32768})),
+          "DIB Header: Image height > 32767 pixels for file."},
+         {"lowest height", Patched(good, 22, Longs({-0x80000000ll})),
+          "DIB Header: Image height > 32767 pixels for file."},
+         {"depth", Patched(good, 28, Words({3})), "DIB Header: Unknown bitdepth in file."},
          {"encoding", Patched(good, 30, Longs({4})), "DIB Header: Unknown encoding in file."},
          {"mismatch", Patched(good, 30, Longs({BI_RLE4})),
           "DIB Header: Encoding doesn't match bitdepth."}});
@@ -60,6 +95,90 @@ TEST_F(Bmp, ChecksItsHeaders) {
     const qzImage image = LoadFromBytes(good);
     EXPECT_TRUE(image.GetPalette().GetRGB(3, &red, &green, &blue) && green == 255);
     EXPECT_FALSE(image.GetPalette().GetRGB(4, &red, &green, &blue));
+}
+
+TEST_F(Bmp, ReadsRowsFromTheTopAndOlderHeaders) {
+    ExpectOutcomes(
+        qzBITMAP_TYPE_BMP,
+        {{"from the bottom", BmpFile(2, 2, 8, BI_RGB, FourColours(), kRows), "RG/WK"},
+         {"from the top", BmpFile(2, -2, 8, BI_RGB, FourColours(), kRows), "WK/RG"},
+         {"runs from the top", BmpFile(2, -2, 8, BI_RLE8, FourColours(), Bytes({2, 1, 0, 0, 2, 2})),
+          "WW/RR"},
+         {"24 bits from the top",
+          BmpFile(1, -2, 24, BI_RGB, "", Bytes({0, 0, 255, 0, 0, 255, 0, 0})), "R/G"},
+         {"oldest", OldestBmp(), "RG/WK"},
+         {"short",
+          "BM" + Longs({0, 0, 14 + 16 + 16, 16, 2, 2}) + Words({1, 8}) + FourColours() + kRows,
+          "RG/WK"},
+         {"two bits", BmpFile(3, 1, 2, BI_RGB, FourColours(), Bytes({0xB4, 0, 0, 0})), "RGW"},
+         {"compressed by OS/2",
+          BmpFile(8, 1, 1, BI_BITFIELDS, Longs({0, 0xFFFFFF}), Longs({15}), 64),
+          "DIB Header: Unknown encoding in file."}});
+    unsigned char red, green, blue;
+    const qzImage oldest = LoadFromBytes(OldestBmp());
+    EXPECT_TRUE(oldest.GetPalette().GetRGB(2, &red, &green, &blue) && red == 255 && blue == 0);
+    EXPECT_FALSE(oldest.GetPalette().GetRGB(4, &red, &green, &blue));
+}
+
+TEST_F(Bmp, AlphaDecidesTransparencyWhereItIsUsed) {
+    const std::string alphaFields =
+        Patched(BmpFile(2, 1, 16, BI_BITFIELDS, "", Words({0xFC00, 0x7C00}), 56), 54,
+                Longs({0x7C00, 0x3E0, 0x1F, 0x8000}));
+    ExpectOutcomes(
+        qzBITMAP_TYPE_BMP,
+        {{"all zero", BmpFile(3, 1, 32, BI_RGB, "", Longs({0xFF0000, 0xFF00, 0xFF00FF})), "RGM"},
+         {"used", BmpFile(3, 1, 32, BI_RGB, "", Longs({0xFFFF0000, 0x7FFFFFFF, 0x80FF00FF})),
+          "R.#FE00FF"},
+         {"fields without a mask for alpha",
+          BmpFile(2, 1, 32, BI_BITFIELDS, Longs({0xFF0000, 0xFF00, 0xFF}),
+                  Longs({0x00FF0000, 0xFF00FF00})),
+          "RG"},
+         {"a bit of alpha", alphaFields, "#F80000."},
+         {"four masks, which only Windows CE reads",
+          BmpFile(2, 1, 32, 6, Longs({0xFF0000, 0xFF00, 0xFF, 0xFF000000}),
+                  Longs({0xFFFF0000, 0x00FF0000})),
+          "DIB Header: Unknown encoding in file."}});
+    ExpectOutcomes(qzBITMAP_TYPE_ICO,
+                   {{"alpha and an empty mask", Icon32({0xFFFF0000, 0x0000FF00}, 0), "R."},
+                    {"alpha over the mask", Icon32({0xFFFF0000, 0xFF00FF00}, 0x40), "RG"},
+                    {"mask without alpha", Icon32({0xFF0000, 0xFF00}, 0x40), "R."}});
+
+    // Alpha that never falls below half leaves nothing to mask, and even hides the AND mask.
+    for (const std::string& bytes : {BmpFile(2, 1, 32, BI_RGB, "", Longs({0x80FF0000, 0xFFFF00FF})),
+                                     Icon32({0x80FF0000, 0xFFFF00FF}, 0x40)}) {
+        const qzImage image = LoadFromBytes(bytes);
+        EXPECT_EQ(Letters(image), "R#FE00FF");
+        EXPECT_FALSE(image.HasMask());
+    }
+}
+
+TEST_F(Bmp, WorksOnlyOnTheRowsThatArrive) {
+    // Headers that claim 432 MB of pixels before one row of red, the first row of the file.
+    constexpr int kSide = 12000;
+    constexpr qzInt64 kMostGrowth = 64 << 20;
+    const auto claim = [](int height, qzInt64 pixel) {
+        std::string row;
+        for (int x = 0; x < kSide; ++x)
+            row += Longs({pixel});
+        return BmpFile(kSide, height, 32, BI_RGB, "", row);
+    };
+    const struct {
+        const char* name;
+        std::string bytes;
+        int redRow;
+    } files[] = {{"from the top", claim(-kSide, 0xFF0000), 0},
+                 {"with alpha", claim(kSide, 0x80FF0000), kSide - 1}};
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.name);
+        const qzInt64 before = PeakWorkingSet();
+        const qzImage image = LoadFromBytes(file.bytes);
+        EXPECT_LT(PeakWorkingSet() - before, kMostGrowth);
+        ASSERT_TRUE(image.Ok());
+        EXPECT_EQ(image.GetRed(kSide - 1, file.redRow), 255);
+        EXPECT_EQ(image.GetRed(0, kSide - 1 - file.redRow), 0);
+        // The alpha of a file that ends early is not known for every pixel, and is not used.
+        EXPECT_FALSE(image.HasMask());
+    }
 }
 
 TEST_F(Bmp, DecodesRuns) {
@@ -112,6 +231,72 @@ TEST_F(Ico, ChoosesAmongItsPictures) {
     EXPECT_EQ(Outcome(IconFile({{Picture("R")}, {Picture("GG"), 16}})), "R");
     EXPECT_EQ(Outcome(file, qzBITMAP_TYPE_ICO, 3), "ICO: Invalid icon index.");
     EXPECT_EQ(Outcome(IconFile({})), "ICO: Invalid icon index.");
+}
+
+TEST_F(Ico, RefusesPicturesStoredAsPngAndReadsTheOthers) {
+    const std::string png = SaveToBytes(Picture("R.G"), qzBITMAP_TYPE_PNG);
+    const std::string dib = IconFile({{Picture("GG")}}).substr(22);
+    const auto entry = [](int width, const std::string& data, size_t offset) {
+        return Bytes({width, 1, 0, 0}) + Words({1, 32}) +
+               Longs({qzInt64(data.size()), qzInt64(offset)});
+    };
+    const std::string file =
+        Words({0, 1, 2}) + entry(3, png, 38) + entry(2, dib, 38 + png.size()) + png + dib;
+    constexpr char kRefusal[] = "ICO: Pictures stored as PNG are not supported.";
+    EXPECT_EQ(Outcome(file, qzBITMAP_TYPE_ICO, 0), kRefusal);
+    EXPECT_EQ(Outcome(file), kRefusal); // the widest
+    EXPECT_EQ(Outcome(file, qzBITMAP_TYPE_ICO, 1), "GG");
+    EXPECT_EQ(m_log.Text(), "");
+}
+
+// Counts the bytes that its reader takes.
+class CountingStream : public qzMemoryInputStream {
+public:
+    using qzMemoryInputStream::qzMemoryInputStream;
+
+    unsigned GetBytesRead() const { return m_bytesRead; }
+
+protected:
+    unsigned OnSysRead(void* buffer, unsigned size) override {
+        const unsigned read = qzMemoryInputStream::OnSysRead(buffer, size);
+        m_bytesRead += read;
+        return read;
+    }
+
+private:
+    unsigned m_bytesRead = 0;
+};
+
+TEST_F(Ico, ReadsOnlyTheEntryItIsAskedFor) {
+    // An icon bundle loads every index in turn, so reading the whole directory for each one would
+    // take quadratic time; 4000 entries of one picture stand for the 65535 that a file can hold.
+    constexpr int kEntries = 4000;
+    const std::string dib = IconFile({{Picture("R")}}).substr(22);
+    std::string file = Words({0, 1, kEntries});
+    for (int i = 0; i < kEntries; ++i)
+        file +=
+            Bytes({1, 1, 0, 0}) + Words({1, 24}) + Longs({qzInt64(dib.size()), 6 + 16 * kEntries});
+    file += dib;
+    for (const int index : {0, kEntries - 1}) {
+        CountingStream stream(file.data(), file.size());
+        const qzImage image(stream, qzBITMAP_TYPE_ICO, index);
+        EXPECT_EQ(Letters(image), "R") << index;
+        EXPECT_LT(stream.GetBytesRead(), 6 + 16 + 2 * dib.size()) << index;
+    }
+    EXPECT_EQ(Outcome(file, qzBITMAP_TYPE_ICO, kEntries), "ICO: Invalid icon index.");
+}
+
+TEST_F(Ico, ProbesOnlyAPlausibleDirectory) {
+    const std::string targa =
+        Bytes({0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 24, 0, 0, 0, 255});
+    const std::string cursor = IconFile({{Picture("R.")}}, 2);
+    ExpectOutcomes(
+        qzBITMAP_TYPE_ANY,
+        {{"targa", targa, "No handler found for image type."},
+         {"cursor", cursor, "R."},
+         {"no entries", Patched(cursor, 4, Words({0})), "No handler found for image type."},
+         {"picture inside the directory", Patched(cursor, 18, Longs({21})),
+          "No handler found for image type."}});
 }
 
 TEST_F(Ico, OnlyTheCursorHandlerKnowsHotSpots) {

@@ -89,7 +89,97 @@ protected:
     TempFolder m_folder;
 };
 
+// Bitmaps with rows from the top, with alpha, and with a header that ImageMagick does not read,
+// written as their formats describe them.
+constexpr char kHandMadeBitmaps[] = R"(
+import re, struct
+
+def read_ppm(name):
+    data = open(name, 'rb').read()
+    match = re.match(rb'P6\s+(\d+)\s+(\d+)\s+\d+\s', data)
+    width, height = int(match[1]), int(match[2])
+    pixels = data[match.end():]
+    return width, height, [pixels[3 * width * y:3 * width * (y + 1)] for y in range(height)]
+
+def swap_red_and_blue(row, size):
+    out = bytearray(row)
+    for i in range(0, len(row), size):
+        out[i], out[i + 2] = row[i + 2], row[i]
+    return bytes(out)
+
+def bmp(name, width, height, bits, rows, table=b'', header_size=40, top_down=True):
+    data = b''.join(row + bytes(-len(row) % 4) for row in (rows if top_down else reversed(rows)))
+    if header_size == 16:
+        info = struct.pack('<IiiHH', 16, width, height, 1, bits)
+    else:
+        info = struct.pack('<IiiHHIIiiII', 40, width, -height if top_down else height, 1, bits,
+                           0, len(data), 2835, 2835, len(table) // 4, 0)
+    offset = 14 + len(info) + len(table)
+    with open(name, 'wb') as f:
+        f.write(b'BM' + struct.pack('<IHHI', offset + len(data), 0, 0, offset) + info + table + data)
+
+width, height, full = read_ppm('full.ppm')
+bmp('out/top-24.bmp', width, height, 24, [swap_red_and_blue(r, 3) for r in full])
+bmp('os2-16.bmp', width, height, 24, [swap_red_and_blue(r, 3) for r in full], header_size=16,
+    top_down=False)
+
+_, _, few = read_ppm('few.ppm')
+colours = sorted({r[i:i + 3] for r in few for i in range(0, len(r), 3)})
+table = b''.join(swap_red_and_blue(c, 3) + b'\0' for c in colours)
+index = {c: i for i, c in enumerate(colours)}
+bmp('out/top-8.bmp', width, height, 8,
+    [bytes(index[r[i:i + 3]] for i in range(0, len(r), 3)) for r in few], table)
+
+_, _, four = read_ppm('four.ppm')
+colours = sorted({r[i:i + 3] for r in four for i in range(0, len(r), 3)})
+table = b''.join(swap_red_and_blue(c, 3) + b'\0' for c in colours)
+index = {c: i for i, c in enumerate(colours)}
+def pack_two_bits(row):
+    values = [index[row[i:i + 3]] for i in range(0, len(row), 3)] + [0] * 3
+    return bytes(sum(v << 6 - 2 * j for j, v in enumerate(values[i:i + 4]))
+                 for i in range(0, width, 4))
+bmp('two-bit.bmp', width, height, 2, [pack_two_bits(r) for r in four], table, top_down=False)
+
+rgba = open('soft.rgba', 'rb').read()
+soft = [swap_red_and_blue(rgba[4 * width * y:4 * width * (y + 1)], 4) for y in range(height)]
+bmp('out/top-32.bmp', width, height, 32, soft)
+
+rows = b''.join(reversed(soft)) + bytes((width + 31) // 32 * 4 * height)
+dib = struct.pack('<IiiHHIIiiII', 40, width, 2 * height, 1, 32, 0, 0, 0, 0, 0, 0) + rows
+with open('out/empty-mask.ico', 'wb') as f:
+    f.write(struct.pack('<HHHBBBBHHII', 0, 1, 1, width, height, 0, 0, 1, 32, len(dib), 22) + dib)
+)";
+
 } // namespace
+
+TEST_F(ImageInterop, ReadsAlphaRowsFromTheTopAndOs2Bitmaps) {
+    Run(std::string("mkdir out") + kSources + R"(
+        convert full.ppm \( -size 37x23 gradient: \) -alpha off -compose CopyOpacity -composite soft.png
+        convert soft.png -depth 8 rgba:soft.rgba
+        convert soft.png out/soft.bmp
+        convert soft.png out/soft.ico
+        convert holes.png out/holes.bmp
+        convert full.ppm bmp2:out/v2.bmp
+        ppmtobmp -os2 -bpp 8 many.ppm > out/os2-8.bmp 2> /dev/null
+        ppmtobmp -os2 -bpp 4 few.ppm > out/os2-4.bmp 2> /dev/null
+        ppmtobmp -os2 -bpp 1 two.ppm > out/os2-1.bmp 2> /dev/null
+        convert full.ppm -colors 4 four.ppm
+        )" +
+        Python(kHandMadeBitmaps) + R"(
+        bmptopnm two-bit.bmp > two-bit.ppm 2> /dev/null)");
+    ExpectAgreement(11);
+
+    // ImageMagick reads no header of 16 bytes, and no pixels of two bits: the source pixels, and
+    // netpbm, decide.
+    const auto pixelsOf = [&](const std::string& ppm) {
+        const std::string bytes = m_folder.Read(ppm);
+        return bytes.substr(bytes.size() - 37 * 23 * 3);
+    };
+    EXPECT_EQ(PixelBytes(qzImage(m_folder.Path("os2-16.bmp").c_str())), pixelsOf("full.ppm"));
+    const std::string twoBits = PixelBytes(qzImage(m_folder.Path("two-bit.bmp").c_str()));
+    EXPECT_EQ(twoBits, pixelsOf("two-bit.ppm"));
+    EXPECT_EQ(twoBits, pixelsOf("four.ppm"));
+}
 
 TEST_F(ImageInterop, ReadsBitmapsAndIcons) {
     ExpectToRead(R"(
@@ -106,11 +196,12 @@ TEST_F(ImageInterop, ReadsBitmapsAndIcons) {
         convert full.ppm out/full.ico)");
 }
 
-TEST_F(ImageInterop, ReadsSixteenBitBitmaps) {
+TEST_F(ImageInterop, ReadsSixteenBitBitmapsWithAndWithoutAlpha) {
     constexpr int kLowBits = 7; // ImageMagick fills them; here they stay 0
     ExpectToRead(R"(
         convert full.ppm -define bmp:subtype=RGB565 out/565.bmp
-        convert full.ppm -define bmp:subtype=RGB555 out/555.bmp)",
+        convert full.ppm -define bmp:subtype=RGB555 out/555.bmp
+        convert holes.png -define bmp:subtype=ARGB1555 out/1555.bmp)",
                  kLowBits);
 }
 

@@ -35,7 +35,7 @@ std::string Patched(std::string bytes, size_t offset, const std::string& patch);
 /// A colour table of K, W, R and G.
 std::string FourColours();
 
-/// The size of the first version of a bitmap's header, and the least there is.
+/// The size of the first version of a bitmap's header.
 constexpr int kBitmapInfoHeaderSize = 40;
 
 /// `table` holds the colours or the masks.

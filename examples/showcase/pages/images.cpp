@@ -3,7 +3,9 @@
 #include <qz/images/quantize.h>
 #include <qz/streams/memory_stream.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -76,6 +78,47 @@ qzImage ThroughJpeg(const qzImage& scene) {
     return qzImage(loaded);
 }
 
+// A 32-bit bitmap file of a sun whose edge fades out, as a paint program saves one: the fourth
+// byte of each pixel is its opacity.
+std::string PaintSoftSun(int size) {
+    std::string file;
+    const auto put = [&file](unsigned value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            file += static_cast<char>(value >> 8 * i);
+    };
+    constexpr int kHeaders = 14 + 40;
+    const unsigned pixelBytes = 4 * size * size;
+    file += "BM";
+    put(kHeaders + pixelBytes, 4);
+    put(0, 4);
+    put(kHeaders, 4);
+    for (const unsigned field : {40, size, -size}) // the rows run from the top
+        put(field, 4);
+    put(1, 2);
+    put(32, 2);
+    for (const unsigned field : {0u, pixelBytes, 0u, 0u, 0u, 0u})
+        put(field, 4);
+    const double radius = size / 2.0;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const double distance =
+                std::min(std::hypot(x + 0.5 - radius, y + 0.5 - radius) / radius, 1.0);
+            const double opacity = (1 - distance) * 3 < 1 ? (1 - distance) * 3 : 1;
+            put(40 + 100 * (1 - distance), 1); // blue, green and red: a yellow that reddens outward
+            put(230 - 90 * distance, 1);
+            put(255, 1);
+            put(static_cast<unsigned>(255 * opacity), 1);
+        }
+    }
+    return file;
+}
+
+qzIcon MakeSoftIcon() {
+    const std::string file = PaintSoftSun(48);
+    qzMemoryInputStream stream(file.data(), file.size());
+    return qzIcon(qzBitmap(qzImage(stream, qzBITMAP_TYPE_BMP)));
+}
+
 qzSizer* MakeArt(qzWindow* page) {
     qzSizer* group = MakeGroup(page, "Stock art");
     auto* grid = new qzGridSizer(15, kGap, kGap);
@@ -120,6 +163,14 @@ qzSizer* MakeOperations(qzWindow* page) {
         column->Add(new qzStaticText(page, qzID_ANY, caption), 0, qzSF_CENTRE_X);
         group->Add(column, 1, qzSF_EXPAND | qzSF_ALL_BORDERS, kGap);
     }
+
+    // Windows blends an icon whose picture has alpha onto whatever lies beneath it.
+    auto* column = new qzBoxSizer(qzVERTICAL);
+    column->Add(0, 0, 1);
+    column->Add(new qzStaticBitmap(page, qzID_ANY, MakeSoftIcon()), 0, qzSF_CENTRE_X);
+    column->Add(0, kGap);
+    column->Add(new qzStaticText(page, qzID_ANY, "Icon with alpha"), 0, qzSF_CENTRE_X);
+    group->Add(column, 1, qzSF_EXPAND | qzSF_ALL_BORDERS, kGap);
     return group;
 }
 

@@ -14,8 +14,12 @@ enum qzBMPFormat {
     qzBMP_FORMAT_TRUE_COLOUR = 24  ///< The default.
 };
 
-/// Reads Windows bitmap files of any depth and compression, up to 32767 pixels each way and stored
-/// bottom up, and writes them uncompressed. A file that ends inside its pixels still loads.
+/// Reads Windows bitmap files of 1 to 32 bits a pixel, uncompressed, run-length encoded or with bit
+/// fields, up to 32767 pixels each way, stored from the bottom or the top, and those with the older
+/// 12- and 16-byte headers; writes them uncompressed. A file that ends inside its pixels still
+/// loads, without its alpha. Where the alpha of a 32-bit file, or of a file whose header has a mask
+/// for it, is not all 0, it decides transparency (a pixel below 128 is masked) and is kept for
+/// blending, as the PNG handler does.
 class QZ_API qzBMPHandler : public qzImageHandler {
     QZ_CLASS(qzBMPHandler)
 
@@ -31,6 +35,7 @@ public:
     bool LoadDib(qzImage* image, qzInputStream& stream, bool verbose, bool isBmp);
 
     /// Reads what follows the headers. `pixelOffset` is a stream position, used with `isBmp` only.
+    /// A negative height means rows from the top.
     bool DoLoadDib(qzImage* image, int width, int height, int bits, int colours, int compression,
                    long pixelOffset, qzInputStream& stream, bool verbose, bool isBmp,
                    bool hasColourTable);

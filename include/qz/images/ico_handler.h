@@ -4,8 +4,8 @@
 
 #include <qz/images/bmp_handler.h>
 
-/// Loads the widest and most colourful picture unless an index is given. Saves one picture of 256
-/// colours and at most 255 x 127 pixels.
+/// Loads the widest and most colourful picture unless an index is given; a picture stored as a PNG
+/// file is refused. Saves one picture of 256 colours and at most 255 x 127 pixels.
 class QZ_API qzICOHandler : public qzBMPHandler {
     QZ_CLASS(qzICOHandler)
 
