@@ -20,8 +20,15 @@
 
 namespace {
 
-qzWindow* NewButton(BYTE kind, long id) {
-    switch (kind) {
+// The kind of a button or static is in the low bits of its style; the other bits of the low byte
+// only place the text or the picture, so a check box with its text on the left is a check box.
+
+qzWindow* NewButton(BYTE style, long id) {
+    if (style & BS_BITMAP) {
+        qzLogError("Have not yet implemented bitmap button as BS_BITMAP button.");
+        return new qzBitmapButton;
+    }
+    switch (style & BS_TYPEMASK) {
     case BS_CHECKBOX:
     case BS_AUTOCHECKBOX:
     case BS_3STATE:
@@ -33,15 +40,12 @@ qzWindow* NewButton(BYTE kind, long id) {
     case BS_GROUPBOX: return new qzStaticBox;
     case BS_OWNERDRAW: return new qzBitmapButton;
     }
-    if (kind & BS_BITMAP) {
-        qzLogError("Have not yet implemented bitmap button as BS_BITMAP button.");
-        return new qzBitmapButton;
-    }
     qzLogError("Don't know what kind of button this is: id = %ld", id);
     return nullptr;
 }
 
-qzWindow* NewStatic(BYTE kind) {
+qzWindow* NewStatic(BYTE style) {
+    const int kind = style & SS_TYPEMASK;
     if (kind == SS_LEFT || kind == SS_RIGHT || kind == SS_SIMPLE)
         return new qzStaticText;
     if (kind != SS_BITMAP)
@@ -53,11 +57,11 @@ qzWindow* NewStatic(BYTE kind) {
 /// An object, as yet without a native window, of the class that suits `hwnd`; or null.
 qzWindow* NewControlFor(HWND hwnd, long id) {
     const qzString className = qzGetWindowClass(hwnd).Upper();
-    const BYTE kind = LOBYTE(::GetWindowLongA(hwnd, GWL_STYLE));
+    const BYTE style = LOBYTE(::GetWindowLongA(hwnd, GWL_STYLE));
     if (className == "BUTTON")
-        return NewButton(kind, id);
+        return NewButton(style, id);
     if (className == "STATIC")
-        return NewStatic(kind);
+        return NewStatic(style);
     if (className == "COMBOBOX")
         return new qzComboBox;
     if (className == "EDIT")

@@ -73,6 +73,12 @@ HCURSOR ChooseOutermostCursor(HCURSOR own) {
     return !own && global ? global->GetHCURSOR() : own;
 }
 
+/// The parent of a child window; GetParent() would also give the owner of a popup, which does
+/// not contain it.
+HWND NativeParentOf(HWND hwnd) {
+    return (::GetWindowLongA(hwnd, GWL_STYLE) & WS_CHILD) ? ::GetParent(hwnd) : nullptr;
+}
+
 } // namespace
 
 qzEventType qz::EventTypeOfMouseMessage(UINT message) {
@@ -134,7 +140,7 @@ bool qzWindow::HandleButtonMessage(QZUINT message, int x, int y, QZUINT flags) {
 
 bool qzWindow::IsMouseInWindow() const {
     const qzPoint mouse = qzGetMousePosition();
-    for (HWND hwnd = ::WindowFromPoint({mouse.x, mouse.y}); hwnd; hwnd = ::GetParent(hwnd))
+    for (HWND hwnd = ::WindowFromPoint({mouse.x, mouse.y}); hwnd; hwnd = NativeParentOf(hwnd))
         if (hwnd == m_hWnd)
             return true;
     return false;

@@ -188,6 +188,39 @@ TEST_F(Validators, ADialogResourceGetsAnObjectForEachStandardControl) {
     EXPECT_EQ(dialog.GetWindowChild(30), late);
 }
 
+// The kind of a native button or static is in the low bits of its style; the bits above it only
+// place the text.
+TEST_F(Validators, NativeControlsAreAdoptedWhateverTheirTextPlacement) {
+    const LogCapture errors;
+    qzDialog dialog;
+    ASSERT_TRUE(dialog.LoadNativeDialog(frame, kOrderDialog));
+    struct Native {
+        const char* nativeClass;
+        DWORD style;
+        const char* libraryClass;
+    };
+    const Native kNatives[] = {
+        {"BUTTON", BS_AUTOCHECKBOX | BS_LEFTTEXT, "qzCheckBox"},
+        {"BUTTON", BS_RADIOBUTTON | BS_LEFTTEXT, "qzRadioButton"},
+        {"BUTTON", BS_PUSHBUTTON | BS_ICON, "qzButton"},
+        {"BUTTON", BS_AUTOCHECKBOX | BS_BITMAP, "qzBitmapButton"},
+        {"STATIC", SS_LEFT | SS_NOPREFIX, "qzStaticText"},
+        {"STATIC", SS_RIGHT | SS_NOPREFIX, "qzStaticText"},
+    };
+    int id = 40;
+    for (const Native& native : kNatives) {
+        SCOPED_TRACE(id);
+        ::CreateWindowExA(0, native.nativeClass, "x", WS_CHILD | native.style, 0, 0, 9, 9,
+                          dialog.GetHWND(), reinterpret_cast<HMENU>(qzIntPtr{id}), nullptr,
+                          nullptr);
+        const qzWindow* adopted = dialog.GetWindowChild(id++);
+        ASSERT_NE(adopted, nullptr);
+        EXPECT_STREQ(adopted->GetClassInfo()->GetClassName(), native.libraryClass);
+    }
+    EXPECT_EQ(errors.Text(), "Don't know how to convert from Windows class MSCTLS_PROGRESS32\n"
+                             "Have not yet implemented bitmap button as BS_BITMAP button.");
+}
+
 TEST_F(Validators, ADialogResourceSendsEventsAndTransfersItsVariables) {
     const LogCapture errors;
     qzDialog dialog;

@@ -1,6 +1,7 @@
 // Real keys and clicks, and the events that come of them.
 #include "support/window_fixture.h"
 
+#include <qz/windowing/dialog.h>
 #include <qz/windowing/window_utils.h>
 
 using namespace qz::test;
@@ -228,4 +229,20 @@ TEST_F(WindowInput, EscapeInAPanelIsJustAKey) {
     PressKey(VK_ESCAPE);
     EXPECT_EQ(keys.Count(), 1u);
     EXPECT_EQ(commands.Count(), 0u);
+}
+
+// An owned window is no part of its owner, though GetParent() names the owner.
+TEST_F(FrameTest, TheMouseLeavesADialogForTheDialogThatItOwns) {
+    const qzRect beside(frame->GetRect().GetRight() + 20, frame->GetRect().GetTop(), 80, 80);
+    auto* owner = new qzDialog(frame, qzID_ANY, "owner", beside.GetPosition(), beside.GetSize());
+    auto* owned = new qzDialog(owner, qzID_ANY, "owned", qzPoint(beside.GetRight() + 20, beside.y),
+                               beside.GetSize());
+    owner->Show();
+    owned->Show();
+    EventRecorder events(owner, {qzEVT_ENTER_WINDOW, qzEVT_LEAVE_WINDOW});
+    MoveMouse(owner, qzPoint(10, 10));
+    MoveMouse(owned, qzPoint(10, 10));
+    EXPECT_EQ(events.Types(), (EventTypes{qzEVT_ENTER_WINDOW, qzEVT_LEAVE_WINDOW}));
+    owned->Destroy();
+    owner->Destroy();
 }
