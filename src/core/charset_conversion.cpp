@@ -10,10 +10,13 @@
 #include <qz/win32.h>
 
 #include "core/charset_font_mapper.h"
+#include "core/checked_size.h"
+#include "core/recoding.h"
 
 #include <algorithm>
 #include <climits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -122,6 +125,67 @@ std::unique_ptr<qzMBConv> GetCharacterSet(const qzString& name) {
     qzLogError(qzTranslate("Cannot convert from encoding '%s'!"), name.c_str());
     return nullptr;
 }
+
+// Recoding into the system's code page
+
+/// Decodes leniently: unlike qzMBConvUTF8, Windows gives U+FFFD for a damaged sequence.
+std::optional<UINT> ReadableCodePage(const qzString& charset, qzFontEncoding encoding) {
+    if (encoding == qzFONTENCODING_UTF8 || charset.IsSameAs("UTF8", false))
+        return CP_UTF8;
+    const long codePage = qzCharsetToCodepage(charset);
+    if (codePage == qzNOT_FOUND || encoding == qzFONTENCODING_ISO8859_15)
+        return std::nullopt;
+    return static_cast<UINT>(codePage);
+}
+
+/// The text in wide characters, terminated; null when the character set cannot be read.
+qz::Block<wchar_t> Widen(const qzString& text, const qzString& charset, UINT* codePage) {
+    // No character takes more units than bytes.
+    const qzInt64 room = qzInt64(text.Length()) + 1;
+    const qzFontEncoding encoding = qz::EncodingOfCharset(charset, false);
+    if (const std::optional<UINT> page = ReadableCodePage(charset, encoding)) {
+        *codePage = *page;
+        qz::Block<wchar_t> wide = qz::TryAllocate<wchar_t>(room);
+        if (wide && ::MultiByteToWideChar(*page, 0, text.c_str(), static_cast<int>(room),
+                                          wide.get(), static_cast<int>(room)) > 0)
+            return wide;
+        return nullptr;
+    }
+    *codePage = 0;
+    qzEncodingConverter table;
+    if (encoding == qzFONTENCODING_SYSTEM || encoding == qzFONTENCODING_DEFAULT ||
+        !table.Init(encoding, qzFONTENCODING_UNICODE))
+        return nullptr;
+    qz::Block<wchar_t> wide = qz::TryAllocate<wchar_t>(room);
+    if (wide)
+        table.Convert(text.c_str(), wide.get());
+    return wide;
+}
+
+} // namespace
+
+bool qz::RecodeToSystemCodePage(const qzString& text, const qzString& charset, qzString* out) {
+    UINT codePage = 0;
+    const Block<wchar_t> wide = Widen(text, charset, &codePage);
+    if (!wide)
+        return false;
+    if (codePage == ::GetACP()) {
+        *out = text;
+        return true;
+    }
+    // A best-fit letter would change what the text says: an infinity sign would read "8".
+    constexpr DWORD kFlags = WC_NO_BEST_FIT_CHARS;
+    const int needed =
+        ::WideCharToMultiByte(CP_ACP, kFlags, wide.get(), -1, nullptr, 0, "?", nullptr);
+    Block<char> bytes = needed > 0 ? TryAllocate<char>(needed) : nullptr;
+    if (!bytes || ::WideCharToMultiByte(CP_ACP, kFlags, wide.get(), -1, bytes.get(), needed, "?",
+                                        nullptr) <= 0)
+        return false;
+    *out = qzString(std::string_view(bytes.get(), needed - 1));
+    return true;
+}
+
+namespace {
 
 /// Releases what the global converters have looked up; a later use looks it up again.
 class qzStrConvModule : public qzModule {

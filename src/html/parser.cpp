@@ -8,6 +8,8 @@
 #include "core/scoped_value.h"
 #include "html/markup.h"
 
+#include <cstring>
+
 QZ_ABSTRACT_CLASS(qzHtmlTagHandler, qzObject)
 QZ_ABSTRACT_CLASS(qzHtmlParser, qzObject)
 
@@ -20,12 +22,9 @@ qzArrayString SplitTagNames(const qzString& names) {
 /// Far cheaper than building the tags of a page that has nothing to tell.
 bool MentionsCharset(const qzString& text) {
     constexpr std::string_view kWord = "CHARSET";
-    for (std::size_t at = kWord.size(); (at = text.View().find('=', at)) != kWord.npos; ++at) {
-        if (std::equal(kWord.begin(), kWord.end(), text.begin() + at - kWord.size(),
-                       [](char wanted, char ch) { return qz::ToAsciiUpper(ch) == wanted; }))
-            return true;
-    }
-    return false;
+    const auto sameLetter = [](char ch, char wanted) { return qz::ToAsciiUpper(ch) == wanted; };
+    return std::search(text.begin(), text.end(), kWord.begin(), kWord.end(), sameLetter) !=
+           text.end();
 }
 
 class qzMetaTagParser : public qzHtmlParser {
@@ -50,8 +49,31 @@ public:
 
 private:
     bool ReadCharset(const qzHtmlTag& meta) {
-        return meta.GetParam("HTTP-EQUIV").IsSameAs("Content-Type", false) &&
-               meta.GetParam("CONTENT").Lower().StartsWith("text/html; charset=", m_charset);
+        if (meta.HasParam("CHARSET"))
+            *m_charset = Unquoted(meta.GetParam("CHARSET").Lower());
+        else if (meta.GetParam("HTTP-EQUIV").IsSameAs("Content-Type", false))
+            *m_charset = CharsetOfContentType(meta.GetParam("CONTENT").Lower());
+        return !m_charset->IsEmpty();
+    }
+
+    static qzString Unquoted(qzString value) {
+        value.Trim(false).Trim();
+        const std::size_t quotes = std::strspn(value.c_str(), "\"'");
+        value = value.Mid(quotes);
+        return value.Mid(0, std::strcspn(value.c_str(), "\"'"));
+    }
+
+    // A content type is "type/subtype; name=value; ...", with blanks about the separators.
+    static qzString CharsetOfContentType(const qzString& contentType) {
+        qzArrayString parts = qzStringTokenize(contentType, ";", qzTOKEN_RET_EMPTY_ALL);
+        if (parts.IsEmpty() || parts[0].Trim(false).Trim() != "text/html")
+            return qzString();
+        for (unsigned i = 1; i < parts.GetCount(); ++i) {
+            qzString name = parts[i].BeforeFirst('=');
+            if (name.Trim(false).Trim() == "charset" && parts[i].Contains("="))
+                return Unquoted(parts[i].AfterFirst('='));
+        }
+        return qzString();
     }
 
     qzString* m_charset;

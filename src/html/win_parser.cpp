@@ -1,12 +1,14 @@
 #include <qz/html/win_parser.h>
 
 #include <qz/core/encoding_converter.h>
+#include <qz/core/locale.h>
 #include <qz/core/log.h>
 #include <qz/core/translate.h>
 #include <qz/graphics/dc.h>
 #include <qz/graphics/font_mapper.h>
 #include <qz/html/html_window.h>
 
+#include "core/recoding.h"
 #include "core/scoped_value.h"
 #include "html/lengths.h"
 #include "html/markup.h"
@@ -28,6 +30,10 @@ constexpr int kMaxContainerDepth = 4 * qzHTML_MAX_TAG_DEPTH + 8;
 
 /// Marks a non-breaking space where the encoding has none. It is no part of a multibyte character.
 constexpr char kStandInForNonBreakingSpace = '\x1F';
+
+/// Begins a page that says by it alone that it is in UTF-8.
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+constexpr char kUtf8[] = "utf-8";
 
 const char* SkipSpace(const char* text) {
     while (qz::IsHtmlSpace(*text))
@@ -106,7 +112,8 @@ qzFSFile* qzHtmlWinParser::OpenURL(qzHtmlURLType type, const qzString& url) cons
 // One parse
 
 void qzHtmlWinParser::InitParser(const qzString& source) {
-    qzHtmlParser::InitParser(source);
+    qzFontEncoding encoding = qzFONTENCODING_SYSTEM;
+    qzHtmlParser::InitParser(DecodePage(source, &encoding));
     ResetTextState();
     CreateCurrentFont();
     m_charSize = GetDC()->GetTextExtent("H");
@@ -114,15 +121,31 @@ void qzHtmlWinParser::InitParser(const qzString& source) {
     OpenContainer(); // the root
     OpenContainer();
 
-    const qzString charset = ExtractCharsetInformation(source);
-    if (!charset.IsEmpty()) {
-        const qzFontEncoding encoding = qzFontMapper::Get()->CharsetToEncoding(charset);
-        if (encoding != qzFONTENCODING_SYSTEM)
-            SetInputEncoding(encoding);
-    }
+    if (encoding != qzFONTENCODING_SYSTEM)
+        SetInputEncoding(encoding);
 
     m_container->InsertCell(new qzHtmlColourCell(m_actualColour));
     m_container->InsertCell(new qzHtmlFontCell(CreateCurrentFont()));
+}
+
+// The page in the encoding in which it is to be parsed, which is qzFONTENCODING_SYSTEM when the
+// page does not say what it is in.
+qzString qzHtmlWinParser::DecodePage(const qzString& source, qzFontEncoding* encoding) const {
+    const bool marked = source.View().substr(0, kUtf8Mark.size()) == kUtf8Mark;
+    const qzString page = marked ? source.Mid(kUtf8Mark.size()) : source;
+    const qzString charset = marked ? qzString(kUtf8) : ExtractCharsetInformation(page);
+    if (charset.IsEmpty())
+        return page;
+    *encoding = qzFontMapper::Get()->CharsetToEncoding(charset);
+    if (*encoding == qzFONTENCODING_SYSTEM || CanShowWithoutRecoding(*encoding))
+        return page;
+
+    // Fonts of the system's own encoding show what the page holds of the system's code page.
+    qzString recoded;
+    if (!qz::RecodeToSystemCodePage(page, charset, &recoded))
+        return page; // SetInputEncoding() says why it cannot be shown
+    *encoding = qzLocale::GetSystemEncoding();
+    return recoded;
 }
 
 void qzHtmlWinParser::ResetTextState() {
@@ -272,6 +295,14 @@ void qzHtmlWinParser::SetInputEncoding(qzFontEncoding encoding) {
     }
     m_inputEncoding = encoding;
     m_outputEncoding = output;
+}
+
+bool qzHtmlWinParser::CanShowWithoutRecoding(qzFontEncoding input) const {
+    const qzFontEncoding output = ChooseOutputEncoding(input);
+    return output == input ||
+           qzEncodingConverter().Init(
+               input, output != qzFONTENCODING_DEFAULT ? output : qzFONTENCODING_ISO8859_1,
+               qzCONVERT_SUBSTITUTE);
 }
 
 qzFontEncoding qzHtmlWinParser::ChooseOutputEncoding(qzFontEncoding input) const {
