@@ -4,6 +4,8 @@
 #include <qz/streams/file_system.h>
 #include <qz/win32.h>
 
+#include "help/help_support.h"
+
 #include <memory>
 
 namespace {
@@ -26,7 +28,8 @@ void qzHtmlSearchEngine::LookFor(const qzString& keyword, bool caseSensitive, bo
 }
 
 bool qzHtmlSearchEngine::Scan(const qzFSFile& file) {
-    qzString source = qzHtmlFilterHTML().ReadFile(file);
+    // The keyword comes from a window, in the system's code page.
+    qzString source = qz::InSystemCodePage(qzHtmlFilterHTML().ReadFile(file));
     if (!m_caseSensitive)
         source.MakeLower();
 

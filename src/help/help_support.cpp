@@ -1,10 +1,14 @@
 #include "help/help_support.h"
 
+#include <qz/core/conversion.h>
 #include <qz/dialogs/tip_window.h>
 #include <qz/streams/file_functions.h>
 #include <qz/streams/stream.h>
 #include <qz/win32.h>
 #include <qz/windowing/app.h>
+
+#include "core/recoding.h"
+#include "html/markup.h"
 
 #include <utility>
 
@@ -53,6 +57,14 @@ bool ReplaceTip(qzTipWindow*& tip, qzWindow* parent, const qzString& text) {
         return false;
     tip = new qzTipWindow(parent, text, kTipWidth, &tip);
     return true;
+}
+
+qzString InSystemCodePage(qzString html) {
+    const qzString charset = TakeDeclaredCharset(&html);
+    const bool fits = charset != "utf-8" || qzConvUTF8.MB2WC(nullptr, html, 0) != qzCONV_FAILED;
+    if (!charset.IsEmpty() && fits)
+        RecodeToSystemCodePage(html, charset, &html);
+    return html;
 }
 
 } // namespace qz

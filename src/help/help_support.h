@@ -20,6 +20,11 @@ bool IsHelpArchive(const qzString& file);
 
 std::string ReadToEnd(qzInputStream& stream);
 
+/// HTML text in the system's code page, recoded from the character set that it declares. Help
+/// compilers write sitemaps in the code page of the book's language whatever their heads say, so
+/// a text that declares UTF-8 but is not UTF-8 throughout is taken as it stands.
+qzString InSystemCodePage(qzString html);
+
 /// Closes `tip` and opens another in its place, unless the text is empty. The tip clears the
 /// variable when it goes.
 bool ReplaceTip(qzTipWindow*& tip, qzWindow* parent, const qzString& text);

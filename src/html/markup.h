@@ -31,6 +31,10 @@ struct CharacterReference {
 /// `text` begins with '&'.
 CharacterReference ReadCharacterReference(std::string_view text);
 
+/// The character set that a page says it is in, in lower case, or empty. A UTF-8 byte-order mark
+/// outranks the head, and is taken away.
+qzString TakeDeclaredCharset(qzString* page);
+
 /// Reads markup from a position up to the end of a text.
 class MarkupReader {
 public:

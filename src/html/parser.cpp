@@ -114,6 +114,14 @@ void qzHtmlParser::DoneParser() {
     DestroyDOMTree();
 }
 
+qzString qz::TakeDeclaredCharset(qzString* page) {
+    constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+    if (page->View().substr(0, kUtf8Mark.size()) != kUtf8Mark)
+        return qzHtmlParser::ExtractCharsetInformation(*page);
+    *page = page->Mid(kUtf8Mark.size());
+    return "utf-8";
+}
+
 qzString qzHtmlParser::ExtractCharsetInformation(const qzString& text) {
     qzString charset;
     if (!MentionsCharset(text))

@@ -31,10 +31,6 @@ constexpr int kMaxContainerDepth = 4 * qzHTML_MAX_TAG_DEPTH + 8;
 /// Marks a non-breaking space where the encoding has none. It is no part of a multibyte character.
 constexpr char kStandInForNonBreakingSpace = '\x1F';
 
-/// Begins a page that says by it alone that it is in UTF-8.
-constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
-constexpr char kUtf8[] = "utf-8";
-
 const char* SkipSpace(const char* text) {
     while (qz::IsHtmlSpace(*text))
         ++text;
@@ -131,9 +127,8 @@ void qzHtmlWinParser::InitParser(const qzString& source) {
 // The page in the encoding in which it is to be parsed, which is qzFONTENCODING_SYSTEM when the
 // page does not say what it is in.
 qzString qzHtmlWinParser::DecodePage(const qzString& source, qzFontEncoding* encoding) const {
-    const bool marked = source.View().substr(0, kUtf8Mark.size()) == kUtf8Mark;
-    const qzString page = marked ? source.Mid(kUtf8Mark.size()) : source;
-    const qzString charset = marked ? qzString(kUtf8) : ExtractCharsetInformation(page);
+    qzString page = source;
+    const qzString charset = qz::TakeDeclaredCharset(&page);
     if (charset.IsEmpty())
         return page;
     *encoding = qzFontMapper::Get()->CharsetToEncoding(charset);
