@@ -22,9 +22,17 @@ qzArrayString SplitTagNames(const qzString& names) {
 /// Far cheaper than building the tags of a page that has nothing to tell.
 bool MentionsCharset(const qzString& text) {
     constexpr std::string_view kWord = "CHARSET";
-    const auto sameLetter = [](char ch, char wanted) { return qz::ToAsciiUpper(ch) == wanted; };
-    return std::search(text.begin(), text.end(), kWord.begin(), kWord.end(), sameLetter) !=
-           text.end();
+    const std::string_view all = text.View();
+    for (std::size_t at = all.find('='); at != all.npos; at = all.find('=', at + 1)) {
+        std::size_t end = at;
+        while (end > 0 && qz::IsHtmlSpace(all[end - 1]))
+            --end;
+        if (end >= kWord.size() &&
+            std::equal(kWord.begin(), kWord.end(), all.begin() + (end - kWord.size()),
+                       [](char wanted, char ch) { return qz::ToAsciiUpper(ch) == wanted; }))
+            return true;
+    }
+    return false;
 }
 
 class qzMetaTagParser : public qzHtmlParser {
