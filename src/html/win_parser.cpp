@@ -140,7 +140,8 @@ qzString qzHtmlWinParser::DecodePage(const qzString& source, qzFontEncoding* enc
     if (!qz::RecodeToSystemCodePage(page, charset, &recoded))
         return page; // SetInputEncoding() says why it cannot be shown
     *encoding = qzLocale::GetSystemEncoding();
-    return recoded;
+    // The source now says what it is in, for when it is parsed again, with more text or fonts.
+    return "<meta charset=\"" + qzLocale::GetSystemEncodingName() + "\">" + recoded;
 }
 
 void qzHtmlWinParser::ResetTextState() {

@@ -151,6 +151,8 @@ TEST(HtmlText, PagesInOtherCharacterSetsAreRecodedIntoTheSystemsCodePage) {
         FixedPage page(declared + text);
         EXPECT_EQ(page.Draw().Texts(), shown);
         EXPECT_EQ(page.dc.words[0].font.GetEncoding(), qzLocale::GetSystemEncoding());
+        // The window parses the source again when fonts change or text is appended.
+        EXPECT_EQ(FixedPage(page.parser.GetSource().c_str()).Draw().Texts(), shown);
     }
     // Damaged sequences are characters that the page lacks; a byte-order mark outranks the head.
     EXPECT_EQ(FixedPage("<meta charset=utf-8>a\xC3 b\xE9\x80 c").Draw().Texts(), "a? |b? |c|");
