@@ -9,6 +9,7 @@
 
 #include "core/recoding.h"
 #include "help/help_support.h"
+#include "html/markup.h"
 
 #include <algorithm>
 #include <memory>
@@ -46,13 +47,12 @@ struct Project {
 };
 
 Project ReadProject(const qzFSFile& file) {
-    constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
     const std::string bytes = file.GetStream() ? qz::ReadToEnd(*file.GetStream()) : "";
     std::string_view rest = bytes.c_str();
     Project project;
     // A mark says what the file is in as well as a "Charset" line, which still outranks it.
-    if (rest.substr(0, kUtf8Mark.size()) == kUtf8Mark) {
-        rest.remove_prefix(kUtf8Mark.size());
+    if (qz::HasUtf8Mark(rest)) {
+        rest.remove_prefix(qz::kUtf8Mark.size());
         project.charset = "utf-8";
     }
     while (!rest.empty()) {

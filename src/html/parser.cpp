@@ -123,8 +123,7 @@ void qzHtmlParser::DoneParser() {
 }
 
 qzString qz::TakeDeclaredCharset(qzString* page) {
-    constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
-    if (page->View().substr(0, kUtf8Mark.size()) != kUtf8Mark)
+    if (!HasUtf8Mark(page->View()))
         return qzHtmlParser::ExtractCharsetInformation(*page);
     *page = page->Mid(kUtf8Mark.size());
     return "utf-8";
