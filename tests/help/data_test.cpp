@@ -170,6 +170,10 @@ TEST_F(HelpData, HalibutsSitemapsAreInTheCodePageWhateverTheirHeadsSay) {
     EXPECT_EQ(Load(folder.Path("m.hhp").c_str()),
               (Lines{"0 0 T|Contents.html", "1 -1 T|Contents.html", "1 -1 Cr\xE8me|Chapter1.html",
                      "r\xE9sum\xE9|Chapter1.html"}));
+    // Its pages are in UTF-8, as they say.
+    qzHtmlHelpData data;
+    ASSERT_TRUE(data.AddBook(folder.Path("m.hhp").c_str()));
+    EXPECT_EQ(Find(data, "na\xEFve", false, true), Lines{"Cr\xE8me"});
 }
 
 TEST_F(HelpData, SeveralBooksShareOneIndexAndAreFoundByNameAndId) {
