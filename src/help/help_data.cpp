@@ -104,7 +104,7 @@ bool qzHtmlHelpData::AddBook(const qzString& book) {
     const Project project = ReadProject(*file);
     const qzFontEncoding encoding = project.charset.IsEmpty()
                                         ? qzFONTENCODING_SYSTEM
-                                        : qzFontMapper::Get()->CharsetToEncoding(project.charset);
+                                        : qz::EncodingOfDeclaredCharset(project.charset);
     return AddBookParam(*file, encoding, project.title, project.contentsFile, project.indexFile,
                         project.defaultTopic, fileSystem.GetPath());
 }

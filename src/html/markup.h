@@ -2,6 +2,7 @@
 // through these functions, so they cannot disagree about where something ends.
 #pragma once
 
+#include <qz/core/font_encoding.h>
 #include <qz/core/string.h>
 
 #include <algorithm>
@@ -41,6 +42,9 @@ inline bool HasUtf8Mark(std::string_view text) {
 /// The character set that a page says it is in, in lower case, or empty. A UTF-8 byte-order mark
 /// outranks the head, and is taken away.
 qzString TakeDeclaredCharset(qzString* page);
+
+/// What the font mapper makes of a character set that a page or book names, which may ask the user.
+qzFontEncoding EncodingOfDeclaredCharset(const qzString& charset);
 
 /// Reads markup from a position up to the end of a text.
 class MarkupReader {

@@ -3,6 +3,7 @@
 #include <qz/core/log.h>
 #include <qz/core/tokenizer.h>
 #include <qz/core/translate.h>
+#include <qz/graphics/font_mapper.h>
 #include <qz/streams/file_system.h>
 
 #include "core/scoped_value.h"
@@ -127,6 +128,13 @@ qzString qz::TakeDeclaredCharset(qzString* page) {
         return qzHtmlParser::ExtractCharsetInformation(*page);
     *page = page->Mid(kUtf8Mark.size());
     return "utf-8";
+}
+
+qzFontEncoding qz::EncodingOfDeclaredCharset(const qzString& charset) {
+    // Pages and books also write UTF-8 without its dash, which the mapper does not know.
+    if (charset.IsSameAs("utf8", false))
+        return qzFONTENCODING_UTF8;
+    return qzFontMapper::Get()->CharsetToEncoding(charset);
 }
 
 qzString qzHtmlParser::ExtractCharsetInformation(const qzString& text) {

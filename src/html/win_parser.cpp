@@ -131,7 +131,7 @@ qzString qzHtmlWinParser::DecodePage(const qzString& source, qzFontEncoding* enc
     const qzString charset = qz::TakeDeclaredCharset(&page);
     if (charset.IsEmpty())
         return page;
-    *encoding = qzFontMapper::Get()->CharsetToEncoding(charset);
+    *encoding = qz::EncodingOfDeclaredCharset(charset);
     if (*encoding == qzFONTENCODING_SYSTEM || CanShowWithoutRecoding(*encoding))
         return page;
 

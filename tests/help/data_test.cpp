@@ -126,7 +126,7 @@ def entry(name, page):
            f'<param name="Local" value="{page}"></object>\n'
 names, keys = ['Crème brûlée', 'Жук'], ['Zoë', 'résumé', 'apple']
 shown = lambda text: text.encode('cp1252', 'replace').decode('latin-1')
-heads = {'declared': ('Charset=UTF-8\r\n', ''), 'marked': ('', ''),
+heads = {'declared': ('Charset=Utf8\r\n', ''), 'marked': ('', ''),
          'sitemaps': ('', '<meta http-equiv="Content-Type" content="text/html;charset=utf-8">')}
 for book, (charset, head) in heads.items():
     os.mkdir(book)

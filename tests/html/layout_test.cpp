@@ -146,7 +146,8 @@ TEST(HtmlText, PagesInOtherCharacterSetsAreRecodedIntoTheSystemsCodePage) {
     for (const std::string& declared :
          {head + "'text/html; charset=utf-8'>", head + "'TEXT/HTML;charset=\"UTF-8\"'>",
           head + "'text/html ; Charset = utf-8 ; x=y'>", std::string("<meta charset=UTF-8>"),
-          std::string("<head><meta charset='utf-8'></head>"), std::string("\xEF\xBB\xBF")}) {
+          std::string("<meta charset=utf8>"), std::string("<head><meta charset='utf-8'></head>"),
+          std::string("\xEF\xBB\xBF")}) {
         SCOPED_TRACE(declared);
         FixedPage page(declared + text);
         EXPECT_EQ(page.Draw().Texts(), shown);
