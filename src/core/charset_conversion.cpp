@@ -16,7 +16,6 @@
 #include <algorithm>
 #include <climits>
 #include <memory>
-#include <optional>
 #include <string>
 #include <utility>
 
@@ -128,45 +127,51 @@ std::unique_ptr<qzMBConv> GetCharacterSet(const qzString& name) {
 
 // Recoding into the system's code page
 
-/// Decodes leniently: unlike qzMBConvUTF8, Windows gives U+FFFD for a damaged sequence.
-std::optional<UINT> ReadableCodePage(const qzString& charset, qzFontEncoding encoding) {
-    if (encoding == qzFONTENCODING_UTF8 || charset.IsSameAs("UTF8", false))
-        return CP_UTF8;
-    const long codePage = qzCharsetToCodepage(charset);
-    if (codePage == qzNOT_FOUND || encoding == qzFONTENCODING_ISO8859_15)
-        return std::nullopt;
-    return static_cast<UINT>(codePage);
-}
+constexpr wchar_t kReplacementCharacter = 0xFFFD;
 
 /// The text in wide characters, terminated; null when the character set cannot be read.
-qz::Block<wchar_t> Widen(const qzString& text, const qzString& charset, UINT* codePage) {
+/// `codePage` is that of the Windows conversion, or 0.
+qz::Block<wchar_t> Widen(const qzString& text, const qzString& charset, qzFontEncoding encoding,
+                         UINT* codePage) {
     // No character takes more units than bytes.
     const qzInt64 room = qzInt64(text.Length()) + 1;
-    const qzFontEncoding encoding = qz::EncodingOfCharset(charset, false);
-    if (const std::optional<UINT> page = ReadableCodePage(charset, encoding)) {
-        *codePage = *page;
-        qz::Block<wchar_t> wide = qz::TryAllocate<wchar_t>(room);
-        if (wide && ::MultiByteToWideChar(*page, 0, text.c_str(), static_cast<int>(room),
-                                          wide.get(), static_cast<int>(room)) > 0)
-            return wide;
-        return nullptr;
-    }
-    *codePage = 0;
-    qzEncodingConverter table;
-    if (encoding == qzFONTENCODING_SYSTEM || encoding == qzFONTENCODING_DEFAULT ||
-        !table.Init(encoding, qzFONTENCODING_UNICODE))
-        return nullptr;
     qz::Block<wchar_t> wide = qz::TryAllocate<wchar_t>(room);
-    if (wide)
+    if (!wide)
+        return nullptr;
+
+    // The tables follow the published character sets. The code page of a set's fonts may not:
+    // that of ISO 8859-2 is 1250, in which a dozen of its letters stand elsewhere.
+    qzEncodingConverter table;
+    const bool utf8 = encoding == qzFONTENCODING_UTF8 || charset.IsSameAs("UTF8", false);
+    if (!utf8 && encoding != qzFONTENCODING_UNICODE &&
+        table.Init(encoding, qzFONTENCODING_UNICODE)) {
+        *codePage = 0;
         table.Convert(text.c_str(), wide.get());
+        std::replace(wide.get(), wide.get() + text.Length(), L'\0', kReplacementCharacter);
+        return wide;
+    }
+
+    // Unlike qzMBConvUTF8, Windows reads a damaged sequence as U+FFFD rather than fail the text.
+    const long page = utf8 ? CP_UTF8 : qzCharsetToCodepage(charset);
+    if (page == qzNOT_FOUND)
+        return nullptr;
+    *codePage = static_cast<UINT>(page);
+    const int size = static_cast<int>(room);
+    if (::MultiByteToWideChar(*codePage, 0, text.c_str(), size, wide.get(), size) <= 0)
+        return nullptr;
     return wide;
 }
 
 } // namespace
 
 bool qz::RecodeToSystemCodePage(const qzString& text, const qzString& charset, qzString* out) {
+    const qzFontEncoding encoding = EncodingOfCharset(charset, false);
+    if (encoding != qzFONTENCODING_SYSTEM && encoding == qzLocale::GetSystemEncoding()) {
+        *out = text;
+        return true;
+    }
     UINT codePage = 0;
-    const Block<wchar_t> wide = Widen(text, charset, &codePage);
+    const Block<wchar_t> wide = Widen(text, charset, encoding, &codePage);
     if (!wide)
         return false;
     if (codePage == ::GetACP()) {

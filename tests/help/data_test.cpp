@@ -114,6 +114,13 @@ TEST_F(HelpData, NamesAreConvertedFromTheBooksCharset) {
     const std::string project =
         folder.Write("a\\book.hhp", HelpProject("\xB9", "\xB9.htm") + "Charset=iso-8859-2\r\n");
     EXPECT_EQ(Load(project.c_str()), Lines{"0 0 \x9A|\xB9.htm"});
+
+    // A sitemap may name its own; the fonts' code page 1250 would read its A9 as a copyright sign.
+    folder.Write("b\\book.hhc",
+                 "<meta http-equiv=Content-Type content='text/html; charset=iso-8859-2'>" +
+                     SitemapList(SitemapEntry("\xA9", "")));
+    EXPECT_EQ(Load(folder.Write("b\\book.hhp", HelpProject("b", "")).c_str()),
+              (Lines{"0 0 b|", "1 -1 \x8A|"}));
 }
 
 // Python writes the books in UTF-8 and says what the names are in code page 1252.
