@@ -64,6 +64,15 @@ Project ReadProject(const qzFSFile& file) {
     return project;
 }
 
+} // namespace
+
+qzString qz::ReadBookCharset(const qzString& projectFile) {
+    const std::unique_ptr<qzFSFile> file(qzFileSystem().OpenFile(projectFile));
+    return file ? ReadProject(*file).charset : qzString();
+}
+
+namespace {
+
 bool CanOpen(const qzString& location) {
     return std::unique_ptr<qzFSFile>(qzFileSystem().OpenFile(location)) != nullptr;
 }

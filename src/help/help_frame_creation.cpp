@@ -15,10 +15,15 @@
 #include <qz/graphics/art_provider.h>
 #include <qz/graphics/image_list.h>
 #include <qz/html/html_window.h>
+#include <qz/streams/file_system.h>
 #include <qz/windowing/panel.h>
 #include <qz/windowing/sizer.h>
 
+#include "help/help_support.h"
+#include "html/markup.h"
 #include "windowing/window_watch.h"
+
+#include <unordered_map>
 
 namespace {
 
@@ -49,6 +54,45 @@ public:
 
 private:
     qzHtmlHelpFrame* m_frame;
+};
+
+/// A page that does not say what it is in is in the character set of its book, if that says one.
+class BookCharsetProcessor : public qzHtmlProcessor {
+public:
+    BookCharsetProcessor(const qzHtmlWindow& pane, const qzHtmlHelpFrame& frame)
+        : m_pane(pane), m_frame(frame) {}
+
+    qzString Process(const qzString& text) const override {
+        qzString page = text;
+        if (!qz::TakeDeclaredCharset(&page).IsEmpty())
+            return text;
+        const qzString charset = CharsetOfBookAt(m_pane.GetParser()->GetFS()->GetPath());
+        return charset.IsEmpty() ? text : "<meta charset=\"" + charset + "\">" + text;
+    }
+
+private:
+    // The pane's file system stands in the folder of the page that it is about to show.
+    qzString CharsetOfBookAt(const qzString& folder) const {
+        const qzHtmlBookRecord* book = nullptr;
+        if (const qzHtmlHelpData* data = m_frame.GetData()) {
+            for (const qzHtmlBookRecord& each : data->GetBookRecArray()) {
+                const qzString& base = each.GetBasePath();
+                if (!base.IsEmpty() && folder.StartsWith(base) &&
+                    (!book || base.Length() > book->GetBasePath().Length()))
+                    book = &each;
+            }
+        }
+        if (!book)
+            return qzString();
+        const auto known = m_charsets.find(book->GetBookFile());
+        if (known != m_charsets.end())
+            return known->second;
+        return m_charsets[book->GetBookFile()] = qz::ReadBookCharset(book->GetBookFile());
+    }
+
+    const qzHtmlWindow& m_pane;
+    const qzHtmlHelpFrame& m_frame;
+    mutable std::unordered_map<qzString, qzString> m_charsets;
 };
 
 /// In the order of qz::ContentsImage.
@@ -135,6 +179,7 @@ void qzHtmlHelpFrame::CreatePanes() {
         m_htmlWindow = new qzHtmlWindow(this);
     }
 
+    m_htmlWindow->AddProcessor(new BookCharsetProcessor(*m_htmlWindow, *this));
     m_htmlWindow->SetRelatedFrame(this, m_titleFormat);
     m_htmlWindow->SetRelatedStatusBar(0);
     // Only now is there a pane to read its part of the settings.

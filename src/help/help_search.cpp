@@ -28,8 +28,11 @@ void qzHtmlSearchEngine::LookFor(const qzString& keyword, bool caseSensitive, bo
 }
 
 bool qzHtmlSearchEngine::Scan(const qzFSFile& file) {
-    // The keyword comes from a window, in the system's code page.
-    qzString source = qz::InSystemCodePage(qzHtmlFilterHTML().ReadFile(file));
+    return ScanText(qz::InSystemCodePage(qzHtmlFilterHTML().ReadFile(file)));
+}
+
+// The keyword comes from a window, in the system's code page.
+bool qzHtmlSearchEngine::ScanText(qzString source) const {
     if (!m_caseSensitive)
         source.MakeLower();
 
@@ -69,7 +72,11 @@ bool qzHtmlSearchStatus::Search() {
     m_lastPage = page;
 
     const std::unique_ptr<qzFSFile> file(qzFileSystem().OpenFile(entry.GetFullPath()));
-    if (!file || !m_engine.Scan(*file))
+    if (!file)
+        return false;
+    const qzString source = qzHtmlFilterHTML().ReadFile(*file);
+    if (!m_engine.ScanText(
+            qz::InSystemCodePage(source, qz::ReadBookCharset(entry.book->GetBookFile()))))
         return false;
     m_found = index;
     return true;

@@ -59,8 +59,10 @@ bool ReplaceTip(qzTipWindow*& tip, qzWindow* parent, const qzString& text) {
     return true;
 }
 
-qzString InSystemCodePage(qzString html) {
-    const qzString charset = TakeDeclaredCharset(&html);
+qzString InSystemCodePage(qzString html, const qzString& undeclared) {
+    qzString charset = TakeDeclaredCharset(&html);
+    if (charset.IsEmpty())
+        charset = undeclared.Lower();
     const bool fits = charset != "utf-8" || qzConvUTF8.MB2WC(nullptr, html, 0) != qzCONV_FAILED;
     if (!charset.IsEmpty() && fits)
         RecodeToSystemCodePage(html, charset, &html);

@@ -20,10 +20,15 @@ bool IsHelpArchive(const qzString& file);
 
 std::string ReadToEnd(qzInputStream& stream);
 
-/// HTML text in the system's code page, recoded from the character set that it declares. Help
-/// compilers write sitemaps in the code page of the book's language whatever their heads say, so
-/// a text that declares UTF-8 but is not UTF-8 throughout is taken as it stands.
-qzString InSystemCodePage(qzString html);
+/// The character set that a book's project file names, or that its UTF-8 mark implies; empty when
+/// it names none or cannot be read.
+qzString ReadBookCharset(const qzString& projectFile);
+
+/// HTML text in the system's code page, recoded from the character set that it declares, or else
+/// from `undeclared`. Help compilers write sitemaps in the code page of the book's language
+/// whatever their heads say, so a text said to be UTF-8 that is not UTF-8 throughout is taken as
+/// it stands.
+qzString InSystemCodePage(qzString html, const qzString& undeclared = qzString());
 
 /// Closes `tip` and opens another in its place, unless the text is empty. The tip clears the
 /// variable when it goes.

@@ -12,6 +12,11 @@ public:
     virtual bool Scan(const qzFSFile& file);
 
 private:
+    friend class qzHtmlSearchStatus;
+
+    /// `source` is in the system's code page.
+    bool ScanText(qzString source) const;
+
     qzString m_keyword;
     bool m_caseSensitive = false;
     bool m_wholeWords = false;
