@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <utility>
@@ -187,6 +188,33 @@ bool qz::RecodeToSystemCodePage(const qzString& text, const qzString& charset, q
                                         nullptr) <= 0)
         return false;
     *out = qzString(std::string_view(bytes.get(), needed - 1));
+    return true;
+}
+
+bool qz::FontsShowAsTheTableSays(qzFontEncoding encoding) {
+    qzEncodingConverter table;
+    const long codePage = qzEncodingToCodepage(encoding);
+    if (encoding == qzFONTENCODING_UNICODE || !table.Init(encoding, qzFONTENCODING_UNICODE))
+        return true; // nothing to compare with: the fonts are all there is
+    if (codePage == qzNOT_FOUND)
+        return false;
+    constexpr int kFirstUpper = 0x80;
+    constexpr int kBytes = 0x100;
+    char bytes[kBytes - kFirstUpper + 1] = {};
+    for (int byte = kFirstUpper; byte < kBytes; ++byte)
+        bytes[byte - kFirstUpper] = static_cast<char>(byte);
+    wchar_t tabled[std::size(bytes)] = {};
+    wchar_t drawn[std::size(bytes)] = {};
+    table.Convert(bytes, tabled);
+    if (::MultiByteToWideChar(static_cast<UINT>(codePage), 0, bytes, -1, drawn,
+                              static_cast<int>(std::size(drawn))) <= 0)
+        return false;
+    // The control characters of a set's table stand for bytes that its pages seldom mean as such.
+    constexpr wchar_t kLastControl = 0x9F;
+    for (std::size_t i = 0; i + 1 < std::size(bytes); ++i) {
+        if (tabled[i] > kLastControl && tabled[i] != drawn[i])
+            return false;
+    }
     return true;
 }
 

@@ -1,6 +1,7 @@
 // Bringing 8-bit text of another character set into the one that the system's windows show.
 #pragma once
 
+#include <qz/core/font_encoding.h>
 #include <qz/core/string.h>
 
 namespace qz {
@@ -11,5 +12,9 @@ namespace qz {
 /// Text already in the system's code page comes back unchanged. False, with `out` untouched, when
 /// the character set cannot be read or memory runs short.
 bool RecodeToSystemCodePage(const qzString& text, const qzString& charset, qzString* out);
+
+/// Whether fonts made for `encoding` draw its bytes as the characters that its table gives them.
+/// Those of ISO 8859-15 are fonts of code page 1252, which draw its euro sign as another.
+bool FontsShowAsTheTableSays(qzFontEncoding encoding);
 
 } // namespace qz

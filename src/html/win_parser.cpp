@@ -295,10 +295,13 @@ void qzHtmlWinParser::SetInputEncoding(qzFontEncoding encoding) {
 
 bool qzHtmlWinParser::CanShowWithoutRecoding(qzFontEncoding input) const {
     const qzFontEncoding output = ChooseOutputEncoding(input);
-    return output == input ||
-           qzEncodingConverter().Init(
-               input, output != qzFONTENCODING_DEFAULT ? output : qzFONTENCODING_ISO8859_1,
-               qzCONVERT_SUBSTITUTE);
+    // Without a font of its own, a page would be drawn in those of the system's code page, whatever
+    // the table converted it into.
+    if (output == qzFONTENCODING_DEFAULT)
+        return false;
+    if (output == input)
+        return qz::FontsShowAsTheTableSays(input);
+    return qzEncodingConverter().Init(input, output, qzCONVERT_SUBSTITUTE);
 }
 
 qzFontEncoding qzHtmlWinParser::ChooseOutputEncoding(qzFontEncoding input) const {

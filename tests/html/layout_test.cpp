@@ -159,6 +159,14 @@ TEST(HtmlText, PagesInOtherCharacterSetsAreRecodedIntoTheSystemsCodePage) {
     EXPECT_EQ(FixedPage("<meta charset=utf-8>a\xC3 b\xE9\x80 c").Draw().Texts(), "a? |b? |c|");
     EXPECT_EQ(FixedPage("\xEF\xBB\xBF<meta charset=iso-8859-2>\xC5\xBA").Draw().Texts(), "?|");
     EXPECT_EQ(FixedPage("<meta charset=windows-1252>\xE9\x80").Draw().Texts(), "\xE9\x80|");
+    // Fonts of code page 1252 draw the euro sign and S caron of Latin-9 as other signs; a set that
+    // has no fonts here is drawn in the system's, which Latin-1 look-alikes would not fit.
+    for (const auto& [page, shown] : std::vector<std::pair<std::string, std::string>>{
+             {"<meta charset=iso-8859-15>\xA4\xA6\xE9", "\x80\x8A\xE9|"},
+             {"<meta charset=iso-8859-3>\xA1\xC5\xE9", "??\xE9|"},
+             {"<meta charset=iso-8859-1>\xA4\xE9", "\xA4\xE9|"}}) {
+        EXPECT_EQ(FixedPage(page).Draw().Texts(), shown) << page;
+    }
     EXPECT_EQ(log.Text(), "");
 
     // No converter reads this one: the page is shown as it is, and says so.
