@@ -68,6 +68,8 @@ bool qzHtmlSearchStatus::Search() {
     const qzString page = entry.page.BeforeFirst('#');
     if (entry.book == m_lastBook && page == m_lastPage)
         return false;
+    if (entry.book != m_lastBook)
+        m_lastBookCharset = qz::ReadBookCharset(entry.book->GetBookFile());
     m_lastBook = entry.book;
     m_lastPage = page;
 
@@ -75,8 +77,7 @@ bool qzHtmlSearchStatus::Search() {
     if (!file)
         return false;
     const qzString source = qzHtmlFilterHTML().ReadFile(*file);
-    if (!m_engine.ScanText(
-            qz::InSystemCodePage(source, qz::ReadBookCharset(entry.book->GetBookFile()))))
+    if (!m_engine.ScanText(qz::InSystemCodePage(source, m_lastBookCharset)))
         return false;
     m_found = index;
     return true;
