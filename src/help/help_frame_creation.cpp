@@ -20,7 +20,6 @@
 #include <qz/windowing/sizer.h>
 
 #include "help/help_support.h"
-#include "html/markup.h"
 #include "windowing/window_watch.h"
 
 #include <unordered_map>
@@ -63,31 +62,18 @@ public:
         : m_pane(pane), m_frame(frame) {}
 
     qzString Process(const qzString& text) const override {
-        qzString page = text;
-        if (!qz::TakeDeclaredCharset(&page).IsEmpty())
-            return text;
-        const qzString charset = CharsetOfBookAt(m_pane.GetParser()->GetFS()->GetPath());
-        return charset.IsEmpty() ? text : "<meta charset=\"" + charset + "\">" + text;
+        // The pane's file system stands in the folder of the page that it is about to show.
+        const qzHtmlBookRecord* book =
+            qz::BookAt(m_frame.GetData(), m_pane.GetParser()->GetFS()->GetPath());
+        return book ? qz::DeclaringCharset(text, CharsetOf(*book)) : text;
     }
 
 private:
-    // The pane's file system stands in the folder of the page that it is about to show.
-    qzString CharsetOfBookAt(const qzString& folder) const {
-        const qzHtmlBookRecord* book = nullptr;
-        if (const qzHtmlHelpData* data = m_frame.GetData()) {
-            for (const qzHtmlBookRecord& each : data->GetBookRecArray()) {
-                const qzString& base = each.GetBasePath();
-                if (!base.IsEmpty() && folder.StartsWith(base) &&
-                    (!book || base.Length() > book->GetBasePath().Length()))
-                    book = &each;
-            }
-        }
-        if (!book)
-            return qzString();
-        const auto known = m_charsets.find(book->GetBookFile());
+    const qzString& CharsetOf(const qzHtmlBookRecord& book) const {
+        const auto known = m_charsets.find(book.GetBookFile());
         if (known != m_charsets.end())
             return known->second;
-        return m_charsets[book->GetBookFile()] = qz::ReadBookCharset(book->GetBookFile());
+        return m_charsets[book.GetBookFile()] = qz::ReadBookCharset(book.GetBookFile());
     }
 
     const qzHtmlWindow& m_pane;

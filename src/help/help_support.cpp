@@ -2,6 +2,7 @@
 
 #include <qz/core/conversion.h>
 #include <qz/dialogs/tip_window.h>
+#include <qz/help/help_data.h>
 #include <qz/streams/file_functions.h>
 #include <qz/streams/stream.h>
 #include <qz/win32.h>
@@ -67,6 +68,26 @@ qzString InSystemCodePage(qzString html, const qzString& undeclared) {
     if (!charset.IsEmpty() && fits)
         RecodeToSystemCodePage(html, charset, &html);
     return html;
+}
+
+const qzHtmlBookRecord* BookAt(const qzHtmlHelpData* data, const qzString& folder) {
+    const qzHtmlBookRecord* book = nullptr;
+    if (!data)
+        return book;
+    for (const qzHtmlBookRecord& each : data->GetBookRecArray()) {
+        const qzString& base = each.GetBasePath();
+        if (!base.IsEmpty() && folder.StartsWith(base) &&
+            (!book || base.Length() > book->GetBasePath().Length()))
+            book = &each;
+    }
+    return book;
+}
+
+qzString DeclaringCharset(const qzString& html, const qzString& charset) {
+    qzString page = html;
+    if (charset.IsEmpty() || !TakeDeclaredCharset(&page).IsEmpty())
+        return html;
+    return "<meta charset=\"" + charset + "\">" + html;
 }
 
 } // namespace qz

@@ -4,6 +4,8 @@
 
 #include <string>
 
+class qzHtmlBookRecord;
+class qzHtmlHelpData;
 class qzInputStream;
 class qzTipWindow;
 class qzWindow;
@@ -29,6 +31,12 @@ qzString ReadBookCharset(const qzString& projectFile);
 /// whatever their heads say, so a text said to be UTF-8 that is not UTF-8 throughout is taken as
 /// it stands.
 qzString InSystemCodePage(qzString html, const qzString& undeclared = qzString());
+
+/// The book whose pages lie in `folder`, the innermost one where books nest; null if none.
+const qzHtmlBookRecord* BookAt(const qzHtmlHelpData* data, const qzString& folder);
+
+/// HTML text that says it is in `charset` unless it says what it is in already.
+qzString DeclaringCharset(const qzString& html, const qzString& charset);
 
 /// Closes `tip` and opens another in its place, unless the text is empty. The tip clears the
 /// variable when it goes.

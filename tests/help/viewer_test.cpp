@@ -296,13 +296,22 @@ TEST_F(HelpViewer, AUTF8BookShowsItsTextInTheCodePageAndAPageLessEntryShowsNothi
     EXPECT_EQ(Get<qzChoice>(qzID_HELPVIEW_SEARCH_BOOK)->GetString(2), "K\xFCnste");
 
     // What the printer receives, read back as Unicode by an independent program.
-    const TestPrinter printer;
-    const DialogAnswer answer(IDOK);
-    Tool(qzID_HELPVIEW_PRINT);
-    EXPECT_EQ(printer.ReadPages(), std::vector<std::string>{"Cr\xC3\xA8me souffl\xC3\xA9 ?"});
+    {
+        const TestPrinter printer;
+        const DialogAnswer answer(IDOK);
+        Tool(qzID_HELPVIEW_PRINT);
+        EXPECT_EQ(printer.ReadPages(), std::vector<std::string>{"Cr\xC3\xA8me souffl\xC3\xA9 ?"});
+    }
 
     ASSERT_TRUE(help->KeywordSearch("fa\xE7on"));
     EXPECT_EQ(Place(), "v.htm Tiramis\xF9");
+    {
+        // The printer, too, reads this page in its book's character set.
+        const TestPrinter printer;
+        const DialogAnswer answer(IDOK);
+        Tool(qzID_HELPVIEW_PRINT);
+        EXPECT_EQ(printer.ReadPages(), std::vector<std::string>{"Fa\xC3\xA7on"});
+    }
     ASSERT_TRUE(help->DisplayIndex());
     EXPECT_EQ(Get<qzListBox>(qzID_HELPVIEW_INDEX_LIST)->GetString(2), "Souffl\xE9");
     EXPECT_EQ(log.Text(), "");
