@@ -72,10 +72,11 @@ private:
         return value.Mid(0, std::strcspn(value.c_str(), "\"'"));
     }
 
-    // A content type is "type/subtype; name=value; ...", with blanks about the separators.
+    // A content type is "type/subtype; name=value; ...", with blanks about the separators. Its
+    // charset says what the page is in whatever the type: XHTML pages give their own.
     static qzString CharsetOfContentType(const qzString& contentType) {
         qzArrayString parts = qzStringTokenize(contentType, ";", qzTOKEN_RET_EMPTY_ALL);
-        if (parts.IsEmpty() || parts[0].Trim(false).Trim() != "text/html")
+        if (parts.IsEmpty() || !parts[0].Contains("/"))
             return qzString();
         for (unsigned i = 1; i < parts.GetCount(); ++i) {
             qzString name = parts[i].BeforeFirst('=');

@@ -227,7 +227,8 @@ TEST(HtmlParser, FindsTheCharsetInTheHead) {
     for (const auto& [head, charset] : std::vector<std::pair<const char*, const char*>>{
              {"<meta http-equiv=content-type content='text/html;charset=x'>", "x"},
              {"<meta http-equiv=content-type content='text/html; charset=\"X\" ; a=b'>", "x"},
-             {"<meta http-equiv=content-type content='text/plain; charset=x'>", ""},
+             {"<meta http-equiv=content-type content='application/xhtml+xml; charset=x'>", "x"},
+             {"<meta http-equiv=content-type content='charset=x'>", ""},
              {"<meta http-equiv=content-type content='text/html; xcharset=x'>", ""},
              {"<meta http-equiv=refresh content='text/html; charset=x'><meta charset=' Y '>", "y"},
              {"<meta charset=''><meta charset=z>", "z"}}) {
