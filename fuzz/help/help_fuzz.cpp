@@ -15,7 +15,8 @@ using namespace std::string_literals;
 using qz::fuzz::Seeds;
 
 Seeds ProjectSeeds() {
-    return {HelpProject("Book", "a.htm"), HelpProject("\xB9", "") + "Charset=iso-8859-2\n"};
+    return {HelpProject("Book", "a.htm"), HelpProject("\xB9", "") + "Charset=iso-8859-2\n",
+            "\xEF\xBB\xBF" + HelpProject("K\xC3\xBC", "a.htm")};
 }
 
 Seeds SitemapSeeds() {
@@ -23,7 +24,8 @@ Seeds SitemapSeeds() {
     std::string deep = entry;
     for (int i = 0; i < 70; ++i)
         deep = SitemapList(i % 3 ? entry + deep : deep);
-    return {SitemapList(entry + SitemapList(SitemapEntry("C", ""))) + entry, deep};
+    return {SitemapList(entry + SitemapList(SitemapEntry("C", ""))) + entry, deep,
+            "<meta charset=utf-8>" + SitemapList(SitemapEntry("\xC3\xA9 \xE2\x88\x9E", "a.htm"))};
 }
 
 Seeds CacheSeeds() {

@@ -32,6 +32,8 @@ Seeds PageSeeds() {
         "<img src=memory:p.bmp width=90 height=70 align=texttop usemap=#m><img src=gone width=9>"
         "<map name=m><area shape=rect coords=1,2,30,40 href=r><area shape=circle coords=50,50,9>"
         "<area shape=poly coords=0,0,80,10,20,60 href=p></map>",
+        "\xEF\xBB\xBF<meta charset=utf-8><p title='\xD0\x96'>Cr\xC3\xA8me \xE2\x82\xAC "
+        "\xF0\x9F\x98\x80 \xC3 <a href='\xC3\xA9.htm'>\xE2\x88\x9E</a>&#x20AC;",
     };
 }
 

@@ -10,9 +10,12 @@
 #include <qz/win32.h>
 
 #include "core/charset_font_mapper.h"
+#include "core/checked_size.h"
+#include "core/recoding.h"
 
 #include <algorithm>
 #include <climits>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <utility>
@@ -122,6 +125,100 @@ std::unique_ptr<qzMBConv> GetCharacterSet(const qzString& name) {
     qzLogError(qzTranslate("Cannot convert from encoding '%s'!"), name.c_str());
     return nullptr;
 }
+
+// Recoding into the system's code page
+
+constexpr wchar_t kReplacementCharacter = 0xFFFD;
+
+/// The text in wide characters, terminated; null when the character set cannot be read.
+/// `codePage` is that of the Windows conversion, or 0.
+qz::Block<wchar_t> Widen(const qzString& text, const qzString& charset, qzFontEncoding encoding,
+                         UINT* codePage) {
+    // No character takes more units than bytes.
+    const qzInt64 room = qzInt64(text.Length()) + 1;
+    qz::Block<wchar_t> wide = qz::TryAllocate<wchar_t>(room);
+    if (!wide)
+        return nullptr;
+
+    // The tables follow the published character sets. The code page of a set's fonts may not:
+    // that of ISO 8859-2 is 1250, in which a dozen of its letters stand elsewhere.
+    qzEncodingConverter table;
+    const bool utf8 = encoding == qzFONTENCODING_UTF8 || charset.IsSameAs("UTF8", false);
+    if (!utf8 && encoding != qzFONTENCODING_UNICODE &&
+        table.Init(encoding, qzFONTENCODING_UNICODE)) {
+        *codePage = 0;
+        table.Convert(text.c_str(), wide.get());
+        std::replace(wide.get(), wide.get() + text.Length(), L'\0', kReplacementCharacter);
+        return wide;
+    }
+
+    // Unlike qzMBConvUTF8, Windows reads a damaged sequence as U+FFFD rather than fail the text.
+    const long page = utf8 ? CP_UTF8 : qzCharsetToCodepage(charset);
+    if (page == qzNOT_FOUND)
+        return nullptr;
+    *codePage = static_cast<UINT>(page);
+    const int size = static_cast<int>(room);
+    if (::MultiByteToWideChar(*codePage, 0, text.c_str(), size, wide.get(), size) <= 0)
+        return nullptr;
+    return wide;
+}
+
+} // namespace
+
+bool qz::RecodeToSystemCodePage(const qzString& text, const qzString& charset, qzString* out) {
+    const qzFontEncoding encoding = EncodingOfCharset(charset, false);
+    if (encoding != qzFONTENCODING_SYSTEM && encoding == qzLocale::GetSystemEncoding()) {
+        *out = text;
+        return true;
+    }
+    UINT codePage = 0;
+    const Block<wchar_t> wide = Widen(text, charset, encoding, &codePage);
+    if (!wide)
+        return false;
+    if (codePage == ::GetACP()) {
+        *out = text;
+        return true;
+    }
+    // A best-fit letter would change what the text says: an infinity sign would read "8".
+    constexpr DWORD kFlags = WC_NO_BEST_FIT_CHARS;
+    const int needed =
+        ::WideCharToMultiByte(CP_ACP, kFlags, wide.get(), -1, nullptr, 0, "?", nullptr);
+    Block<char> bytes = needed > 0 ? TryAllocate<char>(needed) : nullptr;
+    if (!bytes || ::WideCharToMultiByte(CP_ACP, kFlags, wide.get(), -1, bytes.get(), needed, "?",
+                                        nullptr) <= 0)
+        return false;
+    *out = qzString(std::string_view(bytes.get(), needed - 1));
+    return true;
+}
+
+bool qz::FontsShowAsTheTableSays(qzFontEncoding encoding) {
+    qzEncodingConverter table;
+    const long codePage = qzEncodingToCodepage(encoding);
+    if (encoding == qzFONTENCODING_UNICODE || !table.Init(encoding, qzFONTENCODING_UNICODE))
+        return true; // nothing to compare with: the fonts are all there is
+    if (codePage == qzNOT_FOUND)
+        return false;
+    constexpr int kFirstUpper = 0x80;
+    constexpr int kBytes = 0x100;
+    char bytes[kBytes - kFirstUpper + 1] = {};
+    for (int byte = kFirstUpper; byte < kBytes; ++byte)
+        bytes[byte - kFirstUpper] = static_cast<char>(byte);
+    wchar_t tabled[std::size(bytes)] = {};
+    wchar_t drawn[std::size(bytes)] = {};
+    table.Convert(bytes, tabled);
+    if (::MultiByteToWideChar(static_cast<UINT>(codePage), 0, bytes, -1, drawn,
+                              static_cast<int>(std::size(drawn))) <= 0)
+        return false;
+    // The control characters of a set's table stand for bytes that its pages seldom mean as such.
+    constexpr wchar_t kLastControl = 0x9F;
+    for (std::size_t i = 0; i + 1 < std::size(bytes); ++i) {
+        if (tabled[i] > kLastControl && tabled[i] != drawn[i])
+            return false;
+    }
+    return true;
+}
+
+namespace {
 
 /// Releases what the global converters have looked up; a later use looks it up again.
 class qzStrConvModule : public qzModule {

@@ -7,7 +7,9 @@
 #include <qz/streams/file_functions.h>
 #include <qz/streams/file_system.h>
 
+#include "core/recoding.h"
 #include "help/help_support.h"
+#include "html/markup.h"
 
 #include <algorithm>
 #include <memory>
@@ -46,8 +48,14 @@ struct Project {
 
 Project ReadProject(const qzFSFile& file) {
     const std::string bytes = file.GetStream() ? qz::ReadToEnd(*file.GetStream()) : "";
+    std::string_view rest = bytes.c_str();
     Project project;
-    for (std::string_view rest = bytes.c_str(); !rest.empty();) {
+    // A mark says what the file is in as well as a "Charset" line, which still outranks it.
+    if (qz::HasUtf8Mark(rest)) {
+        rest.remove_prefix(qz::kUtf8Mark.size());
+        project.charset = "utf-8";
+    }
+    while (!rest.empty()) {
         std::string_view line = rest.substr(0, kMaxLineLength);
         line = line.substr(0, line.find_first_of("\r\n"));
         project.ReadLine(qzString(line));
@@ -56,8 +64,22 @@ Project ReadProject(const qzFSFile& file) {
     return project;
 }
 
+} // namespace
+
+qzString qz::ReadBookCharset(const qzString& projectFile) {
+    const std::unique_ptr<qzFSFile> file(qzFileSystem().OpenFile(projectFile));
+    return file ? ReadProject(*file).charset : qzString();
+}
+
+namespace {
+
 bool CanOpen(const qzString& location) {
     return std::unique_ptr<qzFSFile>(qzFileSystem().OpenFile(location)) != nullptr;
+}
+
+/// Empty for an entry without a page, which would otherwise lead to the book's folder.
+qzString PageLocation(const qzHtmlBookRecord& book, const qzString& page) {
+    return page.IsEmpty() ? qzString() : book.GetFullPath(page);
 }
 
 bool IsBeforeInIndex(const qzHtmlContentsItem& a, const qzHtmlContentsItem& b) {
@@ -91,7 +113,7 @@ bool qzHtmlHelpData::AddBook(const qzString& book) {
     const Project project = ReadProject(*file);
     const qzFontEncoding encoding = project.charset.IsEmpty()
                                         ? qzFONTENCODING_SYSTEM
-                                        : qzFontMapper::Get()->CharsetToEncoding(project.charset);
+                                        : qz::EncodingOfDeclaredCharset(project.charset);
     return AddBookParam(*file, encoding, project.title, project.contentsFile, project.indexFile,
                         project.defaultTopic, fileSystem.GetPath());
 }
@@ -121,7 +143,7 @@ bool qzHtmlHelpData::AddBookParam(const qzFSFile& bookFile, qzFontEncoding encod
     const int start = GetContentsCnt();
     m_contents.push_back({0, 0, title, defaultTopic, &book});
     if (!LoadShippedCache(book, fileSystem, bookFile) && !LoadTemporaryCache(book, bookFile)) {
-        LoadMSProject(&book, fileSystem, indexFile, contentsFile);
+        LoadSitemaps(&book, fileSystem, indexFile, contentsFile, encoding == qzFONTENCODING_SYSTEM);
         SaveTemporaryCache(book);
     }
     book.SetContentsRange(start, GetContentsCnt());
@@ -140,10 +162,14 @@ bool qzHtmlHelpData::HasBook(const qzString& bookFile) const {
     return false;
 }
 
-void qzHtmlHelpData::ConvertNames(const qzHtmlBookRecord& book, qzFontEncoding encoding) {
+void qzHtmlHelpData::ConvertNames(qzHtmlBookRecord& book, qzFontEncoding encoding) {
     const qzFontEncodingArray native = qzEncodingConverter::GetPlatformEquivalents(encoding);
+    if (native.IsEmpty()) {
+        RecodeNames(book, encoding);
+        return;
+    }
     qzEncodingConverter converter;
-    if (native.IsEmpty() || native[0] == encoding || !converter.Init(encoding, native[0]))
+    if (native[0] == encoding || !converter.Init(encoding, native[0]))
         return;
     for (auto* entries : {&m_contents, &m_index}) {
         for (qzHtmlContentsItem& entry : *entries) {
@@ -153,6 +179,25 @@ void qzHtmlHelpData::ConvertNames(const qzHtmlBookRecord& book, qzFontEncoding e
     }
 }
 
+// For a character set that no 8-bit table of Windows shows, such as UTF-8: the tree, the index
+// and the search show the names, and the title too, in the system's code page.
+void qzHtmlHelpData::RecodeNames(qzHtmlBookRecord& book, qzFontEncoding encoding) {
+    const qzString charset = qzFontMapper::GetEncodingName(encoding);
+    for (auto* entries : {&m_contents, &m_index}) {
+        for (qzHtmlContentsItem& entry : *entries) {
+            if (entry.book == &book)
+                qz::RecodeToSystemCodePage(entry.name, charset, &entry.name);
+        }
+    }
+    qzString title = book.GetTitle();
+    if (!qz::RecodeToSystemCodePage(title, charset, &title))
+        return;
+    const int start = book.GetContentsStart();
+    const int end = book.GetContentsEnd();
+    book = qzHtmlBookRecord(book.GetBookFile(), book.GetBasePath(), title, book.GetStart());
+    book.SetContentsRange(start, end);
+}
+
 qzString qzHtmlHelpData::FindPageByName(const qzString& name) const {
     for (const qzHtmlBookRecord& book : m_books) {
         if (CanOpen(book.GetFullPath(name)))
@@ -160,12 +205,12 @@ qzString qzHtmlHelpData::FindPageByName(const qzString& name) const {
     }
     for (const qzHtmlBookRecord& book : m_books) {
         if (book.GetTitle() == name)
-            return book.GetFullPath(book.GetStart());
+            return PageLocation(book, book.GetStart());
     }
     for (const auto* entries : {&m_contents, &m_index}) {
         for (const qzHtmlContentsItem& entry : *entries) {
             if (entry.name == name)
-                return entry.GetFullPath();
+                return PageLocation(*entry.book, entry.page);
         }
     }
     return qzString();
@@ -174,7 +219,7 @@ qzString qzHtmlHelpData::FindPageByName(const qzString& name) const {
 qzString qzHtmlHelpData::FindPageById(int id) const {
     for (const qzHtmlContentsItem& entry : m_contents) {
         if (entry.id == id)
-            return entry.GetFullPath();
+            return PageLocation(*entry.book, entry.page);
     }
     return qzString();
 }

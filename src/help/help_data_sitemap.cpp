@@ -7,6 +7,8 @@
 #include <qz/html/parser.h>
 #include <qz/streams/file_system.h>
 
+#include "help/help_support.h"
+
 namespace {
 
 using Entries = std::vector<qzHtmlContentsItem>;
@@ -67,12 +69,13 @@ public:
     }
 
     /// False if the file cannot be opened.
-    bool Read(qzFileSystem& fileSystem, const qzString& name, Entries& entries) {
+    bool Read(qzFileSystem& fileSystem, const qzString& name, Entries& entries, bool ownCharset) {
         const std::unique_ptr<qzFSFile> file(name.IsEmpty() ? nullptr : fileSystem.OpenFile(name));
         if (!file)
             return false;
         m_handler->SetTarget(entries);
-        Parse(qzHtmlFilterHTML().ReadFile(*file));
+        const qzString text = qzHtmlFilterHTML().ReadFile(*file);
+        Parse(ownCharset ? qz::InSystemCodePage(text) : text);
         return true;
     }
 
@@ -88,10 +91,16 @@ private:
 
 bool qzHtmlHelpData::LoadMSProject(qzHtmlBookRecord* book, qzFileSystem& fileSystem,
                                    const qzString& indexFile, const qzString& contentsFile) {
-    HP_Parser parser(book);
-    if (!parser.Read(fileSystem, contentsFile, m_contents))
-        qzLogError(qzTranslate("Cannot open contents file: %s"), contentsFile.c_str());
-    if (!indexFile.IsEmpty() && !parser.Read(fileSystem, indexFile, m_index))
-        qzLogError(qzTranslate("Cannot open index file: %s"), indexFile.c_str());
+    LoadSitemaps(book, fileSystem, indexFile, contentsFile, true);
     return true;
+}
+
+void qzHtmlHelpData::LoadSitemaps(qzHtmlBookRecord* book, qzFileSystem& fileSystem,
+                                  const qzString& indexFile, const qzString& contentsFile,
+                                  bool ownCharsets) {
+    HP_Parser parser(book);
+    if (!parser.Read(fileSystem, contentsFile, m_contents, ownCharsets))
+        qzLogError(qzTranslate("Cannot open contents file: %s"), contentsFile.c_str());
+    if (!indexFile.IsEmpty() && !parser.Read(fileSystem, indexFile, m_index, ownCharsets))
+        qzLogError(qzTranslate("Cannot open index file: %s"), indexFile.c_str());
 }

@@ -15,10 +15,14 @@
 #include <qz/graphics/art_provider.h>
 #include <qz/graphics/image_list.h>
 #include <qz/html/html_window.h>
+#include <qz/streams/file_system.h>
 #include <qz/windowing/panel.h>
 #include <qz/windowing/sizer.h>
 
+#include "help/help_support.h"
 #include "windowing/window_watch.h"
+
+#include <unordered_map>
 
 namespace {
 
@@ -49,6 +53,32 @@ public:
 
 private:
     qzHtmlHelpFrame* m_frame;
+};
+
+/// A page that does not say what it is in is in the character set of its book, if that says one.
+class BookCharsetProcessor : public qzHtmlProcessor {
+public:
+    BookCharsetProcessor(const qzHtmlWindow& pane, const qzHtmlHelpFrame& frame)
+        : m_pane(pane), m_frame(frame) {}
+
+    qzString Process(const qzString& text) const override {
+        // The pane's file system stands in the folder of the page that it is about to show.
+        const qzHtmlBookRecord* book =
+            qz::BookAt(m_frame.GetData(), m_pane.GetParser()->GetFS()->GetPath());
+        return book ? qz::DeclaringCharset(text, CharsetOf(*book)) : text;
+    }
+
+private:
+    const qzString& CharsetOf(const qzHtmlBookRecord& book) const {
+        const auto known = m_charsets.find(book.GetBookFile());
+        if (known != m_charsets.end())
+            return known->second;
+        return m_charsets[book.GetBookFile()] = qz::ReadBookCharset(book.GetBookFile());
+    }
+
+    const qzHtmlWindow& m_pane;
+    const qzHtmlHelpFrame& m_frame;
+    mutable std::unordered_map<qzString, qzString> m_charsets;
 };
 
 /// In the order of qz::ContentsImage.
@@ -135,6 +165,7 @@ void qzHtmlHelpFrame::CreatePanes() {
         m_htmlWindow = new qzHtmlWindow(this);
     }
 
+    m_htmlWindow->AddProcessor(new BookCharsetProcessor(*m_htmlWindow, *this));
     m_htmlWindow->SetRelatedFrame(this, m_titleFormat);
     m_htmlWindow->SetRelatedStatusBar(0);
     // Only now is there a pane to read its part of the settings.

@@ -5,13 +5,17 @@
 #include <qz/core/translate.h>
 #include <qz/dialogs/file_dialog.h>
 #include <qz/graphics/art_provider.h>
+#include <qz/help/help_data.h>
 #include <qz/html/easy_printing.h>
+#include <qz/html/filter.h>
 #include <qz/html/html_window.h>
 #include <qz/streams/file_system.h>
 #include <qz/windowing/window_utils.h>
 
 #include "help/help_support.h"
 #include "windowing/window_watch.h"
+
+#include <memory>
 
 void qzHtmlHelpFrame::AddToolbarButtons(qzToolBar* toolBar, int style) {
     const auto add = [toolBar](int id, const char* art, const char* tip) {
@@ -63,7 +67,19 @@ void qzHtmlHelpFrame::PrintPage() {
     if (!m_printer)
         m_printer = std::make_shared<qzHtmlEasyPrinting>(qzTranslate("Help Printing"), this);
     const auto printer = m_printer;
-    printer->PrintFile(page);
+
+    // The printer reads the file itself, and so would not know the character set of its book.
+    qzFileSystem fileSystem;
+    fileSystem.ChangePathTo(page);
+    const qzHtmlBookRecord* book = qz::BookAt(m_data, fileSystem.GetPath());
+    const qzString charset = book ? qz::ReadBookCharset(book->GetBookFile()) : qzString();
+    const std::unique_ptr<qzFSFile> file(charset.IsEmpty() ? nullptr : fileSystem.OpenFile(page));
+    if (!file || !file->GetStream()) {
+        printer->PrintFile(page);
+        return;
+    }
+    printer->PrintText(qz::DeclaringCharset(qzHtmlFilterHTML().ReadFile(*file), charset),
+                       fileSystem.GetPath());
 }
 
 void qzHtmlHelpFrame::OpenFile() {

@@ -4,6 +4,8 @@
 #include <qz/streams/file_system.h>
 #include <qz/win32.h>
 
+#include "help/help_support.h"
+
 #include <memory>
 
 namespace {
@@ -26,7 +28,11 @@ void qzHtmlSearchEngine::LookFor(const qzString& keyword, bool caseSensitive, bo
 }
 
 bool qzHtmlSearchEngine::Scan(const qzFSFile& file) {
-    qzString source = qzHtmlFilterHTML().ReadFile(file);
+    return ScanText(qz::InSystemCodePage(qzHtmlFilterHTML().ReadFile(file)));
+}
+
+// The keyword comes from a window, in the system's code page.
+bool qzHtmlSearchEngine::ScanText(qzString source) const {
     if (!m_caseSensitive)
         source.MakeLower();
 
@@ -62,11 +68,16 @@ bool qzHtmlSearchStatus::Search() {
     const qzString page = entry.page.BeforeFirst('#');
     if (entry.book == m_lastBook && page == m_lastPage)
         return false;
+    if (entry.book != m_lastBook)
+        m_lastBookCharset = qz::ReadBookCharset(entry.book->GetBookFile());
     m_lastBook = entry.book;
     m_lastPage = page;
 
     const std::unique_ptr<qzFSFile> file(qzFileSystem().OpenFile(entry.GetFullPath()));
-    if (!file || !m_engine.Scan(*file))
+    if (!file)
+        return false;
+    const qzString source = qzHtmlFilterHTML().ReadFile(*file);
+    if (!m_engine.ScanText(qz::InSystemCodePage(source, m_lastBookCharset)))
         return false;
     m_found = index;
     return true;

@@ -5,6 +5,8 @@
 #include <qz/html/html_window.h>
 #include <qz/streams/file_system.h>
 
+#include "html/markup.h"
+
 #include <algorithm>
 #include <string>
 
@@ -43,6 +45,13 @@ qzString QuoteValue(const qzString& value) {
     return '"' + escaped + '"';
 }
 
+/// A UTF-8 mark says what the text is in only at the very start, before what a filter adds.
+qzString Surrounded(const qzString& before, const qzString& text, const char* after) {
+    if (!qz::HasUtf8Mark(text.View()))
+        return before + text + after;
+    return qzString(qz::kUtf8Mark) + before + text.Mid(qz::kUtf8Mark.size()) + after;
+}
+
 class qzHtmlFilterModule : public qzModule {
     QZ_CLASS(qzHtmlFilterModule)
 
@@ -66,8 +75,8 @@ bool qzHtmlFilterPlainText::CanRead(const qzFSFile&) const {
 qzString qzHtmlFilterPlainText::ReadFile(const qzFSFile& file) const {
     if (!file.GetStream())
         return qzString();
-    return "<HTML><BODY><PRE>\n" + EscapeText(ReadWholeText(*file.GetStream())) +
-           "\n</PRE></BODY></HTML>";
+    return Surrounded("<HTML><BODY><PRE>\n", EscapeText(ReadWholeText(*file.GetStream())),
+                      "\n</PRE></BODY></HTML>");
 }
 
 bool qzHtmlFilterImage::CanRead(const qzFSFile& file) const {
@@ -90,6 +99,7 @@ qzString qzHtmlFilterHTML::ReadFile(const qzFSFile& file) const {
     const qzString text = ReadWholeText(*file.GetStream());
     if (file.GetMimeType().IsEmpty())
         return text;
-    return "<meta http-equiv=\"Content-Type\" content=" + QuoteValue(file.GetMimeType()) + ">" +
-           text;
+    return Surrounded(
+        "<meta http-equiv=\"Content-Type\" content=" + QuoteValue(file.GetMimeType()) + ">", text,
+        "");
 }

@@ -2,6 +2,7 @@
 // through these functions, so they cannot disagree about where something ends.
 #pragma once
 
+#include <qz/core/font_encoding.h>
 #include <qz/core/string.h>
 
 #include <algorithm>
@@ -30,6 +31,20 @@ struct CharacterReference {
 
 /// `text` begins with '&'.
 CharacterReference ReadCharacterReference(std::string_view text);
+
+/// Begins a text that says by it alone that it is in UTF-8.
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
+inline bool HasUtf8Mark(std::string_view text) {
+    return text.substr(0, kUtf8Mark.size()) == kUtf8Mark;
+}
+
+/// The character set that a page says it is in, in lower case, or empty. A UTF-8 byte-order mark
+/// outranks the head, and is taken away.
+qzString TakeDeclaredCharset(qzString* page);
+
+/// What the font mapper makes of a character set that a page or book names, which may ask the user.
+qzFontEncoding EncodingOfDeclaredCharset(const qzString& charset);
 
 /// Reads markup from a position up to the end of a text.
 class MarkupReader {

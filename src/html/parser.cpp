@@ -3,10 +3,13 @@
 #include <qz/core/log.h>
 #include <qz/core/tokenizer.h>
 #include <qz/core/translate.h>
+#include <qz/graphics/font_mapper.h>
 #include <qz/streams/file_system.h>
 
 #include "core/scoped_value.h"
 #include "html/markup.h"
+
+#include <cstring>
 
 QZ_ABSTRACT_CLASS(qzHtmlTagHandler, qzObject)
 QZ_ABSTRACT_CLASS(qzHtmlParser, qzObject)
@@ -20,8 +23,13 @@ qzArrayString SplitTagNames(const qzString& names) {
 /// Far cheaper than building the tags of a page that has nothing to tell.
 bool MentionsCharset(const qzString& text) {
     constexpr std::string_view kWord = "CHARSET";
-    for (std::size_t at = kWord.size(); (at = text.View().find('=', at)) != kWord.npos; ++at) {
-        if (std::equal(kWord.begin(), kWord.end(), text.begin() + at - kWord.size(),
+    const std::string_view all = text.View();
+    for (std::size_t at = all.find('='); at != all.npos; at = all.find('=', at + 1)) {
+        std::size_t end = at;
+        while (end > 0 && qz::IsHtmlSpace(all[end - 1]))
+            --end;
+        if (end >= kWord.size() &&
+            std::equal(kWord.begin(), kWord.end(), all.begin() + (end - kWord.size()),
                        [](char wanted, char ch) { return qz::ToAsciiUpper(ch) == wanted; }))
             return true;
     }
@@ -50,8 +58,32 @@ public:
 
 private:
     bool ReadCharset(const qzHtmlTag& meta) {
-        return meta.GetParam("HTTP-EQUIV").IsSameAs("Content-Type", false) &&
-               meta.GetParam("CONTENT").Lower().StartsWith("text/html; charset=", m_charset);
+        if (meta.HasParam("CHARSET"))
+            *m_charset = Unquoted(meta.GetParam("CHARSET").Lower());
+        else if (meta.GetParam("HTTP-EQUIV").IsSameAs("Content-Type", false))
+            *m_charset = CharsetOfContentType(meta.GetParam("CONTENT").Lower());
+        return !m_charset->IsEmpty();
+    }
+
+    static qzString Unquoted(qzString value) {
+        value.Trim(false).Trim();
+        const std::size_t quotes = std::strspn(value.c_str(), "\"'");
+        value = value.Mid(quotes);
+        return value.Mid(0, std::strcspn(value.c_str(), "\"'"));
+    }
+
+    // A content type is "type/subtype; name=value; ...", with blanks about the separators. Its
+    // charset says what the page is in whatever the type: XHTML pages give their own.
+    static qzString CharsetOfContentType(const qzString& contentType) {
+        qzArrayString parts = qzStringTokenize(contentType, ";", qzTOKEN_RET_EMPTY_ALL);
+        if (parts.IsEmpty() || !parts[0].Contains("/"))
+            return qzString();
+        for (unsigned i = 1; i < parts.GetCount(); ++i) {
+            qzString name = parts[i].BeforeFirst('=');
+            if (name.Trim(false).Trim() == "charset" && parts[i].Contains("="))
+                return Unquoted(parts[i].AfterFirst('='));
+        }
+        return qzString();
     }
 
     qzString* m_charset;
@@ -90,6 +122,20 @@ void qzHtmlParser::InitParser(const qzString& source) {
 
 void qzHtmlParser::DoneParser() {
     DestroyDOMTree();
+}
+
+qzString qz::TakeDeclaredCharset(qzString* page) {
+    if (!HasUtf8Mark(page->View()))
+        return qzHtmlParser::ExtractCharsetInformation(*page);
+    *page = page->Mid(kUtf8Mark.size());
+    return "utf-8";
+}
+
+qzFontEncoding qz::EncodingOfDeclaredCharset(const qzString& charset) {
+    // Pages and books also write UTF-8 without its dash, which the mapper does not know.
+    if (charset.IsSameAs("utf8", false))
+        return qzFONTENCODING_UTF8;
+    return qzFontMapper::Get()->CharsetToEncoding(charset);
 }
 
 qzString qzHtmlParser::ExtractCharsetInformation(const qzString& text) {

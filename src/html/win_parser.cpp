@@ -1,12 +1,14 @@
 #include <qz/html/win_parser.h>
 
 #include <qz/core/encoding_converter.h>
+#include <qz/core/locale.h>
 #include <qz/core/log.h>
 #include <qz/core/translate.h>
 #include <qz/graphics/dc.h>
 #include <qz/graphics/font_mapper.h>
 #include <qz/html/html_window.h>
 
+#include "core/recoding.h"
 #include "core/scoped_value.h"
 #include "html/lengths.h"
 #include "html/markup.h"
@@ -106,7 +108,8 @@ qzFSFile* qzHtmlWinParser::OpenURL(qzHtmlURLType type, const qzString& url) cons
 // One parse
 
 void qzHtmlWinParser::InitParser(const qzString& source) {
-    qzHtmlParser::InitParser(source);
+    qzFontEncoding encoding = qzFONTENCODING_SYSTEM;
+    qzHtmlParser::InitParser(DecodePage(source, &encoding));
     ResetTextState();
     CreateCurrentFont();
     m_charSize = GetDC()->GetTextExtent("H");
@@ -114,15 +117,31 @@ void qzHtmlWinParser::InitParser(const qzString& source) {
     OpenContainer(); // the root
     OpenContainer();
 
-    const qzString charset = ExtractCharsetInformation(source);
-    if (!charset.IsEmpty()) {
-        const qzFontEncoding encoding = qzFontMapper::Get()->CharsetToEncoding(charset);
-        if (encoding != qzFONTENCODING_SYSTEM)
-            SetInputEncoding(encoding);
-    }
+    if (encoding != qzFONTENCODING_SYSTEM)
+        SetInputEncoding(encoding);
 
     m_container->InsertCell(new qzHtmlColourCell(m_actualColour));
     m_container->InsertCell(new qzHtmlFontCell(CreateCurrentFont()));
+}
+
+// The page in the encoding in which it is to be parsed, which is qzFONTENCODING_SYSTEM when the
+// page does not say what it is in.
+qzString qzHtmlWinParser::DecodePage(const qzString& source, qzFontEncoding* encoding) const {
+    qzString page = source;
+    const qzString charset = qz::TakeDeclaredCharset(&page);
+    if (charset.IsEmpty())
+        return page;
+    *encoding = qz::EncodingOfDeclaredCharset(charset);
+    if (*encoding == qzFONTENCODING_SYSTEM || CanShowWithoutRecoding(*encoding))
+        return page;
+
+    // Fonts of the system's own encoding show what the page holds of the system's code page.
+    qzString recoded;
+    if (!qz::RecodeToSystemCodePage(page, charset, &recoded))
+        return page; // SetInputEncoding() says why it cannot be shown
+    *encoding = qzLocale::GetSystemEncoding();
+    // The source now says what it is in, for when it is parsed again, with more text or fonts.
+    return "<meta charset=\"" + qzLocale::GetSystemEncodingName() + "\">" + recoded;
 }
 
 void qzHtmlWinParser::ResetTextState() {
@@ -272,6 +291,17 @@ void qzHtmlWinParser::SetInputEncoding(qzFontEncoding encoding) {
     }
     m_inputEncoding = encoding;
     m_outputEncoding = output;
+}
+
+bool qzHtmlWinParser::CanShowWithoutRecoding(qzFontEncoding input) const {
+    const qzFontEncoding output = ChooseOutputEncoding(input);
+    // Without a font of its own, a page would be drawn in those of the system's code page, whatever
+    // the table converted it into.
+    if (output == qzFONTENCODING_DEFAULT)
+        return false;
+    if (output == input)
+        return qz::FontsShowAsTheTableSays(input);
+    return qzEncodingConverter().Init(input, output, qzCONVERT_SUBSTITUTE);
 }
 
 qzFontEncoding qzHtmlWinParser::ChooseOutputEncoding(qzFontEncoding input) const {

@@ -1,5 +1,6 @@
 // Reading help books, their caches, and searching them.
 #include <qz/help/help_search.h>
+#include <qz/win32.h>
 
 #include "book_folder.h"
 #include "support/host.h"
@@ -113,18 +114,87 @@ TEST_F(HelpData, NamesAreConvertedFromTheBooksCharset) {
     const std::string project =
         folder.Write("a\\book.hhp", HelpProject("\xB9", "\xB9.htm") + "Charset=iso-8859-2\r\n");
     EXPECT_EQ(Load(project.c_str()), Lines{"0 0 \x9A|\xB9.htm"});
+
+    // A sitemap may name its own; the fonts' code page 1250 would read its A9 as a copyright sign.
+    folder.Write("b\\book.hhc",
+                 "<meta http-equiv=Content-Type content='text/html; charset=iso-8859-2'>" +
+                     SitemapList(SitemapEntry("\xA9", "")));
+    EXPECT_EQ(Load(folder.Write("b\\book.hhp", HelpProject("b", "")).c_str()),
+              (Lines{"0 0 b|", "1 -1 \x8A|"}));
+}
+
+// Python writes the books in UTF-8 and says what the names are in code page 1252.
+TEST_F(HelpData, UTF8BooksAreReadInTheSystemsCodePage) {
+    ASSERT_EQ(::GetACP(), 1252u);
+    folder.Write("make.py", R"(
+import os
+def entry(name, page):
+    return f'<li><object type="text/sitemap"><param name="Name" value="{name}">' \
+           f'<param name="Local" value="{page}"></object>\n'
+names, keys = ['Crème brûlée', 'Жук'], ['Zoë', 'résumé', 'apple']
+shown = lambda text: text.encode('cp1252', 'replace').decode('latin-1')
+heads = {'declared': ('Charset=Utf8\r\n', ''), 'marked': ('', ''),
+         'sitemaps': ('', '<meta http-equiv="Content-Type" content="text/html;charset=utf-8">')}
+for book, (charset, head) in heads.items():
+    os.mkdir(book)
+    # A project that says nothing of its character set keeps its title as it is.
+    title = 'Plain' if book == 'sitemaps' else 'Café ∞'
+    lines = [f'0 0 {title}|', f'1 -1 {names[0]}|1.htm', f'2 -1 {names[1]}|2.htm']
+    lines += [f'{key}|1.htm' for key in sorted(keys, key=str.lower)]
+    open(f'{book}/expected', 'wb').write('\n'.join(map(shown, lines)).encode('latin-1'))
+    project = f'[OPTIONS]\r\nTitle={title}\r\n{charset}Contents file=c.hhc\r\nIndex file=i.hhk\r\n'
+    mark = b'\xef\xbb\xbf' if book == 'marked' else b''
+    open(f'{book}/b.hhp', 'wb').write(mark + project.encode())
+    open(f'{book}/c.hhc', 'w', encoding='utf-8').write(
+        head + '<ul>' + entry(names[0], '1.htm') + '<ul>' + entry(names[1], '2.htm') + '</ul></ul>')
+    open(f'{book}/i.hhk', 'w', encoding='utf-8').write(
+        head + '<ul>' + ''.join(entry(key, '1.htm') for key in keys) + '</ul>')
+    open(f'{book}/1.htm', 'w', encoding='utf-8').write('<meta charset="utf-8">Un résumé')
+)");
+    Host("/usr/bin/python3 make.py");
+    const qzString resume = "r\xE9sum\xE9";
+    for (const char* book : {"declared", "marked", "sitemaps"}) {
+        SCOPED_TRACE(book);
+        qzHtmlHelpData data;
+        ASSERT_TRUE(data.AddBook(folder.Path(book + std::string("\\b.hhp")).c_str()));
+        std::string described;
+        for (const std::string& line : Describe(data))
+            described += (described.empty() ? "" : "\n") + line;
+        EXPECT_EQ(described, folder.Read(book + std::string("\\expected")));
+        EXPECT_EQ(data.GetBookRecArray()[0].GetTitle(), data.GetContents()[0].name);
+        EXPECT_EQ(Find(data, resume, true, true), Lines{"Cr\xE8me br\xFBl\xE9"
+                                                        "e"});
+    }
+    EXPECT_EQ(log.Text(), "");
+}
+
+TEST_F(HelpData, HalibutsSitemapsAreInTheCodePageWhateverTheirHeadsSay) {
+    folder.Write("m.but", "\\cfg{input-charset}{UTF-8}\n\n\\title T\n\n"
+                          "\\C{one} Cr\xC3\xA8me\n\nNa\xC3\xAFve \\i{r\xC3\xA9sum\xC3\xA9}.\n");
+    Host("halibut --html -Chtml-output-charset:UTF-8 -Chtml-mshtmlhelp-project:m.hhp "
+         "-Chtml-mshtmlhelp-chm:m.chm -Chtml-mshtmlhelp-contents:m.hhc "
+         "-Chtml-mshtmlhelp-index:m.hhk m.but && grep -q 'charset=UTF-8' m.hhc");
+    EXPECT_EQ(Load(folder.Path("m.hhp").c_str()),
+              (Lines{"0 0 T|Contents.html", "1 -1 T|Contents.html", "1 -1 Cr\xE8me|Chapter1.html",
+                     "r\xE9sum\xE9|Chapter1.html"}));
+    // Its pages are in UTF-8, as they say.
+    qzHtmlHelpData data;
+    ASSERT_TRUE(data.AddBook(folder.Path("m.hhp").c_str()));
+    EXPECT_EQ(Find(data, "na\xEFve", false, true), Lines{"Cr\xE8me"});
 }
 
 TEST_F(HelpData, SeveralBooksShareOneIndexAndAreFoundByNameAndId) {
     qzHtmlHelpData data;
-    const qzString a = folder.WriteBook("a", SitemapEntry("start.htm", "x.htm", 5),
-                                        SitemapEntry("Zebra", "z.htm") + SitemapEntry("ant", ""));
+    const qzString a =
+        folder.WriteBook("a", SitemapEntry("start.htm", "x.htm", 5) + SitemapEntry("folder", "", 8),
+                         SitemapEntry("Zebra", "z.htm") + SitemapEntry("ant", ""));
     const qzString b =
         folder.WriteBook("b", SitemapEntry("Zebra", "y.htm", 6), SitemapEntry("Mole", "m.htm"));
     for (const qzString& book : {a, b, a})
         ASSERT_TRUE(data.AddBook(book));
-    EXPECT_EQ(Describe(data), (Lines{"0 0 a|start.htm", "1 5 start.htm|x.htm", "0 0 b|start.htm",
-                                     "1 6 Zebra|y.htm", "ant|", "Mole|m.htm", "Zebra|z.htm"}));
+    EXPECT_EQ(Describe(data),
+              (Lines{"0 0 a|start.htm", "1 5 start.htm|x.htm", "1 8 folder|", "0 0 b|start.htm",
+                     "1 6 Zebra|y.htm", "ant|", "Mole|m.htm", "Zebra|z.htm"}));
 
     EXPECT_TRUE(data.FindPageByName("start.htm").EndsWith("/a/start.htm"));
     EXPECT_TRUE(data.FindPageByName("b").EndsWith("/b/start.htm"));
@@ -133,6 +203,10 @@ TEST_F(HelpData, SeveralBooksShareOneIndexAndAreFoundByNameAndId) {
     EXPECT_TRUE(data.FindPageById(6).EndsWith("/b/y.htm"));
     EXPECT_TRUE(data.FindPageByName("mole").IsEmpty());
     EXPECT_TRUE(data.FindPageById(7).IsEmpty());
+    // An entry without a page has none, rather than the book's folder.
+    EXPECT_TRUE(data.FindPageById(8).IsEmpty());
+    EXPECT_TRUE(data.FindPageByName("folder").IsEmpty());
+    EXPECT_TRUE(data.FindPageByName("ant").IsEmpty());
 }
 
 TEST_F(HelpData, CacheKeepsItsLayoutAndADamagedOrStaleOneIsPassedOver) {

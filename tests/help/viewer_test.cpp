@@ -271,6 +271,52 @@ TEST_F(HelpViewer, OpensArchivesAndPrints) {
     EXPECT_EQ(printer.ReadPages(), std::vector<std::string>{"zipped"});
 }
 
+TEST_F(HelpViewer, AUTF8BookShowsItsTextInTheCodePageAndAPageLessEntryShowsNothing) {
+    folder.Write("U\\start.htm", "Start");
+    folder.Write("U\\book.hhp", HelpProject("K\xC3\xBCnste", "start.htm") + "Charset=UTF-8\r\n");
+    folder.Write("U\\book.hhc", SitemapList(SitemapEntry("Cr\xC3\xA8me", "u.htm", 9) +
+                                            SitemapEntry("Ohne Seite", "", 10) +
+                                            SitemapEntry("Tiramis\xC3\xB9", "v.htm", 11)));
+    folder.Write("U\\book.hhk", SitemapList(SitemapEntry("Souffl\xC3\xA9", "u.htm")));
+    folder.Write("U\\u.htm", "<meta charset=\"utf-8\"><title>R\xC3\xA9sum\xC3\xA9</title>"
+                             "Cr\xC3\xA8me souffl\xC3\xA9 \xD0\x96");
+    // This page says nothing of its character set, and so is in its book's.
+    folder.Write("U\\v.htm", "<title>Cr\xC3\xAApe</title>Fa\xC3\xA7on");
+    ASSERT_TRUE(help->AddBook(folder.Path("U\\book.hhp").c_str()));
+    ASSERT_TRUE(help->Display(9));
+    EXPECT_EQ(Place(), "u.htm Cr\xE8me");
+    EXPECT_EQ(help->GetFrame()->GetTitle(), "Help: R\xE9sum\xE9");
+    EXPECT_FALSE(help->Display(10));
+    EXPECT_EQ(Page(), "u.htm");
+    ASSERT_TRUE(help->Display(11));
+    EXPECT_EQ(help->GetFrame()->GetTitle(), "Help: Cr\xEApe");
+
+    ASSERT_TRUE(help->KeywordSearch("SOUFFL\xE9"));
+    EXPECT_EQ(Place(), "u.htm Cr\xE8me");
+    EXPECT_EQ(Get<qzChoice>(qzID_HELPVIEW_SEARCH_BOOK)->GetString(2), "K\xFCnste");
+
+    // What the printer receives, read back as Unicode by an independent program.
+    {
+        const TestPrinter printer;
+        const DialogAnswer answer(IDOK);
+        Tool(qzID_HELPVIEW_PRINT);
+        EXPECT_EQ(printer.ReadPages(), std::vector<std::string>{"Cr\xC3\xA8me souffl\xC3\xA9 ?"});
+    }
+
+    ASSERT_TRUE(help->KeywordSearch("fa\xE7on"));
+    EXPECT_EQ(Place(), "v.htm Tiramis\xF9");
+    {
+        // The printer, too, reads this page in its book's character set.
+        const TestPrinter printer;
+        const DialogAnswer answer(IDOK);
+        Tool(qzID_HELPVIEW_PRINT);
+        EXPECT_EQ(printer.ReadPages(), std::vector<std::string>{"Fa\xC3\xA7on"});
+    }
+    ASSERT_TRUE(help->DisplayIndex());
+    EXPECT_EQ(Get<qzListBox>(qzID_HELPVIEW_INDEX_LIST)->GetString(2), "Souffl\xE9");
+    EXPECT_EQ(log.Text(), "");
+}
+
 TEST_F(HelpViewer, CopesWithoutBooks) {
     help = std::make_unique<qzHtmlHelpController>();
     EXPECT_FALSE(help->Initialize(folder.Path("none").c_str()));

@@ -1,5 +1,7 @@
 // Cells and tags, set in characters of 10 by 20 pixels. The positions are computed by hand.
+#include <qz/core/locale.h>
 #include <qz/images/image.h>
+#include <qz/win32.h>
 
 #include "fixed_page.h"
 #include "support/files.h"
@@ -132,6 +134,47 @@ TEST(HtmlText, IsConvertedBeforeItsEntitiesAreReplaced) {
 
     const LogCapture log;
     EXPECT_EQ(inCharset("shift_jis", "why?&nbsp;so"), "why? so|");
+}
+
+TEST(HtmlText, PagesInOtherCharacterSetsAreRecodedIntoTheSystemsCodePage) {
+    ASSERT_EQ(::GetACP(), 1252u) << "the expected bytes are those of code page 1252";
+    const SilentFontMapper mapper;
+    const LogCapture log;
+    // U+00E9 and U+20AC are in code page 1252; U+0416, U+0105 and U+221E are not.
+    const std::string text = "Caf\xC3\xA9 \xE2\x82\xAC"
+                             "5 \xD0\x96 \xC4\x85 \xE2\x88\x9E&eacute;";
+    const std::string shown = "Caf\xE9 |\x80"
+                              "5 |? |? |?\xE9|";
+    const std::string head = "<meta http-equiv=Content-Type content=";
+    for (const std::string& declared :
+         {head + "'text/html; charset=utf-8'>", head + "'TEXT/HTML;charset=\"UTF-8\"'>",
+          head + "'text/html ; Charset = utf-8 ; x=y'>", std::string("<meta charset=UTF-8>"),
+          std::string("<meta charset=utf8>"), std::string("<head><meta charset='utf-8'></head>"),
+          std::string("\xEF\xBB\xBF")}) {
+        SCOPED_TRACE(declared);
+        FixedPage page(declared + text);
+        EXPECT_EQ(page.Draw().Texts(), shown);
+        EXPECT_EQ(page.dc.words[0].font.GetEncoding(), qzLocale::GetSystemEncoding());
+        // The window parses the source again when fonts change or text is appended.
+        EXPECT_EQ(FixedPage(page.parser.GetSource().c_str()).Draw().Texts(), shown);
+    }
+    // Damaged sequences are characters that the page lacks; a byte-order mark outranks the head.
+    EXPECT_EQ(FixedPage("<meta charset=utf-8>a\xC3 b\xE9\x80 c").Draw().Texts(), "a? |b? |c|");
+    EXPECT_EQ(FixedPage("\xEF\xBB\xBF<meta charset=iso-8859-2>\xC5\xBA").Draw().Texts(), "?|");
+    EXPECT_EQ(FixedPage("<meta charset=windows-1252>\xE9\x80").Draw().Texts(), "\xE9\x80|");
+    // Fonts of code page 1252 draw the euro sign and S caron of Latin-9 as other signs; a set that
+    // has no fonts here is drawn in the system's, which Latin-1 look-alikes would not fit.
+    for (const auto& [page, shown] : std::vector<std::pair<std::string, std::string>>{
+             {"<meta charset=iso-8859-15>\xA4\xA6\xE9", "\x80\x8A\xE9|"},
+             {"<meta charset=iso-8859-3>\xA1\xC5\xE9", "??\xE9|"},
+             {"<meta charset=iso-8859-1>\xA4\xE9", "\xA4\xE9|"}}) {
+        EXPECT_EQ(FixedPage(page).Draw().Texts(), shown) << page;
+    }
+    EXPECT_EQ(log.Text(), "");
+
+    // No converter reads this one: the page is shown as it is, and says so.
+    EXPECT_EQ(FixedPage("<meta charset=euc-jp>\xA5\xA2").Draw().Texts(), "\xA5\xA2|");
+    EXPECT_EQ(log.Text(), "Failed to display HTML document in euc-jp encoding");
 }
 
 std::string Styles(const char* html) {

@@ -223,9 +223,17 @@ TEST(HtmlParser, FindsTheCharsetInTheHead) {
     const qzString meta = "<meta http-equiv=content-type content='text/html; charset=ISO-8859-2'>";
     EXPECT_STREQ(qzHtmlParser::ExtractCharsetInformation("<head><meta a=b>" + meta), "iso-8859-2");
     EXPECT_STREQ(qzHtmlParser::ExtractCharsetInformation("<body>" + meta), "");
-    EXPECT_STREQ(qzHtmlParser::ExtractCharsetInformation(
-                     "<meta http-equiv=content-type content='text/html;charset=x'>"),
-                 "");
+    // Real pages leave out the blank, quote the name, or use the short form of HTML 5.
+    for (const auto& [head, charset] : std::vector<std::pair<const char*, const char*>>{
+             {"<meta http-equiv=content-type content='text/html;charset=x'>", "x"},
+             {"<meta http-equiv=content-type content='text/html; charset=\"X\" ; a=b'>", "x"},
+             {"<meta http-equiv=content-type content='application/xhtml+xml; charset=x'>", "x"},
+             {"<meta http-equiv=content-type content='charset=x'>", ""},
+             {"<meta http-equiv=content-type content='text/html; xcharset=x'>", ""},
+             {"<meta http-equiv=refresh content='text/html; charset=x'><meta charset=' Y '>", "y"},
+             {"<meta charset=''><meta charset=z>", "z"}}) {
+        EXPECT_STREQ(qzHtmlParser::ExtractCharsetInformation(head), charset) << head;
+    }
 }
 
 std::string Filtered(const qzHtmlFilter& filter, const std::string& bytes, const char* mimeType,

@@ -233,6 +233,27 @@ TEST_F(HtmlWindow, OtherFilesGoThroughTheirFilters) {
     EXPECT_EQ(WindowPixels(viewer).Count(kRed), 4);
 }
 
+TEST_F(HtmlWindow, UTF8FilesShowInTheCodePageHoweverTheySayIt) {
+    const std::string mark = "\xEF\xBB\xBF";
+    const std::string creme = "Cr\xC3\xA8me";
+    const std::pair<const char*, std::string> files[] = {
+        {"marked.htm", mark + "<title>" + creme + "</title>" + creme},
+        {"marked.txt", mark + creme},
+        {"declared.htm", "<meta charset=utf-8>" + creme},
+        {"outranked.htm", mark + "<meta charset=iso-8859-2>" + creme}};
+    for (const auto& [name, bytes] : files) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(Load(name, bytes));
+        EXPECT_TRUE(viewer->Word("Cr\xE8me"));
+        viewer->SetFonts("Arial", "Courier New");
+        viewer->AppendToPage(" more");
+        EXPECT_TRUE(viewer->Word("Cr\xE8me") && viewer->Word("more"));
+    }
+    ASSERT_TRUE(Load("marked.htm", files[0].second));
+    EXPECT_EQ(viewer->GetOpenedPageTitle(), "Cr\xE8me");
+    EXPECT_EQ(log.Text(), "");
+}
+
 TEST_F(HtmlWindow, TheApplicationRedirectsAndBlocksButCannotLoadDuringAParse) {
     folder.Write("other.htm", "other");
     viewer->opening = [&](qzHtmlURLType type, const qzString& url, qzString* redirect) {

@@ -6,10 +6,16 @@ namespace {
 
 using namespace showcase;
 
-constexpr char kTextPage[] = R"(
-<html><head><title>Text</title><style>p { color: red }</style></head>
+constexpr char kTextPage[] =
+    R"(
+<html><head><meta charset="utf-8"><title>Text</title><style>p { color: red }</style></head>
 <body>
 <h2>Text &amp; lists</h2>
+<p>The page is in UTF-8, and shows in the system's code page: )"
+    // Accented letters, the OE ligature, curly quotes and the euro sign, all in code page 1252.
+    "Cr\xC3\xA8me br\xC3\xBBl\xC3\xA9"
+    "e, \xC5\x92uvre, \xE2\x80\x9Cquotes\xE2\x80\x9D and 5 \xE2\x82\xAC."
+    R"(
 <p align=justify>A paragraph may be <b>bold</b>, <i>italic</i>, <u>underlined</u>, <tt>fixed</tt>,
 <big>big</big>, <small>small</small> or <font color=maroon face="Times New Roman" size=+1>in another
 font</font>. This one is justified, and has a <a href="#end">link to the end</a> and some entities:

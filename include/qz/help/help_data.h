@@ -105,7 +105,11 @@ public:
 private:
     bool AddArchive(const qzString& archive);
     bool HasBook(const qzString& bookFile) const;
-    void ConvertNames(const qzHtmlBookRecord& book, qzFontEncoding encoding);
+    void ConvertNames(qzHtmlBookRecord& book, qzFontEncoding encoding);
+    void RecodeNames(qzHtmlBookRecord& book, qzFontEncoding encoding);
+    /// With `ownCharsets`, a sitemap is read in the character set that its head names.
+    void LoadSitemaps(qzHtmlBookRecord* book, qzFileSystem& fileSystem, const qzString& indexFile,
+                      const qzString& contentsFile, bool ownCharsets);
 
     bool LoadShippedCache(qzHtmlBookRecord& book, qzFileSystem& fileSystem,
                           const qzFSFile& project);

@@ -12,6 +12,11 @@ public:
     virtual bool Scan(const qzFSFile& file);
 
 private:
+    friend class qzHtmlSearchStatus;
+
+    /// `source` is in the system's code page.
+    bool ScanText(qzString source) const;
+
     qzString m_keyword;
     bool m_caseSensitive = false;
     bool m_wholeWords = false;
@@ -41,6 +46,8 @@ private:
     qzHtmlSearchEngine m_engine;
     const qzHtmlBookRecord* m_lastBook = nullptr;
     qzString m_lastPage;
+    /// That of m_lastBook, read from its project once and not for each of its pages.
+    qzString m_lastBookCharset;
     int m_found = qzNOT_FOUND;
     int m_current = 0;
     int m_end;

@@ -139,6 +139,8 @@ private:
     qzFont* CreateCurrentFontLazily();
     void ResetTextState();
     void AddWord(const char* begin, const char* end, bool withBlank);
+    qzString DecodePage(const qzString& source, qzFontEncoding* encoding) const;
+    bool CanShowWithoutRecoding(qzFontEncoding input) const;
     qzFontEncoding ChooseOutputEncoding(qzFontEncoding input) const;
     void SetEntitiesEncoding(qzFontEncoding encoding);
 

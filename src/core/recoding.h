@@ -1,0 +1,20 @@
+// Bringing 8-bit text of another character set into the one that the system's windows show.
+#pragma once
+
+#include <qz/core/font_encoding.h>
+#include <qz/core/string.h>
+
+namespace qz {
+
+/// The text, which is in the named character set, in the system's code page, the one in which
+/// windows and fonts of the default encoding show 8-bit text. It goes through wide characters:
+/// a character that the code page lacks, and bytes that are no character of the set, become '?'.
+/// Text already in the system's code page comes back unchanged. False, with `out` untouched, when
+/// the character set cannot be read or memory runs short.
+bool RecodeToSystemCodePage(const qzString& text, const qzString& charset, qzString* out);
+
+/// Whether fonts made for `encoding` draw its bytes as the characters that its table gives them.
+/// Those of ISO 8859-15 are fonts of code page 1252, which draw its euro sign as another.
+bool FontsShowAsTheTableSays(qzFontEncoding encoding);
+
+} // namespace qz
