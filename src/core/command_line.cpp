@@ -243,8 +243,9 @@ bool Parsing::CheckMandatoryOptions() {
     for (const qzCmdLineOption& option : m_data.options) {
         if (option.found || !(option.flags & qzCMDLINE_MANDATORY))
             continue;
-        qzString name = option.shortName;
-        if (m_data.longOptions && !option.longName.IsEmpty())
+        // An option with only a long name is named by it, whether or not long options are on.
+        qzString name = option.shortName.IsEmpty() ? option.longName : option.shortName;
+        if (m_data.longOptions && !option.shortName.IsEmpty() && !option.longName.IsEmpty())
             name.Printf(qzTranslate("%s (or %s)"), name.c_str(), option.longName.c_str());
         return Fail(qzTranslate("The value for the option '%s' must be specified."), name.c_str());
     }

@@ -119,9 +119,10 @@ int qzRegExImpl::Replace(qzString& text, const char* replacement, unsigned maxMa
     std::string result;
     const char* rest = text.begin();
     unsigned count = 0;
-    bool atLineStart = true;
+    // Where '^' may match: at the start of the text and, by lines, after each line feed.
+    const auto startsLine = [&] { return rest == text.begin() || (m_byLines && rest[-1] == '\n'); };
     while ((maxMatches == 0 || count < maxMatches) &&
-           Matches(rest, atLineStart ? 0 : qzREGEX_NOT_LINE_START)) {
+           Matches(rest, startsLine() ? 0 : qzREGEX_NOT_LINE_START)) {
         const auto match = GetMatch(0);
         if (!match)
             return -1;
@@ -129,11 +130,9 @@ int qzRegExImpl::Replace(qzString& text, const char* replacement, unsigned maxMa
         Expand(replacement, rest, result);
         rest += match->start + match->length;
         ++count;
-        atLineStart = false;
         if (match->length == 0) {
             if (!*rest)
                 break;
-            atLineStart = m_byLines && *rest == '\n';
             result += *rest++; // or the same empty match would be found for ever
         }
     }

@@ -6,6 +6,8 @@
 #include "core/scoped_value.h"
 #include "windowing/message_pump.h"
 
+#include <optional>
+
 class qzEventLoopImpl {
 public:
     static void ProcessMessage(MSG* message) {
@@ -28,6 +30,9 @@ public:
     }
 
     int exitCode = 0;
+    bool exitAsked = false;
+    /// Set when the loop ended on a quit message that Exit() did not post.
+    std::optional<int> foreignQuit;
 };
 
 namespace {
@@ -50,6 +55,9 @@ int qzEventLoop::Run() {
         while (!Pending() && qzEventLoopImpl::SendIdleMessage()) {
         }
     } while (Dispatch());
+    // The loops around this one, the main loop among them, are to end as well.
+    if (impl.foreignQuit)
+        ::PostQuitMessage(*impl.foreignQuit);
     return impl.exitCode;
 }
 
@@ -57,6 +65,7 @@ void qzEventLoop::Exit(int exitCode) {
     if (!m_impl)
         return;
     m_impl->exitCode = exitCode;
+    m_impl->exitAsked = true;
     ::PostQuitMessage(exitCode);
 }
 
@@ -65,7 +74,11 @@ bool qzEventLoop::Pending() const {
 }
 
 bool qzEventLoop::Dispatch() {
+    if (!IsRunning())
+        return false;
     MSG message;
-    return IsRunning() &&
-           pump.Pump(message, qzEventLoopImpl::ProcessMessage) == qz::MessagePump::Result::Handled;
+    const qz::MessagePump::Result result = pump.Pump(message, qzEventLoopImpl::ProcessMessage);
+    if (result == qz::MessagePump::Result::Quit && !m_impl->exitAsked)
+        m_impl->foreignQuit = static_cast<int>(message.wParam);
+    return result == qz::MessagePump::Result::Handled;
 }

@@ -110,6 +110,11 @@ TEST_F(CommandLine, InsistsOnWhatIsRequiredAndStartsAfreshEachTime) {
     EXPECT_EQ(Parse("-vm x a b c"), "v [a][b][c]");
     EXPECT_EQ(m_parser.Parse(), qzCmdLineParser::Parsed);
     EXPECT_EQ(m_parser.GetParamCount(), 3u);
+
+    m_parser.AddOption("", "level", "", qzCMDLINE_TYPE_NUMBER, qzCMDLINE_MANDATORY);
+    EXPECT_EQ(Parse("-mx a"), "The value for the option 'level' must be specified.\n");
+    m_parser.EnableLongOptions(false);
+    EXPECT_EQ(Parse("-mx a"), "The value for the option 'level' must be specified.\n");
 }
 
 TEST_F(CommandLine, ARepeatedParameterLeavesOneForEachRequiredOneAfterIt) {

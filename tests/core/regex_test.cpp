@@ -81,13 +81,19 @@ TEST(RegEx, ReplacesByTemplate) {
     }
 }
 
-TEST(RegEx, ReplacingFindsTheStartOfTheLineAfterAnEmptyOne) {
+TEST(RegEx, ReplacingFindsTheStartOfEachLine) {
     qzString text = "\na\n\nb";
     EXPECT_EQ(qzRegEx("^", qzREGEX_NEWLINE).Replace(&text, ">"), 4);
     EXPECT_EQ(Text(text), ">\n>a\n>\n>b");
 
     text = "\na";
     EXPECT_EQ(qzRegEx("^").Replace(&text, ">"), 1);
+
+    text = "a\na\nba";
+    EXPECT_EQ(qzRegEx("^a\n?", qzREGEX_NEWLINE).Replace(&text, ">"), 2);
+    EXPECT_EQ(Text(text), ">>ba");
+    text = "aa";
+    EXPECT_EQ(qzRegEx("^a", qzREGEX_NEWLINE).Replace(&text, ">"), 1);
 }
 
 TEST(RegEx, AnInvalidPatternIsLoggedOnceAndDisablesTheObject) {

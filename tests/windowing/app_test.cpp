@@ -274,4 +274,35 @@ TEST(EventLoop, NestsAndReturnsItsExitCode) {
     EXPECT_EQ(qzEventLoop::GetActive(), nullptr);
 }
 
+bool IsQuitWaiting() {
+    MSG message;
+    return ::PeekMessageA(&message, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE);
+}
+
+TEST(EventLoop, PassesOnAQuitThatItDidNotAskFor) {
+    qzEventLoop outer, inner;
+    int innerResult = -1;
+    const auto runInner = [&](Action quit) {
+        return [&, quit] {
+            quit();
+            innerResult = inner.Run();
+            if (!IsQuitWaiting()) // else the loops around it would wait for ever
+                outer.Exit(-2);
+        };
+    };
+
+    Later foreign(runInner([] { ::PostQuitMessage(6); }));
+    foreign.Post();
+    EXPECT_EQ(outer.Run(), 0);
+    EXPECT_EQ(innerResult, 0);
+    ASSERT_TRUE(IsQuitWaiting());
+    EXPECT_EQ(qzTheApp->MainLoop(), 6);
+
+    Later outers(runInner([&] { outer.Exit(8); }));
+    outers.Post();
+    EXPECT_EQ(outer.Run(), 8);
+    EXPECT_EQ(innerResult, 0);
+    EXPECT_FALSE(IsQuitWaiting());
+}
+
 } // namespace

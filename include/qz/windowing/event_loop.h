@@ -13,10 +13,12 @@ public:
     qzEventLoop& operator=(const qzEventLoop&) = delete;
     virtual ~qzEventLoop() = default;
 
-    /// Returns the code given to Exit(), or 0 after another quit message; -1 at once if the loop
-    /// is running already.
+    /// Returns the code given to Exit(), or 0 after another quit message, which it posts again
+    /// on its way out so that the loops around it end too; -1 at once if the loop is running
+    /// already.
     virtual int Run();
-    /// Posts the quit message, which ends the innermost loop. Ignored unless this one is running.
+    /// Posts the quit message, which ends the innermost loop and, from there, every loop up to
+    /// this one. Ignored unless this one is running.
     virtual void Exit(int exitCode = 0);
     /// Whether a message is waiting.
     virtual bool Pending() const;
