@@ -143,6 +143,21 @@ TEST(ArrayString, AutomaticSortingSurvivesCopiesAndIgnoresSort) {
     EXPECT_EQ(copy.Index("C", false), qzNOT_FOUND);
 }
 
+TEST(ArrayString, CopyAddsToTheStringsHeld) {
+    qzArrayString many;
+    for (unsigned length = 1; length <= 17; ++length)
+        many.Add(qzString('m', length));
+    for (const qzArrayString& source : {qzArrayString{"s"}, many}) {
+        qzArrayString array = {"a", "b"};
+        array.Copy(source);
+        SCOPED_TRACE(source.GetCount());
+        ASSERT_EQ(array.GetCount(), 2 + source.GetCount());
+        const Texts texts = TextsOf(array);
+        EXPECT_EQ(Texts(texts.begin(), texts.begin() + 2), (Texts{"a", "b"}));
+        EXPECT_EQ(texts.back(), Text(source.Last()));
+    }
+}
+
 TEST(ArrayString, SearchesSortsAndCompares) {
     qzArrayString array = {"x", "\xE9", "Bb", "x"};
     const qzArrayString original = array;
