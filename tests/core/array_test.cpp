@@ -92,6 +92,21 @@ TEST(Array, GrowsByHalvesUpToALimit) {
     copy.Alloc(50);
     EXPECT_EQ(copy.GetCapacity(), 50u);
     EXPECT_TRUE(copy.IsEmpty());
+    copy = std::as_const(copy);
+    EXPECT_EQ(copy.GetCapacity(), 50u);
+    copy.Grow(0);
+    EXPECT_EQ(copy.GetCapacity(), 50u);
+
+    // Asking for no room grows an array that has none left, but not a string array.
+    qzArrayInt full;
+    full.Grow(0);
+    EXPECT_EQ(full.GetCapacity(), 16u);
+    full.Add(7, 16);
+    full.Grow(0);
+    EXPECT_EQ(full.GetCapacity(), 24u);
+    qzArrayString strings;
+    strings.Grow(0);
+    EXPECT_EQ(strings.GetCapacity(), 0u);
 }
 
 TEST(Array, SortsAndBisects) {
