@@ -73,8 +73,8 @@ void qzArrayStorage::ShrinkBlock(size_t itemSize) {
         SetCapacity(m_count, itemSize);
 }
 
-bool qzArrayStorage::GrowBlock(unsigned extra, size_t itemSize) {
-    if (extra <= m_capacity - m_count)
+bool qzArrayStorage::GrowBlock(unsigned extra, size_t itemSize, bool whenFull) {
+    if (extra <= m_capacity - m_count && !(whenFull && m_count == m_capacity))
         return true;
     const unsigned step = std::max(GrowthStep(m_capacity), extra);
     const qzUint64 capacity = qzUint64{m_capacity} + step;

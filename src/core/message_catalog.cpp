@@ -10,8 +10,11 @@
 #include "core/byte_reader.h"
 #include "core/checked_size.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -40,6 +43,45 @@ qzString qzCatalogSearchPath(const qzString& language) {
     if (const char* const prefix = std::getenv("LC_PATH"))
         path << qzCatalogSubdirs(prefix, language);
     return path << qzCatalogSubdirs(".", language);
+}
+
+/// What a printf format asks of its arguments, one letter per conversion, so that a
+/// translation can be checked against its source: conversions of one kind of argument share a
+/// letter, and '*' widths and length modifiers are kept as written.
+std::string ArgumentsOf(const char* format) {
+    constexpr std::string_view kFlags = "-+ #0";
+    constexpr std::string_view kLengths = "hlLIqjztw";
+    constexpr std::string_view kIntegers = "diouxXc";
+    constexpr std::string_view kFloats = "eEfFgGaA";
+    std::string arguments;
+    for (const char* at = std::strchr(format, '%'); at; at = std::strchr(at, '%')) {
+        if (*++at == '%') {
+            ++at;
+            continue;
+        }
+        while (*at && kFlags.find(*at) != std::string_view::npos)
+            ++at;
+        for (; *at == '*' || *at == '.' || std::isdigit(static_cast<unsigned char>(*at)); ++at) {
+            if (*at == '*')
+                arguments += '*';
+        }
+        // Digits here belong to lengths such as I64.
+        for (; *at && (kLengths.find(*at) != std::string_view::npos ||
+                       std::isdigit(static_cast<unsigned char>(*at)));
+             ++at)
+            arguments += *at;
+        if (!*at) // a lone '%' at the end takes no argument
+            break;
+        const char conversion = *at++;
+        if (kIntegers.find(conversion) != std::string_view::npos)
+            arguments += 'i';
+        else if (kFloats.find(conversion) != std::string_view::npos)
+            arguments += 'f';
+        else
+            arguments += conversion;
+        arguments += ' ';
+    }
+    return arguments;
 }
 
 /// Empty if there is no such file.
@@ -142,14 +184,17 @@ void qzMsgCatalogFile::FillMessages(qzMessagesHash& messages, bool convertEncodi
     qzCSConv declared(charset);
     const qzMBConv& input = charset.IsEmpty() ? *qzConvCurrent : declared;
     for (const Entry& entry : m_entries) {
-        if (!convertEncoding || !*entry.translation) {
-            messages[entry.source] = entry.translation;
-            continue;
+        qzString translation = entry.translation;
+        if (convertEncoding && !translation.IsEmpty()) {
+            // What cannot be converted is better shown untranslated than not at all.
+            translation = qzString(input.cMB2WC(entry.translation).data(), qzConvLocal);
+            if (translation.IsEmpty())
+                continue;
         }
-        // What cannot be converted is better shown untranslated than not at all.
-        const qzString converted(input.cMB2WC(entry.translation).data(), qzConvLocal);
-        if (!converted.IsEmpty())
-            messages[entry.source] = converted;
+        // Texts are used as printf formats: a translation that asks for other arguments than
+        // its source would make the formatting read what the caller never passed.
+        if (ArgumentsOf(translation) == ArgumentsOf(entry.source))
+            messages[entry.source] = translation;
     }
 }
 

@@ -72,8 +72,9 @@ unsigned qzArrayString::Add(const qzString& text, unsigned copies) {
 void qzArrayString::Copy(const qzArrayString& other) {
     if (&other == this)
         return;
+    // Reserving must not empty this array, as Alloc() would: the strings are added to it.
     if (other.m_count > kReserveThreshold)
-        Alloc(other.m_count);
+        Grow(other.m_count);
     for (const qzString& text : other)
         Add(text);
 }

@@ -92,6 +92,21 @@ TEST(Array, GrowsByHalvesUpToALimit) {
     copy.Alloc(50);
     EXPECT_EQ(copy.GetCapacity(), 50u);
     EXPECT_TRUE(copy.IsEmpty());
+    copy = std::as_const(copy);
+    EXPECT_EQ(copy.GetCapacity(), 50u);
+    copy.Grow(0);
+    EXPECT_EQ(copy.GetCapacity(), 50u);
+
+    // Asking for no room grows an array that has none left, but not a string array.
+    qzArrayInt full;
+    full.Grow(0);
+    EXPECT_EQ(full.GetCapacity(), 16u);
+    full.Add(7, 16);
+    full.Grow(0);
+    EXPECT_EQ(full.GetCapacity(), 24u);
+    qzArrayString strings;
+    strings.Grow(0);
+    EXPECT_EQ(strings.GetCapacity(), 0u);
 }
 
 TEST(Array, SortsAndBisects) {
@@ -141,6 +156,21 @@ TEST(ArrayString, AutomaticSortingSurvivesCopiesAndIgnoresSort) {
     EXPECT_EQ(TextsOf(copy), (Texts{"a", "b", "c", "d"}));
     EXPECT_EQ(copy.Index("c"), 2);
     EXPECT_EQ(copy.Index("C", false), qzNOT_FOUND);
+}
+
+TEST(ArrayString, CopyAddsToTheStringsHeld) {
+    qzArrayString many;
+    for (unsigned length = 1; length <= 17; ++length)
+        many.Add(qzString('m', length));
+    for (const qzArrayString& source : {qzArrayString{"s"}, many}) {
+        qzArrayString array = {"a", "b"};
+        array.Copy(source);
+        SCOPED_TRACE(source.GetCount());
+        ASSERT_EQ(array.GetCount(), 2 + source.GetCount());
+        const Texts texts = TextsOf(array);
+        EXPECT_EQ(Texts(texts.begin(), texts.begin() + 2), (Texts{"a", "b"}));
+        EXPECT_EQ(texts.back(), Text(source.Last()));
+    }
 }
 
 TEST(ArrayString, SearchesSortsAndCompares) {

@@ -86,6 +86,48 @@ TEST_F(Locale, ATranslationThatCannotBeConvertedIsLeftOut) {
     EXPECT_STREQ(qzTranslate("file"), "Datei");
 }
 
+TEST_F(Locale, ATranslationMustAskForTheArgumentsOfItsSource) {
+    struct Entry {
+        const char* source;
+        const char* translation;
+        bool kept;
+    };
+    const Entry entries[] = {
+        {"%s of %d", "%s von %d", true},
+        {"%d%%", "%d %%", true},
+        {"%-5.2f", "%.1e", true},
+        {"%*s|%I64d", "%*s: %I64d", true},
+        {"%s", "%s %s", false},
+        {"%ld", "%s", false},
+        {"Done", "Fertig %n", false},
+        {"%s!", "%d!", false},
+        {"%*d", "%d", false},
+        {"%c", "%p", false},
+    };
+    std::string messages;
+    for (const Entry& entry : entries)
+        messages +=
+            std::string("msgid \"") + entry.source + "\"\nmsgstr \"" + entry.translation + "\"\n\n";
+    m_folder.Write("qzstd.mo", Compile(messages));
+
+    qzLocale locale;
+    ASSERT_TRUE(locale.Init("German", "de", "C"));
+    for (const Entry& entry : entries)
+        EXPECT_STREQ(qzTranslate(entry.source), entry.kept ? entry.translation : entry.source);
+
+    // What counts is the text after conversion, which turns a full-width percent sign into '%'.
+    const std::string fullWidthPercent = "\xEF\xBC\x85";
+    m_folder.Write("qzstd.mo", Compile(std::string(kMessages) + "msgid \"Close\"\nmsgstr \"" +
+                                       fullWidthPercent + "s\"\nmsgid \"%d\"\nmsgstr \"" +
+                                       fullWidthPercent + "d\"\n"));
+    qzLocale converting;
+    ASSERT_TRUE(converting.Init("German", "de", "C", true, true));
+    EXPECT_STREQ(qzTranslate("Close"), "Close");
+    const char* const number = "%d";
+    EXPECT_STREQ(qzTranslate(number), "%d");
+    EXPECT_NE(qzTranslate(number), number); // a translation that asks for the same is kept
+}
+
 TEST_F(Locale, DamagedCataloguesAreRefused) {
     const std::string good = Compile(kMessages);
     const auto patched = [&](size_t offset) {

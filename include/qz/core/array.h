@@ -37,7 +37,8 @@ protected:
     void CopyBlock(const qzArrayStorage& other, size_t itemSize);
     void AllocBlock(unsigned capacity, size_t itemSize);
     void ShrinkBlock(size_t itemSize);
-    bool GrowBlock(unsigned extra, size_t itemSize);
+    /// With `whenFull`, a block without free room grows by a step even when none is asked for.
+    bool GrowBlock(unsigned extra, size_t itemSize, bool whenFull = false);
     /// Inserts `count` items that the caller has to fill; false if nothing was inserted.
     bool OpenGap(unsigned index, unsigned count, size_t itemSize);
     void CloseGap(unsigned index, unsigned count, size_t itemSize);
@@ -98,8 +99,16 @@ public:
     }
     qzArray(const qzArray& other) : qzArrayStorage() { CopyBlock(other, sizeof(T)); }
     qzArray(qzArray&& other) noexcept { SwapBlock(other); }
-    qzArray& operator=(qzArray other) {
-        SwapBlock(other);
+    qzArray& operator=(const qzArray& other) {
+        if (this != &other) {
+            qzArray copy(other);
+            SwapBlock(copy);
+        }
+        return *this;
+    }
+    qzArray& operator=(qzArray&& other) noexcept {
+        qzArray moved(static_cast<qzArray&&>(other));
+        SwapBlock(moved);
         return *this;
     }
     ~qzArray() { static_assert(std::is_trivially_copyable_v<T>, "use qzObjectArray"); }
@@ -122,8 +131,8 @@ public:
     void Clear() { FreeBlock(); }
     /// *Empties* the array and reserves room for `count` items.
     void Alloc(unsigned count) { AllocBlock(count, sizeof(T)); }
-    /// Reserves room for `count` more items.
-    void Grow(unsigned count) { GrowBlock(count, sizeof(T)); }
+    /// Reserves room for `count` more items; an array without free room grows even for none.
+    void Grow(unsigned count) { GrowBlock(count, sizeof(T), true); }
     void Shrink() { ShrinkBlock(sizeof(T)); }
 
     void Add(T item, unsigned copies = 1) {

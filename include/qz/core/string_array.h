@@ -50,7 +50,7 @@ public:
 
     /// Returns the position of the first copy.
     unsigned Add(const qzString& text, unsigned copies = 1);
-    /// Adds every string of `other`. More than 16 of them first empty this array, as Alloc() does.
+    /// Adds every string of `other` after those already held.
     void Copy(const qzArrayString& other);
     /// Pays no heed to automatic sorting.
     void Insert(const qzString& text, unsigned index, unsigned copies = 1);
