@@ -6,6 +6,7 @@
 #include <qz/windowing/system_settings.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -80,7 +81,8 @@ void qzGridCellStringRenderer::DrawConfined(const qzGrid& grid, const qzGridCell
 // Draws what lies in the neighbours, each in its own selection colours. True if the text is too
 // wide and nothing is in its way, so that it has to start at the left.
 bool qzGridCellStringRenderer::DrawOverflow(qzGrid& grid, qzGridCellAttr& attr, qzDC& dc,
-                                            const qzRect& rect, int row, int col) {
+                                            const qzRect& rect, int row, int col,
+                                            const qzString& text) {
     const int wanted = GetBestSize(grid, attr, dc, row, col).width;
     if (wanted <= rect.width || !grid.GetTable())
         return false;
@@ -95,7 +97,6 @@ bool qzGridCellStringRenderer::DrawOverflow(qzGrid& grid, qzGridCellAttr& attr, 
            AreCellsEmpty(grid, row, spanRows, end))
         area.width += grid.GetColSize(end++);
 
-    const qzString text = grid.GetCellValue(row, col);
     for (int next = first; next < end; ++next) {
         dc.DestroyClippingRegion();
         dc.SetClippingRegion(grid.GetColLeft(next), area.y, grid.GetColSize(next), area.height);
@@ -110,17 +111,23 @@ void qzGridCellStringRenderer::Draw(qzGrid& grid, qzGridCellAttr& attr, qzDC& dc
     FillBackground(grid, attr, dc, rect, isSelected);
     Alignment alignment(attr);
     qzRect area = TextArea(rect);
-    if (attr.GetOverflow() && DrawOverflow(grid, attr, dc, rect, row, col)) {
+    const qzString text = grid.GetCellValue(row, col);
+    const DrawnCell drawn{&grid, row, col, &text};
+    const DrawnCell* const outer = std::exchange(m_drawn, &drawn);
+    const bool spills = attr.GetOverflow() && DrawOverflow(grid, attr, dc, rect, row, col, text);
+    m_drawn = outer;
+    if (spills) {
         alignment.horizontal = qzALIGN_LEFT;
         ++area.width;
     }
     SetTextColoursAndFont(grid, attr, dc, isSelected);
-    qzGrid::DrawTextRectangle(dc, grid.GetCellValue(row, col), area, alignment.horizontal,
-                              alignment.vertical);
+    qzGrid::DrawTextRectangle(dc, text, area, alignment.horizontal, alignment.vertical);
 }
 
 qzSize qzGridCellStringRenderer::GetBestSize(qzGrid& grid, qzGridCellAttr& attr, qzDC& dc, int row,
                                              int col) {
+    if (m_drawn && m_drawn->grid == &grid && m_drawn->row == row && m_drawn->col == col)
+        return DoGetBestSize(attr, dc, *m_drawn->value);
     return DoGetBestSize(attr, dc, grid.GetCellValue(row, col));
 }
 

@@ -120,8 +120,10 @@ void qzGrid::BindTable(qzGridTableBase* table, int numRows, int numCols,
     m_table = table;
     m_selection = std::make_unique<qzGridSelection>(this, mode);
     m_table->SetView(this);
-    CalcDimensions();
-    Refresh();
+    if (m_batchCount == 0) {
+        CalcDimensions();
+        Refresh();
+    }
 }
 
 int qzGrid::GetNumberRows() const {

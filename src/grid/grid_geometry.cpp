@@ -235,6 +235,10 @@ void qzGrid::CalcDimensions() {
 }
 
 void qzGrid::CalcWindowSizes() {
+    m_rowLabelWin->Show(m_rowLabelWidth > 0);
+    m_colLabelWin->Show(m_colLabelHeight > 0);
+    m_cornerLabelWin->Show(m_rowLabelWidth > 0 && m_colLabelHeight > 0);
+
     const qzSize client = GetClientSize();
     const int width = std::max(client.width - m_rowLabelWidth, 0);
     const int height = std::max(client.height - m_colLabelHeight, 0);

@@ -101,10 +101,15 @@ void qzGrid::SetColMinimalAcceptableWidth(int width) {
 }
 
 void qzGrid::SetDefaultLineSize(Axis& axis, int size, bool resizeExisting) {
+    const int old = axis.GetDefaultSize();
     axis.SetDefaultSize(std::max({size, Axis::MinimalAcceptableSize(axis), 0}));
+    // Lines of their own size keep it, unless they are all to be reset.
+    const bool hadOwnSizes = axis.HasOwnSizes();
+    const bool resized = (resizeExisting && hadOwnSizes) ||
+                         ((resizeExisting || !hadOwnSizes) && axis.GetDefaultSize() != old);
     if (resizeExisting)
         axis.DropOwnSizes();
-    if (m_batchCount == 0)
+    if (resized && m_batchCount == 0)
         CalcDimensions();
 }
 
@@ -136,9 +141,8 @@ void qzGrid::SetLabelSize(int& size, int newSize) {
     if (newSize == size)
         return;
     size = newSize;
-    m_rowLabelWin->Show(m_rowLabelWidth > 0);
-    m_colLabelWin->Show(m_colLabelHeight > 0);
-    m_cornerLabelWin->Show(m_rowLabelWidth > 0 && m_colLabelHeight > 0);
+    if (m_batchCount > 0)
+        return;
     CalcDimensions();
     qzWindow::Refresh();
 }

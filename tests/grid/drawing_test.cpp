@@ -2,6 +2,9 @@
 
 #include "support/surface.h"
 
+#include <map>
+#include <utility>
+
 namespace qz::test {
 namespace {
 
@@ -117,6 +120,39 @@ TEST_F(GridDrawing, TheEndOfAHugeTableIsReachedWithoutVisitingTheRest) {
     EXPECT_EQ(InkOf(*grid, kRows - 2, 0).width, 0);
     EXPECT_TRUE(EqualsFullRepaint(grid));
     EXPECT_LT(table->reads, 10000);
+}
+
+TEST_F(GridDrawing, APaintAsksForEachCellsValueOnce) {
+    // Long texts in the even columns spill into the empty odd ones; the short ones fit.
+    struct Table : qzGridTableBase {
+        int GetNumberRows() override { return 30; }
+        int GetNumberCols() override { return 8; }
+        bool IsEmptyCell(int row, int col) override { return Text(row, col).IsEmpty(); }
+        qzString GetValue(int row, int col) override {
+            ++asked[{row, col}];
+            return Text(row, col);
+        }
+        void SetValue(int, int, const qzString&) override {}
+        static qzString Text(int row, int col) {
+            return col % 2 ? qzString() : row % 3 ? qzString("short") : qzString('w', 40);
+        }
+        std::map<std::pair<int, int>, int> asked;
+    };
+    auto* table = new Table;
+    MakeGrid(table);
+    table->asked.clear();
+    grid->Refresh();
+    grid->GetGridWindow()->Update();
+
+    int painted = 0;
+    for (int row = 0; row < table->GetNumberRows(); ++row)
+        for (int col = 0; col < table->GetNumberCols(); ++col) {
+            const int asked = table->asked[{row, col}];
+            EXPECT_EQ(asked, grid->IsVisible(row, col, false) ? 1 : 0) << row << ',' << col;
+            painted += asked;
+        }
+    EXPECT_GT(painted, 20);
+    EXPECT_GT(InkOf(*grid, 0, 1).width, 0);
 }
 
 TEST_F(GridDrawing, WithoutATableThereIsNothingToAskOrToFrame) {
