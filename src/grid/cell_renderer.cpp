@@ -5,6 +5,8 @@
 #include <qz/grid/grid.h>
 #include <qz/windowing/system_settings.h>
 
+#include "grid/drawing_tools.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -27,8 +29,8 @@ void FillBackground(const qzGrid& grid, const qzGridCellAttr& attr, qzDC& dc, co
     if (!grid.IsEnabled())
         colour = qzSystemSettings::GetColour(qzSYS_COLOUR_BUTTON_FACE);
     dc.SetBackgroundMode(qzSOLID);
-    dc.SetBrush(qzBrush(colour, qzSOLID));
-    dc.SetPen(*qzTRANSPARENT_PEN);
+    qz::UseBrush(dc, qzBrush(colour, qzSOLID));
+    qz::UsePen(dc, *qzTRANSPARENT_PEN);
     dc.DrawRectangle(rect);
 }
 
@@ -55,12 +57,12 @@ void qzGridCellStringRenderer::SetTextColoursAndFont(const qzGrid& grid, const q
     dc.SetBackgroundMode(qzTRANSPARENT);
     dc.SetTextBackground(isSelected ? grid.GetSelectionBackground() : attr.GetBackgroundColour());
     dc.SetTextForeground(isSelected ? grid.GetSelectionForeground() : attr.GetTextColour());
-    dc.SetFont(attr.GetFont());
+    qz::UseFont(dc, attr.GetFont());
 }
 
 qzSize qzGridCellStringRenderer::DoGetBestSize(const qzGridCellAttr& attr, qzDC& dc,
                                                const qzString& text) const {
-    dc.SetFont(attr.GetFont());
+    qz::UseFont(dc, attr.GetFont());
     qzSize best;
     for (const qzString& line : qzStringTokenize(text, "\n")) {
         const qzSize size = dc.GetTextExtent(line);
@@ -139,7 +141,7 @@ qzArrayString qzGridCellAutoWrapStringRenderer::GetTextLines(const qzGrid& grid,
                                                              const qzGridCellAttr& attr,
                                                              const qzRect& rect, int row,
                                                              int col) const {
-    dc.SetFont(attr.GetFont());
+    qz::UseFont(dc, attr.GetFont());
     qzArrayString lines{qzString()};
     int lineWidth = 0;
     for (const qzString& token : qzStringTokenize(grid.GetCellValue(row, col))) {

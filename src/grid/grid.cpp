@@ -115,15 +115,14 @@ bool qzGrid::SetTable(qzGridTableBase* table, bool takeOwnership, qzGridSelectio
 
 void qzGrid::BindTable(qzGridTableBase* table, int numRows, int numCols,
                        qzGridSelectionModes mode) {
+    // Laid out and painted as a batch would be, once, and not at all inside one.
+    BeginBatch();
     m_rows->Shift(0, std::max(numRows, 0));
     m_cols->Shift(0, std::max(numCols, 0));
     m_table = table;
     m_selection = std::make_unique<qzGridSelection>(this, mode);
     m_table->SetView(this);
-    if (m_batchCount == 0) {
-        CalcDimensions();
-        Refresh();
-    }
+    EndBatch();
 }
 
 int qzGrid::GetNumberRows() const {

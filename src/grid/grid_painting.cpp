@@ -3,6 +3,7 @@
 #include <qz/graphics/window_dc.h>
 
 #include "grid/counted.h"
+#include "grid/drawing_tools.h"
 #include "grid/grid_axis.h"
 
 #include <set>
@@ -306,7 +307,7 @@ void qzGrid::DrawLabel(qzDC& dc, const Axis& axis, int line) {
 
     dc.SetBackgroundMode(qzTRANSPARENT);
     dc.SetTextForeground(m_labelTextColour);
-    dc.SetFont(m_labelFont);
+    qz::UseFont(dc, m_labelFont);
     rect.Deflate(kLabelMargin);
     if (axis.IsRows())
         DrawTextRectangle(dc, GetRowLabelValue(line), rect, m_rowLabelHorizAlign,

@@ -177,6 +177,9 @@ public:
 
     /// Brings the scroll bars and the child windows into line with the geometry.
     void CalcDimensions();
+    /// Leaves a scroll bar alone when it has these values already, which Windows would redraw.
+    void SetScrollbar(int orientation, int position, int thumbSize, int range,
+                      bool refresh = true) override;
     void CalcWindowSizes();
 
     /// Makes the cell cover its neighbours, as far as the grid reaches. Spans in the way are
@@ -464,6 +467,17 @@ private:
     Block IncludeSpans(const Block& block) const;
     qzSize GetContentSize() const;
     void UpdateScrollbars();
+    struct ScrollbarValues {
+        int position;
+        int thumbSize;
+        int range;
+        bool operator==(const ScrollbarValues& other) const {
+            return position == other.position && thumbSize == other.thumbSize &&
+                   range == other.range;
+        }
+    };
+    ScrollbarValues GetScrollbarValues(int orientation) const;
+    void CalcDimensionsDrawingScrollbarsOnce();
 
     // grid_sizing.cpp
     void SetDefaultLineSize(Axis& axis, int size, bool resizeExisting);
