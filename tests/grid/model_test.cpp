@@ -387,6 +387,26 @@ TEST_F(GridLayout, OutsideABatchOnlyAChangeOfLayoutIsLaidOut) {
     EXPECT_GT(CountWaitingToPaint(), 0);
 }
 
+// The grid lays out with drawing turned off, so that Windows draws each scroll bar once.
+TEST_F(GridLayout, ScrollBarsThatABatchBringsOrChangesAreDrawn) {
+    grid->DeleteRows(3, 37);
+    grid->DeleteCols(3, 5);
+    Settle();
+    ASSERT_EQ(NativeStyle(grid) & (WS_HSCROLL | WS_VSCROLL), 0u);
+
+    grid->BeginBatch();
+    grid->AppendRows(50);
+    grid->AppendCols(10);
+    grid->EndBatch();
+    ASSERT_EQ(NativeStyle(grid) & (WS_HSCROLL | WS_VSCROLL), DWORD(WS_HSCROLL | WS_VSCROLL));
+    EXPECT_TRUE(EqualsFullRepaint(panel));
+
+    grid->BeginBatch();
+    grid->SetDefaultRowSize(60, true);
+    grid->EndBatch();
+    EXPECT_TRUE(EqualsFullRepaint(panel));
+}
+
 TEST_F(GridModel, AQueuedEventKeepsItsCell) {
     MakeGrid(1, 1);
     EventRecorder events(grid, {qzEVT_GRID_EDITOR_CREATED, qzEVT_GRID_CELL_CHANGE});
