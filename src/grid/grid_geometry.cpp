@@ -6,6 +6,8 @@
 #include "grid/grid_axis.h"
 #include "windowing/window_watch.h"
 
+#include <utility>
+
 using qz::kGridScrollUnit;
 
 namespace {
@@ -266,9 +268,15 @@ void qzGrid::CalcDimensions() {
 }
 
 void qzGrid::CalcWindowSizes() {
-    m_rowLabelWin->Show(m_rowLabelWidth > 0);
-    m_colLabelWin->Show(m_colLabelHeight > 0);
-    m_cornerLabelWin->Show(m_rowLabelWidth > 0 && m_colLabelHeight > 0);
+    // Only labels that go or come back show or hide their windows; what the application hid stays.
+    const bool rows = std::exchange(m_rowLabelsToShow, false);
+    const bool cols = std::exchange(m_colLabelsToShow, false);
+    if (rows)
+        m_rowLabelWin->Show(m_rowLabelWidth > 0);
+    if (cols)
+        m_colLabelWin->Show(m_colLabelHeight > 0);
+    if (rows || cols)
+        m_cornerLabelWin->Show(m_rowLabelWidth > 0 && m_colLabelHeight > 0);
 
     const qzSize client = GetClientSize();
     const int width = std::max(client.width - m_rowLabelWidth, 0);

@@ -129,17 +129,18 @@ void qzGrid::SetMargins(int extraWidth, int extraHeight) {
 }
 
 void qzGrid::SetRowLabelSize(int width) {
-    SetLabelSize(m_rowLabelWidth, width);
+    SetLabelSize(m_rowLabelWidth, width, m_rowLabelsToShow);
 }
 
 void qzGrid::SetColLabelSize(int height) {
-    SetLabelSize(m_colLabelHeight, height);
+    SetLabelSize(m_colLabelHeight, height, m_colLabelsToShow);
 }
 
-void qzGrid::SetLabelSize(int& size, int newSize) {
+void qzGrid::SetLabelSize(int& size, int newSize, bool& toShow) {
     newSize = std::max(newSize, 0);
     if (newSize == size)
         return;
+    toShow = toShow || (size == 0) != (newSize == 0);
     size = newSize;
     if (m_batchCount > 0)
         return;

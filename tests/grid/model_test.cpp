@@ -387,6 +387,32 @@ TEST_F(GridLayout, OutsideABatchOnlyAChangeOfLayoutIsLaidOut) {
     EXPECT_GT(CountWaitingToPaint(), 0);
 }
 
+// A label window goes or comes back with its label size, and is left as it is at other layouts.
+TEST_F(GridLayout, OnlyALabelSizeShowsOrHidesTheLabelWindows) {
+    const HWND rowLabels = grid->GetRowLabelWindow()->GetHWND();
+    const HWND corner = grid->GetCornerLabelWindow()->GetHWND();
+    grid->GetRowLabelWindow()->Hide();
+    grid->SetSize(qzSize(360, 200));
+    grid->SetColLabelSize(40);
+    Settle();
+    EXPECT_FALSE(::IsWindowVisible(rowLabels));
+    EXPECT_TRUE(::IsWindowVisible(corner));
+
+    grid->BeginBatch();
+    grid->SetRowLabelSize(0);
+    grid->SetRowLabelSize(50);
+    EXPECT_FALSE(::IsWindowVisible(rowLabels));
+    grid->EndBatch();
+    Settle();
+    EXPECT_TRUE(::IsWindowVisible(rowLabels));
+    EXPECT_EQ(NativeRect(grid->GetRowLabelWindow()).width, 50);
+
+    grid->SetRowLabelSize(0);
+    Settle();
+    EXPECT_FALSE(::IsWindowVisible(rowLabels));
+    EXPECT_FALSE(::IsWindowVisible(corner));
+}
+
 // The grid lays out with drawing turned off, so that Windows draws each scroll bar once.
 TEST_F(GridLayout, ScrollBarsThatABatchBringsOrChangesAreDrawn) {
     grid->DeleteRows(3, 37);

@@ -482,7 +482,7 @@ private:
     // grid_sizing.cpp
     void SetDefaultLineSize(Axis& axis, int size, bool resizeExisting);
     void SetLineSize(Axis& axis, int line, int size);
-    void SetLabelSize(int& size, int newSize);
+    void SetLabelSize(int& size, int newSize, bool& toShow);
     int MeasureLine(const Axis& axis, int line);
     void AutoSizeLine(Axis& axis, int line, bool setAsMin);
     int SetOrCalcSizes(Axis& axis, bool calcOnly, bool setAsMin);
@@ -588,6 +588,9 @@ private:
     int m_extraWidth = 0;
     int m_extraHeight = 0;
     bool m_inCalcDimensions = false;
+    /// A label size has gone to or come back from 0 since its windows were last shown or hidden.
+    bool m_rowLabelsToShow = false;
+    bool m_colLabelsToShow = false;
     int m_batchCount = 0;
 
     qzColour m_labelBackgroundColour;
