@@ -1,7 +1,6 @@
 #include <qz/grid/grid.h>
 
 #include <qz/controls/control.h>
-#include <qz/win32.h>
 
 #include "grid/grid_axis.h"
 #include "windowing/window_watch.h"
@@ -225,26 +224,6 @@ void qzGrid::SetScrollbar(int orientation, int position, int thumbSize, int rang
     if (GetScrollbarValues(orientation) == ScrollbarValues{position, thumbSize, range})
         return;
     qzScrolledWindow::SetScrollbar(orientation, position, thumbSize, range, refresh);
-}
-
-// A layout may set a scroll bar several times, and Windows draws the bar each time, and the whole
-// frame when one comes or goes. Here nothing is drawn meanwhile, and all is drawn once afterwards.
-void qzGrid::CalcDimensionsDrawingScrollbarsOnce() {
-    const HWND hwnd = GetHWND();
-    if (!hwnd || !::IsWindowVisible(hwnd)) {
-        CalcDimensions();
-        return;
-    }
-
-    const qz::WindowWatch self(this);
-    ::SendMessageA(hwnd, WM_SETREDRAW, FALSE, 0);
-    CalcDimensions();
-    if (!self)
-        return;
-    ::SendMessageA(hwnd, WM_SETREDRAW, TRUE, 0);
-    // Turning drawing off has also dropped what was waiting to be painted.
-    ::RedrawWindow(hwnd, nullptr, nullptr,
-                   RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
 }
 
 void qzGrid::CalcDimensions() {

@@ -4,6 +4,7 @@
 #include <qz/grid/grid.h>
 
 #include "windowing/window_private.h"
+#include "windowing/window_watch.h"
 
 QZ_DYNAMIC_CLASS(qzGridRowLabelWindow, qzWindow)
 QZ_DYNAMIC_CLASS(qzGridColLabelWindow, qzWindow)
@@ -141,3 +142,23 @@ void qzGridWindow::OnPaint(qzPaintEvent&) {
 
 // Painting covers every pixel.
 void qzGridWindow::OnEraseBackground(qzEraseEvent&) {}
+
+// A layout may set a scroll bar several times, and Windows draws the bar each time, and the whole
+// frame when one comes or goes. Here nothing is drawn meanwhile, and all is drawn once afterwards.
+void qzGrid::CalcDimensionsDrawingScrollbarsOnce() {
+    const HWND hwnd = GetHWND();
+    if (!hwnd || !::IsWindowVisible(hwnd)) {
+        CalcDimensions();
+        return;
+    }
+
+    const qz::WindowWatch self(this);
+    ::SendMessageA(hwnd, WM_SETREDRAW, FALSE, 0);
+    CalcDimensions();
+    if (!self)
+        return;
+    ::SendMessageA(hwnd, WM_SETREDRAW, TRUE, 0);
+    // Turning drawing off has also dropped what was waiting to be painted.
+    ::RedrawWindow(hwnd, nullptr, nullptr,
+                   RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+}
