@@ -77,12 +77,16 @@ void qzGrid::CreateChildWindows() {
         return;
     }
 
-    const qzPoint& pos = qzDefaultPosition;
-    const qzSize& size = qzDefaultSize;
-    m_cornerLabelWin = new qzGridCornerLabelWindow(this, qzID_ANY, pos, size);
-    m_rowLabelWin = new qzGridRowLabelWindow(this, qzID_ANY, pos, size);
-    m_colLabelWin = new qzGridColLabelWindow(this, qzID_ANY, pos, size);
-    m_gridWin = new qzGridWindow(this, m_rowLabelWin, m_colLabelWin, qzID_ANY, pos, size);
+    // Made in their places, which saves Windows moving each of them once more.
+    const ChildPlaces at = GetChildPlaces();
+    m_cornerLabelWin =
+        new qzGridCornerLabelWindow(this, qzID_ANY, at.corner.GetPosition(), at.corner.GetSize());
+    m_rowLabelWin = new qzGridRowLabelWindow(this, qzID_ANY, at.rowLabels.GetPosition(),
+                                             at.rowLabels.GetSize());
+    m_colLabelWin = new qzGridColLabelWindow(this, qzID_ANY, at.colLabels.GetPosition(),
+                                             at.colLabels.GetSize());
+    m_gridWin = new qzGridWindow(this, m_rowLabelWin, m_colLabelWin, qzID_ANY,
+                                 at.cells.GetPosition(), at.cells.GetSize());
 }
 
 void qzGrid::Init() {

@@ -6,6 +6,8 @@
 #include "windowing/window_private.h"
 #include "windowing/window_watch.h"
 
+#include <cstdlib>
+
 QZ_DYNAMIC_CLASS(qzGridRowLabelWindow, qzWindow)
 QZ_DYNAMIC_CLASS(qzGridColLabelWindow, qzWindow)
 QZ_DYNAMIC_CLASS(qzGridCornerLabelWindow, qzWindow)
@@ -117,12 +119,28 @@ qzGridWindow::qzGridWindow(qzGrid* owner, qzGridRowLabelWindow* rowLabelWin,
     SetBackgroundColour(qzColour("WHITE"));
 }
 
+namespace {
+
+/// Moved by its whole size or more, a window keeps none of its pixels, and Windows takes longer
+/// to scroll it than to have it painted. Child windows, which scrolling would move, rule that out.
+void ScrollOrRepaint(qzWindow& window, int dx, int dy, const qzRect* rect) {
+    const qzSize size = window.GetClientSize();
+    const bool allOut =
+        (dx != 0 || dy != 0) && (std::abs(dx) >= size.width || std::abs(dy) >= size.height);
+    if (allOut && !rect && window.GetChildren().IsEmpty())
+        window.Refresh();
+    else
+        window.qzWindow::ScrollWindow(dx, dy, rect);
+}
+
+} // namespace
+
 void qzGridWindow::ScrollWindow(int dx, int dy, const qzRect* rect) {
-    qzWindow::ScrollWindow(dx, dy, rect);
+    ScrollOrRepaint(*this, dx, dy, rect);
     if (m_rowLabelWin)
-        m_rowLabelWin->ScrollWindow(0, dy, rect);
+        ScrollOrRepaint(*m_rowLabelWin, 0, dy, rect);
     if (m_colLabelWin)
-        m_colLabelWin->ScrollWindow(dx, 0, rect);
+        ScrollOrRepaint(*m_colLabelWin, dx, 0, rect);
 }
 
 void qzGridWindow::OnMouseEvent(qzMouseEvent& event) {
@@ -161,4 +179,10 @@ void qzGrid::CalcDimensionsDrawingScrollbarsOnce() {
     // Turning drawing off has also dropped what was waiting to be painted.
     ::RedrawWindow(hwnd, nullptr, nullptr,
                    RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+}
+
+void qzGrid::ShowScrollbarsTogether() {
+    const HWND hwnd = GetHWND();
+    if (hwnd && !(::GetWindowLongA(hwnd, GWL_STYLE) & (WS_HSCROLL | WS_VSCROLL)))
+        ::ShowScrollBar(hwnd, SB_BOTH, TRUE);
 }

@@ -466,6 +466,7 @@ private:
     qzRect ToDevice(const qzRect& rect) const;
     Block IncludeSpans(const Block& block) const;
     qzSize GetContentSize() const;
+    qzSize CountScrollbarUnits() const;
     void UpdateScrollbars();
     struct ScrollbarValues {
         int position;
@@ -477,7 +478,15 @@ private:
         }
     };
     ScrollbarValues GetScrollbarValues(int orientation) const;
+    struct ChildPlaces {
+        qzRect corner;
+        qzRect colLabels;
+        qzRect rowLabels;
+        qzRect cells;
+    };
+    ChildPlaces GetChildPlaces() const;
     void CalcDimensionsDrawingScrollbarsOnce();
+    void ShowScrollbarsTogether();
 
     // grid_sizing.cpp
     void SetDefaultLineSize(Axis& axis, int size, bool resizeExisting);
@@ -552,6 +561,7 @@ private:
     void RefreshLabels(const Axis& axis, int firstLine, int lastLine);
     void RefreshCellsFrom(const Axis& axis, int line);
     void DrawCursorNow();
+    bool IsCursorPaintedWhole() const;
     void DrawGridLinesNow();
     qzArrayInt CalcLinesExposed(const Axis& axis, const qzRegion& region) const;
     qzGridCellCoords FindSpillingCell(int row, int col) const;
