@@ -122,6 +122,33 @@ TEST_F(GridDrawing, TheEndOfAHugeTableIsReachedWithoutVisitingTheRest) {
     EXPECT_LT(table->reads, 10000);
 }
 
+// The first paint puts the cursor on the first cell; its frame is whole even when that paint
+// covers only part of the cell.
+TEST_F(GridDrawing, TheFirstPaintFramesTheFirstCellWhole) {
+    struct FirstPaint {
+        const char* name;
+        bool partOfTheCell;
+    };
+    for (const FirstPaint& first : {FirstPaint{"whole", false}, FirstPaint{"part", true}}) {
+        SCOPED_TRACE(first.name);
+        delete grid;
+        grid = new qzGrid(panel, qzID_ANY, qzPoint(), qzSize(380, 220));
+        grid->SetCellHighlightColour(*qzRED);
+        grid->SetTable(new qzGridStringTable(5, 3), true);
+        const qzRect cell = PlaceOf(*grid, 0, 0);
+        if (first.partOfTheCell) {
+            const HWND cells = grid->GetGridWindow()->GetHWND();
+            ::ValidateRect(cells, nullptr);
+            const RECT corner = {0, 0, cell.width / 2, cell.height / 2};
+            ::InvalidateRect(cells, &corner, FALSE);
+        }
+        Settle();
+
+        EXPECT_EQ(grid->GetCursorRow(), 0);
+        EXPECT_EQ(WindowPixels(grid->GetGridWindow()).BoundsOf(kRed), cell);
+    }
+}
+
 TEST_F(GridDrawing, APaintAsksForEachCellsValueOnce) {
     // Long texts in the even columns spill into the empty odd ones; the short ones fit.
     struct Table : qzGridTableBase {
