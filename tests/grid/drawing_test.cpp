@@ -40,6 +40,14 @@ TEST_F(GridDrawing, AnEmptyFirstLineTakesItsRoom) {
     EXPECT_EQ(height, 2 * plain.dc.GetCharHeight());
 }
 
+TEST_F(GridDrawing, ACellsTextEndsAtANul) {
+    Surface cut(64, 32), plain(64, 32);
+    qzGrid::DrawTextRectangle(cut.dc, qzString("x\0yyyy", 6), qzRect(0, 0, 64, 32));
+    qzGrid::DrawTextRectangle(plain.dc, "x", qzRect(0, 0, 64, 32));
+    EXPECT_NE(plain.InkedArea(), qzRect());
+    EXPECT_TRUE(cut.Pixels() == plain.Pixels());
+}
+
 TEST_F(GridDrawing, WrappingBreaksBetweenWordsAndNeverBeforeTheFirst) {
     MakeGrid(2, 2);
     grid->SetCellValue(1, 1, "aaa\nbbb  ccc");
