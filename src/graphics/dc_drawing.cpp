@@ -188,14 +188,38 @@ void qzDC::DoDrawPolygon(int count, const qzPoint points[], qzCoord xoffset, qzC
     ::SetPolyFillMode(m_hDC, oldMode);
 }
 
-void qzDC::DrawAnyText(const qzString& text, qzCoord x, qzCoord y) {
+void qzDC::DrawAnyText(const qzString& text, qzCoord x, qzCoord y, const qzRect* clip) {
     if (m_textForeground.Ok())
         ::SetTextColor(m_hDC, m_textForeground.GetPixel());
     const bool opaque = m_backgroundMode != qzTRANSPARENT;
     const qz::ScopedColours background(m_hDC, qzNullColour,
                                        opaque ? m_textBackground : qzNullColour);
     const qz::ScopedBackgroundMode mode(m_hDC, opaque);
-    ::TextOutA(m_hDC, x, y, text.c_str(), static_cast<int>(text.Length()));
+    const RECT box = clip ? qz::ToRECT(*clip) : RECT{};
+    ::ExtTextOutA(m_hDC, x, y, clip ? ETO_CLIPPED : 0, clip ? &box : nullptr, text.c_str(),
+                  static_cast<UINT>(text.Length()), nullptr);
+}
+
+void qzDC::DrawClippedText(const qzString& text, qzCoord x, qzCoord y, const qzRect& clip) {
+    const qzRealPoint unscaled(1, 1);
+    const bool scaled = m_logicalScale != unscaled || m_userScale != unscaled ||
+                        m_systemScale != unscaled || m_sign != qzPoint(1, 1);
+    if (!scaled) {
+        DrawAnyText(text, x, y, &clip);
+    } else {
+        // Windows would round a scaled rectangle otherwise than a clipping region is rounded.
+        const qz::UniqueRegion saved(::CreateRectRgn(0, 0, 0, 0));
+        const bool hadRegion = ::GetClipRgn(m_hDC, saved) == 1;
+        const bool clipping = m_clipping;
+        const qzRect box = m_clipBox;
+        SetClippingRegion(clip);
+        DrawAnyText(text, x, y);
+        ::SelectClipRgn(m_hDC, hadRegion ? static_cast<HRGN>(saved) : nullptr);
+        m_clipping = clipping;
+        m_clipBox = box;
+    }
+    const qzSize extent = GetTextExtent(text);
+    AddToBounds(*this, x, y, x + extent.width, y + extent.height);
 }
 
 void qzDC::DoDrawText(const qzString& text, qzCoord x, qzCoord y) {

@@ -5,7 +5,10 @@
 #include <qz/grid/grid.h>
 #include <qz/windowing/system_settings.h>
 
+#include "grid/drawing_tools.h"
+
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -26,8 +29,8 @@ void FillBackground(const qzGrid& grid, const qzGridCellAttr& attr, qzDC& dc, co
     if (!grid.IsEnabled())
         colour = qzSystemSettings::GetColour(qzSYS_COLOUR_BUTTON_FACE);
     dc.SetBackgroundMode(qzSOLID);
-    dc.SetBrush(qzBrush(colour, qzSOLID));
-    dc.SetPen(*qzTRANSPARENT_PEN);
+    qz::UseBrush(dc, qzBrush(colour, qzSOLID));
+    qz::UsePen(dc, *qzTRANSPARENT_PEN);
     dc.DrawRectangle(rect);
 }
 
@@ -54,12 +57,12 @@ void qzGridCellStringRenderer::SetTextColoursAndFont(const qzGrid& grid, const q
     dc.SetBackgroundMode(qzTRANSPARENT);
     dc.SetTextBackground(isSelected ? grid.GetSelectionBackground() : attr.GetBackgroundColour());
     dc.SetTextForeground(isSelected ? grid.GetSelectionForeground() : attr.GetTextColour());
-    dc.SetFont(attr.GetFont());
+    qz::UseFont(dc, attr.GetFont());
 }
 
 qzSize qzGridCellStringRenderer::DoGetBestSize(const qzGridCellAttr& attr, qzDC& dc,
                                                const qzString& text) const {
-    dc.SetFont(attr.GetFont());
+    qz::UseFont(dc, attr.GetFont());
     qzSize best;
     for (const qzString& line : qzStringTokenize(text, "\n")) {
         const qzSize size = dc.GetTextExtent(line);
@@ -80,7 +83,8 @@ void qzGridCellStringRenderer::DrawConfined(const qzGrid& grid, const qzGridCell
 // Draws what lies in the neighbours, each in its own selection colours. True if the text is too
 // wide and nothing is in its way, so that it has to start at the left.
 bool qzGridCellStringRenderer::DrawOverflow(qzGrid& grid, qzGridCellAttr& attr, qzDC& dc,
-                                            const qzRect& rect, int row, int col) {
+                                            const qzRect& rect, int row, int col,
+                                            const qzString& text) {
     const int wanted = GetBestSize(grid, attr, dc, row, col).width;
     if (wanted <= rect.width || !grid.GetTable())
         return false;
@@ -95,7 +99,6 @@ bool qzGridCellStringRenderer::DrawOverflow(qzGrid& grid, qzGridCellAttr& attr, 
            AreCellsEmpty(grid, row, spanRows, end))
         area.width += grid.GetColSize(end++);
 
-    const qzString text = grid.GetCellValue(row, col);
     for (int next = first; next < end; ++next) {
         dc.DestroyClippingRegion();
         dc.SetClippingRegion(grid.GetColLeft(next), area.y, grid.GetColSize(next), area.height);
@@ -110,17 +113,23 @@ void qzGridCellStringRenderer::Draw(qzGrid& grid, qzGridCellAttr& attr, qzDC& dc
     FillBackground(grid, attr, dc, rect, isSelected);
     Alignment alignment(attr);
     qzRect area = TextArea(rect);
-    if (attr.GetOverflow() && DrawOverflow(grid, attr, dc, rect, row, col)) {
+    const qzString text = grid.GetCellValue(row, col);
+    const DrawnCell drawn{&grid, row, col, &text};
+    const DrawnCell* const outer = std::exchange(m_drawn, &drawn);
+    const bool spills = attr.GetOverflow() && DrawOverflow(grid, attr, dc, rect, row, col, text);
+    m_drawn = outer;
+    if (spills) {
         alignment.horizontal = qzALIGN_LEFT;
         ++area.width;
     }
     SetTextColoursAndFont(grid, attr, dc, isSelected);
-    qzGrid::DrawTextRectangle(dc, grid.GetCellValue(row, col), area, alignment.horizontal,
-                              alignment.vertical);
+    qzGrid::DrawTextRectangle(dc, text, area, alignment.horizontal, alignment.vertical);
 }
 
 qzSize qzGridCellStringRenderer::GetBestSize(qzGrid& grid, qzGridCellAttr& attr, qzDC& dc, int row,
                                              int col) {
+    if (m_drawn && m_drawn->grid == &grid && m_drawn->row == row && m_drawn->col == col)
+        return DoGetBestSize(attr, dc, *m_drawn->value);
     return DoGetBestSize(attr, dc, grid.GetCellValue(row, col));
 }
 
@@ -132,7 +141,7 @@ qzArrayString qzGridCellAutoWrapStringRenderer::GetTextLines(const qzGrid& grid,
                                                              const qzGridCellAttr& attr,
                                                              const qzRect& rect, int row,
                                                              int col) const {
-    dc.SetFont(attr.GetFont());
+    qz::UseFont(dc, attr.GetFont());
     qzArrayString lines{qzString()};
     int lineWidth = 0;
     for (const qzString& token : qzStringTokenize(grid.GetCellValue(row, col))) {

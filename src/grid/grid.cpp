@@ -77,12 +77,16 @@ void qzGrid::CreateChildWindows() {
         return;
     }
 
-    const qzPoint& pos = qzDefaultPosition;
-    const qzSize& size = qzDefaultSize;
-    m_cornerLabelWin = new qzGridCornerLabelWindow(this, qzID_ANY, pos, size);
-    m_rowLabelWin = new qzGridRowLabelWindow(this, qzID_ANY, pos, size);
-    m_colLabelWin = new qzGridColLabelWindow(this, qzID_ANY, pos, size);
-    m_gridWin = new qzGridWindow(this, m_rowLabelWin, m_colLabelWin, qzID_ANY, pos, size);
+    // Made in their places, which saves Windows moving each of them once more.
+    const ChildPlaces at = GetChildPlaces();
+    m_cornerLabelWin =
+        new qzGridCornerLabelWindow(this, qzID_ANY, at.corner.GetPosition(), at.corner.GetSize());
+    m_rowLabelWin = new qzGridRowLabelWindow(this, qzID_ANY, at.rowLabels.GetPosition(),
+                                             at.rowLabels.GetSize());
+    m_colLabelWin = new qzGridColLabelWindow(this, qzID_ANY, at.colLabels.GetPosition(),
+                                             at.colLabels.GetSize());
+    m_gridWin = new qzGridWindow(this, m_rowLabelWin, m_colLabelWin, qzID_ANY,
+                                 at.cells.GetPosition(), at.cells.GetSize());
 }
 
 void qzGrid::Init() {
@@ -115,13 +119,14 @@ bool qzGrid::SetTable(qzGridTableBase* table, bool takeOwnership, qzGridSelectio
 
 void qzGrid::BindTable(qzGridTableBase* table, int numRows, int numCols,
                        qzGridSelectionModes mode) {
+    // Laid out and painted as a batch would be, once, and not at all inside one.
+    BeginBatch();
     m_rows->Shift(0, std::max(numRows, 0));
     m_cols->Shift(0, std::max(numCols, 0));
     m_table = table;
     m_selection = std::make_unique<qzGridSelection>(this, mode);
     m_table->SetView(this);
-    CalcDimensions();
-    Refresh();
+    EndBatch();
 }
 
 int qzGrid::GetNumberRows() const {

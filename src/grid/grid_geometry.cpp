@@ -5,6 +5,8 @@
 #include "grid/grid_axis.h"
 #include "windowing/window_watch.h"
 
+#include <utility>
+
 using qz::kGridScrollUnit;
 
 namespace {
@@ -199,30 +201,52 @@ qzSize qzGrid::GetContentSize() const {
     return size;
 }
 
-void qzGrid::UpdateScrollbars() {
+qzSize qzGrid::CountScrollbarUnits() const {
     const qzSize visible = GetClientSize() - qzSize(m_rowLabelWidth, m_colLabelHeight);
     const qzSize content = GetContentSize();
-    const int unitsX = CountScrollUnits(content.width, visible.width);
-    const int unitsY = CountScrollUnits(content.height, visible.height);
+    return {CountScrollUnits(content.width, visible.width),
+            CountScrollUnits(content.height, visible.height)};
+}
+
+void qzGrid::UpdateScrollbars() {
+    const qzSize units = CountScrollbarUnits();
     const qzPoint before = GetViewStart();
-    const qzPoint start(std::min(before.x, unitsX), std::min(before.y, unitsY));
+    const qzPoint start(std::min(before.x, units.width), std::min(before.y, units.height));
 
     // A start that is set this way moves no pixels, and the labels would not follow it.
     if (start != before)
         Refresh();
-    SetScrollbars(kGridScrollUnit, kGridScrollUnit, unitsX, unitsY, start.x, start.y,
+    SetScrollbars(kGridScrollUnit, kGridScrollUnit, units.width, units.height, start.x, start.y,
                   m_batchCount > 0);
+}
+
+qzGrid::ScrollbarValues qzGrid::GetScrollbarValues(int orientation) const {
+    return {GetScrollPos(orientation), GetScrollThumb(orientation), GetScrollRange(orientation)};
+}
+
+void qzGrid::SetScrollbar(int orientation, int position, int thumbSize, int range, bool refresh) {
+    if (GetScrollbarValues(orientation) == ScrollbarValues{position, thumbSize, range})
+        return;
+    qzScrolledWindow::SetScrollbar(orientation, position, thumbSize, range, refresh);
 }
 
 void qzGrid::CalcDimensions() {
     // A scroll bar that comes or goes sends a size event, and changes what fits the other way.
     constexpr int kMaxPasses = 3;
 
-    CalcWindowSizes();
-    if (m_inCalcDimensions)
+    if (m_inCalcDimensions) {
+        CalcWindowSizes();
         return;
+    }
     const qz::WindowWatch self(this);
     m_inCalcDimensions = true;
+    // Bars that come one by one each change the frame, and the windows are placed again each time.
+    const qzSize units = CountScrollbarUnits();
+    if (units.width > 0 && units.height > 0)
+        ShowScrollbarsTogether();
+    if (!self)
+        return;
+    CalcWindowSizes();
     for (int pass = 0; pass < kMaxPasses; ++pass) {
         const qzSize before = GetClientSize();
         UpdateScrollbars();
@@ -235,17 +259,35 @@ void qzGrid::CalcDimensions() {
 }
 
 void qzGrid::CalcWindowSizes() {
-    const qzSize client = GetClientSize();
-    const int width = std::max(client.width - m_rowLabelWidth, 0);
-    const int height = std::max(client.height - m_colLabelHeight, 0);
+    // Only labels that go or come back show or hide their windows; what the application hid stays.
+    const bool rows = std::exchange(m_rowLabelsToShow, false);
+    const bool cols = std::exchange(m_colLabelsToShow, false);
+    if (rows)
+        m_rowLabelWin->Show(m_rowLabelWidth > 0);
+    if (cols)
+        m_colLabelWin->Show(m_colLabelHeight > 0);
+    if (rows || cols)
+        m_cornerLabelWin->Show(m_rowLabelWidth > 0 && m_colLabelHeight > 0);
+
+    const ChildPlaces places = GetChildPlaces();
     const auto place = [](qzWindow* window, const qzRect& rect) {
         if (window->IsShown())
             window->SetSize(rect);
     };
-    place(m_cornerLabelWin, {0, 0, m_rowLabelWidth, m_colLabelHeight});
-    place(m_colLabelWin, {m_rowLabelWidth, 0, width, m_colLabelHeight});
-    place(m_rowLabelWin, {0, m_colLabelHeight, m_rowLabelWidth, height});
-    place(m_gridWin, {m_rowLabelWidth, m_colLabelHeight, width, height});
+    place(m_cornerLabelWin, places.corner);
+    place(m_colLabelWin, places.colLabels);
+    place(m_rowLabelWin, places.rowLabels);
+    place(m_gridWin, places.cells);
+}
+
+qzGrid::ChildPlaces qzGrid::GetChildPlaces() const {
+    const qzSize client = GetClientSize();
+    const int width = std::max(client.width - m_rowLabelWidth, 0);
+    const int height = std::max(client.height - m_colLabelHeight, 0);
+    return {{0, 0, m_rowLabelWidth, m_colLabelHeight},
+            {m_rowLabelWidth, 0, width, m_colLabelHeight},
+            {0, m_colLabelHeight, m_rowLabelWidth, height},
+            {m_rowLabelWidth, m_colLabelHeight, width, height}};
 }
 
 void qzGrid::OnSize(qzSizeEvent& event) {

@@ -153,8 +153,10 @@ void qzGrid::FinishRedimension(const Axis& axis, bool grown) {
 void qzGrid::EndBatch() {
     if (m_batchCount == 0 || --m_batchCount > 0)
         return;
-    CalcDimensions();
-    Refresh();
+    const qz::WindowWatch self(this);
+    CalcDimensionsDrawingScrollbarsOnce();
+    if (self)
+        Refresh();
 }
 
 void qzGrid::ForceRefresh() {

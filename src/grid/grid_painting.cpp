@@ -3,6 +3,7 @@
 #include <qz/graphics/window_dc.h>
 
 #include "grid/counted.h"
+#include "grid/drawing_tools.h"
 #include "grid/grid_axis.h"
 
 #include <set>
@@ -250,8 +251,12 @@ void qzGrid::DrawHighlight(qzDC& dc, const qzGridCellCoordsArray& cells) {
         return;
     if (m_currentCellCoords == qzGridNoCellCoords) {
         m_currentCellCoords.Set(0, 0);
-        DrawCursorNow(); // the cell need not be among those being painted
-        return;
+        // A context of its own is slow to get, and needed only where part of the frame would lie
+        // outside what is being painted.
+        if (!IsCursorPaintedWhole()) {
+            DrawCursorNow();
+            return;
+        }
     }
 
     const Block span = GetSpan(m_currentCellCoords);
@@ -261,6 +266,13 @@ void qzGrid::DrawHighlight(qzDC& dc, const qzGridCellCoordsArray& cells) {
             return;
         }
     }
+}
+
+bool qzGrid::IsCursorPaintedWhole() const {
+    const int penWidth = std::max(m_cellHighlightPenWidth, m_cellHighlightROPenWidth);
+    qzRegion outside(ToDevice(CellToRect(m_currentCellCoords)).Inflate(penWidth));
+    outside.Combine(m_gridWin->GetUpdateRegion(), qzRGN_DIFF);
+    return outside.Empty();
 }
 
 void qzGrid::DrawCellHighlight(qzDC& dc, const qzGridCellAttr* attr) {
@@ -306,7 +318,7 @@ void qzGrid::DrawLabel(qzDC& dc, const Axis& axis, int line) {
 
     dc.SetBackgroundMode(qzTRANSPARENT);
     dc.SetTextForeground(m_labelTextColour);
-    dc.SetFont(m_labelFont);
+    qz::UseFont(dc, m_labelFont);
     rect.Deflate(kLabelMargin);
     if (axis.IsRows())
         DrawTextRectangle(dc, GetRowLabelValue(line), rect, m_rowLabelHorizAlign,

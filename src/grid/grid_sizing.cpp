@@ -101,10 +101,15 @@ void qzGrid::SetColMinimalAcceptableWidth(int width) {
 }
 
 void qzGrid::SetDefaultLineSize(Axis& axis, int size, bool resizeExisting) {
+    const int old = axis.GetDefaultSize();
     axis.SetDefaultSize(std::max({size, Axis::MinimalAcceptableSize(axis), 0}));
+    // Lines of their own size keep it, unless they are all to be reset.
+    const bool hadOwnSizes = axis.HasOwnSizes();
+    const bool resized = (resizeExisting && hadOwnSizes) ||
+                         ((resizeExisting || !hadOwnSizes) && axis.GetDefaultSize() != old);
     if (resizeExisting)
         axis.DropOwnSizes();
-    if (m_batchCount == 0)
+    if (resized && m_batchCount == 0)
         CalcDimensions();
 }
 
@@ -124,21 +129,21 @@ void qzGrid::SetMargins(int extraWidth, int extraHeight) {
 }
 
 void qzGrid::SetRowLabelSize(int width) {
-    SetLabelSize(m_rowLabelWidth, width);
+    SetLabelSize(m_rowLabelWidth, width, m_rowLabelsToShow);
 }
 
 void qzGrid::SetColLabelSize(int height) {
-    SetLabelSize(m_colLabelHeight, height);
+    SetLabelSize(m_colLabelHeight, height, m_colLabelsToShow);
 }
 
-void qzGrid::SetLabelSize(int& size, int newSize) {
+void qzGrid::SetLabelSize(int& size, int newSize, bool& toShow) {
     newSize = std::max(newSize, 0);
     if (newSize == size)
         return;
+    toShow = toShow || (size == 0) != (newSize == 0);
     size = newSize;
-    m_rowLabelWin->Show(m_rowLabelWidth > 0);
-    m_colLabelWin->Show(m_colLabelHeight > 0);
-    m_cornerLabelWin->Show(m_rowLabelWidth > 0 && m_colLabelHeight > 0);
+    if (m_batchCount > 0)
+        return;
     CalcDimensions();
     qzWindow::Refresh();
 }

@@ -4,6 +4,7 @@
 #include <qz/streams/text_file.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -41,22 +42,34 @@ void qzGrid::GetTextBoxSize(qzDC& dc, const qzArrayString& lines, long* width, l
 void qzGrid::DrawTextRectangle(qzDC& dc, const qzString& value, const qzRect& rect, int horizAlign,
                                int vertAlign) {
     qzArrayString lines;
-    StringToLines(value, lines);
+    // Most cells hold one line, which needs no translation (which would also end it at a nul).
+    const bool oneLine = value.find_first_of("\r\n") == qzString::npos &&
+                         std::strlen(value.c_str()) == value.Length();
+    if (oneLine) {
+        if (!value.IsEmpty())
+            lines.Add(value);
+    } else {
+        StringToLines(value, lines);
+    }
     DrawTextRectangle(dc, lines, rect, horizAlign, vertAlign);
 }
 
 void qzGrid::DrawTextRectangle(qzDC& dc, const qzArrayString& lines, const qzRect& rect,
                                int horizAlign, int vertAlign) {
     if (!lines.IsEmpty() && rect.width > 0 && rect.height > 0) {
+        // One line at the top left is placed without its size, which saves measuring it.
+        const bool placedBySize = lines.GetCount() > 1 || horizAlign == qzALIGN_RIGHT ||
+                                  horizAlign == qzALIGN_CENTRE || vertAlign == qzALIGN_BOTTOM ||
+                                  vertAlign == qzALIGN_CENTRE;
         long width = 0;
         long height = 0;
-        GetTextBoxSize(dc, lines, &width, &height);
+        if (placedBySize)
+            GetTextBoxSize(dc, lines, &width, &height);
         const int x = rect.x + AlignedOffset(rect.width - width, horizAlign, qzALIGN_RIGHT);
         int y = rect.y + AlignedOffset(rect.height - height, vertAlign, qzALIGN_BOTTOM);
 
-        dc.SetClippingRegion(rect);
         for (const qzString& line : lines) {
-            dc.DrawText(line, x, y);
+            dc.DrawClippedText(line, x, y, rect);
             y += height / static_cast<long>(lines.GetCount());
         }
     }

@@ -4,6 +4,9 @@
 #include <qz/grid/grid.h>
 
 #include "windowing/window_private.h"
+#include "windowing/window_watch.h"
+
+#include <cstdlib>
 
 QZ_DYNAMIC_CLASS(qzGridRowLabelWindow, qzWindow)
 QZ_DYNAMIC_CLASS(qzGridColLabelWindow, qzWindow)
@@ -116,12 +119,28 @@ qzGridWindow::qzGridWindow(qzGrid* owner, qzGridRowLabelWindow* rowLabelWin,
     SetBackgroundColour(qzColour("WHITE"));
 }
 
+namespace {
+
+/// Moved by its whole size or more, a window keeps none of its pixels, and Windows takes longer
+/// to scroll it than to have it painted. Child windows, which scrolling would move, rule that out.
+void ScrollOrRepaint(qzWindow& window, int dx, int dy, const qzRect* rect) {
+    const qzSize size = window.GetClientSize();
+    const bool allOut =
+        (dx != 0 || dy != 0) && (std::abs(dx) >= size.width || std::abs(dy) >= size.height);
+    if (allOut && !rect && window.GetChildren().IsEmpty())
+        window.Refresh();
+    else
+        window.qzWindow::ScrollWindow(dx, dy, rect);
+}
+
+} // namespace
+
 void qzGridWindow::ScrollWindow(int dx, int dy, const qzRect* rect) {
-    qzWindow::ScrollWindow(dx, dy, rect);
+    ScrollOrRepaint(*this, dx, dy, rect);
     if (m_rowLabelWin)
-        m_rowLabelWin->ScrollWindow(0, dy, rect);
+        ScrollOrRepaint(*m_rowLabelWin, 0, dy, rect);
     if (m_colLabelWin)
-        m_colLabelWin->ScrollWindow(dx, 0, rect);
+        ScrollOrRepaint(*m_colLabelWin, dx, 0, rect);
 }
 
 void qzGridWindow::OnMouseEvent(qzMouseEvent& event) {
@@ -141,3 +160,29 @@ void qzGridWindow::OnPaint(qzPaintEvent&) {
 
 // Painting covers every pixel.
 void qzGridWindow::OnEraseBackground(qzEraseEvent&) {}
+
+// A layout may set a scroll bar several times, and Windows draws the bar each time, and the whole
+// frame when one comes or goes. Here nothing is drawn meanwhile, and all is drawn once afterwards.
+void qzGrid::CalcDimensionsDrawingScrollbarsOnce() {
+    const HWND hwnd = GetHWND();
+    if (!hwnd || !::IsWindowVisible(hwnd)) {
+        CalcDimensions();
+        return;
+    }
+
+    const qz::WindowWatch self(this);
+    ::SendMessageA(hwnd, WM_SETREDRAW, FALSE, 0);
+    CalcDimensions();
+    if (!self)
+        return;
+    ::SendMessageA(hwnd, WM_SETREDRAW, TRUE, 0);
+    // Turning drawing off has also dropped what was waiting to be painted.
+    ::RedrawWindow(hwnd, nullptr, nullptr,
+                   RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+}
+
+void qzGrid::ShowScrollbarsTogether() {
+    const HWND hwnd = GetHWND();
+    if (hwnd && !(::GetWindowLongA(hwnd, GWL_STYLE) & (WS_HSCROLL | WS_VSCROLL)))
+        ::ShowScrollBar(hwnd, SB_BOTH, TRUE);
+}

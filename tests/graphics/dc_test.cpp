@@ -6,6 +6,7 @@
 #include "support/files.h"
 
 #include <climits>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -226,6 +227,49 @@ TEST(DC, NullToolsPutTheOldOnesBack) {
     setTools(12);
     dc.SelectOldObjects(native);
     EXPECT_EQ(selected(), original);
+}
+
+// Cells of a grid clip each of their texts; the quick way must leave the same pixels and bounds.
+TEST(DC, ClippedTextDrawsAsTextInAClippingRegion) {
+    struct Mapping {
+        const char* name;
+        std::function<void(qzDC&)> apply;
+    };
+    const Mapping mappings[] = {
+        {"plain", [](qzDC&) {}},
+        {"moved",
+         [](qzDC& dc) {
+             dc.SetDeviceOrigin(7, 3);
+             dc.SetLogicalOrigin(2, -4);
+         }},
+        {"scaled", [](qzDC& dc) { dc.SetUserScale(1.5, 2); }},
+        {"clipped already", [](qzDC& dc) { dc.SetClippingRegion(0, 12, 200, 10); }},
+        {"opaque",
+         [](qzDC& dc) {
+             dc.SetBackgroundMode(qzSOLID);
+             dc.SetTextBackground(*qzBLUE);
+         }},
+    };
+    const qzRect clip(9, 5, 31, 14);
+    for (const Mapping& mapping : mappings) {
+        SCOPED_TRACE(mapping.name);
+        Surface regioned(120, 48);
+        Surface quick(120, 48);
+        for (Surface* surface : {&regioned, &quick}) {
+            mapping.apply(surface->dc);
+            surface->dc.SetFont(*qzNORMAL_FONT);
+            surface->dc.ResetBoundingBox();
+        }
+        regioned.dc.SetClippingRegion(clip);
+        regioned.dc.DrawText("Much too wide", 4, 8);
+        const qzRect before = quick.dc.GetClippingBox();
+        quick.dc.DrawClippedText("Much too wide", 4, 8, clip);
+
+        EXPECT_TRUE(quick.Pixels() == regioned.Pixels());
+        EXPECT_NE(quick.InkedArea(), qzRect());
+        EXPECT_EQ(BoundsOf(quick.dc), BoundsOf(regioned.dc));
+        EXPECT_EQ(quick.dc.GetClippingBox(), before);
+    }
 }
 
 TEST(DC, TextHasABackgroundOnlyWhenAsked) {

@@ -2,6 +2,9 @@
 
 #include "support/surface.h"
 
+#include <map>
+#include <utility>
+
 namespace qz::test {
 namespace {
 
@@ -35,6 +38,14 @@ TEST_F(GridDrawing, AnEmptyFirstLineTakesItsRoom) {
     long width = 0, height = 0;
     qzGrid::GetTextBoxSize(plain.dc, qzArrayString{"", "x"}, &width, &height);
     EXPECT_EQ(height, 2 * plain.dc.GetCharHeight());
+}
+
+TEST_F(GridDrawing, ACellsTextEndsAtANul) {
+    Surface cut(64, 32), plain(64, 32);
+    qzGrid::DrawTextRectangle(cut.dc, qzString("x\0yyyy", 6), qzRect(0, 0, 64, 32));
+    qzGrid::DrawTextRectangle(plain.dc, "x", qzRect(0, 0, 64, 32));
+    EXPECT_NE(plain.InkedArea(), qzRect());
+    EXPECT_TRUE(cut.Pixels() == plain.Pixels());
 }
 
 TEST_F(GridDrawing, WrappingBreaksBetweenWordsAndNeverBeforeTheFirst) {
@@ -117,6 +128,66 @@ TEST_F(GridDrawing, TheEndOfAHugeTableIsReachedWithoutVisitingTheRest) {
     EXPECT_EQ(InkOf(*grid, kRows - 2, 0).width, 0);
     EXPECT_TRUE(EqualsFullRepaint(grid));
     EXPECT_LT(table->reads, 10000);
+}
+
+// The first paint puts the cursor on the first cell; its frame is whole even when that paint
+// covers only part of the cell.
+TEST_F(GridDrawing, TheFirstPaintFramesTheFirstCellWhole) {
+    struct FirstPaint {
+        const char* name;
+        bool partOfTheCell;
+    };
+    for (const FirstPaint& first : {FirstPaint{"whole", false}, FirstPaint{"part", true}}) {
+        SCOPED_TRACE(first.name);
+        delete grid;
+        grid = new qzGrid(panel, qzID_ANY, qzPoint(), qzSize(380, 220));
+        grid->SetCellHighlightColour(*qzRED);
+        grid->SetTable(new qzGridStringTable(5, 3), true);
+        const qzRect cell = PlaceOf(*grid, 0, 0);
+        if (first.partOfTheCell) {
+            const HWND cells = grid->GetGridWindow()->GetHWND();
+            ::ValidateRect(cells, nullptr);
+            const RECT corner = {0, 0, cell.width / 2, cell.height / 2};
+            ::InvalidateRect(cells, &corner, FALSE);
+        }
+        Settle();
+
+        EXPECT_EQ(grid->GetCursorRow(), 0);
+        EXPECT_EQ(WindowPixels(grid->GetGridWindow()).BoundsOf(kRed), cell);
+    }
+}
+
+TEST_F(GridDrawing, APaintAsksForEachCellsValueOnce) {
+    // Long texts in the even columns spill into the empty odd ones; the short ones fit.
+    struct Table : qzGridTableBase {
+        int GetNumberRows() override { return 30; }
+        int GetNumberCols() override { return 8; }
+        bool IsEmptyCell(int row, int col) override { return Text(row, col).IsEmpty(); }
+        qzString GetValue(int row, int col) override {
+            ++asked[{row, col}];
+            return Text(row, col);
+        }
+        void SetValue(int, int, const qzString&) override {}
+        static qzString Text(int row, int col) {
+            return col % 2 ? qzString() : row % 3 ? qzString("short") : qzString('w', 40);
+        }
+        std::map<std::pair<int, int>, int> asked;
+    };
+    auto* table = new Table;
+    MakeGrid(table);
+    table->asked.clear();
+    grid->Refresh();
+    grid->GetGridWindow()->Update();
+
+    int painted = 0;
+    for (int row = 0; row < table->GetNumberRows(); ++row)
+        for (int col = 0; col < table->GetNumberCols(); ++col) {
+            const int asked = table->asked[{row, col}];
+            EXPECT_EQ(asked, grid->IsVisible(row, col, false) ? 1 : 0) << row << ',' << col;
+            painted += asked;
+        }
+    EXPECT_GT(painted, 20);
+    EXPECT_GT(InkOf(*grid, 0, 1).width, 0);
 }
 
 TEST_F(GridDrawing, WithoutATableThereIsNothingToAskOrToFrame) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <random>
 
 namespace qz::test {
@@ -306,6 +307,130 @@ TEST_F(GridModel, ANewDefaultSizeChangesTheScrollRange) {
     EXPECT_NE(NativeStyle(grid) & WS_VSCROLL, 0u);
     grid->SetDefaultRowSize(5, false);
     EXPECT_EQ(grid->GetRowSize(3), qzGrid::GetRowMinimalAcceptableHeight());
+}
+
+/// Counts the layouts that reach the scroll bars.
+struct LayoutCountingGrid : qzGrid {
+    using qzGrid::qzGrid;
+    void SetScrollbar(int orientation, int position, int thumbSize, int range,
+                      bool refresh) override {
+        ++layouts;
+        qzGrid::SetScrollbar(orientation, position, thumbSize, range, refresh);
+    }
+    int layouts = 0;
+};
+
+class GridLayout : public GridTest {
+protected:
+    GridLayout() {
+        counting = new LayoutCountingGrid(panel, qzID_ANY, qzPoint(), qzSize(380, 220));
+        grid = counting;
+        grid->SetTable(new qzGridStringTable(40, 8), true);
+        Settle();
+        counting->layouts = 0;
+    }
+
+    /// How many of the grid's windows wait to be painted.
+    int CountWaitingToPaint() const {
+        const qzWindow* const windows[] = {grid, grid->GetGridWindow(), grid->GetRowLabelWindow(),
+                                           grid->GetColLabelWindow(), grid->GetCornerLabelWindow()};
+        return std::count_if(std::begin(windows), std::end(windows), [](const qzWindow* window) {
+            return ::GetUpdateRect(window->GetHWND(), nullptr, FALSE) != FALSE;
+        });
+    }
+
+    LayoutCountingGrid* counting = nullptr;
+};
+
+TEST_F(GridLayout, SizeSettersInABatchLeaveLayoutAndPaintingToItsEnd) {
+    ASSERT_EQ(CountWaitingToPaint(), 0);
+    const qzRect cells = NativeRect(grid->GetGridWindow());
+    const int range = grid->GetScrollRange(qzVERTICAL);
+
+    grid->BeginBatch();
+    grid->SetRowLabelSize(50);
+    grid->SetColLabelSize(40);
+    grid->SetDefaultRowSize(30, true);
+    grid->SetDefaultColSize(90, true);
+    grid->SetRowSize(2, 60);
+    grid->SetColSize(1, 20);
+    EXPECT_EQ(counting->layouts, 0);
+    EXPECT_EQ(CountWaitingToPaint(), 0);
+    EXPECT_EQ(NativeRect(grid->GetGridWindow()), cells);
+    EXPECT_EQ(grid->GetScrollRange(qzVERTICAL), range);
+    EXPECT_EQ(grid->GetRowTop(3), 2 * 30 + 60);
+    EXPECT_EQ(grid->GetColLeft(2), 90 + 20);
+
+    grid->EndBatch();
+    EXPECT_GT(counting->layouts, 0);
+    EXPECT_EQ(NativeRect(grid->GetGridWindow()).GetPosition(), qzPoint(50, 40));
+    // The range may hold part of a unit more, so that the last row can be seen whole.
+    EXPECT_NEAR(grid->GetScrollRange(qzVERTICAL) * 15, 39 * 30 + 60, 2 * 15);
+    EXPECT_EQ(CountWaitingToPaint(), 5);
+}
+
+TEST_F(GridLayout, OutsideABatchOnlyAChangeOfLayoutIsLaidOut) {
+    grid->SetRowSize(0, 40);
+    counting->layouts = 0;
+    grid->SetDefaultRowSize(25);
+    grid->SetDefaultColSize(grid->GetDefaultColSize(), true);
+    grid->SetRowLabelSize(grid->GetRowLabelSize());
+    EXPECT_EQ(counting->layouts, 0);
+    EXPECT_EQ(CountWaitingToPaint(), 0);
+
+    grid->SetDefaultRowSize(25, true);
+    EXPECT_GT(counting->layouts, 0);
+    EXPECT_NEAR(grid->GetScrollRange(qzVERTICAL) * 15, 40 * 25, 2 * 15);
+
+    grid->SetColLabelSize(45);
+    EXPECT_EQ(NativeRect(grid->GetGridWindow()).y, 45);
+    EXPECT_GT(CountWaitingToPaint(), 0);
+}
+
+// A label window goes or comes back with its label size, and is left as it is at other layouts.
+TEST_F(GridLayout, OnlyALabelSizeShowsOrHidesTheLabelWindows) {
+    const HWND rowLabels = grid->GetRowLabelWindow()->GetHWND();
+    const HWND corner = grid->GetCornerLabelWindow()->GetHWND();
+    grid->GetRowLabelWindow()->Hide();
+    grid->SetSize(qzSize(360, 200));
+    grid->SetColLabelSize(40);
+    Settle();
+    EXPECT_FALSE(::IsWindowVisible(rowLabels));
+    EXPECT_TRUE(::IsWindowVisible(corner));
+
+    grid->BeginBatch();
+    grid->SetRowLabelSize(0);
+    grid->SetRowLabelSize(50);
+    EXPECT_FALSE(::IsWindowVisible(rowLabels));
+    grid->EndBatch();
+    Settle();
+    EXPECT_TRUE(::IsWindowVisible(rowLabels));
+    EXPECT_EQ(NativeRect(grid->GetRowLabelWindow()).width, 50);
+
+    grid->SetRowLabelSize(0);
+    Settle();
+    EXPECT_FALSE(::IsWindowVisible(rowLabels));
+    EXPECT_FALSE(::IsWindowVisible(corner));
+}
+
+// The grid lays out with drawing turned off, so that Windows draws each scroll bar once.
+TEST_F(GridLayout, ScrollBarsThatABatchBringsOrChangesAreDrawn) {
+    grid->DeleteRows(3, 37);
+    grid->DeleteCols(3, 5);
+    Settle();
+    ASSERT_EQ(NativeStyle(grid) & (WS_HSCROLL | WS_VSCROLL), 0u);
+
+    grid->BeginBatch();
+    grid->AppendRows(50);
+    grid->AppendCols(10);
+    grid->EndBatch();
+    ASSERT_EQ(NativeStyle(grid) & (WS_HSCROLL | WS_VSCROLL), DWORD(WS_HSCROLL | WS_VSCROLL));
+    EXPECT_TRUE(EqualsFullRepaint(panel));
+
+    grid->BeginBatch();
+    grid->SetDefaultRowSize(60, true);
+    grid->EndBatch();
+    EXPECT_TRUE(EqualsFullRepaint(panel));
 }
 
 TEST_F(GridModel, AQueuedEventKeepsItsCell) {

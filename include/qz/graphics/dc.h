@@ -414,6 +414,9 @@ public:
     void SetPalette(const qzPalette& palette) override;
 
     void DestroyClippingRegion() override;
+    /// As DrawText, with what is drawn kept inside `clip` as a clipping region there would keep it,
+    /// but quicker, and the clipping region is left as it is.
+    void DrawClippedText(const qzString& text, qzCoord x, qzCoord y, const qzRect& clip);
 
     qzCoord GetCharHeight() const override;
     qzCoord GetCharWidth() const override;
@@ -492,7 +495,7 @@ protected:
                          qzCoord* externalLeading, const qzFont* font) const override;
 
     /// Writes the text in the text colours, without touching the bounding box.
-    void DrawAnyText(const qzString& text, qzCoord x, qzCoord y);
+    void DrawAnyText(const qzString& text, qzCoord x, qzCoord y, const qzRect* clip = nullptr);
     void SetClippingHrgn(QZHRGN region);
     void UpdateClipBox();
     void DoSelectPalette(bool realize = false);

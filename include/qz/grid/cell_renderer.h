@@ -22,7 +22,8 @@ public:
     virtual qzGridCellRenderer* Clone() const = 0;
 };
 
-/// Text that is too wide spills into the empty cells on its right, if the attribute allows.
+/// Text that is too wide spills into the empty cells on its right, if the attribute allows. Draw()
+/// asks the table for the value once; GetBestSize() called for the same cell meanwhile reuses it.
 class QZ_API qzGridCellStringRenderer : public qzGridCellRenderer {
 public:
     void Draw(qzGrid& grid, qzGridCellAttr& attr, qzDC& dc, const qzRect& rect, int row, int col,
@@ -40,8 +41,18 @@ protected:
                       const qzString& text, int horizontalAlign, bool isSelected) const;
 
 private:
+    struct DrawnCell {
+        const qzGrid* grid;
+        int row;
+        int col;
+        const qzString* value;
+    };
+
     bool DrawOverflow(qzGrid& grid, qzGridCellAttr& attr, qzDC& dc, const qzRect& rect, int row,
-                      int col);
+                      int col, const qzString& text);
+
+    /// The cell that Draw() is busy with.
+    const DrawnCell* m_drawn = nullptr;
 };
 
 /// Always right-aligned.

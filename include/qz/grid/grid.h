@@ -51,8 +51,17 @@ public:
 
     // The table
 
-    /// Binds a new qzGridStringTable. These two fail if a table is bound already.
+    /// Binds a new qzGridStringTable, which the grid owns. These two fail, changing nothing, once a
+    /// table is bound: a grid shows one table for its life, so to show another, destroy the grid
+    /// and make a new one.
     bool CreateGrid(int numRows, int numCols, qzGridSelectionModes mode = qzGridSelectionCells);
+    /// Shows `table`, which must not be null, and becomes its view. With `takeOwnership` the grid
+    /// deletes the table when it is destroyed; otherwise the table stays the caller's, must live as
+    /// long as the grid draws it, and has no view once the grid is gone. The grid takes the table's
+    /// numbers of rows and columns, and every line starts at the default size. What was set before
+    /// is kept: label and default sizes, colours, fonts, the default attribute and the data types.
+    /// The selection starts empty, in `mode`. Inside a batch, layout and painting wait for
+    /// EndBatch(), so a grid set up in one is laid out once.
     bool SetTable(qzGridTableBase* table, bool takeOwnership = false,
                   qzGridSelectionModes mode = qzGridSelectionCells);
     qzGridTableBase* GetTable() const { return m_table; }
@@ -122,13 +131,14 @@ public:
     void MakeCellVisible(int row, int col);
     void MakeCellVisible(const qzGridCellCoords& cell);
 
-    // Sizes. The setters adjust the scroll bars but do not repaint: call ForceRefresh(), or use a
-    // batch.
+    // Sizes. Outside a batch, a setter that changes the layout adjusts the scroll bars, but does
+    // not repaint: call ForceRefresh(). Inside a batch, nothing is laid out or painted until
+    // EndBatch().
 
     int GetDefaultRowSize() const;
     int GetDefaultColSize() const;
     /// No less than the minimal acceptable size. Without `resizeExisting`, the existing lines keep
-    /// their sizes once any of them has been sized.
+    /// their sizes once any of them has been sized, and then nothing is laid out again.
     void SetDefaultRowSize(int height, bool resizeExisting = false);
     void SetDefaultColSize(int width, bool resizeExisting = false);
     /// 0 outside the grid.
@@ -167,6 +177,9 @@ public:
 
     /// Brings the scroll bars and the child windows into line with the geometry.
     void CalcDimensions();
+    /// Leaves a scroll bar alone when it has these values already, which Windows would redraw.
+    void SetScrollbar(int orientation, int position, int thumbSize, int range,
+                      bool refresh = true) override;
     void CalcWindowSizes();
 
     /// Makes the cell cover its neighbours, as far as the grid reaches. Spans in the way are
@@ -317,7 +330,7 @@ public:
     void SetColLabelValue(int col, const qzString& label);
     int GetRowLabelSize() const { return m_rowLabelWidth; }
     int GetColLabelSize() const { return m_colLabelHeight; }
-    /// 0 hides the labels.
+    /// 0 hides the labels. Outside a batch, the windows are placed and repainted at once.
     void SetRowLabelSize(int width);
     void SetColLabelSize(int height);
     void GetRowLabelAlignment(int* horizontal, int* vertical) const;
@@ -453,12 +466,32 @@ private:
     qzRect ToDevice(const qzRect& rect) const;
     Block IncludeSpans(const Block& block) const;
     qzSize GetContentSize() const;
+    qzSize CountScrollbarUnits() const;
     void UpdateScrollbars();
+    struct ScrollbarValues {
+        int position;
+        int thumbSize;
+        int range;
+        bool operator==(const ScrollbarValues& other) const {
+            return position == other.position && thumbSize == other.thumbSize &&
+                   range == other.range;
+        }
+    };
+    ScrollbarValues GetScrollbarValues(int orientation) const;
+    struct ChildPlaces {
+        qzRect corner;
+        qzRect colLabels;
+        qzRect rowLabels;
+        qzRect cells;
+    };
+    ChildPlaces GetChildPlaces() const;
+    void CalcDimensionsDrawingScrollbarsOnce();
+    void ShowScrollbarsTogether();
 
     // grid_sizing.cpp
     void SetDefaultLineSize(Axis& axis, int size, bool resizeExisting);
     void SetLineSize(Axis& axis, int line, int size);
-    void SetLabelSize(int& size, int newSize);
+    void SetLabelSize(int& size, int newSize, bool& toShow);
     int MeasureLine(const Axis& axis, int line);
     void AutoSizeLine(Axis& axis, int line, bool setAsMin);
     int SetOrCalcSizes(Axis& axis, bool calcOnly, bool setAsMin);
@@ -528,6 +561,7 @@ private:
     void RefreshLabels(const Axis& axis, int firstLine, int lastLine);
     void RefreshCellsFrom(const Axis& axis, int line);
     void DrawCursorNow();
+    bool IsCursorPaintedWhole() const;
     void DrawGridLinesNow();
     qzArrayInt CalcLinesExposed(const Axis& axis, const qzRegion& region) const;
     qzGridCellCoords FindSpillingCell(int row, int col) const;
@@ -564,6 +598,9 @@ private:
     int m_extraWidth = 0;
     int m_extraHeight = 0;
     bool m_inCalcDimensions = false;
+    /// A label size has gone to or come back from 0 since its windows were last shown or hidden.
+    bool m_rowLabelsToShow = false;
+    bool m_colLabelsToShow = false;
     int m_batchCount = 0;
 
     qzColour m_labelBackgroundColour;
