@@ -96,6 +96,14 @@ TEST(AcceleratorTable, IsDestroyedWithItsLastCopy) {
     EXPECT_EQ(::CopyAcceleratorTableA(handle, nullptr, 0), 0);
 
     EXPECT_FALSE(copy.Ok());
+    // A handle put in place of another frees that one, which nothing else could.
+    copy = qzAcceleratorTable(1, &entry);
+    const HACCEL replaced = copy.GetHACCEL();
+    ACCEL key = {FVIRTKEY, VK_F1, 2};
+    copy.SetHACCEL(::CreateAcceleratorTableA(&key, 1));
+    EXPECT_EQ(::CopyAcceleratorTableA(replaced, nullptr, 0), 0);
+    EXPECT_TRUE(copy.Ok());
+
     EXPECT_FALSE(qzAcceleratorTable(0, &entry).Ok());
     EXPECT_FALSE(qzAcceleratorTable("missing").Ok());
 }

@@ -130,6 +130,9 @@ TEST_F(Automation, ArgumentsArriveInOlesOrder) {
     EXPECT_EQ(TakeCalls(), "G2( 98=3:3 97=3:2 3:1 )");
     object.PutProperty("Put", qzVariant(1, "a"), qzVariant(2, "b"));
     EXPECT_EQ(TakeCalls(), "P4( -3=3:2 3:1 )void");
+    // A put names the value as its argument, which has to be there.
+    EXPECT_FALSE(object.PutProperty("Put", 0, nullptr));
+    EXPECT_EQ(TakeCalls(), "");
 
     qzVariant list;
     list.NullList();

@@ -122,6 +122,15 @@ TEST(DataObject, EveryBitmapHandleHasOneOwner) {
     EXPECT_EQ(target.GetInterface()->SetData(&request, &medium, TRUE), S_OK);
     EXPECT_EQ(Letters(target.GetBitmap().ConvertToImage()), "RG");
     EXPECT_GT(target.GetBitmap().GetDepth(), 1);
+
+    // A handle of another kind is refused and stays with the caller.
+    STGMEDIUM brush = {TYMED_GDI, {}, nullptr};
+    brush.hBitmap = reinterpret_cast<HBITMAP>(::CreateSolidBrush(RGB(1, 2, 3)));
+    qzBitmapDataObject2 refusing;
+    EXPECT_TRUE(FAILED(refusing.GetInterface()->SetData(&request, &brush, TRUE)));
+    EXPECT_FALSE(refusing.GetBitmap().Ok());
+    EXPECT_EQ(::GetObjectType(brush.hBitmap), DWORD{OBJ_BRUSH});
+    ::ReleaseStgMedium(&brush);
 }
 
 TEST(DataObject, GetDataHereStaysWithinTheCallersMedium) {

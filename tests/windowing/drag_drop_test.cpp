@@ -11,6 +11,7 @@ namespace {
 struct TextTarget : qzTextDropTarget {
     qzDragResult OnDragOver(qzCoord, qzCoord, qzDragResult suggested) override {
         ++hovers;
+        this->suggested = suggested;
         return insistsOnMove ? qzDRAG_MOVE : suggested;
     }
     bool OnTextDropped(qzCoord x, qzCoord y, const qzString& text) override {
@@ -22,6 +23,7 @@ struct TextTarget : qzTextDropTarget {
     bool accepts = true;
     bool insistsOnMove = false;
     int hovers = 0;
+    qzDragResult suggested = qzDRAG_ERROR;
     qzPoint where;
     qzString received;
 };
@@ -97,6 +99,9 @@ TEST_F(DragDrop, OnlyOfferedEffectsAndAcceptedFormatsAreReported) {
     EXPECT_EQ(enter(qzFileDataObject(), DROPEFFECT_COPY), DWORD{DROPEFFECT_NONE});
     EXPECT_EQ(target->hovers, 0);
     EXPECT_EQ(enter(text, DROPEFFECT_COPY), DWORD{DROPEFFECT_COPY});
+    EXPECT_EQ(target->suggested, qzDRAG_COPY) << "a move that the source forbids is not suggested";
+    EXPECT_EQ(enter(text, DROPEFFECT_COPY | DROPEFFECT_MOVE), DWORD{DROPEFFECT_MOVE});
+    EXPECT_EQ(target->suggested, qzDRAG_MOVE);
     EXPECT_EQ(enter(text, DROPEFFECT_LINK), DWORD{DROPEFFECT_NONE});
     target->insistsOnMove = true;
     EXPECT_EQ(enter(text, DROPEFFECT_COPY), DWORD{DROPEFFECT_COPY});

@@ -205,6 +205,15 @@ TEST_F(WindowGeometry, ScrollBarsReadBackAsTheyWereSet) {
         EXPECT_EQ(window->GetScrollThumb(qzVERTICAL), thumb);
     }
     EXPECT_EQ(window->GetScrollPos(qzHORIZONTAL), 0);
+
+    // A bar that appears resizes the client area, and the size handler sees the new bar.
+    qzWindow* plain = AddWindow(qzRect(0, 0, 200, 200));
+    std::vector<int> seen;
+    const OnEvent<> resized(plain, qzEVT_SIZE, [&](qzEvent&) {
+        seen = {plain->GetScrollThumb(qzVERTICAL), plain->GetScrollRange(qzVERTICAL)};
+    });
+    plain->SetScrollbar(qzVERTICAL, 0, 10, 100);
+    EXPECT_EQ(seen, (std::vector<int>{10, 100}));
 }
 
 TEST_F(WindowGeometry, ScrollingByLinesStopsAtTheEnd) {
