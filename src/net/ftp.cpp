@@ -54,8 +54,11 @@ bool qzFTP::Connect(const qzSockAddress& address, bool) {
         return Fail(qzPROTOERR_CONNECT);
     if (GetResult() == kFtpCompleted && LogIn())
         return true;
-    const qzProtoError reason = m_lastError;
+    // The caller wants the server's refusal, not the farewell to it.
+    const qzProtoError reason = m_lastError == qzPROTOERR_NONE ? qzPROTOERR_REFUSED : m_lastError;
+    const qzString refusal = m_lastResult;
     Close();
+    m_lastResult = refusal;
     return Fail(reason);
 }
 
@@ -87,7 +90,7 @@ char qzFTP::SendCommand(const qzString& command) {
 char qzFTP::GetResult() {
     m_lastResult.Empty();
     qzString line;
-    if ((m_lastError = ReadLine(line)) != qzPROTOERR_NONE)
+    if (!ReadReplyLine(line))
         return kFtpNoReply;
     m_lastResult = line;
     if (SeparatorOf(line) != ' ' && SeparatorOf(line) != '-') {
@@ -97,11 +100,22 @@ char qzFTP::GetResult() {
 
     const qzString code = line.Left(kCodeLength);
     while (SeparatorOf(line) != ' ' || line.Left(kCodeLength) != code) {
-        if ((m_lastError = ReadLine(line)) != qzPROTOERR_NONE)
+        if (!ReadReplyLine(line))
             return kFtpNoReply;
         m_lastResult << '\n' << line;
     }
     return code[0];
+}
+
+bool qzFTP::ReadReplyLine(qzString& line) {
+    m_lastError = ReadLine(line);
+    if (m_lastError == qzPROTOERR_NONE &&
+        m_lastResult.Length() + line.Length() > qzFTP_LONGEST_REPLY)
+        m_lastError = qzPROTOERR_REPLY;
+    // A peer that talks past the bounds is out of step with us for good.
+    if (m_lastError == qzPROTOERR_REPLY)
+        qzSocketBase::Close();
+    return m_lastError == qzPROTOERR_NONE;
 }
 
 bool qzFTP::DoSimpleCommand(const char* command, const qzString& argument) {
