@@ -95,7 +95,8 @@ qzProtoError ReadListing(qzSocketBase& data, qzArrayString& lines) {
         if (pending.size() > qzPROTO_LONGEST_LINE + 1)
             return qzPROTOERR_REPLY;
     }
-    return qzPROTOERR_NONE;
+    // A listing ends when the server closes, never when a wait runs out.
+    return data.IsAtEnd() ? qzPROTOERR_NONE : qzPROTOERR_NETWORK;
 }
 
 } // namespace

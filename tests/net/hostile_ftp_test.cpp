@@ -1,0 +1,201 @@
+// FTP servers that never stop talking, fall silent or say no, and the client's bounds on them.
+
+#include <qz/core/string_array.h>
+#include <qz/net/ftp.h>
+#include <qz/net/url.h>
+
+#include "support/loopback.h"
+#include "support/process_memory.h"
+#include "support/streams.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+using namespace qz::test;
+
+constexpr long kTimeout = 3;
+/// What a failing call may take beyond the timeout of its wait, on the slowest machine.
+constexpr ULONGLONG kSlackMs = 8000;
+constexpr std::uint64_t kMemorySlack = 64 << 20;
+
+/// The peer of every case: `answer()` reads a command and sends a reply, `passive()` answers
+/// PASV and accepts the data connection, and `endless()` sends its bytes until the connection
+/// goes. The peer ends itself after a minute, whatever happens.
+const std::string kPeer = R"(
+import signal
+signal.alarm(60)
+c = accept()
+lines = c.makefile('rb')
+def answer(text):
+    print(lines.readline().decode().strip(), end='|')
+    c.sendall(text.encode() + b'\r\n')
+def passive():
+    answer('227 Passive (127,0,0,1,%d,%d)' % divmod(listener.getsockname()[1], 256))
+    return accept()
+def endless(s, chunk):
+    s.settimeout(1)
+    while True:
+        try: s.sendall(chunk)
+        except socket.timeout: pass
+        except OSError: break
+)";
+
+constexpr char kLogin[] = "c.sendall(b'220 Hi\\r\\n')\nanswer('230 In')\n";
+
+struct Hostile {
+    const char* name;
+    bool greets;
+    const char* peer;
+    /// Runs on a connected client and gives the error it ended with.
+    std::function<qzProtoError(qzFTP&)> act;
+};
+
+qzProtoError PwdError(qzFTP& ftp) {
+    EXPECT_EQ(ftp.Pwd(), "");
+    EXPECT_FALSE(ftp.IsConnected()) << "a peer past the bounds stays connected";
+    return ftp.GetError();
+}
+
+qzProtoError ListError(qzFTP& ftp) {
+    qzArrayString names;
+    EXPECT_FALSE(ftp.GetList(names));
+    EXPECT_TRUE(names.IsEmpty());
+    return ftp.GetError();
+}
+
+qzProtoError DownloadError(qzFTP& ftp) {
+    const std::unique_ptr<qzInputStream> download(ftp.GetInputStream("f"));
+    if (!download)
+        return ftp.GetError();
+    EXPECT_EQ(ReadRest(*download), "");
+    return download->GetStreamError() == qzSTREAM_AT_END ? qzPROTOERR_NONE : qzPROTOERR_NETWORK;
+}
+
+TEST(HostileFtp, StopsReadingWithinItsTimeoutAndMemory) {
+    const std::uint64_t start = GetPrivateBytes().now;
+    const Hostile cases[] = {
+        {"one endless greeting line", false, "endless(c, b'x' * 4096)", nullptr},
+        {"an endless greeting", false, "endless(c, b'220-Welcome\\r\\n' * 512)", nullptr},
+        {"an endless folder reply", true, "lines.readline()\nendless(c, b'257-\"/\"\\r\\n' * 512)",
+         PwdError},
+        {"a listing without line ends", true,
+         "data = passive()\nanswer('150 Here')\nendless(data, b'x' * 4096)\n"
+         "c.sendall(b'426 Cut\\r\\n')",
+         ListError},
+        {"an endless listing", true,
+         "data = passive()\nanswer('150 Here')\nendless(data, b'f\\r\\n' * 4096)\n"
+         "c.sendall(b'426 Cut\\r\\n')",
+         ListError},
+        {"a silent listing", true,
+         "data = passive()\nanswer('150 Here')\ndata.recv(1)\nc.sendall(b'426 Cut\\r\\n')",
+         ListError},
+        {"a silent download", true,
+         "answer('200 Binary')\ndata = passive()\nanswer('150 Here')\ndata.recv(1)\n"
+         "answer('426 Aborted')\nc.sendall(b'226 Abort done\\r\\n')",
+         DownloadError},
+    };
+    for (const Hostile& hostile : cases) {
+        SCOPED_TRACE(hostile.name);
+        const ScriptedServer server(kPeer + (hostile.greets ? kLogin : "") + hostile.peer);
+        qzFTP ftp;
+        ftp.SetTimeout(kTimeout);
+        const ULONGLONG began = ::GetTickCount64();
+        const bool connected = ftp.Connect(Loopback(server.Port()));
+        const qzProtoError error = hostile.act ? hostile.act(ftp) : ftp.GetError();
+        EXPECT_LT(::GetTickCount64() - began, kTimeout * 1000 + kSlackMs);
+        EXPECT_EQ(connected, hostile.act != nullptr);
+        // Data that never ends is a bad reply; data that never comes is the network's fault.
+        const bool silent = std::string(hostile.name).find("silent") != std::string::npos;
+        EXPECT_EQ(error, silent ? qzPROTOERR_NETWORK : qzPROTOERR_REPLY);
+        EXPECT_LT(GetPrivateBytes().peak - start, kMemorySlack);
+    }
+}
+
+TEST(HostileFtp, KeepsARefusalAsTheLastResult) {
+    const ScriptedServer server(kPeer + R"(
+c.sendall(b'220 Hi\r\n')
+answer('331 Password')
+answer('530 Login incorrect')
+answer('221 Bye')
+c = accept()
+lines = c.makefile('rb')
+c.sendall(b'220 Hi\r\n')
+answer('230 In')
+answer('200 Binary')
+for refusal in ('550 No such file', '553 Not allowed', '450 Busy'):
+    passive()
+    answer(refusal)
+answer('221 Bye')
+)");
+    qzFTP ftp;
+    ftp.SetTimeout(kTimeout);
+    ftp.SetPassword("pw");
+    EXPECT_FALSE(ftp.Connect(Loopback(server.Port())));
+    EXPECT_EQ(ftp.GetError(), qzPROTOERR_REFUSED);
+    EXPECT_EQ(ftp.GetLastResult(), "530 Login incorrect");
+    EXPECT_FALSE(ftp.IsConnected());
+
+    ASSERT_TRUE(ftp.Connect(Loopback(server.Port())));
+    const std::pair<const char*, std::function<bool()>> refusals[] = {
+        {"550 No such file",
+         [&] { return std::unique_ptr<qzInputStream>(ftp.GetInputStream("f")) != nullptr; }},
+        {"553 Not allowed",
+         [&] { return std::unique_ptr<qzOutputStream>(ftp.GetOutputStream("f")) != nullptr; }},
+        {"450 Busy",
+         [&] {
+             qzArrayString names;
+             return ftp.GetList(names);
+         }},
+    };
+    for (const auto& [reply, start] : refusals) {
+        EXPECT_FALSE(start()) << reply;
+        EXPECT_EQ(ftp.GetError(), qzPROTOERR_REFUSED) << reply;
+        EXPECT_EQ(ftp.GetLastResult(), reply);
+    }
+    ftp.Close();
+    EXPECT_EQ(server.Finish(), "USER anonymous|PASS pw|QUIT|USER anonymous|TYPE I|PASV|RETR f|"
+                               "PASV|STOR f|PASV|NLST|QUIT|");
+}
+
+TEST(HostileFtp, FollowsAUrlPathFromTheLoginFolder) {
+    const ScriptedServer server(kPeer + R"(
+c.sendall(b'220 Hi\r\n')
+answer('331 Password')
+answer('230 In')
+answer('250 Here')
+answer('250 Here')
+answer('200 Binary')
+with passive() as data:
+    answer('150 Sending')
+    data.sendall(b'content')
+c.sendall(b'226 Done\r\n')
+answer('221 Bye')
+c = accept()
+lines = c.makefile('rb')
+c.sendall(b'220 Hi\r\n')
+answer('230 In')
+answer('550 No such folder')
+answer('221 Bye')
+)");
+    const std::string host = "ftp://ada:pw@" + server.Authority();
+    {
+        qzURL url((host + "/pub/sub dir/f.txt").c_str());
+        const std::unique_ptr<qzInputStream> stream(url.GetInputStream());
+        ASSERT_TRUE(stream);
+        EXPECT_EQ(ReadRest(*stream), "content");
+        EXPECT_EQ(stream->GetStreamError(), qzSTREAM_AT_END);
+    }
+    qzURL missing((host + "/gone/f.txt").c_str());
+    EXPECT_EQ(missing.GetInputStream(), nullptr);
+    EXPECT_EQ(missing.GetError(), qzURLERR_PROTOCOL);
+    EXPECT_EQ(missing.GetProtocol()->GetError(), qzPROTOERR_REFUSED);
+    missing.GetProtocol()->Close();
+    EXPECT_EQ(server.Finish(), "USER ada|PASS pw|CWD pub|CWD sub dir|TYPE I|PASV|RETR f.txt|"
+                               "QUIT|USER ada|CWD gone|QUIT|");
+}
+
+} // namespace
