@@ -4,6 +4,7 @@
 #include <qz/net/ftp.h>
 #include <qz/net/url.h>
 
+#include "support/ftp_peer.h"
 #include "support/loopback.h"
 #include "support/process_memory.h"
 #include "support/streams.h"
@@ -22,20 +23,9 @@ constexpr long kTimeout = 3;
 constexpr ULONGLONG kSlackMs = 8000;
 constexpr std::uint64_t kMemorySlack = 64 << 20;
 
-/// The peer of every case: `answer()` reads a command and sends a reply, `passive()` answers
-/// PASV and accepts the data connection, and `endless()` sends its bytes until the connection
-/// goes. The peer ends itself after a minute, whatever happens.
-const std::string kPeer = R"(
-import signal
-signal.alarm(60)
-c = accept()
-lines = c.makefile('rb')
-def answer(text):
-    print(lines.readline().decode().strip(), end='|')
-    c.sendall(text.encode() + b'\r\n')
-def passive():
-    answer('227 Passive (127,0,0,1,%d,%d)' % divmod(listener.getsockname()[1], 256))
-    return accept()
+/// The peer of every case, which ends itself after a minute whatever happens. `endless()` sends
+/// its bytes until the connection goes.
+const std::string kPeer = "import signal\nsignal.alarm(60)\n" + std::string(kFtpPeer) + R"(
 def endless(s, chunk):
     s.settimeout(1)
     while True:
@@ -121,8 +111,7 @@ c.sendall(b'220 Hi\r\n')
 answer('331 Password')
 answer('530 Login incorrect')
 answer('221 Bye')
-c = accept()
-lines = c.makefile('rb')
+welcome()
 c.sendall(b'220 Hi\r\n')
 answer('230 In')
 answer('200 Binary')
@@ -174,8 +163,7 @@ with passive() as data:
     data.sendall(b'content')
 c.sendall(b'226 Done\r\n')
 answer('221 Bye')
-c = accept()
-lines = c.makefile('rb')
+welcome()
 c.sendall(b'220 Hi\r\n')
 answer('230 In')
 answer('550 No such folder')
