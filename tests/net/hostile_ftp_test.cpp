@@ -105,6 +105,35 @@ TEST(HostileFtp, StopsReadingWithinItsTimeoutAndMemory) {
     }
 }
 
+TEST(HostileFtp, TakesLinesUpToTheBoundAndNotOneByteMore) {
+    const ScriptedServer server(kPeer + kLogin + R"(
+for extra in (0, 1):
+    with passive() as data:
+        answer('150 Here')
+        data.sendall(b'x' * (8192 + extra) + b'\r\nlast\r\n')
+    c.sendall(b'226 Done\r\n')
+answer('211-' + 'y' * 8188 + '\r\n' + ('211-' + 'z' * 1000 + '\r\n') * 250 + '211 End')
+answer('200 ' + 'x' * 8189)
+)");
+    qzFTP ftp;
+    ftp.SetTimeout(kTimeout);
+    ASSERT_TRUE(ftp.Connect(Loopback(server.Port())));
+    qzArrayString names;
+    ASSERT_TRUE(ftp.GetList(names));
+    EXPECT_TRUE(names.GetCount() == 2 && names[0] == qzString('x', qzPROTO_LONGEST_LINE) &&
+                names[1] == "last");
+    EXPECT_FALSE(ftp.GetList(names));
+    EXPECT_EQ(ftp.GetError(), qzPROTOERR_REPLY);
+
+    EXPECT_EQ(ftp.SendCommand("STAT"), '2');
+    constexpr unsigned kLines = 250, kLine = 1004, kLast = 7;
+    EXPECT_EQ(ftp.GetLastResult().Length(),
+              qzPROTO_LONGEST_LINE + kLines * (1 + kLine) + 1 + kLast);
+    EXPECT_EQ(ftp.SendCommand("NOOP"), 0);
+    EXPECT_EQ(ftp.GetError(), qzPROTOERR_REPLY);
+    EXPECT_FALSE(ftp.IsConnected());
+}
+
 TEST(HostileFtp, KeepsARefusalAsTheLastResult) {
     const ScriptedServer server(kPeer + R"(
 c.sendall(b'220 Hi\r\n')

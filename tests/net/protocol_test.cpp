@@ -107,6 +107,8 @@ TEST(Ftp, WorksWithARealServer) {
         EXPECT_EQ(ftp.Pwd(), "/sub dir") << abort;
     }
 
+    qzURL inFolder(("ftp://ada:secret@" + server.Authority() + "/sub dir/a b").c_str());
+    EXPECT_TRUE(Drain(inFolder.GetInputStream()) == bytes);
     ASSERT_TRUE(ftp.Reconnect());
     EXPECT_TRUE(ftp.Rename("sub dir/a b", "c"));
     EXPECT_TRUE(Drain(ftp.GetInputStream("c")) == bytes);
