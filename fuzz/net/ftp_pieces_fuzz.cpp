@@ -13,6 +13,7 @@
 #include "support/loopback.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <random>
 #include <string>
@@ -32,7 +33,7 @@ constexpr unsigned kLongestPiece = 64;
 constexpr long kPeerPatienceSeconds = 3;
 constexpr long kClientTimeout = 3;
 
-/// A listener whose thread plays one case: it sends the control bytes to the first connection in
+/// Listeners whose thread plays one case: it sends the control bytes to the first connection in
 /// random pieces and half-closes it, then gives the data bytes to the first data connection and
 /// nothing to later ones, until the client hangs up. Each case costs at most a few connections.
 class PiecewisePeer {
@@ -40,45 +41,30 @@ public:
     PiecewisePeer() {
         constexpr WORD kVersion = MAKEWORD(2, 2);
         WSADATA started;
-        if (::WSAStartup(kVersion, &started) != 0)
+        if (::WSAStartup(kVersion, &started) != 0 || !m_connectHook.IsInstalled())
             std::abort();
-        m_listener = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-        sockaddr_in address = {};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = ::htonl(INADDR_LOOPBACK);
-        int length = sizeof address;
-        if (m_listener == INVALID_SOCKET ||
-            ::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-            ::listen(m_listener, SOMAXCONN) != 0 ||
-            ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-            std::abort();
-        m_port = ms_port = ::ntohs(address.sin_port);
-        if (!m_connectHook.IsInstalled())
-            std::abort();
+        m_control = Listen(ms_controlPort);
+        m_data = Listen(ms_dataPort);
     }
 
-    unsigned short Port() const { return m_port; }
-
-    /// A PASV reply may name any port of the loopback, where other programs listen.
-    static int WINAPI ConnectOnlyHere(SOCKET socket, const sockaddr* address, int length) {
-        const auto* peer = reinterpret_cast<const sockaddr_in*>(address);
-        if (length < int(sizeof *peer) || peer->sin_port != ::htons(ms_port)) {
-            ::WSASetLastError(WSAECONNREFUSED);
-            return SOCKET_ERROR;
-        }
-        return ::connect(socket, address, length);
-    }
+    unsigned short Port() const { return ms_controlPort; }
 
     /// Starts playing; Finish() waits for the end.
     void Play(const std::string& input) {
+        // Connections of an earlier case that came after its end; the client has not yet started.
+        for (const SOCKET listener : {m_control, m_data}) {
+            while (Readable(listener, listener, 0) != INVALID_SOCKET)
+                ::closesocket(::accept(listener, nullptr, nullptr));
+        }
         m_random.seed(input.empty() ? 0 : static_cast<unsigned char>(input[0]));
         const std::string rest = input.empty() ? input : input.substr(1);
-        m_control = rest.substr(0, rest.find(kDataStart));
-        m_data = m_control.size() < rest.size() ? rest.substr(m_control.size() + 1) : "";
-        const std::string passive =
-            "127,0,0,1," + std::to_string(m_port >> 8) + ',' + std::to_string(m_port & 0xFF);
-        for (size_t at; (at = m_control.find(kPassiveAddress)) != std::string::npos;)
-            m_control.replace(at, 1, passive);
+        m_controlBytes = rest.substr(0, rest.find(kDataStart));
+        m_dataBytes = m_controlBytes.size() < rest.size() ? rest.substr(m_controlBytes.size() + 1)
+                                                          : std::string();
+        const std::string passive = "127,0,0,1," + std::to_string(ms_dataPort >> CHAR_BIT) + ',' +
+                                    std::to_string(ms_dataPort & UCHAR_MAX);
+        for (size_t at; (at = m_controlBytes.find(kPassiveAddress)) != std::string::npos;)
+            m_controlBytes.replace(at, 1, passive);
         m_thread = ::CreateThread(nullptr, 0, Run, this, 0, nullptr);
         if (!m_thread)
             std::abort();
@@ -90,17 +76,47 @@ public:
     }
 
 private:
+    /// A PASV reply may name any port of the loopback, where other programs listen.
+    static int WINAPI ConnectOnlyHere(SOCKET socket, const sockaddr* address, int length) {
+        const auto* peer = reinterpret_cast<const sockaddr_in*>(address);
+        if (length < int(sizeof *peer) ||
+            (peer->sin_port != ::htons(ms_controlPort) && peer->sin_port != ::htons(ms_dataPort))) {
+            ::WSASetLastError(WSAECONNREFUSED);
+            return SOCKET_ERROR;
+        }
+        return ::connect(socket, address, length);
+    }
+
+    static SOCKET Listen(unsigned short& port) {
+        const SOCKET listener = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+        sockaddr_in address = {};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = ::htonl(INADDR_LOOPBACK);
+        int length = sizeof address;
+        if (listener == INVALID_SOCKET ||
+            ::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+            ::listen(listener, SOMAXCONN) != 0 ||
+            ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            std::abort();
+        port = ::ntohs(address.sin_port);
+        return listener;
+    }
+
     static DWORD WINAPI Run(void* self) {
         static_cast<PiecewisePeer*>(self)->Serve();
         return 0;
     }
 
-    bool Readable(SOCKET socket) {
+    /// Which of the two sockets has something to read within the peer's patience, if either.
+    static SOCKET Readable(SOCKET first, SOCKET second, long seconds = kPeerPatienceSeconds) {
         fd_set set;
         FD_ZERO(&set);
-        FD_SET(socket, &set);
-        timeval patience = {kPeerPatienceSeconds, 0};
-        return ::select(0, &set, nullptr, nullptr, &patience) == 1;
+        FD_SET(first, &set);
+        FD_SET(second, &set);
+        timeval patience = {seconds, 0};
+        if (::select(0, &set, nullptr, nullptr, &patience) < 1)
+            return INVALID_SOCKET;
+        return FD_ISSET(first, &set) ? first : second;
     }
 
     void SendInPieces(SOCKET socket, const std::string& bytes) {
@@ -115,40 +131,37 @@ private:
     }
 
     void Serve() {
-        if (!Readable(m_listener))
+        if (Readable(m_control, m_control) == INVALID_SOCKET)
             return;
-        const SOCKET control = ::accept(m_listener, nullptr, nullptr);
-        SendInPieces(control, m_control);
+        const SOCKET control = ::accept(m_control, nullptr, nullptr);
+        SendInPieces(control, m_controlBytes);
         ::shutdown(control, SD_SEND);
         bool dataGiven = false;
         for (char scratch[512];;) {
-            fd_set set;
-            FD_ZERO(&set);
-            FD_SET(control, &set);
-            FD_SET(m_listener, &set);
-            timeval patience = {kPeerPatienceSeconds, 0};
-            if (::select(0, &set, nullptr, nullptr, &patience) < 1)
+            const SOCKET ready = Readable(control, m_data);
+            if (ready == INVALID_SOCKET)
                 break;
-            if (FD_ISSET(m_listener, &set)) {
-                const SOCKET data = ::accept(m_listener, nullptr, nullptr);
-                if (!std::exchange(dataGiven, true))
-                    SendInPieces(data, m_data);
-                ::closesocket(data);
-            }
-            if (FD_ISSET(control, &set) && ::recv(control, scratch, sizeof scratch, 0) <= 0)
+            if (ready == control && ::recv(control, scratch, sizeof scratch, 0) <= 0)
                 break;
+            if (ready != m_data)
+                continue;
+            const SOCKET data = ::accept(m_data, nullptr, nullptr);
+            if (!std::exchange(dataGiven, true))
+                SendInPieces(data, m_dataBytes);
+            ::closesocket(data);
         }
         ::closesocket(control);
     }
 
-    static inline unsigned short ms_port;
+    static inline unsigned short ms_controlPort;
+    static inline unsigned short ms_dataPort;
 
-    SOCKET m_listener;
-    unsigned short m_port;
     const ImportHook m_connectHook{"qz24core.dll", "connect", ConnectOnlyHere};
+    SOCKET m_control;
+    SOCKET m_data;
     std::mt19937 m_random;
-    std::string m_control;
-    std::string m_data;
+    std::string m_controlBytes;
+    std::string m_dataBytes;
     HANDLE m_thread = nullptr;
 };
 
@@ -165,15 +178,15 @@ Seeds FtpPieceSeeds() {
 
 QZ_FUZZ_TARGET(FtpRepliesInPieces, FtpPieceSeeds) {
     static PiecewisePeer& peer = *new PiecewisePeer;
+    // Making a client looks the host's name up, which can take longer than the peer waits.
+    static qzFTP& ftp = *new qzFTP;
+    ftp.SetTimeout(kClientTimeout);
     peer.Play(input);
-    {
-        qzFTP ftp;
-        ftp.SetTimeout(kClientTimeout);
-        if (ftp.Connect(Loopback(peer.Port()))) {
-            ftp.Pwd();
-            qzArrayString names;
-            ftp.GetList(names, qzEmptyString, true);
-        }
+    if (ftp.Connect(Loopback(peer.Port()))) {
+        ftp.Pwd();
+        qzArrayString names;
+        ftp.GetList(names, qzEmptyString, true);
+        ftp.Close();
     }
     peer.Finish();
 }
