@@ -10,21 +10,16 @@
 
 namespace {
 
-/// Leaves Undo and Redo to the document, which remembers more than one step.
 class EditControl : public qzTextCtrl {
 public:
     explicit EditControl(qzWindow* parent)
         : qzTextCtrl(parent, qzID_ANY, "", qzPoint(0, 0), parent->GetClientSize(),
                      qzTEXT_MULTILINE | qzTEXT_PROCESS_TAB) {
         SetFont(qzFont(10, qzMODERN, qzNORMAL, qzNORMAL));
-        Connect(qzID_UNDO, qzID_REDO, qzEVT_UPDATE_UI, &EditControl::AskParent);
     }
 
     /// Coming back to the window must not select the whole text.
     void SetFocusFromKbd() override { SetFocus(); }
-
-private:
-    void AskParent(qzUpdateUIEvent& event) { GetParent()->ProcessEvent(event); }
 };
 
 } // namespace

@@ -51,7 +51,8 @@ Seeds PcxSeeds() {
 }
 
 Seeds PnmSeeds() {
-    return Convert({"ppm", "-compress None ppm", "-depth 16 -set comment hello ppm"});
+    return Convert({"ppm", "-compress None ppm", "-depth 16 -set comment hello ppm", "pgm",
+                    "-monochrome -compress None pbm"});
 }
 
 Seeds XpmSeeds() {
@@ -64,7 +65,8 @@ Seeds PngSeeds() {
 }
 
 Seeds JpegSeeds() {
-    return Convert({"jpg", "-interlace JPEG jpg", "-colorspace Gray -set comment hello jpg"});
+    return Convert({"jpg", "-interlace JPEG jpg", "-colorspace Gray -set comment hello jpg",
+                    "-colorspace CMYK jpg"});
 }
 
 Seeds TiffSeeds() {

@@ -64,12 +64,23 @@ int qzNotebookBase::GetRowCount() const {
 
 qzSize qzNotebookBase::CalcSizeFromPage(const qzSize& pageSize) const {
     qzRect tab(0, 0, 0, 0);
-    if (GetPageCount() > 0)
-        qz::GetTabRect(m_hWnd, 0, tab);
+    if (GetPageCount() > 0 && !qz::GetTabRect(m_hWnd, 0, tab))
+        tab = GetTabBandFromFrame();
 
     const bool atSide = HasFlag(kTabsAtSide);
     return qzSize(pageSize.width + kPageFrame + (atSide ? tab.width : 0),
                   pageSize.height + kPageFrame + (atSide ? 0 : tab.height));
+}
+
+// A tab control too small to show its first tab will not say where it is, although it knows how
+// much room its tabs take: the frame around the pages is that much thicker on their side.
+qzRect qzNotebookBase::GetTabBandFromFrame() const {
+    RECT frame = {0, 0, 0, 0};
+    SendTo(m_hWnd, TCM_ADJUSTRECT, TRUE, &frame);
+    const int across = frame.right - frame.left;
+    const int down = frame.bottom - frame.top;
+    return HasFlag(kTabsAtSide) ? qzRect(0, 0, std::max(across - down, 0), 0)
+                                : qzRect(0, 0, 0, std::max(down - across, 0));
 }
 
 qzSize qzNotebookBase::DoGetBestSize() const {
@@ -224,8 +235,11 @@ bool qzNotebook::InsertPage(int index, qzWindow* page, const qzString& text, boo
     page->Hide();
     page->SetSize(GetPageRect());
 
-    if (select || m_selection == -1)
-        SetSelection(select ? index : 0);
+    // A notebook with pages always shows one, so a handler may not refuse the first.
+    if (m_selection == -1)
+        ChangePage(select ? index : 0, false);
+    else if (select)
+        SetSelection(index);
     return true;
 }
 

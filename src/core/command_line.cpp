@@ -110,6 +110,7 @@ private:
     unsigned m_nextArgument = 1;
     size_t m_nextParam = 0;
     bool m_paramRepeated = false;
+    size_t m_repeatedCount = 0; // the parameters that went to the repeated description
     bool m_helpRequested = false;
     qzString m_error;
 };
@@ -231,7 +232,9 @@ bool Parsing::TakeParameter(const qzString& argument) {
         return Fail(qzTranslate("Unexpected parameter '%s'"), argument.c_str());
     m_data.parameters.Add(argument);
     m_paramRepeated = m_data.paramDescriptions[m_nextParam].flags & qzCMDLINE_REPEATED;
-    if (!m_paramRepeated)
+    if (m_paramRepeated)
+        ++m_repeatedCount;
+    else
         ++m_nextParam;
     return true;
 }
@@ -248,14 +251,26 @@ bool Parsing::CheckMandatoryOptions() {
     return true;
 }
 
+// The parameters are kept in the order given, so a repeated description followed by others (as
+// in "files... target") is satisfied when it took, besides its own first, one for each required
+// description after it.
 bool Parsing::CheckRequiredParameters() {
     const std::vector<qzCmdLineParam>& params = m_data.paramDescriptions;
-    for (size_t i = m_nextParam; i < params.size(); ++i) {
-        const bool given = m_paramRepeated && i == m_nextParam && i + 1 == params.size();
-        if (!given && !(params[i].flags & qzCMDLINE_OPTIONAL)) {
-            return Fail(qzTranslate("The required parameter '%s' was not specified."),
-                        params[i].description.c_str());
+    size_t spare = 0;
+    size_t i = m_nextParam;
+    if (m_paramRepeated) {
+        spare = m_repeatedCount - 1;
+        ++i;
+    }
+    for (; i < params.size(); ++i) {
+        if (params[i].flags & qzCMDLINE_OPTIONAL)
+            continue;
+        if (spare > 0) {
+            --spare;
+            continue;
         }
+        return Fail(qzTranslate("The required parameter '%s' was not specified."),
+                    params[i].description.c_str());
     }
     return true;
 }

@@ -1,6 +1,8 @@
 // The converters that need no tables: the C library's, UTF-7 and UTF-8.
 #include <qz/core/conversion.h>
 
+#include <qz/win32.h>
+
 #include <algorithm>
 #include <cstring>
 #include <iterator>
@@ -153,12 +155,31 @@ qzCharBuffer qzMBConv::cWC2MB(const wchar_t* in) const {
     return ConvertWhole(*this, in, &qzMBConv::WC2MB);
 }
 
-unsigned qzMBConvUTF7::MB2WC(wchar_t*, const char*, unsigned) const {
-    return 0;
+// Windows knows UTF-7 as a code page of its own. A UTF-7 text cannot be cut between any two
+// characters, so a room too small for the whole of it is a failure.
+unsigned qzMBConvUTF7::MB2WC(wchar_t* out, const char* in, unsigned room) const {
+    const int needed = ::MultiByteToWideChar(CP_UTF7, 0, in, -1, nullptr, 0);
+    if (needed <= 0)
+        return qzCONV_FAILED;
+    const unsigned length = static_cast<unsigned>(needed) - 1;
+    if (!out)
+        return length;
+    if (room <= length || ::MultiByteToWideChar(CP_UTF7, 0, in, -1, out, needed) != needed)
+        return qzCONV_FAILED;
+    return length;
 }
 
-unsigned qzMBConvUTF7::WC2MB(char*, const wchar_t*, unsigned) const {
-    return 0;
+unsigned qzMBConvUTF7::WC2MB(char* out, const wchar_t* in, unsigned room) const {
+    const int needed = ::WideCharToMultiByte(CP_UTF7, 0, in, -1, nullptr, 0, nullptr, nullptr);
+    if (needed <= 0)
+        return qzCONV_FAILED;
+    const unsigned length = static_cast<unsigned>(needed) - 1;
+    if (!out)
+        return length;
+    if (room <= length ||
+        ::WideCharToMultiByte(CP_UTF7, 0, in, -1, out, needed, nullptr, nullptr) != needed)
+        return qzCONV_FAILED;
+    return length;
 }
 
 unsigned qzMBConvUTF8::MB2WC(wchar_t* out, const char* in, unsigned room) const {

@@ -12,8 +12,10 @@ namespace {
 constexpr qzWindowID kFieldId = 3000;
 constexpr qzSize kFieldSize(300, -1);
 
-/// To the text control these bits would mean something else.
-constexpr long kDialogBits = qzOK | qzCANCEL | qzCENTRE;
+/// The bits that choose and place the buttons. Each of them means something else to the text
+/// control: Help, for one, would make the field a rich edit control.
+constexpr long kDialogBits = qzYES | qzNO | qzOK | qzCANCEL | qzNO_DEFAULT | qzFORWARD |
+                             qzBACKWARD | qzHELP | qzMORE | qzSETUP | qzCENTRE;
 
 qzString AskForText(qzTextEntryDialog&& dialog) {
     return dialog.ShowModal() == qzID_OK ? dialog.GetValue() : qzString();

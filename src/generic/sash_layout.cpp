@@ -81,6 +81,11 @@ QZ_EVENT_TABLE(qzSashLayoutWindow, qzSashWindow,
                qzOn(qzEVT_CALCULATE_LAYOUT, &qzSashLayoutWindow::OnCalculateLayout),
                qzOn(qzEVT_QUERY_LAYOUT_INFO, &qzSashLayoutWindow::OnQueryLayoutInfo))
 
+void qzSashLayoutWindow::Init() {
+    m_alignment = qzLAYOUT_TOP;
+    m_orientation = qzLAYOUT_HORIZONTAL;
+}
+
 void qzSashLayoutWindow::OnQueryLayoutInfo(qzQueryLayoutInfoEvent& event) {
     const int length = event.GetRequestedLength();
     event.SetOrientation(m_orientation);
@@ -123,7 +128,10 @@ bool qzLayoutAlgorithm::LayoutWindow(qzWindow* parent, qzWindow* mainWindow) {
     const qzRect area =
         sashWindow ? sashWindow->GetContentRect() : qzRect(qzPoint(), parent->GetClientSize());
     const Windows children = qz::WatchAll(parent->GetChildren());
-    const qz::WindowWatch filler(mainWindow ? mainWindow : FindLastTakingPart(children, area));
+    // The children are asked whether they take part even when a main window is named, so that
+    // each sees the same passes either way.
+    qzWindow* const last = FindLastTakingPart(children, area);
+    const qz::WindowWatch filler(mainWindow ? mainWindow : last);
 
     const qzRect left = OfferToShown(children, filler, area, qzLAYOUT_QUERY_ONLY);
     if (left.width < 0 || left.height < 0)

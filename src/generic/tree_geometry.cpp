@@ -277,7 +277,13 @@ qzTreeItemId qzGenericTreeCtrl::GetNextVisible(const qzTreeItemId& id) const {
     return qzTreeItemId();
 }
 
-qzTreeItemId qzGenericTreeCtrl::GetPrevVisible(const qzTreeItemId&) const {
+qzTreeItemId qzGenericTreeCtrl::GetPrevVisible(const qzTreeItemId& id) const {
+    if (id) {
+        const Items rows = GetRowsInView();
+        for (auto row = rows.rbegin(); row != rows.rend(); ++row)
+            if ((*row)->Precedes(*Item::From(id)) && IsVisible((*row)->GetId()))
+                return (*row)->GetId();
+    }
     return qzTreeItemId();
 }
 

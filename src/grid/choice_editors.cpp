@@ -174,10 +174,14 @@ qzGridCellEnumEditor::qzGridCellEnumEditor(const qzString& choices) {
 
 void qzGridCellEnumEditor::BeginEdit(int row, int col, qzGrid* grid) {
     qzGridTableBase& table = *grid->GetTable();
-    if (table.CanGetValueAs(row, col, qzGRID_TYPE_LONG))
+    if (table.CanGetValueAs(row, col, qzGRID_TYPE_LONG)) {
         m_startIndex = table.GetValueAsLong(row, col);
-    else if (!table.GetValue(row, col).ToLong(&m_startIndex))
-        m_startIndex = qzNOT_FOUND;
+    } else {
+        // Only digits, with a sign at most: ToLong alone would also take " 2".
+        const qzString text = table.GetValue(row, col);
+        if (text.IsEmpty() || !text.IsNumber() || !text.ToLong(&m_startIndex))
+            m_startIndex = qzNOT_FOUND;
+    }
     Reset();
     m_control->SetFocus();
 }

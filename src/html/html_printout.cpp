@@ -61,7 +61,7 @@ void qzHtmlPrintout::SetMargins(float top, float bottom, float left, float right
 
 void qzHtmlPrintout::GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int* pageTo) {
     *minPage = *pageFrom = 1;
-    *maxPage = *pageTo = qzHTML_PRINT_MAX_PAGES;
+    *maxPage = *pageTo = m_pageCount;
 }
 
 bool qzHtmlPrintout::HasPage(int page) {
@@ -89,10 +89,23 @@ qzHtmlPrintout::PageMeasures qzHtmlPrintout::PrepareDC(qzDC* dc) {
     return page;
 }
 
+void qzHtmlPrintout::OnPreparePrinting() {
+    if (GetTargetDC())
+        Paginate();
+}
+
 bool qzHtmlPrintout::OnBeginDocument(int startPage, int endPage) {
     if (!GetTargetDC() || !qzPrintout::OnBeginDocument(startPage, endPage))
         return false;
 
+    // Counted again: a preview's context changes size with the zoom.
+    Paginate();
+    if (m_pageCount == 0)
+        qzPrintout::OnEndDocument();
+    return m_pageCount > 0;
+}
+
+void qzHtmlPrintout::Paginate() {
     const PageMeasures page = PrepareDC(GetTargetDC());
     const int width = page.ToPixelsX(page.millimetres.width - m_marginLeft - m_marginRight);
     float height = page.ToPixelsY(page.millimetres.height - m_marginTop - m_marginBottom);
@@ -108,9 +121,6 @@ bool qzHtmlPrintout::OnBeginDocument(int startPage, int endPage) {
     m_renderer.SetSize(width, height);
     m_renderer.SetHtmlText(m_document, m_basePath, m_baseIsDirectory);
     CountPages();
-    if (m_pageCount == 0)
-        qzPrintout::OnEndDocument();
-    return m_pageCount > 0;
 }
 
 int qzHtmlPrintout::MeasureHeight(const qzHtmlPageTexts& texts) {

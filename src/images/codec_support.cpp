@@ -14,6 +14,12 @@ bool Fail(bool verbose, const char* message) {
     return false;
 }
 
+bool Fail(bool verbose, const char* format, const char* detail) {
+    if (verbose)
+        qzLogError(qzTranslate(format), detail);
+    return false;
+}
+
 unsigned ReadSome(qzInputStream& stream, void* buffer, unsigned size) {
     return size == 0 ? 0 : stream.Read(buffer, size).LastRead();
 }

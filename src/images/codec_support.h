@@ -11,6 +11,9 @@ namespace qz {
 /// Logs the translation of `message` as an error when `verbose`. Always false.
 bool Fail(bool verbose, const char* message);
 
+/// The same for a message whose one "%s" takes `detail`.
+bool Fail(bool verbose, const char* format, const char* detail);
+
 /// The number of bytes that arrived. Ask this, not Eof(): memory and zip streams report their end
 /// together with their last byte.
 unsigned ReadSome(qzInputStream& stream, void* buffer, unsigned size);

@@ -136,6 +136,16 @@ public:
         return true;
     }
 
+    /// The name of the file's colour space when the library has no way from it to RGB.
+    const char* GetUnconvertibleSpace() const {
+        if (m_errors.msg_code != JERR_CONVERSION_NOTIMPL)
+            return nullptr;
+        // YCCK is how most programs store CMYK, and their users know it by that name.
+        const bool isCmyk =
+            m_codec.jpeg_color_space == JCS_CMYK || m_codec.jpeg_color_space == JCS_YCCK;
+        return isCmyk ? "CMYK" : "unknown";
+    }
+
 private:
     void ReadRows(const Pixels& pixels) {
         while (m_codec.output_scanline < m_codec.output_height) {
@@ -196,9 +206,12 @@ bool qzJPEGHandler::DoCanRead(qzInputStream& stream) {
 }
 
 bool qzJPEGHandler::LoadFile(qzImage* image, qzInputStream& stream, bool verbose, int) {
-    if (Reader(stream, verbose).Read(*image))
+    Reader reader(stream, verbose);
+    if (reader.Read(*image))
         return true;
     image->Destroy();
+    if (const char* space = reader.GetUnconvertibleSpace())
+        return Fail(verbose, "JPEG: Couldn't load - the %s colour space is not supported.", space);
     return Fail(verbose, "JPEG: Couldn't load - file is probably corrupted.");
 }
 

@@ -10,8 +10,17 @@ using namespace qz;
 
 namespace {
 
-enum Kind { kUnknown = 0, kGreyText = '2', kColourText = '3', kGreyRaw = '5', kColourRaw = '6' };
+enum Kind {
+    kUnknown = 0,
+    kBitmapText = '1',
+    kGreyText,
+    kColourText,
+    kBitmapRaw,
+    kGreyRaw,
+    kColourRaw
+};
 
+constexpr char kUnrecognised[] = "PNM: File format is not recognized.";
 constexpr int kByteMaximum = 255;
 constexpr int kWordMaximum = 65535;
 
@@ -68,6 +77,19 @@ private:
     }
 };
 
+/// Why a file of this kind is not read; null for the kinds that are.
+const char* Refusal(int kind) {
+    switch (kind) {
+    case kColourText:
+    case kColourRaw: return nullptr;
+    case kBitmapText: return "Loading Bitmap Ascii PNM image is not yet implemented.";
+    case kBitmapRaw: return "Loading Bitmap Raw PNM image is not yet implemented.";
+    case kGreyText: return "Loading Grey Ascii PNM image is not yet implemented.";
+    case kGreyRaw: return "Loading Grey Raw PNM image is not yet implemented.";
+    default: return kUnrecognised;
+    }
+}
+
 qzUint8 ScaleSample(int sample, int maximum) {
     if (maximum == kByteMaximum)
         return static_cast<qzUint8>(sample);
@@ -107,22 +129,18 @@ qzPNMHandler::qzPNMHandler() {
     Describe("PNM file", "pnm", "image/pnm", qzBITMAP_TYPE_PNM);
 }
 
+// The kinds that are not read are claimed too, so that loading says which kind a file is.
 bool qzPNMHandler::DoCanRead(qzInputStream& stream) {
     const int kind = Scanner(stream).ReadKind();
-    return kind == kColourText || kind == kColourRaw;
+    return kind >= kBitmapText && kind <= kColourRaw;
 }
 
 bool qzPNMHandler::LoadFile(qzImage* image, qzInputStream& stream, bool verbose, int) {
-    constexpr char kUnrecognised[] = "PNM: File format is not recognized.";
     image->Destroy();
     Scanner scanner(stream);
     const int kind = scanner.ReadKind();
-    if (kind == kGreyText)
-        return Fail(verbose, "Loading Grey Ascii PNM image is not yet implemented.");
-    if (kind == kGreyRaw)
-        return Fail(verbose, "Loading Grey Raw PNM image is not yet implemented.");
-    if (kind != kColourText && kind != kColourRaw)
-        return Fail(verbose, kUnrecognised);
+    if (const char* refusal = Refusal(kind))
+        return Fail(verbose, refusal);
 
     scanner.SkipRemark();
     const int width = scanner.ReadNumber().value_or(0);

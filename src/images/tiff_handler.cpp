@@ -14,6 +14,25 @@ namespace {
 
 constexpr qzUint32 kLeastVisibleAlpha = 127;
 constexpr toff_t kSeekFailed = static_cast<toff_t>(-1);
+constexpr unsigned kUnknownStreamSize = ~0u;
+
+// A cap of 2 GiB on one block is none in a 32-bit process, and a header of a few bytes can claim
+// that much. What libtiff keeps of sound directories follows the bytes present: a field stored in
+// two bytes or more takes eight in memory. Decoding takes room for one strip or tile besides, which
+// follows the picture.
+constexpr qzInt64 kLeastTiffBlock = 1 << 20;
+constexpr qzInt64 kTiffBytesPerFileByte = 4;
+constexpr int kPlanesDecodedAtOnce = 4; // the RGBA reader holds a strip of each plane together
+// A pixel that the RGBA reader reads takes at most ten bytes (four samples of 16 bits and alpha),
+// and a sound tile overhangs the picture by less than the picture, unless both are small.
+constexpr qzInt64 kDecodingBytesPerPixel = 32;
+
+/// The largest block that libtiff may allocate for a file of `fileBytes` whose picture needs
+/// `decodingBytes` to decode.
+qzInt64 LargestTiffBlock(qzInt64 fileBytes, qzInt64 decodingBytes = 0) {
+    const qzInt64 limit = kLeastTiffBlock + kTiffBytesPerFileByte * fileBytes + decodingBytes;
+    return std::min(limit, kMaxBlockSize);
+}
 
 /// A stream as libtiff wants to see it: a file whose offsets count from where the TIFF data begins.
 class Device {
@@ -41,24 +60,53 @@ protected:
     qzInt64 m_position = 0;
 };
 
+// libtiff keeps what it reads of a directory's fields, and many fields may point at the same bytes,
+// so what it may read for one directory, or for one picture, is bounded like one block: a sound
+// file holds each directory and each picture once.
 class InputDevice : public Device {
 public:
-    explicit InputDevice(qzInputStream& stream) : Device(stream.TellI()), m_stream(stream) {}
+    explicit InputDevice(qzInputStream& stream)
+        : Device(stream.TellI()), m_stream(stream), m_size(MeasureSize()),
+          m_readable(LargestTiffBlock(m_size)) {}
 
     tmsize_t Read(void* buffer, tmsize_t size) override {
-        const unsigned count = ReadSome(m_stream, buffer, std::min<qzInt64>(size, kMaxBlockSize));
+        const qzInt64 wanted = std::min<qzInt64>({size, m_readable, kMaxBlockSize});
+        const unsigned count = ReadSome(m_stream, buffer, wanted);
         m_position += count;
+        m_readable -= count;
         return count;
     }
 
-    qzInt64 GetSize() const override { return std::max<qzInt64>(m_stream.GetSize() - m_base, 0); }
+    qzInt64 GetSize() const override { return m_size; }
+
+    /// Lets libtiff read the next directory or picture.
+    void Refill() { m_readable = LargestTiffBlock(m_size); }
+
+    /// Puts the stream back where the data begins, to open it again.
+    bool Rewind() {
+        Refill();
+        return Seek(0, SEEK_SET) != kSeekFailed;
+    }
 
 private:
+    // A stream that does not know its size may still find its end.
+    qzInt64 MeasureSize() {
+        qzInt64 end = m_stream.GetSize();
+        if (end == 0 || end == kUnknownStreamSize) {
+            end = m_stream.SeekI(0, qzSEEK_FROM_END);
+            if (end == qzBAD_OFFSET || m_stream.SeekI(m_base) == qzBAD_OFFSET)
+                end = 0;
+        }
+        return std::max<qzInt64>(end - m_base, 0);
+    }
+
     bool MoveTo(qzInt64 position) override {
         return position == m_position || m_stream.SeekI(m_base + position) != qzBAD_OFFSET;
     }
 
     qzInputStream& m_stream;
+    const qzInt64 m_size;
+    qzInt64 m_readable;
 };
 
 class OutputDevice : public Device {
@@ -109,12 +157,12 @@ Device& DeviceOf(thandle_t handle) {
 }
 
 // Without `verbose`, libtiff's own messages are kept from reaching standard error.
-UniqueTiff Open(Device& device, const char* mode, bool verbose) {
+UniqueTiff Open(Device& device, const char* mode, bool verbose, qzInt64 largestBlock) {
     const std::unique_ptr<TIFFOpenOptions, void (*)(TIFFOpenOptions*)> options(
         TIFFOpenOptionsAlloc(), TIFFOpenOptionsFree);
     if (!options)
         return nullptr;
-    TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(), kMaxBlockSize);
+    TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(), largestBlock);
     if (!verbose) {
         const auto swallow = [](TIFF*, void*, const char*, const char*, va_list) { return 1; };
         TIFFOpenOptionsSetErrorHandlerExtR(options.get(), swallow, nullptr);
@@ -132,6 +180,39 @@ UniqueTiff Open(Device& device, const char* mode, bool verbose) {
     const auto unmap = [](thandle_t, void*, toff_t) {};
     return UniqueTiff(TIFFClientOpenExt("image", mode, &device, read, write, seek, close, size, map,
                                         unmap, options.get()));
+}
+
+/// The most that the RGBA reader allocates at once to decode the current picture of `pixels`. The
+/// size of a tile is a claim of its own, which may far exceed the picture, so it counts only up to
+/// what a sound strip or tile of the picture can take.
+qzInt64 DecodingBytes(TIFF* tiff, qzInt64 pixels) {
+    const qzUint64 unit = TIFFIsTiled(tiff) ? TIFFTileSize64(tiff) : TIFFStripSize64(tiff);
+    qzUint16 planes = PLANARCONFIG_CONTIG;
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_PLANARCONFIG, &planes);
+    const int units = planes == PLANARCONFIG_SEPARATE ? kPlanesDecodedAtOnce : 1;
+    const qzInt64 needed = CheckedProduct({qzInt64(std::min<qzUint64>(unit, kMaxBlockSize)), units})
+                               .value_or(kMaxBlockSize);
+    return std::min<qzInt64>(
+        needed, CheckedProduct({pixels, kDecodingBytesPerPixel}).value_or(kMaxBlockSize));
+}
+
+/// Whether libtiff would allocate more than `largestBlock` to read the raw bytes of some strip or
+/// tile. It allocates what a byte count claims before reading, in a block that no option caps, and
+/// shortens only a claim beyond ten times the decoded size, as mirrored here.
+bool ClaimsTooMuch(TIFF* tiff, qzInt64 largestBlock) {
+    constexpr qzUint64 kTrustedClaim = 1 << 20, kClaimPerDecodedByte = 10, kClaimMargin = 4096;
+    const bool isTiled = TIFFIsTiled(tiff);
+    const qzUint64 unit = isTiled ? TIFFTileSize64(tiff) : TIFFStripSize64(tiff);
+    const qzUint32 units = isTiled ? TIFFNumberOfTiles(tiff) : TIFFNumberOfStrips(tiff);
+    for (qzUint32 i = 0; i < units; ++i) {
+        qzUint64 claim = TIFFGetStrileByteCount(tiff, i);
+        if (claim > kTrustedClaim && unit != 0 &&
+            (claim - kClaimMargin) / kClaimPerDecodedByte > unit)
+            claim = unit * kClaimPerDecodedByte + kClaimMargin;
+        if (claim > qzUint64(largestBlock))
+            return true;
+    }
+    return false;
 }
 
 bool IsTransparent(qzUint32 word) {
@@ -196,22 +277,25 @@ bool qzTIFFHandler::DoCanRead(qzInputStream& stream) {
 
 int qzTIFFHandler::GetImageCount(qzInputStream& stream) {
     InputDevice device(stream);
-    const UniqueTiff tiff = Open(device, "r", false);
+    const UniqueTiff tiff = Open(device, "r", false, LargestTiffBlock(device.GetSize()));
     if (!tiff)
         return 0;
     int count = 1;
-    while (TIFFReadDirectory(tiff.get()))
+    for (device.Refill(); TIFFReadDirectory(tiff.get()); device.Refill())
         ++count;
     return count;
 }
 
 bool qzTIFFHandler::LoadFile(qzImage* image, qzInputStream& stream, bool verbose, int index) {
+    constexpr char kUnopened[] = "TIFF: Error loading image.";
     image->Destroy();
     InputDevice device(stream);
-    const UniqueTiff tiff = Open(device, "r", verbose);
+    const qzInt64 directoryBlock = LargestTiffBlock(device.GetSize());
+    UniqueTiff tiff = Open(device, "r", verbose, directoryBlock);
     if (!tiff)
-        return Fail(verbose, "TIFF: Error loading image.");
+        return Fail(verbose, kUnopened);
     // Opening has read the first directory.
+    device.Refill();
     if (index < -1 || (index > 0 && !TIFFSetDirectory(tiff.get(), index)))
         return Fail(verbose, "Invalid TIFF image index.");
 
@@ -223,8 +307,21 @@ bool qzTIFFHandler::LoadFile(qzImage* image, qzInputStream& stream, bool verbose
     if (!raster)
         return Fail(verbose, "TIFF: Couldn't allocate memory.");
 
+    // The raster shows that the picture is affordable; libtiff may now decode it.
+    const qzInt64 decodingBlock =
+        LargestTiffBlock(device.GetSize(), DecodingBytes(tiff.get(), count));
+    if (decodingBlock > directoryBlock) {
+        tiff.reset();
+        tiff = device.Rewind() ? Open(device, "r", verbose, decodingBlock) : nullptr;
+        device.Refill();
+        if (!tiff || (index > 0 && !TIFFSetDirectory(tiff.get(), index)))
+            return Fail(verbose, kUnopened);
+    }
+    device.Refill();
+
     constexpr int kGoOnAfterErrors = 0;
-    if (!TIFFReadRGBAImageOriented(tiff.get(), width, height, raster.get(), ORIENTATION_TOPLEFT,
+    if (ClaimsTooMuch(tiff.get(), directoryBlock) ||
+        !TIFFReadRGBAImageOriented(tiff.get(), width, height, raster.get(), ORIENTATION_TOPLEFT,
                                    kGoOnAfterErrors) ||
         HasReadFailed(stream))
         return Fail(verbose, "TIFF: Error reading image.");
@@ -234,7 +331,7 @@ bool qzTIFFHandler::LoadFile(qzImage* image, qzInputStream& stream, bool verbose
 
 bool qzTIFFHandler::SaveFile(qzImage* image, qzOutputStream& stream, bool verbose) {
     OutputDevice device(stream);
-    UniqueTiff tiff = image->Ok() ? Open(device, "w", verbose) : nullptr;
+    UniqueTiff tiff = image->Ok() ? Open(device, "w", verbose, kMaxBlockSize) : nullptr;
     if (!tiff)
         return Fail(verbose, "TIFF: Error saving image.");
     const bool isWritten = WritePicture(tiff.get(), Pixels(*image));

@@ -84,7 +84,8 @@ void Conversation::ResumeLater() {
 }
 
 bool Conversation::Send(const IpcMessage& message) {
-    if (m_closed || !m_socket->IsConnected())
+    // The peer would drop the conversation for a block that is too big for it.
+    if (m_closed || !m_socket->IsConnected() || !FitsTheWire(message))
         return false;
     const auto self = shared_from_this();
     bool sound = AppendMessage(m_output, message);
@@ -197,6 +198,8 @@ void Conversation::Greet(const IpcMessage& message) {
 bool Conversation::Answer(bool accepted, IpcCode code, std::string_view data) {
     IpcMessage answer{accepted ? code : IpcCode::Fail, true};
     answer.data = data;
+    if (!FitsTheWire(answer))
+        answer = {IpcCode::Fail, true};
     return Send(answer);
 }
 

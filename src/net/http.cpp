@@ -17,6 +17,10 @@ namespace {
 constexpr unsigned short kDefaultPort = 80;
 constexpr qzInt64 kUnknownLength = -1;
 
+// Far beyond what servers send, so that a peer that never ends its headers is stopped early.
+constexpr size_t kMostResponseHeaders = 128;
+constexpr size_t kLongestResponseHead = 64 * 1024;
+
 qzProtoInfo httpScheme("http", "80", true, qzClassOf<qzHTTP>());
 
 /// A body whose length is 0 or unknown lasts until the server closes the connection.
@@ -37,6 +41,7 @@ protected:
             size = static_cast<unsigned>(std::min<qzInt64>(size, m_length - m_received));
         const unsigned count = size > 0 ? qzSocketInputStream::OnSysRead(buffer, size) : 0;
         m_received += count;
+        // The socket reports a reset as a failed read, so only an orderly close is an end here.
         if (counted ? m_received == m_length : m_http.IsAtEnd())
             m_lastError = count > 0 ? qzSTREAM_OK : qzSTREAM_AT_END;
         return count;
@@ -75,6 +80,9 @@ bool qzHTTP::Connect(const qzSockAddress& address, bool) {
     Close();
     const auto* named = qzDynamicCast<qzIPV4address>(&address);
     m_host = named ? named->GetRememberedHostname() : qzString();
+    // A server that answers for several sites tells them apart by the port as well.
+    if (named && !m_host.IsEmpty() && named->Service() != kDefaultPort)
+        m_host += qzString::Format(":%u", named->Service());
     if (named)
         SetHeader("Host", m_host);
     m_server.reset(address.Clone());
@@ -165,17 +173,29 @@ bool qzHTTP::ReadResponse() {
 bool qzHTTP::ParseHeaders() {
     ClearHeaders();
     m_holdsResponse = true;
+    size_t headBytes = 0;
     qzString line;
-    while ((m_lastError = GetLine(this, line)) == qzPROTOERR_NONE && !line.IsEmpty())
+    while ((m_lastError = GetLine(this, line)) == qzPROTOERR_NONE && !line.IsEmpty()) {
+        headBytes += line.Length();
+        if (m_headers.size() == kMostResponseHeaders || headBytes > kLongestResponseHead) {
+            // What follows cannot be told from the body, so the connection is of no more use.
+            Abort();
+            return Fail(qzPROTOERR_REPLY);
+        }
         m_headers.push_back({line.BeforeFirst(':'), line.AfterFirst(':').Strip(qzString::both)});
+    }
     return m_lastError == qzPROTOERR_NONE;
 }
 
 qzInputStream* qzHTTP::GetInputStream(const qzString& path) {
     m_lastError = qzPROTOERR_CONNECT;
-    if (!m_server || !PrepareRequest(path) || !qzProtocol::Connect(*m_server) ||
-        !BuildRequest(path, REQ_GET))
+    if (!m_server || !PrepareRequest(path) || !qzProtocol::Connect(*m_server))
         return nullptr;
+    if (!BuildRequest(path, REQ_GET)) {
+        // Whatever the server still sends, a line too long or a refusal, nobody will read it.
+        Abort();
+        return nullptr;
+    }
     Notify(false);
     SetFlags(qzSOCKET_WAITALL | qzSOCKET_BLOCK);
     const qzString length = GetHeader("Content-Length");

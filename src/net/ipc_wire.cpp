@@ -45,7 +45,13 @@ bool ByteQueue::Append(std::string_view bytes) {
     return needed && m_bytes.ConcatSelf(static_cast<int>(bytes.size()), bytes.data());
 }
 
+bool FitsTheWire(const IpcMessage& message) {
+    return message.data.size() <= kLongestIpcBlock && message.name.Length() <= kLongestIpcName;
+}
+
 bool AppendMessage(ByteQueue& queue, const IpcMessage& message) {
+    if (!FitsTheWire(message))
+        return false;
     const Fields fields = FieldsOf(message);
     qzString head(static_cast<char>(message.code));
     if (fields.name) {
@@ -64,17 +70,17 @@ IpcParse TakeMessage(ByteQueue& queue, IpcMessage& message) {
     const Fields fields = FieldsOf(message);
     ByteReader reader(queue.View().data(), queue.View().size());
     bool malformed = false;
-    const auto readCounted = [&]() -> std::string_view {
+    const auto readCounted = [&](qzUint32 longest) -> std::string_view {
         const qzUint32 count = reader.Read32();
-        malformed = malformed || count > kMaxBlockSize;
+        malformed = malformed || count > longest;
         const auto* bytes = reinterpret_cast<const char*>(reader.ReadBytes(count));
         return {bytes, bytes ? count : 0};
     };
 
     reader.Skip(sizeof message.code);
-    const std::string_view name = fields.name ? readCounted() : "";
+    const std::string_view name = fields.name ? readCounted(kLongestIpcName) : "";
     message.format = fields.format ? reader.Read8() : qzIPC_TEXT;
-    message.data = fields.data ? readCounted() : "";
+    message.data = fields.data ? readCounted(kLongestIpcBlock) : "";
     if (malformed || !reader.Ok())
         return malformed ? IpcParse::Malformed : IpcParse::Incomplete;
     message.name = qzString(name.substr(0, name.find('\0')));

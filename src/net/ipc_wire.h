@@ -19,6 +19,13 @@ enum class IpcCode : qzUint8 {
     Disconnect = 11
 };
 
+/// The most that one counted field may hold. A peer that announces more is dropped at once, so that
+/// nobody can make us hold what it never means to send.
+constexpr qzUint32 kLongestIpcBlock = 16 * 1024 * 1024;
+/// The same for a topic or an item, which are names: a message then holds little more than its
+/// block.
+constexpr qzUint32 kLongestIpcName = 64 * 1024;
+
 struct IpcMessage {
     IpcCode code;
     /// An answer has other fields than the question with the same code.
@@ -44,6 +51,9 @@ private:
     size_t m_start = 0;
 };
 
+/// Whether the peer will take the message's fields.
+bool FitsTheWire(const IpcMessage& message);
+/// Appends nothing to the queue when the message does not fit the wire.
 bool AppendMessage(ByteQueue& queue, const IpcMessage& message);
 
 enum class IpcParse { Complete, Incomplete, Malformed };

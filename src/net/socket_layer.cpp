@@ -40,6 +40,7 @@ qzSocketError CloseAndFail(GSocket* socket, qzSocketError error) {
 
 void TakeHandle(GSocket* socket, SOCKET handle) {
     socket->handle = handle;
+    socket->lossReported = false; // a record opened again may lose its new connection too
     // A child process that inherited it would keep the connection open.
     ::SetHandleInformation(reinterpret_cast<HANDLE>(handle), HANDLE_FLAG_INHERIT, 0);
     u_long nonBlocking = 1;
@@ -120,6 +121,15 @@ bool Persist(GSocket* socket, Readiness wanted, Attempt attempt) {
             return Refuse(socket, qzSOCKET_TIMED_OUT);
     }
     return true;
+}
+
+/// Whether the end that a read found was a reset. A read does not always report a reset itself,
+/// and may find only an end; a send of nothing fails after a reset and not after a close.
+bool WasReset(GSocket* socket) {
+    if (::send(socket->handle, "", 0, 0) != SOCKET_ERROR)
+        return false;
+    const int error = ::WSAGetLastError();
+    return error == WSAECONNRESET || error == WSAECONNABORTED;
 }
 
 bool CanTransfer(GSocket* socket) {
@@ -283,7 +293,13 @@ int GSocket_Read(GSocket* socket, char* buffer, int size) {
                                : WithAddress(socket->peer, receiveDatagram);
         return count != SOCKET_ERROR;
     };
-    return CanTransfer(socket) && Persist(socket, kInput, receive) ? count : -1;
+    if (!CanTransfer(socket) || !Persist(socket, kInput, receive))
+        return -1;
+    if (count == 0 && socket->stream && WasReset(socket)) {
+        Fail(socket, qzSOCKET_IO_ERROR);
+        return -1;
+    }
+    return count;
 }
 
 int GSocket_Write(GSocket* socket, const char* buffer, int size) {

@@ -49,7 +49,8 @@ GSocket* GSocket_Accept(GSocket* socket);
 qzSocketError GSocket_Connect(GSocket* socket);
 qzSocketError GSocket_BindDatagram(GSocket* socket);
 
-/// The number of bytes, or -1. A stream gives 0 once the peer has closed.
+/// The number of bytes, or -1. A stream gives 0 once the peer has closed, and -1 once it has reset
+/// the connection.
 int GSocket_Read(GSocket* socket, char* buffer, int size);
 int GSocket_Write(GSocket* socket, const char* buffer, int size);
 

@@ -154,7 +154,9 @@ qzInputStream* qzURL::GetInputStream() {
 
     qzInputStream* stream;
     if (m_proxy) {
-        m_proxy->SetHeader("Host", m_host);
+        // The authority as the URL gives it, so that the proxy asks for the same site.
+        m_proxy->SetHeader("Host",
+                           m_explicitPort.IsEmpty() ? m_host : m_host + ':' + m_explicitPort);
         stream = m_proxy->GetInputStream(GetProxiedURL());
     } else {
         const bool isFile = qzDynamicCast<qzFileProto>(m_protocol.get());

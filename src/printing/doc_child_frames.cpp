@@ -3,6 +3,7 @@
 #include <qz/printing/view.h>
 
 #include "core/scoped_value.h"
+#include "printing/doc_support.h"
 #include "windowing/window_watch.h"
 
 #include <unordered_set>
@@ -23,6 +24,7 @@ qzDocChildLink::~qzDocChildLink() {
 
 void qzDocChildLink::Link(qzFrame& frame, qzDocument* document, qzView* view) {
     allLinks.insert(this);
+    qz::FollowDocumentHistory(frame, [this] { return m_document; });
     m_document = document;
     m_view = view;
     m_hadView = view != nullptr;

@@ -5,6 +5,8 @@
 #include <qz/printing/doc_manager.h>
 #include <qz/streams/file.h>
 
+#include "printing/doc_support.h"
+
 namespace {
 
 int GetHistoryIndex(const qzCommandEvent& event) {
@@ -22,6 +24,11 @@ void CloseAll(qzFrame& frame, qzDocManager* manager, qzCloseEvent& event) {
         event.Veto();
 }
 
+void FollowCurrentDocument(qzFrame& frame, const qzDocManager* manager) {
+    qz::FollowDocumentHistory(
+        frame, [manager] { return manager ? manager->GetCurrentDocument() : nullptr; });
+}
+
 } // namespace
 
 QZ_ABSTRACT_CLASS(qzDocParentFrame, qzFrame)
@@ -35,7 +42,9 @@ QZ_EVENT_TABLE(qzDocParentFrame, qzFrame,
 qzDocParentFrame::qzDocParentFrame(qzDocManager* manager, qzFrame* parent, qzWindowID id,
                                    const qzString& title, const qzPoint& pos, const qzSize& size,
                                    long style, const qzString& name)
-    : qzFrame(parent, id, title, pos, size, style, name), m_manager(manager) {}
+    : qzFrame(parent, id, title, pos, size, style, name), m_manager(manager) {
+    FollowCurrentDocument(*this, manager);
+}
 
 bool qzDocParentFrame::ProcessEvent(qzEvent& event) {
     return (m_manager && m_manager->ProcessEvent(event)) || qzFrame::ProcessEvent(event);
@@ -74,7 +83,9 @@ QZ_EVENT_TABLE(qzDocMDIParentFrame, qzMDIParentFrame,
 qzDocMDIParentFrame::qzDocMDIParentFrame(qzDocManager* manager, qzFrame* parent, qzWindowID id,
                                          const qzString& title, const qzPoint& pos,
                                          const qzSize& size, long style, const qzString& name)
-    : qzMDIParentFrame(parent, id, title, pos, size, style, name), m_manager(manager) {}
+    : qzMDIParentFrame(parent, id, title, pos, size, style, name), m_manager(manager) {
+    FollowCurrentDocument(*this, manager);
+}
 
 bool qzDocMDIParentFrame::ProcessEvent(qzEvent& event) {
     return (m_manager && m_manager->ProcessEvent(event)) || qzMDIParentFrame::ProcessEvent(event);

@@ -4,7 +4,10 @@
 #include <qz/core/app_base.h>
 #include <qz/core/translate.h>
 #include <qz/printing/doc_manager.h>
+#include <qz/windowing/frame.h>
 #include <qz/windowing/message_dialog.h>
+
+#include "windowing/frame_updates.h"
 
 #include <vector>
 
@@ -27,6 +30,21 @@ inline void ShowFileError(const char* message, qzWindow* parent) {
 inline qzDocManager* FindManager(const qzDocument* document) {
     qzDocManager* manager = document ? document->GetDocumentManager() : nullptr;
     return manager ? manager : qzDocManager::sm_docManager;
+}
+
+/// A text control answers Undo and Redo from a history of its own, which its view empties each
+/// time that it shows the document again. So while the document that `active` returns keeps a
+/// history, that history decides these two items of the frame's menus, wherever the focus is.
+template <typename ActiveDocument>
+void FollowDocumentHistory(qzFrame& frame, ActiveDocument active) {
+    AnswerUpdatesBeforeFocus(frame, [&frame, active](qzUpdateUIEvent& event) {
+        const bool isEdit = event.GetId() == qzID_UNDO || event.GetId() == qzID_REDO;
+        const qzDocument* document = isEdit ? active() : nullptr;
+        if (!document || !document->GetCommandProcessor())
+            return false;
+        frame.GetEventHandler()->ProcessEvent(event);
+        return true;
+    });
 }
 
 /// Visits the items that are in the list now and have not left it by their turn.

@@ -1,12 +1,17 @@
 #include <qz/printing/document.h>
 
+#include <qz/core/log.h>
 #include <qz/dialogs/file_dialog.h>
 #include <qz/streams/file_functions.h>
+#include <qz/streams/file_name.h>
 #include <qz/streams/file_stream.h>
+#include <qz/win32.h>
 
 #include "printing/doc_support.h"
-#include "streams/temp_file_stream.h"
 
+#include <io.h>
+
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -32,20 +37,104 @@ bool HasReadWell(const qzInputStream& stream) {
     return stream.IsStreamOk() || stream.GetStreamError() == qzSTREAM_AT_END;
 }
 
-/// Otherwise a locked or read-only file would be noticed only when it is to be replaced.
+/// Otherwise a locked or read-only file would be noticed only when it is to be replaced. The
+/// attribute is asked for as well, because an account that may write anything can open such a file
+/// for writing, and a save must still leave it alone.
 bool IsNewOrWritable(const qzString& file) {
-    return !qzPathExists(file) && (!qzFileExists(file) || qzFile().Open(file, qzFile::OPEN_APPEND));
+    return !qzPathExists(file) &&
+           (!qzFileExists(file) ||
+            (qzFile::Access(file, qzFile::OPEN_WRITE) && qzFile().Open(file, qzFile::OPEN_APPEND)));
 }
+
+/// Copies the bytes from `begin` to `end` of one file to the same place in the other.
+bool CopyRange(qzFile& from, qzFile& to, long begin, long end) {
+    if (from.Seek(begin) == qzBAD_OFFSET || to.Seek(begin) == qzBAD_OFFSET)
+        return false;
+    char buffer[kTransferSize];
+    for (long at = begin; at < end;) {
+        const long count = from.Read(buffer, std::min<long>(sizeof buffer, end - at));
+        const auto wanted = static_cast<unsigned>(count);
+        if (count <= 0 || to.Write(buffer, wanted) != wanted)
+            return false;
+        at += count;
+    }
+    return true;
+}
+
+/// Makes `target` hold the bytes of `source`. What lies beyond the old end goes first, so that a
+/// disk without room for it leaves the old file as it was; a file that refuses the first of the
+/// old bytes is cut back to its old end as well.
+bool Overwrite(const qzString& target, const qzString& source) {
+    qzFile from;
+    qzFile to;
+    if (!from.Open(source, qzFile::OPEN_READ) || !to.Open(target, qzFile::OPEN_READ_WRITE))
+        return false;
+    const long newSize = from.Length();
+    const long oldSize = to.Length();
+    if (newSize < 0 || oldSize < 0)
+        return false;
+
+    const bool grows = newSize > oldSize;
+    if ((grows && !CopyRange(from, to, oldSize, newSize)) ||
+        !CopyRange(from, to, 0, std::min(oldSize, newSize))) {
+        if (grows)
+            _chsize(to.GetDescriptor(), oldSize);
+        return false;
+    }
+    return _chsize(to.GetDescriptor(), newSize) == 0 && to.Close();
+}
+
+/// The saved bytes, in a file beside the document until they take its place. That file is gone
+/// when this ends, whether the save succeeded or not.
+class Replacement {
+public:
+    explicit Replacement(const qzString& document) {
+        qzFileName name(document);
+        name.Normalize(qzNORMALIZE_ABSOLUTE);
+        m_document = name.GetFullPath();
+        m_name = qzFileName::CreateTempFileName(m_document, &m_file);
+    }
+    Replacement(const Replacement&) = delete;
+    Replacement& operator=(const Replacement&) = delete;
+    ~Replacement() {
+        m_file.Close();
+        if (!m_name.IsEmpty() && !qzRemoveFile(m_name))
+            qzLogSysError(qzTranslate("can't remove temporary file '%s'"), m_name.c_str());
+    }
+
+    bool IsOpened() const { return m_file.IsOpened(); }
+    qzFile& GetFile() { return m_file; }
+
+    /// False with the document as it was, unless a write into it failed part-way.
+    bool Commit() {
+        if (!m_file.Close())
+            return false;
+        if (::MoveFileExA(m_name, m_document, MOVEFILE_REPLACE_EXISTING)) {
+            m_name.Clear();
+            return true;
+        }
+        // A program that holds the document open without sharing its deletion refuses the move
+        // but not a write, and viewers and backup tools often do.
+        return Overwrite(m_document, m_name);
+    }
+
+private:
+    qzString m_document;
+    qzString m_name;
+    qzFile m_file;
+};
 
 // These two close the file before anybody shows a message about it.
 
 /// The message for a failure, which leaves the old file as it was, or null.
 const char* WriteDocument(qzDocument& document, const qzString& file) {
-    qzTempFile replacement;
-    if (!IsNewOrWritable(file) || !replacement.Open(file))
+    if (!IsNewOrWritable(file))
+        return qzTranslate("Sorry, could not open this file for saving.");
+    Replacement replacement(file);
+    if (!replacement.IsOpened())
         return qzTranslate("Sorry, could not open this file for saving.");
 
-    qz::TempFileStream stream(replacement);
+    qzFileOutputStream stream(replacement.GetFile());
     if (!document.SaveObject(stream).IsStreamOk() || !replacement.Commit())
         return qzTranslate("Sorry, could not save this file.");
     return nullptr;

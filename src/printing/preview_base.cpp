@@ -59,8 +59,12 @@ qzPrintPreviewBase::~qzPrintPreviewBase() {
 }
 
 void qzPrintPreviewBase::Init() {
-    int from = 0, to = 0;
     m_printout->SetIsPreview(true);
+    AskPageRange();
+}
+
+void qzPrintPreviewBase::AskPageRange() {
+    int from = 0, to = 0;
     m_printout->GetPageInfo(&m_minPage, &m_maxPage, &from, &to);
 }
 
@@ -179,6 +183,7 @@ bool qzPrintPreviewBase::DrawPrintout(int page) {
     if (!m_printingPrepared) {
         m_printout->OnPreparePrinting();
         m_printingPrepared = true;
+        AskPageRange(); // the printout may have paginated only now
     }
 
     m_printout->OnBeginPrinting();

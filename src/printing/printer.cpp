@@ -96,8 +96,14 @@ bool qzWindowsPrinter::Print(qzWindow* parent, qzPrintout* printout, bool prompt
         return Fail();
 
     printout->SetIsPreview(false);
-    if (!SettlePageRange(*printout))
-        return Fail();
+    const PageInfo offered = AskPageInfo(*printout);
+    // A printout that counts its pages when it is prepared may not know them yet. The dialog then
+    // offers no range, and the answer once it has been prepared decides whether there are pages.
+    const PageInfo callers{0, 0, m_dialogData.GetFromPage(), m_dialogData.GetToPage()};
+    if (offered.maxPage != 0)
+        SettlePageRange(offered);
+    else
+        m_dialogData.EnablePageNumbers(false);
 
     const std::unique_ptr<qzDC> dc(ObtainDC(parent, prompt));
     if (!dc)
@@ -105,33 +111,70 @@ bool qzWindowsPrinter::Print(qzWindow* parent, qzPrintout* printout, bool prompt
     if (!dc->Ok() || !DescribePage(*dc, *printout))
         return Fail();
 
+    RangeChoice choice = RangeChoice::Printout;
+    if (prompt && m_dialogData.ArePageNumbersEnabled())
+        choice = m_dialogData.GetAllPages() ? RangeChoice::AllPages : RangeChoice::User;
+
     printout->SetTargetDC(dc.get());
-    RunJob(parent, *printout, *dc);
+    const qzBusyCursor busy;
+    printout->OnPreparePrinting();
+    if (Repaginate(*printout, offered, choice, callers))
+        RunJob(parent, *printout, *dc);
+    else
+        Fail();
     printout->SetTargetDC(nullptr);
     return sm_lastError == qzPRINT_OK;
 }
 
-bool qzWindowsPrinter::SettlePageRange(qzPrintout& printout) {
-    int minPage = 0, maxPage = 0, from = 0, to = 0;
-    printout.GetPageInfo(&minPage, &maxPage, &from, &to);
-    if (maxPage == 0)
+qzWindowsPrinter::PageInfo qzWindowsPrinter::AskPageInfo(qzPrintout& printout) {
+    PageInfo pages;
+    printout.GetPageInfo(&pages.minPage, &pages.maxPage, &pages.from, &pages.to);
+    return pages;
+}
+
+bool qzWindowsPrinter::SettlePageRange(PageInfo pages) {
+    if (pages.maxPage == 0)
         return false;
 
-    if (from == 0)
-        from = m_dialogData.GetFromPage();
-    if (to == 0)
-        to = m_dialogData.GetToPage();
-    if (minPage != 0) {
+    if (pages.from == 0)
+        pages.from = m_dialogData.GetFromPage();
+    if (pages.to == 0)
+        pages.to = m_dialogData.GetToPage();
+    if (pages.minPage != 0) {
         // Not std::clamp: the printout's minimum may lie above its maximum.
-        from = from < minPage ? minPage : std::min(from, maxPage);
-        to = to > maxPage ? maxPage : std::max(to, minPage);
+        pages.from =
+            pages.from < pages.minPage ? pages.minPage : std::min(pages.from, pages.maxPage);
+        pages.to = pages.to > pages.maxPage ? pages.maxPage : std::max(pages.to, pages.minPage);
     }
-    m_dialogData.SetMinPage(minPage);
-    m_dialogData.SetMaxPage(maxPage);
-    m_dialogData.SetFromPage(from);
-    m_dialogData.SetToPage(to);
-    m_dialogData.EnablePageNumbers(minPage != 0);
+    m_dialogData.SetMinPage(pages.minPage);
+    m_dialogData.SetMaxPage(pages.maxPage);
+    m_dialogData.SetFromPage(pages.from);
+    m_dialogData.SetToPage(pages.to);
+    m_dialogData.EnablePageNumbers(pages.minPage != 0);
     return true;
+}
+
+bool qzWindowsPrinter::Repaginate(qzPrintout& printout, const PageInfo& offered, RangeChoice choice,
+                                  const PageInfo& callers) {
+    PageInfo pages = AskPageInfo(printout);
+    if (offered.maxPage != 0 && pages.minPage == offered.minPage &&
+        pages.maxPage == offered.maxPage && pages.from == offered.from && pages.to == offered.to)
+        return true;
+
+    // What the user chose in the dialog still holds, within the pages that there now are.
+    if (choice == RangeChoice::User) {
+        pages.from = m_dialogData.GetFromPage();
+        pages.to = m_dialogData.GetToPage();
+    } else if (choice == RangeChoice::AllPages && pages.minPage != 0) {
+        pages.from = pages.minPage;
+        pages.to = pages.maxPage;
+    } else if (choice == RangeChoice::Printout) {
+        // Where the printout leaves the range to the data, it means the caller's, not the one
+        // settled from the answer that it has now taken back.
+        m_dialogData.SetFromPage(callers.from);
+        m_dialogData.SetToPage(callers.to);
+    }
+    return SettlePageRange(pages);
 }
 
 qzDC* qzWindowsPrinter::ObtainDC(qzWindow* parent, bool prompt) {
@@ -152,9 +195,6 @@ qzDC* qzWindowsPrinter::ObtainDC(qzWindow* parent, bool prompt) {
 }
 
 void qzWindowsPrinter::RunJob(qzWindow* parent, qzPrintout& printout, qzDC& dc) {
-    const qzBusyCursor busy;
-    printout.OnPreparePrinting();
-
     const qz::WindowWatch abortWindow(CreateAbortWindow(parent, &printout));
     qzYield();
     ::SetAbortProc(dc.GetHDC(), PrintAbortProcedure);

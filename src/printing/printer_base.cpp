@@ -28,7 +28,8 @@ qzPrinterBase::qzPrinterBase(const qzPrintDialogData* data) {
 
 qzWindow* qzPrinterBase::CreateAbortWindow(qzWindow* parent, qzPrintout* printout) {
     auto* dialog = new qzPrintAbortDialog(parent, qzID_ANY, qzTranslate("Printing "));
-    const qzString text = qzTranslate("Please wait while printing\n") + printout->GetTitle();
+    const qzString text = qzTranslate("Please wait while printing\n") +
+                          (printout ? printout->GetTitle() : qzString());
 
     auto* column = new qzBoxSizer(qzVERTICAL);
     column->Add(new qzStaticText(dialog, qzID_ANY, text), 0, qzSF_ALL_BORDERS, kAbortDialogBorder);

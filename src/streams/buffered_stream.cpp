@@ -47,7 +47,9 @@ qzInputStream& qzBufferedInputStream::Read(void* buffer, unsigned size) {
 }
 
 long qzBufferedInputStream::SeekI(long offset, qzSeekMode mode) {
-    return PrepareSeek(offset, mode) ? m_buffer->Seek(offset, mode) : qzBAD_OFFSET;
+    const qzStreamError before = m_lastError;
+    return PrepareSeek(offset, mode) ? FinishSeek(m_buffer->Seek(offset, mode), before)
+                                     : qzBAD_OFFSET;
 }
 
 long qzBufferedInputStream::TellI() const {

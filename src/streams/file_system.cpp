@@ -122,17 +122,24 @@ qzList qzFileSystem::m_Handlers;
 
 void qzFileSystem::ChangePathTo(const qzString& location, bool isDirectory) {
     m_path = CleanLocation(location);
+    m_base = m_path;
     if (!isDirectory)
         m_path = DirectoryOfLocation(m_path);
     else if (!m_path.IsEmpty() && m_path.Last() != '/' && m_path.Last() != ':')
-        m_path += '/';
+        m_base = m_path += '/';
 }
 
 qzFSFile* qzFileSystem::OpenFile(const qzString& location) {
     const qzString cleaned = CleanLocation(location);
     m_lastOpened.Clear();
-    const bool tryCurrentPath = !m_path.IsEmpty() && !StandsAlone(cleaned);
-    qzFSFile* const file = tryCurrentPath ? OpenWithAnyHandler(m_path + cleaned) : nullptr;
+    if (m_path.IsEmpty() || StandsAlone(cleaned))
+        return OpenWithAnyHandler(cleaned);
+    // A link on a page from a host means a place on that host and nothing else: pasting the two
+    // together would turn "/x" into "host/dir//x" and leave "../" to the server, and trying the
+    // link on its own would open a local file that the page never named.
+    if (NamesAHost(m_base.View()))
+        return OpenWithAnyHandler(ResolveOnHost(m_base.View(), WithSlashes(location).View()));
+    qzFSFile* const file = OpenWithAnyHandler(m_path + cleaned);
     return file ? file : OpenWithAnyHandler(cleaned);
 }
 

@@ -6,6 +6,8 @@
 #include "streams/paths.h"
 
 #include <algorithm>
+#include <cctype>
+#include <optional>
 #include <string>
 
 using namespace qz;
@@ -92,6 +94,74 @@ size_t FindRemovableDirectory(std::string_view location) {
     return name.empty() || name == "." || name == ".." || isEscapedDrive ? npos : start;
 }
 
+/// The five parts of a reference; each is present or not, which is not the same as empty.
+struct Reference {
+    std::optional<std::string_view> scheme, authority;
+    std::string_view path;
+    std::optional<std::string_view> query, fragment;
+};
+
+std::optional<std::string_view> TakeFrom(std::string_view& text, char mark) {
+    const size_t at = text.find(mark);
+    if (at == npos)
+        return std::nullopt;
+    const std::string_view rest = text.substr(at + 1);
+    text = text.substr(0, at);
+    return rest;
+}
+
+std::optional<std::string_view> TakeScheme(std::string_view& text) {
+    const size_t colon = text.find(':');
+    const std::string_view name = text.substr(0, colon);
+    const auto isSchemeChar = [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.';
+    };
+    if (colon == npos || name.empty() || !std::isalpha(static_cast<unsigned char>(name[0])) ||
+        !std::all_of(name.begin(), name.end(), isSchemeChar))
+        return std::nullopt;
+    text.remove_prefix(colon + 1);
+    return name;
+}
+
+Reference Parse(std::string_view text) {
+    Reference parts;
+    parts.fragment = TakeFrom(text, '#');
+    parts.query = TakeFrom(text, '?');
+    parts.scheme = TakeScheme(text);
+    if (text.substr(0, 2) == "//") {
+        const size_t end = text.find('/', 2);
+        parts.authority = text.substr(2, end - 2);
+        text = end == npos ? std::string_view() : text.substr(end);
+    }
+    parts.path = text;
+    return parts;
+}
+
+/// Takes the "." and ".." steps out of a path; ".." never climbs above the root.
+std::string RemoveDotSteps(std::string_view path) {
+    std::string input(path), output;
+    const auto replacePrefix = [&](size_t length) { input.replace(0, length, "/"); };
+    while (!input.empty()) {
+        const std::string_view rest = input;
+        if (rest.substr(0, 3) == "../" || rest.substr(0, 2) == "./") {
+            input.erase(0, rest[0] == '.' && rest[1] == '.' ? 3 : 2);
+        } else if (rest.substr(0, 3) == "/./" || rest == "/.") {
+            replacePrefix(std::min<size_t>(rest.size(), 3));
+        } else if (rest.substr(0, 4) == "/../" || rest == "/..") {
+            replacePrefix(std::min<size_t>(rest.size(), 4));
+            const size_t slash = output.rfind('/');
+            output.erase(slash == npos ? 0 : slash);
+        } else if (rest == "." || rest == "..") {
+            input.clear();
+        } else {
+            const size_t end = input.find('/', 1);
+            output.append(input, 0, end);
+            input.erase(0, end);
+        }
+    }
+    return output;
+}
+
 } // namespace
 
 qzString qz::CleanLocation(const qzString& location) {
@@ -122,6 +192,56 @@ qzString qz::DirectoryOfLocation(const qzString& location) {
     while (EndsWith(text.substr(0, end), "://"))
         end = text.substr(0, end - 3).find_last_of("/:") + 1;
     return qzString(text.substr(0, end > 0 ? end : text.find(':') + 1));
+}
+
+bool qz::NamesAHost(std::string_view location) {
+    const size_t start = FindLastLink(location);
+    if (start == npos)
+        return false;
+    const Reference link = Parse(location.substr(start));
+    return link.scheme && *link.scheme != "file" && link.authority;
+}
+
+qzString qz::ResolveOnHost(std::string_view base, std::string_view reference) {
+    const size_t start = FindLastLink(base);
+    const std::string_view left = base.substr(0, start);
+    const Reference from = Parse(base.substr(start));
+    const Reference to = Parse(reference);
+
+    Reference target = to;
+    std::string path;
+    if (to.scheme) {
+        path = RemoveDotSteps(to.path);
+    } else if (to.authority) {
+        target.scheme = from.scheme;
+        path = RemoveDotSteps(to.path);
+    } else {
+        target.scheme = from.scheme;
+        target.authority = from.authority;
+        if (to.path.empty()) {
+            path = from.path;
+            target.query = to.query ? to.query : from.query;
+        } else if (to.path.front() == '/') {
+            path = RemoveDotSteps(to.path);
+        } else {
+            const std::string_view directory = from.path.substr(0, from.path.rfind('/') + 1);
+            const std::string merged =
+                std::string(directory.empty() ? "/" : directory) + std::string(to.path);
+            path = RemoveDotSteps(merged);
+        }
+    }
+
+    std::string result(left);
+    if (target.scheme)
+        result.append(*target.scheme).append(":");
+    if (target.authority)
+        result.append("//").append(*target.authority);
+    result += path;
+    if (target.query)
+        result.append("?").append(*target.query);
+    if (target.fragment)
+        result.append("#").append(*target.fragment);
+    return qzString(std::string_view(result));
 }
 
 std::string_view qz::WithoutSlashesBeforeDrive(std::string_view path) {

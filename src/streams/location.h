@@ -11,6 +11,14 @@ qzString CleanLocation(const qzString& location);
 /// The part of a file's location up to and including its last separator.
 qzString DirectoryOfLocation(const qzString& location);
 
+/// Whether the last link of the location names a host, as "http://host/" does; "file:" never
+/// counts, since local files keep their own rules.
+bool NamesAHost(std::string_view location);
+
+/// The reference resolved against the location of a document on a host, as on the web: a path
+/// from the root stays on the host, and "." and ".." steps are taken out of the path.
+qzString ResolveOnHost(std::string_view base, std::string_view reference);
+
 /// The path without the slashes that a file URL puts in front of a drive.
 std::string_view WithoutSlashesBeforeDrive(std::string_view path);
 

@@ -57,7 +57,8 @@ bool qzInputStream::Eof() const {
 }
 
 long qzInputStream::SeekI(long offset, qzSeekMode mode) {
-    return PrepareSeek(offset, mode) ? OnSysSeek(offset, mode) : qzBAD_OFFSET;
+    const qzStreamError before = m_lastError;
+    return PrepareSeek(offset, mode) ? FinishSeek(OnSysSeek(offset, mode), before) : qzBAD_OFFSET;
 }
 
 long qzInputStream::TellI() const {
@@ -122,8 +123,17 @@ bool qzInputStream::PrepareSeek(long& offset, qzSeekMode mode) {
         return false;
     if (m_lastError == qzSTREAM_AT_END)
         m_lastError = qzSTREAM_OK;
-    FreeWBack();
     return true;
+}
+
+// The device seeks past the pushed-back bytes, which stay until it has moved: a refused seek
+// changes nothing.
+long qzInputStream::FinishSeek(long result, qzStreamError before) {
+    if (result != qzBAD_OFFSET)
+        FreeWBack();
+    else if (m_lastError == qzSTREAM_OK)
+        m_lastError = before;
+    return result;
 }
 
 long qzInputStream::ToReaderPosition(long devicePosition) const {

@@ -50,7 +50,9 @@ long qzZipInputStream::OnSysSeek(long offset, qzSeekMode mode) {
     // Nothing is decompressed to reach the end, since the only way on from there is to rewind.
     if (target >= m_size)
         m_position = target;
-    else if ((target < m_position && !Rewind()) || !SkipTo(target))
+    else if (target < m_position && !Rewind())
+        return m_position;
+    else if (!SkipTo(target))
         return qzBAD_OFFSET;
     return m_position;
 }

@@ -5,6 +5,7 @@
 #include <qz/windowing/mini_frame.h>
 #include <qz/windowing/system_settings.h>
 
+#include "windowing/frame_updates.h"
 #include "windowing/window_private.h"
 #include "windowing/window_watch.h"
 
@@ -56,6 +57,7 @@ bool qzFrame::Create(qzWindow* parent, qzWindowID id, const qzString& title, con
 
 qzFrame::~qzFrame() {
     m_isBeingDeleted = true;
+    qz::ForgetUpdateAnswer(*this);
     DeleteAllBars();
 }
 

@@ -2,10 +2,15 @@
 
 #include <qz/windowing/menu.h>
 
+#include "windowing/frame_updates.h"
 #include "windowing/object_watch.h"
 #include "windowing/window_watch.h"
 
+#include <unordered_map>
+
 namespace {
+
+std::unordered_map<const qzFrameBase*, qz::UpdateAnswer> earlyAnswers;
 
 void ApplyUpdate(qzMenuItem& item, const qzUpdateUIEvent& answer) {
     if (answer.GetSetText())
@@ -16,13 +21,32 @@ void ApplyUpdate(qzMenuItem& item, const qzUpdateUIEvent& answer) {
         item.Enable(answer.GetEnabled());
 }
 
-/// Whether the window with the focus, or else the frame, answered.
+bool AnswerEarly(const qzFrameBase& frame, qzUpdateUIEvent& event) {
+    const auto found = earlyAnswers.find(&frame);
+    if (found == earlyAnswers.end())
+        return false;
+    // The answer may destroy the frame, and the entry with it.
+    const qz::UpdateAnswer answer = found->second;
+    return answer(event);
+}
+
+/// Whether the frame's own early answer, the window with the focus, or else the frame, answered.
 bool AskAbout(qzFrameBase& frame, const qz::WindowWatch& focus, qzUpdateUIEvent& event) {
     event.SetEventObject(&frame);
+    if (AnswerEarly(frame, event))
+        return true;
     return (focus ? focus.Get() : &frame)->GetEventHandler()->ProcessEvent(event);
 }
 
 } // namespace
+
+void qz::AnswerUpdatesBeforeFocus(const qzFrameBase& frame, UpdateAnswer answer) {
+    earlyAnswers[&frame] = std::move(answer);
+}
+
+void qz::ForgetUpdateAnswer(const qzFrameBase& frame) {
+    earlyAnswers.erase(&frame);
+}
 
 QZ_EVENT_TABLE(qzFrameBase, qzTopLevelWindowMSW, qzOn(qzEVT_IDLE, &qzFrameBase::OnIdle),
                qzOn(qzEVT_MENU_HIGHLIGHT, &qzFrameBase::OnMenuHighlight))

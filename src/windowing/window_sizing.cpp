@@ -172,9 +172,19 @@ qzSize qzWindowBase::DoGetBestSize() const {
         return m_windowSizer->GetMinSize();
     if (m_constraints)
         return GetConstrainedChildrenExtent();
-    if (!m_children.IsEmpty())
+    if (HasChildrenForBestSize())
         return GetChildrenExtent() + kMarginAfterChildren;
     return GetSize();
+}
+
+// Top-level children, such as a frame that this window owns, sit elsewhere on the screen; a
+// window with only those has nothing to enclose.
+bool qzWindowBase::HasChildrenForBestSize() const {
+    for (const qzWindowBase* child : m_children) {
+        if (child->CountsForParentBestSize())
+            return true;
+    }
+    return false;
 }
 
 qzSize qzWindowBase::GetChildrenExtent() const {
@@ -194,12 +204,12 @@ bool qzWindowBase::CountsForParentBestSize() const {
 }
 
 void qzWindowBase::Fit() {
-    if (!m_children.IsEmpty())
+    if (HasChildrenForBestSize())
         SetClientSize(GetBestSize());
 }
 
 void qzWindowBase::FitInside() {
-    if (!m_children.IsEmpty())
+    if (HasChildrenForBestSize())
         SetVirtualSize(GetBestVirtualSize());
 }
 

@@ -75,9 +75,11 @@ TEST_F(Notebook, ExactlyOnePageShowsAfterEveryOperation) {
 }
 
 TEST_F(Notebook, AVetoKeepsThePageUnlessThatIsRemoved) {
-    AddPages(3);
     const OnEvent<qzNotebookEvent> veto(book, qzEVT_COMMAND_NOTEBOOK_PAGE_CHANGING,
                                         [](qzNotebookEvent& event) { event.Veto(); });
+    // A notebook with pages always shows one: the first cannot be refused.
+    AddPages(3);
+    ExpectOnlyVisible(0);
     EXPECT_EQ(book->SetSelection(2), 0);
     ClickTab(book, 1);
     ExpectOnlyVisible(0);
@@ -135,6 +137,18 @@ TEST_F(Notebook, SizesFollowThePages) {
     EXPECT_EQ(sizer.CalcMin(), qzSize(212, 112 + TabRect(book, 0).height));
     sizer.SetDimension(1, 2, 230, 140);
     EXPECT_EQ(NativeRect(book), qzRect(1, 2, 230, 140));
+}
+
+TEST_F(Notebook, ATooSmallNotebookStillCountsItsTabsInItsBestSize) {
+    AddPages(1);
+    const int tabHeight = TabRect(book, 0).height;
+    ASSERT_GT(tabHeight, 0);
+    for (const qzSize size : {qzSize(0, 0), qzSize(280, 160)}) {
+        auto* small = new qzNotebook(panel, qzID_ANY, qzPoint(5, 5), size);
+        small->AddPage(new qzPanel(small, qzID_ANY, qzPoint(), qzSize(50, 40)), "Page");
+        EXPECT_EQ(small->CalcSizeFromPage(qzSize(200, 100)), qzSize(207, 107 + tabHeight))
+            << size.width;
+    }
 }
 
 TEST_F(Notebook, TheSelectedPageIsFoundBeforeARemovedOne) {

@@ -112,6 +112,16 @@ TEST_F(CommandLine, InsistsOnWhatIsRequiredAndStartsAfreshEachTime) {
     EXPECT_EQ(m_parser.GetParamCount(), 3u);
 }
 
+TEST_F(CommandLine, ARepeatedParameterLeavesOneForEachRequiredOneAfterIt) {
+    m_parser.AddParam("files", qzCMDLINE_TYPE_STRING, qzCMDLINE_REPEATED);
+    m_parser.AddParam("target");
+    m_parser.AddParam("note", qzCMDLINE_TYPE_STRING, qzCMDLINE_OPTIONAL);
+    EXPECT_EQ(Parse("in"), "The required parameter 'files' was not specified.\n");
+    EXPECT_EQ(Parse("in a"), "The required parameter 'target' was not specified.\n");
+    EXPECT_EQ(Parse("in a b"), "[in][a][b]");
+    EXPECT_EQ(Parse("in a b c"), "[in][a][b][c]");
+}
+
 TEST_F(CommandLine, HelpStopsTheParsingAndShowsTheUsage) {
     const char* const argv[] = {"C:\\bin\\tool.exe", "--help", "-x"};
     m_parser.SetCmdLine(3, argv);

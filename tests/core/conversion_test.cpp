@@ -103,7 +103,26 @@ TEST_F(Conversion, Utf8RefusesWhatIsMalformed) {
                             "\xF8\x88\x80\x80\x80", "\xFF"})
         EXPECT_EQ(Widen(qzConvUTF8, bad), L"failed");
     EXPECT_EQ(Narrow(qzConvUTF8, L"\xDC00\xD800"), "\xED\xB0\x80\xED\xA0\x80");
-    EXPECT_EQ(Widen(qzConvUTF7, "text"), L"");
+}
+
+TEST_F(Conversion, Utf7ReadsTheExamplesOfItsStandardAndWritesWhatItReads) {
+    const std::pair<const char*, const wchar_t*> kExamples[] = {
+        {"A+ImIDkQ.", L"A\x2262\x0391."},
+        {"Hi Mom -+Jjo--!", L"Hi Mom -\x263A-!"},
+        {"+ZeVnLIqe-", L"\x65E5\x672C\x8A9E"},
+        {"Item 3 is +AKM-1.", L"Item 3 is \x00A3"
+                              L"1."},
+        {"+2D3dIA-", L"\xD83D\xDD20"},
+        {"", L""}};
+    for (const auto& [narrow, wide] : kExamples) {
+        EXPECT_EQ(Widen(qzConvUTF7, narrow), wide) << narrow;
+        EXPECT_EQ(Widen(qzConvUTF7, Narrow(qzConvUTF7, wide).c_str()), wide) << narrow;
+    }
+
+    // The whole text or nothing: a UTF-7 text has no place to stop half way.
+    char bytes[4] = "###";
+    EXPECT_EQ(qzConvUTF7.WC2MB(bytes, L"\x263A", sizeof bytes), qzCONV_FAILED);
+    EXPECT_EQ(qzConvUTF7.WC2MB(nullptr, L"\x263A", 0), 5u);
 }
 
 TEST_F(Conversion, AnUnknownNameIsLoggedOnceAndConvertsByteForByte) {

@@ -92,6 +92,14 @@ TEST_F(Prompts, TextAndPassword) {
     EXPECT_FALSE(qzIsBusy());
 }
 
+TEST_F(Prompts, TheButtonBitsOfTheStyleStayWithTheButtons) {
+    qzTextEntryDialog dialog(frame, "Name?", "Entry", "Ann",
+                             qzOK | qzCANCEL | qzHELP | qzNO_DEFAULT);
+    const HWND native = dialog.GetHWND();
+    ASSERT_EQ(ChildrenOf(native, "Edit").size(), 1u);
+    EXPECT_TRUE(::GetDlgItem(native, qzID_HELP));
+}
+
 TEST_F(Prompts, TheApplicationsValidatorGuardsTheTextButDoesNotSwallowIt) {
     qzTextEntryDialog dialog(frame, "Amount?", "Entry", "1");
     qzString amount = "1";

@@ -78,6 +78,23 @@ TEST_F(Sash, DockedWindowsTileWhatTheSashesLeave) {
     EXPECT_EQ(NativeRect(top).height, 30);
 }
 
+/// Takes part in a layout without taking any room, and notes each pass it sees.
+struct LayoutWitness : qzWindow {
+    explicit LayoutWitness(qzWindow* parent) : qzWindow(parent, qzID_ANY) {
+        Connect(qzEVT_CALCULATE_LAYOUT, &LayoutWitness::OnCalculateLayout);
+    }
+    void OnCalculateLayout(qzCalculateLayoutEvent& event) { passes.push_back(event.GetFlags()); }
+    std::vector<int> passes;
+};
+
+TEST_F(Sash, EveryChildIsAskedWhetherItTakesPartEvenBesideAMainWindow) {
+    auto* witness = new LayoutWitness(panel);
+    auto* main = new LayoutWitness(panel);
+    EXPECT_TRUE(qzLayoutAlgorithm().LayoutWindow(panel, main));
+    EXPECT_EQ(witness->passes, (std::vector{qzLAYOUT_QUERY_ONLY, qzLAYOUT_QUERY_ONLY, 0}));
+    EXPECT_EQ(main->passes, std::vector{qzLAYOUT_QUERY_ONLY});
+}
+
 TEST_F(Sash, TheMdiClientGetsWhatIsLeft) {
     auto* mdi = new qzMDIParentFrame(nullptr, qzID_ANY, "MDI", qzPoint(), qzSize(300, 200));
     Dock(mdi, qzLAYOUT_LEFT, 60);

@@ -249,6 +249,8 @@ TEST_F(TreeLook, HitTestTellsThePartsOfARow) {
     }
     EXPECT_EQ(NameOf(tree->GetFirstVisibleItem()), "apple");
     EXPECT_EQ(NameOf(tree->GetNextVisible(items["apple"])), "banana");
+    EXPECT_EQ(NameOf(tree->GetPrevVisible(items["banana"])), "apple");
+    EXPECT_FALSE(tree->GetPrevVisible(items["apple"]).IsOk());
 }
 
 TEST_F(TreeLook, SizesFollowFontsAndLabelsWithoutWrapping) {

@@ -1,5 +1,7 @@
 #include "grid_fixture.h"
 
+#include <qz/controls/combo_box.h>
+
 namespace qz::test {
 namespace {
 
@@ -70,6 +72,21 @@ TEST_F(GridTypes, EditorsStoreTypedValuesOnlyWhereTheTableTakesThem) {
             PressKey(VK_RETURN);
             EXPECT_STREQ(table->stored, writes ? item.typed : item.asText);
         }
+    }
+}
+
+TEST_F(GridTypes, TheEnumEditorStartsFromATextOnlyWhenItIsANumber) {
+    const std::pair<const char*, int> kCases[] = {{"2", 2},   {"+1", 1}, {" 2", -1},
+                                                  {"2 ", -1}, {"x", -1}, {"", -1}};
+    for (const auto& [text, selection] : kCases) {
+        SCOPED_TRACE(text);
+        MakeGrid(1, 1);
+        grid->SetCellValue(0, 0, text);
+        grid->SetCellEditor(0, 0, new qzGridCellEnumEditor("a,b,c"));
+        grid->EnableCellEditControl();
+        qzGridCellEditor* editor = grid->GetCellEditor(0, 0);
+        EXPECT_EQ(static_cast<qzComboBox*>(editor->GetControl())->GetSelection(), selection);
+        editor->Release();
     }
 }
 

@@ -97,6 +97,9 @@ TEST(HtmlLayout, Tables) {
         {"<table><tr><td rowspan=2>a<br>b<br>c<td rowspan=3>d</table>e", 206,
          "a@5,6 b@5,26 c@5,46 d@107,26 e@0,72"},
         {"<td>a</td><tr>b", 100, "a@0,0 b@10,0"},
+        // A span past the last row adds an empty row, which still lies below the taller cell.
+        {"<table><tr><td>a<br>b<br>c<td rowspan=2>d</table>e", 206,
+         "a@5,5 b@5,25 c@5,45 d@107,25 e@0,70"},
     });
 }
 

@@ -1,4 +1,5 @@
 // Pagination, the printout and easy printing.
+#include <qz/controls/status_bar.h>
 #include <qz/html/easy_printing.h>
 #include <qz/html/html_printout.h>
 #include <qz/printing/preview_frame.h>
@@ -113,6 +114,32 @@ TEST(HtmlPrintout, HeadersAndFootersTakeTheRoomOfTheTallerOne) {
                      "c@30,55 odd@30,10 tall@30,30 3/3@30,160"}));
 }
 
+TEST(HtmlPrintout, OffersItsPageCountOncePrepared) {
+    const auto maxPage = [](qzHtmlPrintout& printout) {
+        int min = 0, max = 0, from = 0, to = 0;
+        printout.GetPageInfo(&min, &max, &from, &to);
+        EXPECT_EQ(min, 1);
+        EXPECT_EQ(from, 1);
+        EXPECT_EQ(to, max);
+        return max;
+    };
+    SmallPrintout printout("a" + kBreak + "b" + kBreak + "c");
+    EXPECT_EQ(maxPage(printout), qzHTML_PRINT_MAX_PAGES);
+    printout.OnPreparePrinting();
+    EXPECT_EQ(maxPage(printout), 3);
+    EXPECT_TRUE(printout.HasPage(3) && !printout.HasPage(4));
+
+    const LogCapture log;
+    SmallPrintout withoutRoom("a");
+    withoutRoom.SetMargins(150, 150, 0, 0);
+    withoutRoom.OnPreparePrinting();
+    EXPECT_EQ(maxPage(withoutRoom), 0);
+
+    qzHtmlPrintout withoutContext;
+    withoutContext.OnPreparePrinting();
+    EXPECT_EQ(maxPage(withoutContext), qzHTML_PRINT_MAX_PAGES);
+}
+
 TEST(HtmlPrintout, StopsAndSaysSoWhenItCannotGoOn) {
     LogCapture log;
     EXPECT_EQ(SmallPrintout("a<p><img src=none height=500>b").PrintAll(), Pages{"a@30,10"});
@@ -171,6 +198,8 @@ TEST_F(HtmlEasyPrinting, PreviewsInAFrameOfItsOwn) {
     ASSERT_TRUE(preview);
     qzPrintout* printout = preview->GetPrintPreview()->GetPrintout();
     EXPECT_TRUE(printout->HasPage(2) && !printout->HasPage(3));
+    EXPECT_EQ(preview->GetStatusBar()->GetStatusText(), "Page 1 of 2");
+    EXPECT_EQ(preview->GetPrintPreview()->GetMaxPage(), 2);
 
     // The table takes half of what the margins leave of the sheet.
     preview->GetPrintPreview()->SetZoom(25);

@@ -2,6 +2,8 @@
 #include <qz/images/xpm_decoder.h>
 
 #include "formats.h"
+#include "support/child_program.h"
+#include "support/files.h"
 
 using namespace qz::test;
 
@@ -21,18 +23,57 @@ qzImage WithColours(int count) {
     return image;
 }
 
+enum TiffTag {
+    kWidth = 256,
+    kHeight,
+    kBits,
+    kCompression,
+    kPhotometric = 262,
+    kOffsets = 273,
+    kRowsPerStrip = 278,
+    kByteCounts,
+    kTileWidth = 322,
+    kTileLength,
+    kTileOffsets,
+    kTileByteCounts,
+    kColourProfile = 34675,
+    kFirstPrivateTag = 40000
+};
+constexpr int kLongField = 4, kUndefinedField = 7;
+struct TiffField {
+    int tag;
+    qzInt64 value; // the offset of the field's bytes when they take more than four
+    int type = kLongField;
+    qzInt64 count = 1;
+};
+using TiffFields = std::vector<TiffField>;
+
+constexpr size_t TiffHeaderSize(size_t pages, size_t fieldsPerPage) {
+    constexpr size_t kHeader = 8, kCount = 2, kField = 12, kNext = 4;
+    return kHeader + pages * (kCount + fieldsPerPage * kField + kNext);
+}
+
+/// A little-endian file with one directory for each page; its fields come in the order of tags.
+std::string TiffFile(const std::vector<TiffFields>& pages) {
+    std::string file = "II" + Words({42}) + Longs({8});
+    for (const TiffFields& fields : pages) {
+        file += Words({int(fields.size())});
+        for (const auto& [tag, value, type, count] : fields)
+            file += Words({tag, type}) + Longs({count, value});
+        file += Longs({&fields == &pages.back() ? 0 : qzInt64(file.size()) + 4});
+    }
+    return file;
+}
+
 /// An uncompressed grey picture in one strip, which is the end of the file.
 std::string GreyTiff(qzInt64 width, qzInt64 height, const std::string& strip) {
-    enum { kWidth = 256, kHeight, kBits, kPhotometric = 262, kOffsets = 273, kByteCounts = 279 };
-    constexpr int kLongField = 4;
-    constexpr int kStripOffset = 86;
-    const std::pair<int, qzInt64> fields[] = {
-        {kWidth, width},   {kHeight, height},        {kBits, 8},
-        {kPhotometric, 1}, {kOffsets, kStripOffset}, {kByteCounts, width * height}};
-    std::string file = "II" + Words({42}) + Longs({8}) + Words({int{std::size(fields)}});
-    for (const auto& [tag, value] : fields)
-        file += Words({tag, kLongField}) + Longs({1, value});
-    return file + Longs({0}) + strip;
+    const TiffFields fields = {{kWidth, width},
+                               {kHeight, height},
+                               {kBits, 8},
+                               {kPhotometric, 1},
+                               {kOffsets, qzInt64(TiffHeaderSize(1, 6))},
+                               {kByteCounts, width * height}};
+    return TiffFile({fields}) + strip;
 }
 
 } // namespace
@@ -110,7 +151,9 @@ TEST_F(Pnm, ParsesByWhiteSpaceAndScalesSamples) {
          {"huge", "P6 99999999999 4 255\n", "PNM: Couldn't allocate memory."},
          {"grey text", "P2 1 1 9 1", "Loading Grey Ascii PNM image is not yet implemented."},
          {"grey bytes", "P5 1 1 9 1", "Loading Grey Raw PNM image is not yet implemented."},
-         {"bitmap", "P4 1 1 1", kUnrecognised}});
+         {"bitmap text", "P1 1 1 1", "Loading Bitmap Ascii PNM image is not yet implemented."},
+         {"bitmap bytes", "P4 1 1 \x80", "Loading Bitmap Raw PNM image is not yet implemented."},
+         {"arbitrary map", "P7\nWIDTH 1\nENDHDR\n", kUnrecognised}});
     EXPECT_EQ(SaveToBytes(Picture("WW"), qzBITMAP_TYPE_PNM),
               "P6\n2 1\n255\n" + std::string(6, '\xFF'));
 }
@@ -174,4 +217,72 @@ TEST_F(Tiff, RefusesMissingPixelsAndAnOverflowingSize) {
         {{"whole", GreyTiff(2, 1, "\xFF\xC0"), "WL"},
          {"no pixels", GreyTiff(2, 1, ""), "TIFF: Error reading image."},
          {"overflowing", GreyTiff(0x8000, 0x8000, ""), "TIFF: Couldn't allocate memory."}});
+}
+
+TEST_F(Tiff, MemoryFollowsTheBytesOfADamagedFile) {
+    constexpr unsigned kFewMiB = 4;
+    // Each page claims a million strips and gives the place of one.
+    const TiffFields strips = {{kWidth, 1},       {kHeight, 1000000}, {kBits, 8},
+                               {kPhotometric, 1}, {kOffsets, 8},      {kRowsPerStrip, 1},
+                               {kByteCounts, 1}};
+    // Two hundred fields of a kind libtiff does not know, each made of the same last 128 KiB.
+    constexpr int kSharers = 200, kShared = 1 << 17;
+    TiffFields sharers = {{kWidth, 1},       {kHeight, 1},  {kBits, 8},
+                          {kPhotometric, 1}, {kOffsets, 8}, {kByteCounts, 1}};
+    const qzInt64 sharedAt = TiffHeaderSize(1, sharers.size() + kSharers);
+    for (int i = 0; i < kSharers; ++i)
+        sharers.push_back({kFirstPrivateTag + i, sharedAt, kUndefinedField, kShared});
+    // One LZW strip that claims forty million bytes in a file of a hundred.
+    const TiffFields claim = {{kWidth, 2000},        {kHeight, 2000},        {kBits, 8},
+                              {kCompression, 5},     {kPhotometric, 1},      {kOffsets, 8},
+                              {kRowsPerStrip, 2000}, {kByteCounts, 39000000}};
+    // A picture of one pixel in a tile of sixteen million, packed in runs of 128 bytes.
+    constexpr int kTileSide = 4096, kRun = 128, kPackBits = 32773;
+    constexpr char kRunOfZeros[] = "\x81"; // the next byte, a zero, 128 times
+    const TiffFields tile = {{kWidth, 1},
+                             {kHeight, 1},
+                             {kBits, 8},
+                             {kCompression, kPackBits},
+                             {kPhotometric, 1},
+                             {kTileWidth, kTileSide},
+                             {kTileLength, kTileSide},
+                             {kTileOffsets, qzInt64(TiffHeaderSize(1, 9))},
+                             {kTileByteCounts, kTileSide * kTileSide / kRun * 2}};
+    std::string runs;
+    for (int i = 0; i < kTileSide * kTileSide / kRun; ++i)
+        runs.append(kRunOfZeros, 2);
+    const std::pair<const char*, std::string> files[] = {
+        {"strips", TiffFile(std::vector<TiffFields>(40, strips))},
+        {"sharers", TiffFile({sharers}) + std::string(kShared, '\0')},
+        {"claim", TiffFile({claim}) + "\x80"},
+        {"tile", TiffFile({tile}) + runs}};
+
+    const TempFolder folder;
+    for (const auto& [name, bytes] : files) {
+        const std::string path = folder.Write(std::string(name) + ".tif", bytes);
+        const ProgramResult result =
+            RunProgram("memory_probe.exe", '"' + path + "\" " + std::to_string(qzBITMAP_TYPE_TIFF));
+        ASSERT_EQ(result.exitCode, 0) << name << result.output;
+        const unsigned long growth =
+            std::stoul(result.output.substr(result.output.rfind('\n') + 1));
+        EXPECT_LT(growth, kFewMiB * 1024) << name << result.output;
+    }
+}
+
+TEST_F(Tiff, CountsAndLoadsPagesThatShareTheirBytes) {
+    // Each page holds the same colour profile, which is larger than the file is small.
+    constexpr int kPages = 20, kProfile = 300000;
+    const TiffFields page = {
+        {kWidth, 1},
+        {kHeight, 1},
+        {kBits, 8},
+        {kPhotometric, 1},
+        {kOffsets, 8},
+        {kByteCounts, 1},
+        {kColourProfile, qzInt64(TiffHeaderSize(kPages, 7)), kUndefinedField, kProfile}};
+    const std::string file =
+        TiffFile(std::vector<TiffFields>(kPages, page)) + std::string(kProfile, '\0');
+    qzMemoryInputStream stream(file.data(), file.size());
+    EXPECT_EQ(qzImage::GetImageCount(stream, qzBITMAP_TYPE_TIFF), kPages);
+    EXPECT_TRUE(LoadFromBytes(file, qzBITMAP_TYPE_TIFF, kPages - 1).Ok()) << m_log.Text();
 }

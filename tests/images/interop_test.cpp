@@ -153,7 +153,8 @@ TEST_F(ImageInterop, ReadsTiffs) {
         convert full.ppm -colorspace Gray -depth 8 out/grey.tif
         convert two.ppm -compress Group4 out/fax.tif
         convert holes.png -type TrueColorAlpha out/holes.tif
-        tiffcp -c lzw -t -w 16 -l 16 out/plain.tif out/tiles.tif)");
+        tiffcp -c lzw -t -w 16 -l 16 out/plain.tif out/tiles.tif
+        convert -size 1200x1000 xc:red -compress LZW -define tiff:rows-per-strip=1000 out/flat.tif)");
 }
 
 TEST_F(ImageInterop, ReadsJpegs) {
@@ -165,18 +166,52 @@ TEST_F(ImageInterop, ReadsJpegs) {
                  kJpegTolerance);
 }
 
+TEST_F(ImageInterop, ReadsATiffOfManyStripsFromAStreamThatHidesItsSize) {
+    // Its strip tables are larger in memory than the least that libtiff may always allocate.
+    Run("ppmmake red 1 200000 | pnmtotiff -rowsperstrip 1 > strips.tif");
+    class Sizeless : public qzMemoryInputStream {
+        using qzMemoryInputStream::qzMemoryInputStream;
+        unsigned GetSize() const override { return 0; }
+    };
+    const std::string file = m_folder.Read("strips.tif");
+    Sizeless stream(file.data(), file.size());
+    EXPECT_EQ(qzImage(stream, qzBITMAP_TYPE_TIFF).GetHeight(), 200000) << m_log.Text();
+}
+
+TEST_F(ImageInterop, NamesWhatItDoesNotRead) {
+    Run(R"(convert -size 5x3 plasma: -colorspace CMYK cmyk.jpg
+           pgmmake 0.5 5 3 > grey.pgm
+           pnmtoplainpnm grey.pgm > grey-text.pgm
+           pbmmake -gray 5 3 > bits.pbm
+           pnmtoplainpnm bits.pbm > bits-text.pbm)");
+    const std::pair<const char*, const char*> files[] = {
+        {"cmyk.jpg", "JPEG: Couldn't load - the CMYK colour space is not supported."},
+        {"grey.pgm", "Loading Grey Raw PNM image is not yet implemented."},
+        {"grey-text.pgm", "Loading Grey Ascii PNM image is not yet implemented."},
+        {"bits.pbm", "Loading Bitmap Raw PNM image is not yet implemented."},
+        {"bits-text.pbm", "Loading Bitmap Ascii PNM image is not yet implemented."}};
+    for (const auto& [name, message] : files) {
+        EXPECT_EQ(Outcome(m_folder.Read(name)), message) << name;
+        EXPECT_EQ(qzImage::GetImageCount(m_folder.Path(name).c_str()), 1) << name;
+    }
+}
+
 TEST_F(ImageInterop, ReadsPngSuite) {
     Run("mkdir out; cp " + HostPath(ThirdPartyFile("libpng1.6/contrib/pngsuite")) + "/*.png out");
     ExpectAgreement(51, 1); // 16-bit samples are cut, not rounded, and magenta moves a step
 }
 
 TEST_F(ImageInterop, TiffHasPagesAndKeepsBlackOpaque) {
-    Run(R"(convert xc:red xc:lime xc:blue pages.tif
+    // The last page is one strip far larger than the file.
+    Run(R"(convert xc:red xc:lime xc:blue -size 1200x1000 xc:white -compress LZW \
+               -define tiff:rows-per-strip=1000 pages.tif
            convert xc:black xc:magenta xc:none +append -type TrueColorAlpha holes.tif)");
     const std::string pages = m_folder.Read("pages.tif");
-    EXPECT_EQ(qzImage::GetImageCount(m_folder.Path("pages.tif").c_str()), 3);
+    EXPECT_EQ(qzImage::GetImageCount(m_folder.Path("pages.tif").c_str()), 4);
     EXPECT_EQ(Outcome(pages, qzBITMAP_TYPE_TIFF, 2), "B");
-    EXPECT_EQ(Outcome(pages, qzBITMAP_TYPE_TIFF, 3), "Invalid TIFF image index.");
+    const qzImage large = LoadFromBytes(pages, qzBITMAP_TYPE_TIFF, 3);
+    EXPECT_EQ(PixelBytes(large), std::string(1200 * 1000 * 3, '\xFF')) << m_log.Text();
+    EXPECT_EQ(Outcome(pages, qzBITMAP_TYPE_TIFF, 4), "Invalid TIFF image index.");
     EXPECT_EQ(Outcome(m_folder.Read("holes.tif")), "K#FE00FF.");
 }
 

@@ -188,7 +188,7 @@ TEST(Http, ReadsOddResponsesAndSendsCleanRequests) {
     const ScriptedServer server(kHttpScript + R"(
 kept = request()
 trickle(kept, b'HTTP/1.0 302 Moved\r\ncontent-type:  text/x \nUser-Agent: evil\r\n')
-kept.sendall(b'X: y\r\n' * 900 + b'Content-Length: 4\r\n\r\nbodyexcess')
+kept.sendall((b'X: ' + b'y' * 40 + b'\r\n') * 100 + b'Content-Length: 4\r\n\r\nbodyexcess')
 for response in (b'HTTP/1.0 200 OK\r\nContent-Length: 9\r\n\r\ncut', b'just\r\ntext',
                  b'HTTP/1.0 200 OK\r\n\r\nuntil the end', b'HTTP/1.0 404 Not Found\r\n\r\n',
                  b'HTTP/1.0 200 OK\r\nX: ' + b'y' * 3000 + b'\r\n\r\n'):
@@ -216,7 +216,7 @@ for response in (b'HTTP/1.0 200 OK\r\nContent-Length: 9\r\n\r\ncut', b'just\r\nt
 
     std::string expected;
     for (const char* own : {"X: 2|", "", "", "", "", ""})
-        expected += "GET / HTTP/1.0|Host: 127.0.0.1|" + (own + std::string()) +
+        expected += "GET / HTTP/1.0|Host: " + server.Authority() + '|' + own +
                     "User-Agent: Quazelkit 2.x||\n";
     EXPECT_EQ(server.Finish(), expected);
 }
@@ -263,7 +263,7 @@ for body in (b'one', b'two'):
     EXPECT_EQ(direct.GetInputStream(), nullptr);
     EXPECT_EQ(direct.GetError(), qzURLERR_PROTOCOL);
     EXPECT_EQ(proxy.Finish(),
-              "GET http://h:81/p HTTP/1.0|Host: h|User-Agent: Quazelkit 2.x||\n"
+              "GET http://h:81/p HTTP/1.0|Host: h:81|User-Agent: Quazelkit 2.x||\n"
               "GET ftp://other/q HTTP/1.0|Host: other|User-Agent: Quazelkit 2.x||\n");
 }
 

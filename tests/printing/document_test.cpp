@@ -19,6 +19,29 @@ namespace {
 
 const std::string kCannotOpen = "Sorry, could not open this file.";
 
+/// As Windows lists them.
+Strings FilesIn(const TempFolder& folder) {
+    Strings names;
+    WIN32_FIND_DATAA found;
+    const UniqueSearch search(NullIfInvalid(::FindFirstFileA(folder.Path("*").c_str(), &found)));
+    for (bool more = search != nullptr; more; more = ::FindNextFileA(search, &found)) {
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            names.push_back(found.cFileName);
+    }
+    return names;
+}
+
+/// What a program that holds the file open reads from it.
+std::string ReadThrough(HANDLE file) {
+    std::string text;
+    char bytes[4096];
+    DWORD count = 0;
+    ::SetFilePointer(file, 0, nullptr, FILE_BEGIN);
+    while (::ReadFile(file, bytes, sizeof bytes, &count, nullptr) && count > 0)
+        text.append(bytes, count);
+    return text;
+}
+
 std::string SaveQuestion(const std::string& name) {
     return "Do you want to save changes to document " + name + "?";
 }
@@ -276,6 +299,85 @@ TEST_P(Documents, AFailedSaveLeavesTheOldFileWhole) {
     EXPECT_EQ(folder.Read("old.txt"), "new text");
     EXPECT_EQ(qzFindFirstFile(folder.Path("*").c_str()), path.c_str());
     EXPECT_EQ(qzFindNextFile(), "");
+}
+
+// Viewers and backup tools share reading and writing but not deleting, which refuses the rename of
+// a new copy over the file.
+TEST_P(Documents, AreSavedIntoAFileThatAnotherProgramHoldsOpen) {
+    const std::string path = folder.Write("held.txt", "the old text");
+    auto* note = static_cast<Note*>(manager.CreateDocument(path.c_str(), qzDOC_SILENT));
+    const UniqueHandle holder(NullIfInvalid(
+        ::CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE,
+                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr)));
+    ASSERT_TRUE(holder);
+
+    // Texts longer than a buffer's worth grow and shrink the file across several of them; no two
+    // stretches of them are alike, so a stretch written to the wrong place shows.
+    const auto counting = [](size_t size, int step) {
+        std::string text;
+        for (size_t i = 0; i < size; ++i)
+            text += static_cast<char>('!' + (i * step + i / 89) % 90);
+        return text;
+    };
+    for (const std::string& text :
+         {std::string("shorter"), std::string(), std::string("a new text, longer than the old one"),
+          counting(10000, 7), counting(17000, 3), counting(5000, 11)}) {
+        SCOPED_TRACE(text.size());
+        note->Edit(text);
+        EXPECT_TRUE(note->Save());
+        EXPECT_FALSE(note->IsModified());
+        EXPECT_EQ(ReadThrough(holder), text);
+        EXPECT_EQ(FilesIn(folder), Strings({"held.txt"}));
+    }
+    EXPECT_TRUE(user.messages.empty());
+    EXPECT_TRUE(log.IsEmpty()) << log.Text();
+}
+
+TEST_P(Documents, AFailedSaveIntoAHeldFileLeavesItWhole) {
+    const std::string old = "the old text";
+    const std::string path = folder.Write("held.txt", old);
+    auto* note = static_cast<Note*>(manager.CreateDocument(path.c_str(), qzDOC_SILENT));
+    const UniqueHandle holder(
+        NullIfInvalid(::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                    nullptr, OPEN_EXISTING, 0, nullptr)));
+    ASSERT_TRUE(holder);
+
+    // The copy beside the file is written whole; then the disk is full, at once or once the part
+    // beyond the old end is written too.
+    const std::string longer = "a new text, longer than the old one";
+    const struct {
+        std::string text;
+        size_t roomAfterCopy;
+    } cases[] = {{longer, 0}, {longer, longer.size() - old.size()}, {"shorter", 0}};
+    for (const auto& [text, roomAfterCopy] : cases) {
+        SCOPED_TRACE(text + " " + std::to_string(roomAfterCopy));
+        note->Edit(text);
+        user.buttons = {IDOK};
+        {
+            const FullDisk full(static_cast<DWORD>(text.size() + roomAfterCopy));
+            EXPECT_FALSE(note->Save());
+        }
+        EXPECT_EQ(user.messages.back(), "Sorry, could not save this file.");
+        EXPECT_TRUE(note->IsModified());
+        EXPECT_EQ(ReadThrough(holder), old);
+        EXPECT_EQ(FilesIn(folder), Strings({"held.txt"}));
+    }
+}
+
+// Whoever may write anything can open a read-only file for writing, and the move over it is
+// refused; neither may lead to writing into it.
+TEST_P(Documents, LeaveAReadOnlyFileAlone) {
+    const std::string path = folder.Write("kept.txt", "the old text");
+    auto* note = static_cast<Note*>(manager.CreateDocument(path.c_str(), qzDOC_SILENT));
+    ASSERT_TRUE(::SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY));
+    note->Edit("new");
+    user.buttons = {IDOK};
+    EXPECT_FALSE(note->Save());
+    EXPECT_EQ(user.messages, Strings({"Sorry, could not open this file for saving."}));
+    EXPECT_TRUE(note->IsModified());
+    EXPECT_EQ(folder.Read("kept.txt"), "the old text");
+    EXPECT_EQ(FilesIn(folder), Strings({"kept.txt"}));
+    ::SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
 TEST_P(Documents, KeepTheirContentsWhileAViewIsLeft) {

@@ -11,6 +11,7 @@
 
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -116,7 +117,11 @@ public:
     }
     ~RecordingPrintout() override { --ms_alive; }
 
-    void OnPreparePrinting() override { Record("prepare"); }
+    void OnPreparePrinting() override {
+        if (paginated)
+            m_info = *paginated;
+        Record("prepare");
+    }
     void OnBeginPrinting() override { Record("begin"); }
     void OnEndPrinting() override { Record("end"); }
     bool OnBeginDocument(int from, int to) override {
@@ -143,6 +148,8 @@ public:
     /// Runs at the end of each call, and gives its result.
     std::function<bool()> onCall = [] { return true; };
     int lastPage;
+    /// What GetPageInfo() answers once the printout has been prepared, if that differs.
+    std::optional<PageInfo> paginated;
 
     static inline int ms_alive = 0;
 

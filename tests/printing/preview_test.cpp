@@ -93,6 +93,24 @@ TEST_F(Preview, ButtonsAndKeysTurnPagesWithinTheRange) {
     }
 }
 
+TEST_F(Preview, TurnsToThePagesCountedWhenPrepared) {
+    printout->paginated = PageInfo{1, 4, 1, 4};
+    printout->lastPage = 4;
+    Open();
+    EXPECT_EQ(Status(), "Page 1 of 4");
+    EXPECT_EQ(preview->GetMaxPage(), 4);
+
+    const std::pair<int, int> buttonThenPage[] = {{qzID_PREVIEW_LAST, 4}, {qzID_PREVIEW_FIRST, 1},
+                                                  {qzID_PREVIEW_NEXT, 2}, {qzID_PREVIEW_NEXT, 3},
+                                                  {qzID_PREVIEW_NEXT, 4}, {qzID_PREVIEW_NEXT, 4}};
+    for (const auto& [id, page] : buttonThenPage) {
+        Click(Control(id));
+        EXPECT_EQ(Status(), qzString::Format("Page %d of 4", page));
+    }
+    EXPECT_EQ(printout->calls, "prepare begin < 1 > end begin < 4 > end begin < 1 > end "
+                               "begin < 2 > end begin < 3 > end begin < 4 > end");
+}
+
 TEST_F(Preview, GoesOnlyToPagesThatExist) {
     Open();
     for (const char* text : {"3", "abc", "4", ""}) {

@@ -75,6 +75,57 @@ TEST_F(Printer, SettlesThePageRange) {
     EXPECT_FALSE(qzWindowsPrinter().Print(frame, nullptr, false));
 }
 
+TEST_F(Printer, PrintsThePagesCountedWhenPrepared) {
+    // A range of 0 to 0 is "all pages" in the print dialog, which only a prompt shows. A maximum
+    // of 0 is a count not made yet.
+    const struct {
+        PageInfo offered;
+        bool prompt;
+        int from, to;
+        const char* pages;
+    } cases[] = {
+        {{1, 3, 1, 3}, false, 0, 0, "1 2 3 4 "}, {{1, 32000, 1, 1}, false, 0, 0, "1 2 3 4 "},
+        {{1, 3, 1, 3}, true, 0, 0, "1 2 3 4 "},  {{1, 3, 1, 3}, true, 2, 3, "2 3 "},
+        {{1, 32000, 1, 1}, true, 3, 9, "3 4 "},  {{1, 0, 1, 0}, false, 0, 0, "1 2 3 4 "},
+        {{0, 0, 0, 0}, true, 0, 0, "1 2 3 4 "}};
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.pages);
+        const ScriptedPrintDialog dialog([&row](PRINTDLGA& record) {
+            // Pages that nobody has counted cannot be chosen from.
+            EXPECT_EQ(row.offered.max == 0, (record.Flags & PD_NOPAGENUMS) != 0);
+            record.Flags = row.from == 0 ? record.Flags & ~PD_PAGENUMS : record.Flags | PD_PAGENUMS;
+            record.nFromPage = static_cast<WORD>(row.from);
+            record.nToPage = static_cast<WORD>(row.to);
+        });
+        RecordingPrintout printout(row.offered);
+        printout.paginated = PageInfo{1, 4, 1, 4};
+        printout.lastPage = 9;
+        EXPECT_EQ(Print(printout, 1, row.prompt), qzPRINT_OK);
+        EXPECT_EQ(printout.calls, "prepare begin < " + std::string(row.pages) + "> end");
+    }
+
+    RecordingPrintout four({1, 3, 1, 3});
+    four.paginated = PageInfo{1, 4, 1, 4};
+    four.lastPage = 4;
+    EXPECT_EQ(Print(four), qzPRINT_OK);
+    EXPECT_EQ(printer.ReadPages(), Strings({"Sheet 1", "Sheet 2", "Sheet 3", "Sheet 4"}));
+
+    RecordingPrintout none;
+    none.paginated = PageInfo{0, 0, 0, 0};
+    EXPECT_EQ(Print(none), qzPRINT_FAILED);
+    EXPECT_EQ(none.calls, "prepare");
+
+    // A range left to the data is the caller's, not one settled from the answer taken back.
+    qzPrintDialogData data;
+    data.SetFromPage(2);
+    data.SetToPage(9);
+    RecordingPrintout open({1, 3, 1, 3});
+    open.paginated = PageInfo{1, 4, 0, 0};
+    open.lastPage = 9;
+    EXPECT_TRUE(qzWindowsPrinter(&data).Print(frame, &open, false));
+    EXPECT_EQ(open.calls, "prepare begin < 2 3 4 > end");
+}
+
 TEST_F(Printer, StopsAtACancelAndEndsEveryDocument) {
     const std::pair<std::string, std::string> cancelAfterThen[] = {
         {"prepare begin", " end"},
@@ -142,6 +193,11 @@ TEST_F(Printer, TheAbortProcedureOutlastsAQuitMessageAndItsDialog) {
     };
     EXPECT_EQ(Print(printout), qzPRINT_OK);
     EXPECT_EQ(printout.calls, "prepare begin < 1 2 3 > end");
+}
+
+TEST_F(NoPrinter, TheAbortDialogNeedsNoPrintout) {
+    const std::unique_ptr<qzWindow> dialog(qzWindowsPrinter().CreateAbortWindow(frame, nullptr));
+    EXPECT_TRUE(qzFindWindowByLabel("Please wait while printing\n", dialog.get()));
 }
 
 TEST_F(Printer, ADialogShownAgainFreesItsFirstContext) {

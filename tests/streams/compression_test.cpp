@@ -157,10 +157,28 @@ TEST_F(Compression, ARewrittenArchiveIsLookedUpAfresh) {
     EXPECT_FALSE(qzZipInputStream("a.zip", "b").IsStreamOk());
 }
 
+TEST_F(Compression, AMemberThatCannotBeOpenedAgainStaysWhereItWas) {
+    folder.Write("a.zip", ZipWriter().Add("a", "0123456789").Bytes());
+    qzZipInputStream stream("a.zip", "a");
+    EXPECT_EQ(ReadRest(stream).substr(0, 3), "012");
+    folder.Write("a.zip", std::string(200, 'x'));
+    EXPECT_EQ(stream.SeekI(2), 10);
+    EXPECT_EQ(stream.GetStreamError(), qzSTREAM_READ_FAILED);
+}
+
 TEST_F(Compression, ZipSeeksOutsideTheMember) {
     folder.Write("a.zip", ZipWriter().Add("a", "0123456789").Bytes());
     qzZipInputStream stream("a.zip", "a");
-    EXPECT_EQ(stream.SeekI(-5), qzBAD_OFFSET);
+    EXPECT_EQ(stream.GetC(), '0');
+    EXPECT_EQ(stream.Peek(), '1');
+    // A refused seek changes nothing, the byte that was looked at included.
+    for (const auto& [offset, mode] :
+         {std::pair(-5L, qzSEEK_FROM_START), {-3L, qzSEEK_FROM_CURRENT}}) {
+        EXPECT_EQ(stream.SeekI(offset, mode), qzBAD_OFFSET);
+        EXPECT_EQ(stream.TellI(), 1);
+    }
+    EXPECT_EQ(stream.GetC(), '1');
+    EXPECT_EQ(stream.SeekI(0), 0);
     EXPECT_EQ(stream.SeekI(20), 20);
     EXPECT_TRUE(stream.Eof());
     EXPECT_EQ(stream.SeekI(-11, qzSEEK_FROM_CURRENT), 9);

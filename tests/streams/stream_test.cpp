@@ -196,6 +196,9 @@ TEST(MemoryStream, StaysWithinItsBlock) {
     EXPECT_EQ(input.SeekI(6), qzBAD_OFFSET);
     EXPECT_EQ(input.SeekI(-1), qzBAD_OFFSET);
     EXPECT_EQ(input.GetC(), '1');
+    input.Ungetch('x');
+    EXPECT_EQ(input.SeekI(-1), qzBAD_OFFSET);
+    EXPECT_EQ(input.GetC(), 'x');
 
     char block[] = "......";
     qzMemoryOutputStream output(block, 4);

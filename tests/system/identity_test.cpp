@@ -2,10 +2,12 @@
 #include <qz/system/uuid.h>
 
 #include "support/files.h"
+#include "support/import_hook.h"
 
 #include <gtest/gtest.h>
 
 #include <process.h>
+#include <rpc.h>
 
 using namespace qz::test;
 
@@ -26,6 +28,22 @@ TEST(SingleInstanceChecker, TwoProcessesContendForOneName) {
     qzSingleInstanceChecker broken;
     EXPECT_FALSE(broken.Create("no\\such\\namespace"));
     EXPECT_FALSE(broken.IsAnotherRunning());
+}
+
+/// A parser that leaves its half-done work behind when it refuses a text, as some versions do.
+RPC_STATUS RPC_ENTRY ScribbleAndRefuse(RPC_CSTR, UUID* value) {
+    std::memset(value, 0xEE, sizeof *value);
+    return RPC_S_INVALID_STRING_UUID;
+}
+
+TEST(Uuid, ARefusedTextLeavesTheValueAsItWas) {
+    Uuid uuid;
+    ASSERT_TRUE(uuid.Set("01234567-89AB-CDEF-0123-456789ABCDEF"));
+    const ImportHook parser("qz24core.dll", "UuidFromStringA", ScribbleAndRefuse);
+    ASSERT_TRUE(parser.IsInstalled());
+    EXPECT_FALSE(uuid.Set("76543210-89AB-CDEF-0123-456789ABCDEF"));
+    EXPECT_EQ(uuid.GetValue().Data1, 0x01234567u);
+    EXPECT_STREQ(uuid.GetText(), "01234567-89ab-cdef-0123-456789abcdef");
 }
 
 TEST(Uuid, KeepsItsValueAndBothTextsTogether) {

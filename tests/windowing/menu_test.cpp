@@ -304,6 +304,27 @@ TEST(MenuBar, ShowsTheChangesMadeWhileItWasDetached) {
     EXPECT_EQ(Describe(::GetMenu(frame.GetHWND())), "New(d ) ~Off(c ) ");
 }
 
+TEST(MenuBar, ReplacingOrRemovingATopMenuMovesItsWholeTree) {
+    qzMenuBar bar;
+    auto* oldDeep = new qzMenu;
+    auto* newDeep = new qzMenu;
+    auto* old = new qzMenu;
+    auto* replacement = new qzMenu;
+    old->Append(1, "old", oldDeep);
+    replacement->Append(2, "new", newDeep);
+    bar.Append(old, "A");
+    ASSERT_EQ(oldDeep->GetMenuBar(), &bar);
+
+    EXPECT_EQ(bar.Replace(0, replacement, "B"), old);
+    EXPECT_FALSE(oldDeep->IsAttached());
+    EXPECT_EQ(newDeep->GetMenuBar(), &bar);
+    delete old;
+
+    EXPECT_EQ(bar.Remove(0), replacement);
+    EXPECT_FALSE(newDeep->IsAttached());
+    delete replacement;
+}
+
 TEST(MenuBar, LeavesNoNativeMenuAndNoLinkBehind) {
     for (const bool created : {false, true}) {
         auto bar = std::make_unique<qzMenuBar>();

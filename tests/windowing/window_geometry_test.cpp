@@ -90,9 +90,13 @@ TEST_F(WindowGeometry, FitEnclosesTheChildrenOrFollowsTheSizer) {
     window->Fit();
     EXPECT_EQ(window->GetSize(), qzSize(100, 50));
 
+    // An owned frame is no child to enclose: the window keeps its size.
+    new qzFrame(window, qzID_ANY, "does not count", qzPoint(300, 300), qzSize(200, 200));
+    window->Fit();
+    EXPECT_EQ(window->GetSize(), qzSize(100, 50));
+
     new qzWindow(window, qzID_ANY, qzPoint(30, 5), qzSize(20, 10));
     new qzWindow(window, qzID_ANY, qzPoint(2, 40), qzSize(5, 60));
-    new qzFrame(window, qzID_ANY, "does not count", qzPoint(300, 300), qzSize(200, 200));
     window->Fit();
     EXPECT_EQ(window->GetClientSize(), qzSize(50 + 7, 100 + 14));
 

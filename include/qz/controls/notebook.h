@@ -95,6 +95,8 @@ protected:
     qzArrayPages m_pages;
 
 private:
+    qzRect GetTabBandFromFrame() const;
+
     qzImageListSlot m_imageList;
 };
 

@@ -143,6 +143,13 @@ protected:
 
 /// A plain or rich edit control. It answers the menu commands qzID_CUT, qzID_COPY, qzID_PASTE,
 /// qzID_UNDO, qzID_REDO, qzID_CLEAR and qzID_SELECT_ALL, and grows to hold any text.
+///
+/// Undo and Redo use the control's own buffer, which holds one step on a plain control and on rich
+/// edit 1.0. SetValue() and the program's other writes empty it; Replace() and Remove() can be
+/// undone. While the control has the focus, a frame asks it first whether its Undo and Redo items
+/// are enabled, except in a document frame whose active document keeps a command processor: there
+/// the processor decides both items and their commands, so that a view that shows its document
+/// again after each change keeps the document's history.
 class QZ_API qzTextCtrl : public qzTextCtrlBase {
     QZ_CLASS(qzTextCtrl)
     QZ_HAS_EVENT_TABLE
@@ -190,6 +197,8 @@ public:
     void Paste() override;
     bool CanPaste() const override;
     void Undo() override;
+    /// Where the control keeps a single step, undoing it again is the redo, and CanRedo() is then
+    /// the same as CanUndo().
     void Redo() override;
     bool CanUndo() const override;
     bool CanRedo() const override;

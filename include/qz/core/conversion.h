@@ -54,7 +54,8 @@ public:
     qzCharBuffer cWC2MB(const wchar_t* in) const;
 };
 
-/// Converts nothing: every result is 0.
+/// UTF-7 (RFC 2152). With an output, the room must hold the whole text and its terminator, or
+/// the result is qzCONV_FAILED.
 class QZ_API qzMBConvUTF7 : public qzMBConv {
 public:
     unsigned MB2WC(wchar_t* out, const char* in, unsigned room) const override;

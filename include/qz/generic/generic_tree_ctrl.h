@@ -131,7 +131,7 @@ public:
     qzTreeItemId GetNext(const qzTreeItemId& item) const;
     qzTreeItemId GetFirstVisibleItem() const;
     qzTreeItemId GetNextVisible(const qzTreeItemId& item) const;
-    /// Not supported: the result is always invalid.
+    /// The nearest item before `item` that is in view, or an invalid id.
     qzTreeItemId GetPrevVisible(const qzTreeItemId& item) const;
     /// The next item whose label begins with `prefix` in any case, going round from the end to the
     /// top. `start` itself comes last for a single character, and otherwise first. A hidden

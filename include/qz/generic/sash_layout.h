@@ -77,12 +77,13 @@ class QZ_API qzSashLayoutWindow : public qzSashWindow {
     QZ_HAS_EVENT_TABLE
 
 public:
-    qzSashLayoutWindow() = default;
+    qzSashLayoutWindow() { Init(); }
     explicit qzSashLayoutWindow(qzWindow* parent, qzWindowID id = qzID_ANY,
                                 const qzPoint& pos = qzDefaultPosition,
                                 const qzSize& size = qzDefaultSize,
                                 long style = qzSASH_DEFAULT_STYLE,
                                 const qzString& name = "sashWindow") {
+        Init();
         Create(parent, id, pos, size, style, name);
     }
 
@@ -96,6 +97,10 @@ public:
 
     void OnCalculateLayout(qzCalculateLayoutEvent& event);
     void OnQueryLayoutInfo(qzQueryLayoutInfoEvent& event);
+
+protected:
+    /// Docks at the top, horizontally.
+    void Init();
 
 private:
     void MoveToBand(const qzRect& band);

@@ -203,6 +203,8 @@ public:
                          double end) {
         DoDrawEllipticArc(x, y, width, height, start, end);
     }
+    /// A Windows context draws the system's own mark. The portable form, which a context of
+    /// another kind inherits, draws with a pen of its own and leaves that pen selected.
     void DrawCheckMark(qzCoord x, qzCoord y, qzCoord width, qzCoord height) {
         DoDrawCheckMark(x, y, width, height);
     }

@@ -31,7 +31,10 @@ public:
     /// In millimetres. `spaces` lies between the text and a header or footer.
     void SetMargins(float top, float bottom, float left, float right, float spaces = kSpaces);
 
-    /// Counts the pages. Until then HasPage() accepts every page that GetPageInfo() offers.
+    /// Counts the pages, on the context and page that they are given. Until the first count,
+    /// GetPageInfo() offers pages 1 to qzHTML_PRINT_MAX_PAGES and HasPage() accepts them all;
+    /// after it, both go by the count. A document that cannot be set at all has no pages.
+    void OnPreparePrinting() override;
     bool OnBeginDocument(int startPage, int endPage) override;
     bool HasPage(int page) override;
     bool OnPrintPage(int page) override;
@@ -44,6 +47,7 @@ private:
     static constexpr float kSpaces = 5;
 
     PageMeasures PrepareDC(qzDC* dc);
+    void Paginate();
     int MeasureHeight(const qzHtmlPageTexts& texts);
     void CountPages();
     void RenderPage(qzDC* dc, int page);

@@ -3,7 +3,7 @@
 #include <qz/images/image.h>
 
 /// Reads colour and grey JPEG files, and writes with the quality of qzIMAGE_OPTION_QUALITY.
-/// A file that ends inside its picture still loads.
+/// A file that ends inside its picture still loads; a CMYK file is refused.
 class QZ_API qzJPEGHandler : public qzImageHandler {
     QZ_CLASS(qzJPEGHandler)
 

@@ -2,7 +2,8 @@
 
 #include <qz/images/image.h>
 
-/// Reads portable pixmaps, as text (P3) or bytes (P6), and writes P6.
+/// Reads portable pixmaps, as text (P3) or bytes (P6), and writes P6. Grey maps and bitmaps pass
+/// the probe, and loading refuses them with a message that names their kind.
 class QZ_API qzPNMHandler : public qzImageHandler {
     QZ_CLASS(qzPNMHandler)
 

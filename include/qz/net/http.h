@@ -16,12 +16,17 @@ public:
 
     qzHTTP();
 
-    /// These two only choose the server; each request makes its own connection.
+    /// These two only choose the server; each request makes its own connection. The "Host"
+    /// header names the port as well when it is not 80.
     bool Connect(const qzSockAddress& address, bool wait = true) override;
+    /// Always uses port 80; for another port, connect to an address.
     bool Connect(const qzString& host) override;
     bool Abort() override;
     /// The body; null unless the status is 1xx, 2xx or 3xx. The path is sent as it is. A body that
-    /// is cut short ends in qzSTREAM_READ_FAILED. The size is the announced one, or all ones.
+    /// is cut short, or whose connection is reset, ends in qzSTREAM_READ_FAILED; only the server's
+    /// orderly close ends a body of unknown length. The size is the announced one, or all ones.
+    /// A response with too many headers, or too much of them, fails with qzPROTOERR_REPLY. A
+    /// request that fails once connected closes its connection.
     qzInputStream* GetInputStream(const qzString& path) override;
     qzProtoError GetError() const override { return m_lastError; }
     qzString GetContentType() const override { return GetHeader("Content-Type"); }

@@ -15,6 +15,8 @@ class Conversation;
 
 /// Messages are handled at idle time, and while a call waits for its answer, which yields.
 /// Execute(), Poke() and Advise() are not acknowledged: true means that the message was sent.
+/// A block of more than 16 MiB, or an item or topic of more than 64 KiB, is not sent and the call
+/// fails, since the peer would drop the conversation for it; the conversation goes on.
 class QZ_API qzTCPConnection : public qzConnectionBase {
     QZ_CLASS(qzTCPConnection)
 

@@ -6,6 +6,12 @@
 ///
 /// A child frame offers every event to its view first, and then commands to its parent. Closing it
 /// closes and deletes the view.
+///
+/// While the active document has a command processor (for a parent frame the manager's current
+/// document, for a child frame its own), that processor decides the frames' qzID_UNDO and qzID_REDO
+/// items and their commands, even when the window with the focus, a qzTextCtrl for instance, would
+/// answer them from an undo buffer of its own. Without a processor the focus window answers, as in
+/// any frame.
 #pragma once
 
 #include <qz/windowing/mdi.h>

@@ -33,7 +33,9 @@ public:
     virtual qzOutputStream& SaveObject(qzOutputStream& stream) { return stream; }
     virtual qzInputStream& LoadObject(qzInputStream& stream) { return stream; }
 
-    /// Writes a new file beside `file` and then moves it there, so a failure damages nothing.
+    /// Writes a new file beside `file` and then moves it there, so a failure damages nothing. When
+    /// another program holds `file` open without letting it be deleted, the move is refused and the
+    /// new bytes are written into `file` instead. Nothing is left beside it either way.
     virtual bool OnSaveDocument(const qzString& file);
     virtual bool OnOpenDocument(const qzString& file);
     virtual bool OnNewDocument();

@@ -43,6 +43,8 @@ public:
     bool IsOk() const { return m_isOk; }
     int GetCurrentPage() const { return m_currentPage; }
     int GetZoom() const { return m_zoom; }
+    /// What the printout answers to GetPageInfo(), asked again once it has been prepared for its
+    /// first page.
     int GetMinPage() const { return m_minPage; }
     int GetMaxPage() const { return m_maxPage; }
     qzPrintout* GetPrintout() const { return m_printout.get(); }
@@ -81,6 +83,7 @@ protected:
 
 private:
     void Init();
+    void AskPageRange();
     bool DrawPrintout(int page);
     void ShowPageNumber(int page);
     void FitCanvas();

@@ -71,7 +71,22 @@ public:
     qzDC* PrintDialog(qzWindow* parent) override;
 
 private:
-    bool SettlePageRange(qzPrintout& printout);
+    /// What a printout answers to GetPageInfo().
+    struct PageInfo {
+        int minPage = 0;
+        int maxPage = 0;
+        int from = 0;
+        int to = 0;
+    };
+    /// Where the pages to print came from.
+    enum class RangeChoice { Printout, AllPages, User };
+
+    static PageInfo AskPageInfo(qzPrintout& printout);
+    bool SettlePageRange(PageInfo pages);
+    /// Takes the printout's answer once it has paginated. False if it has no pages. `callers`
+    /// holds the range that the data had before the job.
+    bool Repaginate(qzPrintout& printout, const PageInfo& offered, RangeChoice choice,
+                    const PageInfo& callers);
     qzDC* ObtainDC(qzWindow* parent, bool prompt);
     void RunJob(qzWindow* parent, qzPrintout& printout, qzDC& dc);
     void PrintCopies(qzPrintout& printout, qzDC& dc);

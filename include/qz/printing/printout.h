@@ -10,6 +10,12 @@ class qzDC;
 /// OnBeginPrinting(); then, for each copy, OnBeginDocument(), HasPage() and OnPrintPage() for each
 /// page, and OnEndDocument(); and last OnEndPrinting(). A preview runs one such round per page.
 ///
+/// GetPageInfo() is asked twice: first before there is a context, for the pages that the print
+/// dialog offers and, in a preview, for those that can be turned to before the first page is
+/// shown; then again right after OnPreparePrinting(), and that answer holds for the job or the
+/// preview. So a printout that counts its pages in OnPreparePrinting() answers the count from
+/// then on. A range chosen in the print dialog is kept, within the pages of the second answer.
+///
 /// Nobody scales the context. In a preview it is smaller than GetPageSizeInPixels(), so draw by
 /// the ratio of the two, and by that of the two resolutions.
 class QZ_API qzPrintout : public qzObject {
@@ -23,14 +29,18 @@ public:
     virtual void OnEndDocument();
     virtual void OnBeginPrinting() {}
     virtual void OnEndPrinting() {}
-    /// The first call that can use the context and the figures: the place to paginate.
+    /// The first call that can use the context and the figures: the place to paginate. A preview
+    /// calls it once, before it renders its first page.
     virtual void OnPreparePrinting() {}
 
     /// The first page for which this is false ends the copy. By default there is only page 1.
     virtual bool HasPage(int page);
     /// Draws on GetTargetDC(). False ends the copy and makes the job count as cancelled.
     virtual bool OnPrintPage(int page) = 0;
-    /// The pages that the user may choose from, and those chosen at first.
+    /// The pages that the user may choose from, and those chosen at first. A maximum of 0 before
+    /// OnPreparePrinting() means that the pages are not counted yet: the print dialog then offers
+    /// no range. With a maximum of 0 after it, a printer prints nothing, and a preview shows no
+    /// page count.
     virtual void GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int* pageTo);
 
     virtual qzString GetTitle() const { return m_title; }

@@ -86,7 +86,9 @@ public:
     const qzString& GetPath() const { return m_path; }
 
     /// Tries the location under the current path and then as it stands. Returns a new file for the
-    /// caller to delete, or null; nothing is logged.
+    /// caller to delete, or null; nothing is logged. Under a path on a host, such as
+    /// "http://host/", a relative location is resolved as a link on a web page is and tried only
+    /// there, never as a local file.
     qzFSFile* OpenFile(const qzString& location);
 
     /// The location under which the last OpenFile() succeeded; empty when it failed.
@@ -115,6 +117,8 @@ private:
     qzFSFile* OpenWithAnyHandler(const qzString& location);
 
     qzString m_path;
+    /// What the path was last changed to: links to "?query" or "#anchor" keep its document.
+    qzString m_base;
     qzString m_lastOpened;
     qzFileSystemHandler* m_searchHandler = nullptr;
 };

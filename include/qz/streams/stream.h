@@ -90,9 +90,12 @@ protected:
     /// The first pushed-back byte; one must be waiting.
     char PeekWBack() const { return m_wback[m_wbackCursor]; }
 
-    /// Clears the end of the stream and drops the pushed-back bytes, taking them off a relative
-    /// offset. False when the offset is then out of range.
+    /// Clears the end of the stream and takes the pushed-back bytes off a relative offset. False
+    /// when the offset is then out of range.
     bool PrepareSeek(long& offset, qzSeekMode mode);
+    /// After the device's seek: one that moved drops the pushed-back bytes; a refused one (-1)
+    /// keeps them, and the error the stream had `before`.
+    long FinishSeek(long result, qzStreamError before);
 
     /// A position of the device, less the pushed-back bytes.
     long ToReaderPosition(long devicePosition) const;

@@ -505,6 +505,7 @@ private:
     qzWindow* AsWindow() const;
     qzSize GetConstrainedChildrenExtent() const;
     qzSize GetChildrenExtent() const;
+    bool HasChildrenForBestSize() const;
     void LeaveCaptureStack();
 
     /// The windows that get the mouse back as the later captures end.
