@@ -6,7 +6,7 @@
 
 #include "support/ftp_peer.h"
 #include "support/loopback.h"
-#include "support/process_memory.h"
+#include "support/peak_memory.h"
 #include "support/streams.h"
 
 #include <gtest/gtest.h>
@@ -66,7 +66,7 @@ qzProtoError DownloadError(qzFTP& ftp) {
 }
 
 TEST(HostileFtp, StopsReadingWithinItsTimeoutAndMemory) {
-    const std::uint64_t start = GetPrivateBytes().now;
+    const PeakGrowth memory;
     const Hostile cases[] = {
         {"one endless greeting line", false, "endless(c, b'x' * 4096)", nullptr},
         {"an endless greeting", false, "endless(c, b'220-Welcome\\r\\n' * 512)", nullptr},
@@ -101,7 +101,7 @@ TEST(HostileFtp, StopsReadingWithinItsTimeoutAndMemory) {
         // Data that never ends is a bad reply; data that never comes is the network's fault.
         const bool silent = std::string(hostile.name).find("silent") != std::string::npos;
         EXPECT_EQ(error, silent ? qzPROTOERR_NETWORK : qzPROTOERR_REPLY);
-        EXPECT_LT(GetPrivateBytes().peak - start, kMemorySlack);
+        EXPECT_LT(memory.Bytes(), kMemorySlack);
     }
 }
 
