@@ -23,6 +23,16 @@ char SeparatorOf(const qzString& line) {
     return line.Length() > kCodeLength ? line[kCodeLength] : '\0';
 }
 
+/// A reply begins with three digits, then its separator; with anything else, the first digit
+/// would say nothing.
+bool BeginsReply(const qzString& line) {
+    for (unsigned i = 0; i < kCodeLength; ++i) {
+        if (line.GetChar(i) < '0' || line.GetChar(i) > '9')
+            return false;
+    }
+    return SeparatorOf(line) == ' ' || SeparatorOf(line) == '-';
+}
+
 } // namespace
 
 qzFTP::qzFTP() : m_password(qzGetUserId() + '@' + qzGetFullHostName()) {}
@@ -93,7 +103,7 @@ char qzFTP::GetResult() {
     if (!ReadReplyLine(line))
         return kFtpNoReply;
     m_lastResult = line;
-    if (SeparatorOf(line) != ' ' && SeparatorOf(line) != '-') {
+    if (!BeginsReply(line)) {
         Fail(qzPROTOERR_REPLY);
         return kFtpNoReply;
     }

@@ -42,11 +42,15 @@ struct Hostile {
     const char* peer;
     /// Runs on a connected client and gives the error it ended with.
     std::function<qzProtoError(qzFTP&)> act;
+    /// Data that never ends is a bad reply; data that never comes is the network's fault.
+    qzProtoError expected;
 };
 
 qzProtoError PwdError(qzFTP& ftp) {
     EXPECT_EQ(ftp.Pwd(), "");
-    EXPECT_FALSE(ftp.IsConnected()) << "a peer past the bounds stays connected";
+    if (ftp.GetError() == qzPROTOERR_REPLY) {
+        EXPECT_FALSE(ftp.IsConnected()) << "a peer past the bounds stays connected";
+    }
     return ftp.GetError();
 }
 
@@ -68,25 +72,28 @@ qzProtoError DownloadError(qzFTP& ftp) {
 TEST(HostileFtp, StopsReadingWithinItsTimeoutAndMemory) {
     const PeakGrowth memory;
     const Hostile cases[] = {
-        {"one endless greeting line", false, "endless(c, b'x' * 4096)", nullptr},
-        {"an endless greeting", false, "endless(c, b'220-Welcome\\r\\n' * 512)", nullptr},
+        {"one endless greeting line", false, "endless(c, b'x' * 4096)", nullptr, qzPROTOERR_REPLY},
+        {"an endless greeting", false, "endless(c, b'220-Welcome\\r\\n' * 512)", nullptr,
+         qzPROTOERR_REPLY},
+        {"a code that is not three digits", false,
+         "c.sendall(b'22- Hi\\r\\n')\nanswer('230 In')\nc.recv(1)", nullptr, qzPROTOERR_REPLY},
         {"an endless folder reply", true, "lines.readline()\nendless(c, b'257-\"/\"\\r\\n' * 512)",
-         PwdError},
+         PwdError, qzPROTOERR_REPLY},
         {"a listing without line ends", true,
          "data = passive()\nanswer('150 Here')\nendless(data, b'x' * 4096)\n"
          "c.sendall(b'426 Cut\\r\\n')",
-         ListError},
+         ListError, qzPROTOERR_REPLY},
         {"an endless listing", true,
          "data = passive()\nanswer('150 Here')\nendless(data, b'f\\r\\n' * 4096)\n"
          "c.sendall(b'426 Cut\\r\\n')",
-         ListError},
+         ListError, qzPROTOERR_REPLY},
         {"a silent listing", true,
          "data = passive()\nanswer('150 Here')\ndata.recv(1)\nc.sendall(b'426 Cut\\r\\n')",
-         ListError},
+         ListError, qzPROTOERR_NETWORK},
         {"a silent download", true,
          "answer('200 Binary')\ndata = passive()\nanswer('150 Here')\ndata.recv(1)\n"
          "answer('426 Aborted')\nc.sendall(b'226 Abort done\\r\\n')",
-         DownloadError},
+         DownloadError, qzPROTOERR_NETWORK},
     };
     for (const Hostile& hostile : cases) {
         SCOPED_TRACE(hostile.name);
@@ -98,9 +105,7 @@ TEST(HostileFtp, StopsReadingWithinItsTimeoutAndMemory) {
         const qzProtoError error = hostile.act ? hostile.act(ftp) : ftp.GetError();
         EXPECT_LT(::GetTickCount64() - began, kTimeout * 1000 + kSlackMs);
         EXPECT_EQ(connected, hostile.act != nullptr);
-        // Data that never ends is a bad reply; data that never comes is the network's fault.
-        const bool silent = std::string(hostile.name).find("silent") != std::string::npos;
-        EXPECT_EQ(error, silent ? qzPROTOERR_NETWORK : qzPROTOERR_REPLY);
+        EXPECT_EQ(error, hostile.expected);
         EXPECT_LT(memory.Bytes(), kMemorySlack);
     }
 }
