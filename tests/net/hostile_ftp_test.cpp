@@ -77,8 +77,14 @@ TEST(HostileFtp, StopsReadingWithinItsTimeoutAndMemory) {
          qzPROTOERR_REPLY},
         {"a code that is not three digits", false,
          "c.sendall(b'22- Hi\\r\\n')\nanswer('230 In')\nc.recv(1)", nullptr, qzPROTOERR_REPLY},
+        {"endless preliminary replies", false,
+         "c.sendall(b'220 Hi\\r\\n')\nlines.readline()\nendless(c, b'150 Wait\\r\\n' * 512)",
+         nullptr, qzPROTOERR_REFUSED},
         {"an endless folder reply", true, "lines.readline()\nendless(c, b'257-\"/\"\\r\\n' * 512)",
          PwdError, qzPROTOERR_REPLY},
+        {"a reply that stops before its last line", true,
+         "lines.readline()\nc.sendall(b'257-\"/\"\\r\\n')\nc.recv(1)", PwdError,
+         qzPROTOERR_NETWORK},
         {"a listing without line ends", true,
          "data = passive()\nanswer('150 Here')\nendless(data, b'x' * 4096)\n"
          "c.sendall(b'426 Cut\\r\\n')",
@@ -108,6 +114,54 @@ TEST(HostileFtp, StopsReadingWithinItsTimeoutAndMemory) {
         EXPECT_EQ(error, hostile.expected);
         EXPECT_LT(memory.Bytes(), kMemorySlack);
     }
+}
+
+TEST(HostileFtp, TakesAResetDataConnectionForACutNotAnEnd) {
+    // The server claims success either way, so that only the way the data ends tells them apart.
+    const ScriptedServer server(kPeer + kLogin + R"(
+import fcntl, termios
+def end(data, ending):
+    if ending == 'reset':
+        # All of it in the client's hands first, since a reset throws away what is still unsent.
+        deadline = time.time() + 30
+        while struct.unpack('i', fcntl.ioctl(data, termios.TIOCOUTQ, b'    '))[0] and time.time() < deadline:
+            time.sleep(0.01)
+        data.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack('ii', 1, 0))
+    data.close()
+    c.sendall(b'226 Done\r\n')
+for ending in ('close', 'reset'):
+    data = passive()
+    answer('150 Listing')
+    data.sendall(b'a\r\nb\r\n')
+    end(data, ending)
+    if ending == 'close': answer('200 Binary')
+    data = passive()
+    answer('150 Sending')
+    data.sendall(b'content')
+    end(data, ending)
+answer('225 Nothing to abort')
+answer('221 Bye')
+)");
+    qzFTP ftp;
+    ftp.SetTimeout(kTimeout);
+    ASSERT_TRUE(ftp.Connect(Loopback(server.Port())));
+    for (const bool reset : {false, true}) {
+        SCOPED_TRACE(reset ? "reset" : "closed");
+        qzArrayString names;
+        EXPECT_EQ(ftp.GetList(names), !reset);
+        EXPECT_EQ(names.GetCount(), reset ? 0u : 2u);
+        EXPECT_EQ(ftp.GetError(), reset ? qzPROTOERR_NETWORK : qzPROTOERR_NONE);
+        const std::unique_ptr<qzInputStream> download(ftp.GetInputStream("f"));
+        ASSERT_TRUE(download);
+        const std::string received = ReadRest(*download);
+        EXPECT_EQ(download->GetStreamError(), reset ? qzSTREAM_READ_FAILED : qzSTREAM_AT_END);
+        if (!reset) {
+            EXPECT_EQ(received, "content");
+        }
+    }
+    ftp.Close();
+    EXPECT_EQ(server.Finish(), "USER anonymous|PASV|NLST|TYPE I|PASV|RETR f|PASV|NLST|PASV|RETR f|"
+                               "ABOR|QUIT|");
 }
 
 TEST(HostileFtp, TakesLinesUpToTheBoundAndNotOneByteMore) {
