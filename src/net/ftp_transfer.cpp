@@ -161,6 +161,9 @@ private:
 std::unique_ptr<qzSocketClient> qzFTP::OpenPassive() {
     if (!DoSimpleCommand("PASV")) {
         qzLogError("%s", qzTranslate("The FTP server doesn't support passive mode."));
+        // A refusal, as one of the command that was to follow would be.
+        if (m_lastError == qzPROTOERR_NONE)
+            Fail(qzPROTOERR_REFUSED);
         return nullptr;
     }
     const auto port = ParsePassivePort(m_lastResult);

@@ -5,6 +5,7 @@
 #include <qz/net/url.h>
 
 #include "support/ftp_peer.h"
+#include "support/log_capture.h"
 #include "support/loopback.h"
 #include "support/peak_memory.h"
 #include "support/streams.h"
@@ -206,6 +207,7 @@ answer('200 Binary')
 for refusal in ('550 No such file', '553 Not allowed', '450 Busy'):
     passive()
     answer(refusal)
+answer('502 No passive')
 answer('221 Bye')
 )");
     qzFTP ftp;
@@ -227,6 +229,12 @@ answer('221 Bye')
              qzArrayString names;
              return ftp.GetList(names);
          }},
+        {"502 No passive",
+         [&] {
+             const LogCapture log;
+             qzArrayString names;
+             return ftp.GetList(names);
+         }},
     };
     for (const auto& [reply, start] : refusals) {
         EXPECT_FALSE(start()) << reply;
@@ -235,7 +243,7 @@ answer('221 Bye')
     }
     ftp.Close();
     EXPECT_EQ(server.Finish(), "USER anonymous|PASS pw|QUIT|USER anonymous|TYPE I|PASV|RETR f|"
-                               "PASV|STOR f|PASV|NLST|QUIT|");
+                               "PASV|STOR f|PASV|NLST|PASV|QUIT|");
 }
 
 TEST(HostileFtp, FollowsAUrlPathFromTheLoginFolder) {
