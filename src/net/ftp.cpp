@@ -122,8 +122,9 @@ bool qzFTP::ReadReplyLine(qzString& line) {
     if (m_lastError == qzPROTOERR_NONE &&
         m_lastResult.Length() + line.Length() > qzFTP_LONGEST_REPLY)
         m_lastError = qzPROTOERR_REPLY;
-    // A peer that talks past the bounds is out of step with us for good.
-    if (m_lastError == qzPROTOERR_REPLY)
+    // A peer that talks past the bounds, or stops within a reply, is out of step with us for
+    // good: the rest of that reply would be taken for the answer to the next command.
+    if (m_lastError != qzPROTOERR_NONE)
         qzSocketBase::Close();
     return m_lastError == qzPROTOERR_NONE;
 }

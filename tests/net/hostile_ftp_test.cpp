@@ -49,9 +49,8 @@ struct Hostile {
 
 qzProtoError PwdError(qzFTP& ftp) {
     EXPECT_EQ(ftp.Pwd(), "");
-    if (ftp.GetError() == qzPROTOERR_REPLY) {
-        EXPECT_FALSE(ftp.IsConnected()) << "a peer past the bounds stays connected";
-    }
+    // Whatever it sends later would be taken for the answer to the next command.
+    EXPECT_FALSE(ftp.IsConnected()) << "a peer out of step stays connected";
     return ftp.GetError();
 }
 

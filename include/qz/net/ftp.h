@@ -45,7 +45,8 @@ public:
 
     /// These two give the first digit of the reply, or 0 when there is no proper one. A reply
     /// longer than qzFTP_LONGEST_REPLY, or a line of it longer than qzPROTO_LONGEST_LINE, fails
-    /// with qzPROTOERR_REPLY and closes the connection.
+    /// with qzPROTOERR_REPLY and closes the connection; so does a reply that stops coming, with
+    /// qzPROTOERR_NETWORK.
     char SendCommand(const qzString& command);
     char GetResult();
     /// The whole of the last reply, its lines joined by LF.
@@ -82,7 +83,8 @@ private:
     enum class Direction { Down, Up };
 
     bool Fail(qzProtoError error);
-    /// Closes the connection when the line or the reply is longer than the bounds.
+    /// Closes the connection when the line or the reply is longer than the bounds, or the line
+    /// does not come.
     bool ReadReplyLine(qzString& line);
     bool CanSend(const qzString& command);
     bool LogIn();
