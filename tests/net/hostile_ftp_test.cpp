@@ -43,7 +43,8 @@ struct Hostile {
     const char* peer;
     /// Runs on a connected client and gives the error it ended with.
     std::function<qzProtoError(qzFTP&)> act;
-    /// Data that never ends is a bad reply; data that never comes is the network's fault.
+    /// Data that never ends is a bad reply, data that never comes is the network's fault, and a
+    /// reply that is no answer is a refusal.
     qzProtoError expected;
 };
 
@@ -120,11 +121,13 @@ TEST(HostileFtp, TakesAResetDataConnectionForACutNotAnEnd) {
     // The server claims success either way, so that only the way the data ends tells them apart.
     const ScriptedServer server(kPeer + kLogin + R"(
 import fcntl, termios
+def unsent(s):
+    return struct.unpack('i', fcntl.ioctl(s, termios.TIOCOUTQ, b'    '))[0]
 def end(data, ending):
     if ending == 'reset':
         # All of it in the client's hands first, since a reset throws away what is still unsent.
         deadline = time.time() + 30
-        while struct.unpack('i', fcntl.ioctl(data, termios.TIOCOUTQ, b'    '))[0] and time.time() < deadline:
+        while unsent(data) and time.time() < deadline:
             time.sleep(0.01)
         data.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack('ii', 1, 0))
     data.close()
