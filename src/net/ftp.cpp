@@ -23,6 +23,16 @@ char SeparatorOf(const qzString& line) {
     return line.Length() > kCodeLength ? line[kCodeLength] : '\0';
 }
 
+/// A reply begins with three digits, then its separator; with anything else, the first digit
+/// would say nothing.
+bool BeginsReply(const qzString& line) {
+    for (unsigned i = 0; i < kCodeLength; ++i) {
+        if (line.GetChar(i) < '0' || line.GetChar(i) > '9')
+            return false;
+    }
+    return SeparatorOf(line) == ' ' || SeparatorOf(line) == '-';
+}
+
 } // namespace
 
 qzFTP::qzFTP() : m_password(qzGetUserId() + '@' + qzGetFullHostName()) {}
@@ -54,8 +64,11 @@ bool qzFTP::Connect(const qzSockAddress& address, bool) {
         return Fail(qzPROTOERR_CONNECT);
     if (GetResult() == kFtpCompleted && LogIn())
         return true;
-    const qzProtoError reason = m_lastError;
+    // The caller wants the server's refusal, not the farewell to it.
+    const qzProtoError reason = m_lastError == qzPROTOERR_NONE ? qzPROTOERR_REFUSED : m_lastError;
+    const qzString refusal = m_lastResult;
     Close();
+    m_lastResult = refusal;
     return Fail(reason);
 }
 
@@ -87,21 +100,33 @@ char qzFTP::SendCommand(const qzString& command) {
 char qzFTP::GetResult() {
     m_lastResult.Empty();
     qzString line;
-    if ((m_lastError = ReadLine(line)) != qzPROTOERR_NONE)
+    if (!ReadReplyLine(line))
         return kFtpNoReply;
     m_lastResult = line;
-    if (SeparatorOf(line) != ' ' && SeparatorOf(line) != '-') {
+    if (!BeginsReply(line)) {
         Fail(qzPROTOERR_REPLY);
         return kFtpNoReply;
     }
 
     const qzString code = line.Left(kCodeLength);
     while (SeparatorOf(line) != ' ' || line.Left(kCodeLength) != code) {
-        if ((m_lastError = ReadLine(line)) != qzPROTOERR_NONE)
+        if (!ReadReplyLine(line))
             return kFtpNoReply;
         m_lastResult << '\n' << line;
     }
     return code[0];
+}
+
+bool qzFTP::ReadReplyLine(qzString& line) {
+    m_lastError = ReadLine(line);
+    if (m_lastError == qzPROTOERR_NONE &&
+        m_lastResult.Length() + line.Length() > qzFTP_LONGEST_REPLY)
+        m_lastError = qzPROTOERR_REPLY;
+    // A peer that talks past the bounds, or stops within a reply, is out of step with us for
+    // good: the rest of that reply would be taken for the answer to the next command.
+    if (m_lastError != qzPROTOERR_NONE)
+        qzSocketBase::Close();
+    return m_lastError == qzPROTOERR_NONE;
 }
 
 bool qzFTP::DoSimpleCommand(const char* command, const qzString& argument) {

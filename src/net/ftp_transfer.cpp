@@ -11,16 +11,21 @@
 
 #include "net/ftp_reply.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <utility>
 
 using namespace qz;
 
 namespace {
 
+/// The longest that a download waits for data, unless the connection's own timeout is shorter.
 constexpr long kDownloadTimeout = 60;
+constexpr unsigned kListingBlock = 16 * 1024;
 constexpr int kUnknownSize = -1;
 constexpr int kDecimal = 10;
 constexpr int kAnyBase = 0;
@@ -62,16 +67,36 @@ bool PromisesSize(const qzString& reply) {
     return reply.AfterLast('(').AfterFirst(' ').Lower().StartsWith("bytes)");
 }
 
-/// An unfinished last line is dropped.
-void ReadListing(qzSocketBase& data, qzArrayString& lines) {
+/// Adds the lines that end in CR LF; a lone LF stays in its line and an unfinished last line is
+/// dropped. Each byte is looked at once, and only one unfinished line is kept.
+qzProtoError ReadListing(qzSocketBase& data, qzArrayString& lines) {
     std::string pending;
-    char block[4096];
+    qzUint64 total = 0;
+    char block[kListingBlock];
     while (const qzUint32 count = data.Read(block, sizeof block).LastCount()) {
-        std::string_view rest = pending.append(block, count);
-        for (size_t end; (end = rest.find("\r\n")) != rest.npos; rest.remove_prefix(end + 2))
-            lines.Add(qzString(rest.substr(0, end)));
-        pending.erase(0, pending.size() - rest.size());
+        total += count;
+        if (total > qzFTP_LONGEST_LISTING)
+            return qzPROTOERR_REPLY;
+        std::string_view rest(block, count);
+        for (size_t end; (end = rest.find('\n')) != rest.npos; rest.remove_prefix(end + 1)) {
+            pending.append(rest.substr(0, end));
+            if (pending.empty() || pending.back() != '\r') {
+                pending += '\n';
+                continue;
+            }
+            pending.pop_back();
+            if (pending.size() > qzPROTO_LONGEST_LINE || lines.GetCount() >= qzFTP_MOST_LISTED)
+                return qzPROTOERR_REPLY;
+            lines.Add(qzString(pending));
+            pending.clear();
+        }
+        pending.append(rest);
+        // The line may already hold the CR of its end.
+        if (pending.size() > qzPROTO_LONGEST_LINE + 1)
+            return qzPROTOERR_REPLY;
     }
+    // A listing ends when the server closes, never when a wait runs out.
+    return data.IsAtEnd() ? qzPROTOERR_NONE : qzPROTOERR_NETWORK;
 }
 
 } // namespace
@@ -136,11 +161,15 @@ private:
 std::unique_ptr<qzSocketClient> qzFTP::OpenPassive() {
     if (!DoSimpleCommand("PASV")) {
         qzLogError("%s", qzTranslate("The FTP server doesn't support passive mode."));
+        // A refusal, as one of the command that was to follow would be.
+        if (m_lastError == qzPROTOERR_NONE)
+            Fail(qzPROTOERR_REFUSED);
         return nullptr;
     }
     const auto port = ParsePassivePort(m_lastResult);
     qzIPV4address address;
     auto data = std::make_unique<qzSocketClient>();
+    data->SetTimeout(GetTimeout());
     if (port && GetPeer(address) && address.Service(*port) && data->Connect(address))
         return data;
     Fail(port ? qzPROTOERR_NETWORK : qzPROTOERR_REPLY);
@@ -153,13 +182,20 @@ std::unique_ptr<qzSocketClient> qzFTP::BeginTransfer(const qzString& command, Di
     auto data = OpenPassive();
     if (!data)
         Fail(qzPROTOERR_NETWORK);
-    if (!data || SendCommand(command) != kFtpStarted)
+    if (!data || !StartTransfer(command))
         return nullptr;
     data->SetFlags(qzSOCKET_WAITALL);
     m_transfer = data.get();
     m_direction = direction;
     m_transferReplyDue = true;
     return data;
+}
+
+bool qzFTP::StartTransfer(const qzString& command) {
+    const char reply = SendCommand(command);
+    if (reply != kFtpStarted && reply != kFtpNoReply)
+        Fail(qzPROTOERR_REFUSED);
+    return reply == kFtpStarted;
 }
 
 bool qzFTP::AwaitTransferReply() {
@@ -182,6 +218,10 @@ bool qzFTP::Abort() {
     qzSocketBase* const data = std::exchange(m_transfer, nullptr);
     if (!data || !std::exchange(m_transferReplyDue, false))
         return true;
+    if (!IsConnected()) {
+        data->Close();
+        return false;
+    }
     // A server that is busy sending may not listen until the data connection goes, whereas one
     // that is receiving would take that for the end of a whole file.
     if (m_direction == Direction::Down)
@@ -198,11 +238,28 @@ qzInputStream* qzFTP::GetInputStream(const qzString& path) {
     auto data = BeginTransfer("RETR " + qzURL::ConvertFromURI(path), Direction::Down);
     if (!data)
         return nullptr;
-    data->SetTimeout(kDownloadTimeout);
+    data->SetTimeout(std::min(kDownloadTimeout, GetTimeout()));
     const int size = m_lastResult.Find('(') == qzNOT_FOUND
                          ? kUnknownSize
                          : ParseSize(m_lastResult.AfterLast('('), kDecimal);
     return new qzInputFTPStream(*this, std::move(data), size);
+}
+
+qzInputStream* qzFTP::GetURLStream(const qzString& path) {
+    const qzString name = path.AfterLast('/');
+    if (name.IsEmpty()) {
+        Fail(qzPROTOERR_REFUSED);
+        return nullptr;
+    }
+    // Empty segments, as the one before the leading '/', move nowhere.
+    for (const qzString& folder : qzStringTokenize(path.BeforeLast('/'), "/", qzTOKEN_STRTOK)) {
+        if (!ChDir(qzURL::ConvertFromURI(folder))) {
+            if (m_lastError == qzPROTOERR_NONE)
+                Fail(qzPROTOERR_REFUSED);
+            return nullptr;
+        }
+    }
+    return GetInputStream(name);
 }
 
 qzOutputStream* qzFTP::GetOutputStream(const qzString& path) {
@@ -215,12 +272,16 @@ bool qzFTP::GetList(qzArrayString& files, const qzString& wildcard, bool details
     if (!wildcard.IsEmpty())
         command << ' ' << wildcard;
     auto data = CanSend(command) ? OpenPassive() : nullptr;
-    if (!data || SendCommand(command) != kFtpStarted)
+    if (!data || !StartTransfer(command))
         return false;
     files.Empty();
-    ReadListing(*data, files);
+    const qzProtoError cut = ReadListing(*data, files);
     data.reset();
-    return GetResult() == kFtpCompleted;
+    const bool confirmed = GetResult() == kFtpCompleted;
+    if (cut == qzPROTOERR_NONE)
+        return confirmed;
+    files.Empty();
+    return Fail(cut);
 }
 
 bool qzFTP::FileExists(const qzString& name) {

@@ -15,6 +15,8 @@ QZ_DYNAMIC_CLASS(qzFileProto, qzProtocol)
 namespace {
 
 constexpr unsigned kLongestLine = 2048;
+/// What ReadLine() asks the socket for at once.
+constexpr unsigned kLineBlock = 512;
 
 qzProtoInfo fileScheme("file", nullptr, false, qzClassOf<qzFileProto>());
 
@@ -36,10 +38,22 @@ bool qzProtocol::Reconnect() {
 
 qzProtoError qzProtocol::ReadLine(qzSocketBase* socket, qzString& line) {
     line.Empty();
-    for (char ch; !socket->Read(&ch, 1).Error(); line += ch) {
-        if (ch == '\n' && line.Last() == '\r') {
-            line.RemoveLast();
-            return qzPROTOERR_NONE;
+    char block[kLineBlock];
+    // A socket that waits for all it asks for would wait for a whole block.
+    const unsigned wanted = socket->GetFlags() & qzSOCKET_WAITALL ? 1 : kLineBlock;
+    while (!socket->Read(block, wanted).Error()) {
+        const unsigned count = socket->LastCount();
+        for (unsigned at = 0; at < count; ++at) {
+            const char ch = block[at];
+            if (ch == '\n' && line.Last() == '\r') {
+                line.RemoveLast();
+                socket->Unread(block + at + 1, count - at - 1);
+                return qzPROTOERR_NONE;
+            }
+            // The line may already hold the CR of its end.
+            if (line.Length() > qzPROTO_LONGEST_LINE)
+                return qzPROTOERR_REPLY;
+            line += ch;
         }
     }
     return qzPROTOERR_NETWORK;

@@ -1,6 +1,7 @@
 #include <qz/net/url.h>
 
 #include <qz/core/module.h>
+#include <qz/net/ftp.h>
 #include <qz/net/http.h>
 #include <qz/system/environment.h>
 #include <qz/system/utils.h>
@@ -159,7 +160,9 @@ qzInputStream* qzURL::GetInputStream() {
         stream = m_proxy->GetInputStream(GetProxiedURL());
     } else {
         const bool isFile = qzDynamicCast<qzFileProto>(m_protocol.get());
-        stream = m_protocol->GetInputStream(isFile ? ConvertFromURI(m_path) : m_path);
+        qzFTP* const ftp = qzDynamicCast<qzFTP>(m_protocol.get());
+        stream = ftp ? ftp->GetURLStream(m_path)
+                     : m_protocol->GetInputStream(isFile ? ConvertFromURI(m_path) : m_path);
     }
     if (!stream)
         m_error = qzURLERR_PROTOCOL;

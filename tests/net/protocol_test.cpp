@@ -6,6 +6,7 @@
 #include <qz/net/internet_fs.h>
 #include <qz/net/url.h>
 
+#include "support/ftp_peer.h"
 #include "support/import_hook.h"
 #include "support/log_capture.h"
 #include "support/loopback.h"
@@ -106,6 +107,8 @@ TEST(Ftp, WorksWithARealServer) {
         EXPECT_EQ(ftp.Pwd(), "/sub dir") << abort;
     }
 
+    qzURL inFolder(("ftp://ada:secret@" + server.Authority() + "/sub dir/a b").c_str());
+    EXPECT_TRUE(Drain(inFolder.GetInputStream()) == bytes);
     ASSERT_TRUE(ftp.Reconnect());
     EXPECT_TRUE(ftp.Rename("sub dir/a b", "c"));
     EXPECT_TRUE(Drain(ftp.GetInputStream("c")) == bytes);
@@ -124,15 +127,7 @@ TEST(Ftp, WorksWithARealServer) {
 }
 
 TEST(Ftp, DistrustsAHostileServerAndItsOwnCaller) {
-    const ScriptedServer server(R"(
-c = accept()
-lines = c.makefile('rb')
-def answer(text):
-    print(lines.readline().decode().strip(), end='|')
-    c.sendall(text.encode() + b'\r\n')
-def passive():
-    answer('227 Passive (203,0,113,9,%d,%d)' % divmod(listener.getsockname()[1], 256))
-    return accept()
+    const ScriptedServer server(kFtpPeer + std::string(R"(
 trickle(c, b'220-Hello\r\n221 x\r\nx\r\n220 Ready\r\n')
 answer('230 In')
 answer('257 "/say ""hi""" is it')
@@ -158,7 +153,7 @@ for listing, then in (('f', '502 No SIZE'), ('-rw 1 me us 77 Jan 1 2001 F', None
     c.sendall(b'226 Done\r\n')
     if then: answer(then)
 answer('221 Bye')
-)");
+)"));
     qzFTP ftp;
     ASSERT_TRUE(ftp.Connect(Loopback(server.Port())));
     EXPECT_FALSE(ftp.ChDir("a\r\nDELE b"));

@@ -9,6 +9,12 @@
 class qzArrayString;
 class qzOutputStream;
 
+/// The most text that one reply may hold, its line ends counted.
+constexpr unsigned qzFTP_LONGEST_REPLY = 256 * 1024;
+/// The most that a listing may hold: bytes with their line ends, and lines.
+constexpr unsigned qzFTP_LONGEST_LISTING = 16 * 1024 * 1024;
+constexpr unsigned qzFTP_MOST_LISTED = 250'000;
+
 /// Every call waits for the server. Transfers use passive mode, always with the host of the control
 /// connection; while a transfer's stream lives, every command but Abort() fails as busy.
 class QZ_API qzFTP : public qzProtocol {
@@ -22,12 +28,14 @@ public:
     ~qzFTP() override;
 
     bool Close() override;
-    /// Both connect and log in.
+    /// Both connect and log in. A refused greeting or login closes the connection, sets
+    /// qzPROTOERR_REFUSED and keeps the refusing reply in GetLastResult().
     bool Connect(const qzSockAddress& address, bool wait = true) override;
     bool Connect(const qzString& host) override;
     bool Abort() override;
     /// Decodes the path's %-escapes. The stream ends with qzSTREAM_AT_END only when the server
-    /// confirms the transfer; its size is the announced one, or all ones.
+    /// confirms the transfer; its size is the announced one, or all ones. A refused RETR sets
+    /// qzPROTOERR_REFUSED, and so does a refused STOR in GetOutputStream().
     qzInputStream* GetInputStream(const qzString& path) override;
     qzProtoError GetError() const override { return m_lastError; }
     void SetUser(const qzString& user) override { m_user = user; }
@@ -35,7 +43,10 @@ public:
     /// Deleting the stream completes the file; GetLastResult() then has the server's verdict.
     virtual qzOutputStream* GetOutputStream(const qzString& path);
 
-    /// These two give the first digit of the reply, or 0 when there is no proper one.
+    /// These two give the first digit of the reply, or 0 when there is no proper one. A reply
+    /// longer than qzFTP_LONGEST_REPLY, or a line of it longer than qzPROTO_LONGEST_LINE, fails
+    /// with qzPROTOERR_REPLY and closes the connection; so does a reply that stops coming, with
+    /// qzPROTOERR_NETWORK.
     char SendCommand(const qzString& command);
     char GetResult();
     /// The whole of the last reply, its lines joined by LF.
@@ -55,6 +66,9 @@ public:
     bool SetTransferMode(TransferMode mode);
 
     /// One entry for each line of the listing: names only, or with `details` in the server's form.
+    /// A listing past qzFTP_LONGEST_LISTING or qzFTP_MOST_LISTED, or with a line longer than
+    /// qzPROTO_LONGEST_LINE, fails with qzPROTOERR_REPLY and leaves `files` empty. A refused
+    /// listing sets qzPROTOERR_REFUSED.
     bool GetList(qzArrayString& files, const qzString& wildcard = qzEmptyString,
                  bool details = false);
     bool FileExists(const qzString& name);
@@ -63,18 +77,27 @@ public:
 
 private:
     friend class qzInputFTPStream;
+    friend class qzURL;
     friend class qzOutputFTPStream;
 
     enum class Direction { Down, Up };
 
     bool Fail(qzProtoError error);
+    /// Closes the connection when the line or the reply is longer than the bounds, or the line
+    /// does not come.
+    bool ReadReplyLine(qzString& line);
     bool CanSend(const qzString& command);
     bool LogIn();
     std::unique_ptr<qzSocketClient> OpenPassive();
     std::unique_ptr<qzSocketClient> BeginTransfer(const qzString& command, Direction direction);
+    /// Sets qzPROTOERR_REFUSED when the server answers with anything but a start.
+    bool StartTransfer(const qzString& command);
     bool AwaitTransferReply();
     void EndTransfer(qzSocketBase& data, bool failed);
     int GetListedSize(const qzString& name);
+    /// A URL's escaped path is relative to the login's folder: each segment but the last is a
+    /// folder to change to, and the last is the file.
+    qzInputStream* GetURLStream(const qzString& path);
 
     qzString m_user = "anonymous";
     qzString m_password;

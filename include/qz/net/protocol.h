@@ -6,6 +6,9 @@
 
 class qzInputStream;
 
+/// The longest line, without its CR LF, that qzProtocol::ReadLine() takes from a peer.
+constexpr unsigned qzPROTO_LONGEST_LINE = 8192;
+
 enum qzProtoError {
     qzPROTOERR_NONE = 0,
     qzPROTOERR_NETWORK = 1,
@@ -34,7 +37,8 @@ public:
     /// Closes the connection and makes another to the same peer.
     bool Reconnect();
 
-    /// Reads up to the next CR LF and no further. On failure `line` holds what did arrive.
+    /// Reads up to the next CR LF and gives what arrived after it back to the socket. Fails with
+    /// qzPROTOERR_REPLY past qzPROTO_LONGEST_LINE. On failure `line` holds what did arrive.
     static qzProtoError ReadLine(qzSocketBase* socket, qzString& line);
 
 protected:
