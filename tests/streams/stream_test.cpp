@@ -239,6 +239,21 @@ TEST(StreamBuffer, GivesBackWhatTheTargetDidNotTake) {
     EXPECT_EQ(source.GetChar(), 0);
 }
 
+TEST(StreamBuffer, CopyingIntoAFullBlockLeavesTheRestToBeRead) {
+    char bytes[] = "abcdef";
+    for (const bool pulled : {true, false}) {
+        SCOPED_TRACE(pulled ? "read into" : "written from");
+        qzStreamBuffer source(qzStreamBuffer::BUF_READ), target(qzStreamBuffer::BUF_WRITE);
+        char room[4];
+        source.SetBufferIO(bytes, 6);
+        target.SetBufferIO(room, 4);
+        EXPECT_EQ(pulled ? source.Read(&target) : target.Write(&source), 4u);
+        char rest[4] = {};
+        EXPECT_EQ(source.Read(rest, sizeof rest), 2u);
+        EXPECT_STREQ(rest, "ef");
+    }
+}
+
 TEST(BufferedInput, ReadsBlocksAndLeavesTheParentWhereTheReaderStopped) {
     const std::string bytes = RandomBytes(3000);
     qzMemoryInputStream parent(bytes.data(), bytes.size());

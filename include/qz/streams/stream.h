@@ -270,6 +270,8 @@ private:
     unsigned SetLastCount(unsigned count);
     long SeekInBlock(long offset, qzSeekMode mode);
     long SeekDevice(qzInt64 offset, qzSeekMode mode);
+    /// Returns bytes that were read from this buffer but not taken where they were copied to.
+    void GiveBack(const char* bytes, unsigned count);
 
     char* m_start = nullptr;
     char* m_end = nullptr;
