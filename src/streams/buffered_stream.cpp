@@ -1,5 +1,7 @@
 #include <qz/streams/stream.h>
 
+#include <cstring>
+
 namespace {
 
 constexpr unsigned kDefaultBufferSize = 1024;
@@ -56,7 +58,15 @@ long qzBufferedInputStream::TellI() const {
     return ToReaderPosition(m_buffer->Tell());
 }
 
+// The parent has moved past the bytes still unread in the old buffer, so they wait for the reader
+// in front of what the new one will bring.
 void qzBufferedInputStream::SetInputStreamBuffer(qzStreamBuffer* buffer) {
+    if (!buffer || buffer == m_buffer)
+        return;
+    if (const unsigned unread = m_buffer->GetBytesLeft()) {
+        if (char* const room = AllocSpaceWBack(unread))
+            std::memcpy(room, m_buffer->GetBufferPos(), unread);
+    }
     ReplaceBuffer(m_buffer, buffer);
 }
 

@@ -266,6 +266,22 @@ TEST(BufferedInput, ReadsBlocksAndLeavesTheParentWhereTheReaderStopped) {
     EXPECT_EQ(parent.TellI(), 10);
 }
 
+TEST(BufferedInput, ANewBufferStartsWhereTheReaderStopped) {
+    const std::string bytes = RandomBytes(3000);
+    qzMemoryInputStream seekable(bytes.data(), bytes.size());
+    ForwardSource forward(bytes);
+    for (qzInputStream* parent : std::initializer_list<qzInputStream*>{&seekable, &forward}) {
+        qzBufferedInputStream stream(*parent);
+        char head[10];
+        stream.Read(head, sizeof head);
+        auto* const buffer = new qzStreamBuffer(stream, qzStreamBuffer::BUF_READ);
+        buffer->SetBufferIO(512);
+        stream.SetInputStreamBuffer(buffer);
+        EXPECT_EQ(stream.TellI(), parent == &seekable ? 10 : qzBAD_OFFSET);
+        EXPECT_TRUE(ReadRest(stream) == bytes.substr(sizeof head));
+    }
+}
+
 TEST(BufferedInput, TellsAFailureFromTheEnd) {
     for (const qzStreamError ending : {qzSTREAM_AT_END, qzSTREAM_READ_FAILED}) {
         ForwardSource parent("abc", ending);

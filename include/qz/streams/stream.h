@@ -298,7 +298,8 @@ public:
     long SeekI(long offset, qzSeekMode mode = qzSEEK_FROM_START) override;
     long TellI() const override;
 
-    /// Takes over `buffer` in place of the present one. Null changes nothing.
+    /// Takes over `buffer` in place of the present one; what the old one held unread is still read
+    /// first. Null changes nothing.
     void SetInputStreamBuffer(qzStreamBuffer* buffer);
     qzStreamBuffer* GetInputStreamBuffer() const { return m_buffer; }
 
