@@ -1,5 +1,6 @@
 #include <qz/streams/stream.h>
 
+#include <climits>
 #include <cstring>
 
 namespace {
@@ -25,8 +26,11 @@ qzBufferedInputStream::qzBufferedInputStream(qzInputStream& parent, qzStreamBuff
     : qzFilterInputStream(parent),
       m_buffer(buffer ? buffer : NewBuffer(*this, qzStreamBuffer::BUF_READ)) {}
 
+// Pushed-back bytes count as unread too: the parent is left at TellI().
 qzBufferedInputStream::~qzBufferedInputStream() {
-    m_parent->SeekI(-static_cast<long>(m_buffer->GetBytesLeft()), qzSEEK_FROM_CURRENT);
+    const qzInt64 unread = qzInt64{m_buffer->GetBytesLeft()} + GetWBackCount();
+    if (unread > 0 && unread <= LONG_MAX)
+        m_parent->SeekI(-static_cast<long>(unread), qzSEEK_FROM_CURRENT);
     delete m_buffer;
 }
 

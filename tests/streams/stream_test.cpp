@@ -280,6 +280,17 @@ TEST(BufferedInput, ANewBufferStartsWhereTheReaderStopped) {
         EXPECT_EQ(stream.TellI(), parent == &seekable ? 10 : qzBAD_OFFSET);
         EXPECT_TRUE(ReadRest(stream) == bytes.substr(sizeof head));
     }
+
+    // Destroyed at once, the stream leaves the parent where its reader stopped.
+    seekable.SeekI(0);
+    {
+        qzBufferedInputStream stream(seekable);
+        char head[10];
+        stream.Read(head, sizeof head);
+        stream.SetInputStreamBuffer(new qzStreamBuffer(stream, qzStreamBuffer::BUF_READ));
+        stream.Ungetch(head + 8, 2);
+    }
+    EXPECT_EQ(seekable.TellI(), 8);
 }
 
 TEST(BufferedInput, TellsAFailureFromTheEnd) {
