@@ -1,5 +1,6 @@
 #include <qz/streams/stream.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 
@@ -98,8 +99,14 @@ qzBufferedOutputStream::~qzBufferedOutputStream() {
     delete m_buffer;
 }
 
+// Waiting bytes that will overwrite the parent's data do not make it longer. A parent that cannot
+// tell its position is taken to be written at its end.
 unsigned qzBufferedOutputStream::GetSize() const {
-    return m_parent->GetSize() + m_buffer->GetOffset();
+    const unsigned size = m_parent->GetSize();
+    const long start = m_parent->TellO();
+    if (start == qzBAD_OFFSET)
+        return size + m_buffer->GetOffset();
+    return static_cast<unsigned>(std::max(qzInt64{size}, qzInt64{start} + m_buffer->GetOffset()));
 }
 
 qzOutputStream& qzBufferedOutputStream::Write(const void* buffer, unsigned size) {

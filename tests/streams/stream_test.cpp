@@ -317,6 +317,19 @@ TEST(BufferedOutput, PassesOnWholeBlocks) {
     EXPECT_EQ(sink.bytes, "0123456789");
 }
 
+TEST(BufferedOutput, SizeCountsOverwrittenBytesOnce) {
+    qzMemoryOutputStream parent;
+    qzBufferedOutputStream stream(parent);
+    stream.Write("hello", 5).SeekO(1);
+    stream.Write("J", 1);
+    EXPECT_EQ(stream.GetSize(), 5u);
+    stream.SeekO(4);
+    stream.Write("o!", 2);
+    EXPECT_EQ(stream.GetSize(), 6u);
+    stream.Sync();
+    EXPECT_EQ(Contents(parent), "hJllo!");
+}
+
 TEST(BufferedOutput, ReportsAPartialFlushAndRepeatsNothing) {
     LimitedSink sink(4);
     qzBufferedOutputStream stream(sink);
