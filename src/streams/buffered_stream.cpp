@@ -68,9 +68,13 @@ long qzBufferedInputStream::TellI() const {
 void qzBufferedInputStream::SetInputStreamBuffer(qzStreamBuffer* buffer) {
     if (!buffer || buffer == m_buffer)
         return;
+    const unsigned waiting = GetWBackCount();
     if (const unsigned unread = m_buffer->GetBytesLeft()) {
-        if (char* const room = AllocSpaceWBack(unread))
+        // Bytes the reader pushed back stay in front of them.
+        if (char* const room = AllocSpaceWBack(unread)) {
             std::memcpy(room, m_buffer->GetBufferPos(), unread);
+            std::rotate(room, room + unread, room + unread + waiting);
+        }
     }
     ReplaceBuffer(m_buffer, buffer);
 }

@@ -274,11 +274,12 @@ TEST(BufferedInput, ANewBufferStartsWhereTheReaderStopped) {
         qzBufferedInputStream stream(*parent);
         char head[10];
         stream.Read(head, sizeof head);
+        stream.Ungetch(head + 8, 2);
         auto* const buffer = new qzStreamBuffer(stream, qzStreamBuffer::BUF_READ);
         buffer->SetBufferIO(512);
         stream.SetInputStreamBuffer(buffer);
-        EXPECT_EQ(stream.TellI(), parent == &seekable ? 10 : qzBAD_OFFSET);
-        EXPECT_TRUE(ReadRest(stream) == bytes.substr(sizeof head));
+        EXPECT_EQ(stream.TellI(), parent == &seekable ? 8 : qzBAD_OFFSET);
+        EXPECT_TRUE(ReadRest(stream) == bytes.substr(8));
     }
 
     // Destroyed at once, the stream leaves the parent where its reader stopped.
