@@ -1,5 +1,9 @@
 #include <qz/streams/stream.h>
 
+#include <algorithm>
+#include <climits>
+#include <cstring>
+
 namespace {
 
 constexpr unsigned kDefaultBufferSize = 1024;
@@ -23,8 +27,11 @@ qzBufferedInputStream::qzBufferedInputStream(qzInputStream& parent, qzStreamBuff
     : qzFilterInputStream(parent),
       m_buffer(buffer ? buffer : NewBuffer(*this, qzStreamBuffer::BUF_READ)) {}
 
+// Pushed-back bytes count as unread too: the parent is left at TellI().
 qzBufferedInputStream::~qzBufferedInputStream() {
-    m_parent->SeekI(-static_cast<long>(m_buffer->GetBytesLeft()), qzSEEK_FROM_CURRENT);
+    const qzInt64 unread = qzInt64{m_buffer->GetBytesLeft()} + GetWBackCount();
+    if (unread > 0 && unread <= LONG_MAX)
+        m_parent->SeekI(-static_cast<long>(unread), qzSEEK_FROM_CURRENT);
     delete m_buffer;
 }
 
@@ -56,7 +63,19 @@ long qzBufferedInputStream::TellI() const {
     return ToReaderPosition(m_buffer->Tell());
 }
 
+// The parent has moved past the bytes still unread in the old buffer, so they wait for the reader
+// in front of what the new one will bring.
 void qzBufferedInputStream::SetInputStreamBuffer(qzStreamBuffer* buffer) {
+    if (!buffer || buffer == m_buffer)
+        return;
+    const unsigned waiting = GetWBackCount();
+    if (const unsigned unread = m_buffer->GetBytesLeft()) {
+        // Bytes the reader pushed back stay in front of them.
+        if (char* const room = AllocSpaceWBack(unread)) {
+            std::memcpy(room, m_buffer->GetBufferPos(), unread);
+            std::rotate(room, room + unread, room + unread + waiting);
+        }
+    }
     ReplaceBuffer(m_buffer, buffer);
 }
 
@@ -84,8 +103,14 @@ qzBufferedOutputStream::~qzBufferedOutputStream() {
     delete m_buffer;
 }
 
+// Waiting bytes that will overwrite the parent's data do not make it longer. A parent that cannot
+// tell its position is taken to be written at its end.
 unsigned qzBufferedOutputStream::GetSize() const {
-    return m_parent->GetSize() + m_buffer->GetOffset();
+    const unsigned size = m_parent->GetSize();
+    const long start = m_parent->TellO();
+    if (start == qzBAD_OFFSET)
+        return size + m_buffer->GetOffset();
+    return static_cast<unsigned>(std::max(qzInt64{size}, qzInt64{start} + m_buffer->GetOffset()));
 }
 
 qzOutputStream& qzBufferedOutputStream::Write(const void* buffer, unsigned size) {

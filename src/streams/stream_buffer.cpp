@@ -281,9 +281,11 @@ unsigned qzStreamBuffer::Read(qzStreamBuffer* destination) {
     unsigned total = 0;
     while (const unsigned count = Read(block, sizeof block)) {
         const unsigned taken = destination->Write(block, count);
-        if (taken == 0)
-            break;
         total += taken;
+        if (taken < count) {
+            GiveBack(block + taken, count - taken);
+            break;
+        }
     }
     return total;
 }
@@ -297,10 +299,19 @@ unsigned qzStreamBuffer::Write(qzStreamBuffer* source) {
     while (const unsigned count = source->Read(block, sizeof block)) {
         const unsigned taken = Write(block, count);
         total += taken;
-        if (qzInputStream* const stream = source->GetInputStream())
-            stream->Ungetch(block + taken, count - taken);
+        if (taken < count)
+            source->GiveBack(block + taken, count - taken);
         if (taken < sizeof block)
             break;
     }
     return total;
+}
+
+// The last bytes read are still in the block unless a refill has replaced them; those that are not
+// go in front of what the stream has left.
+void qzStreamBuffer::GiveBack(const char* bytes, unsigned count) {
+    if (count <= GetOffset())
+        m_position -= count;
+    else if (qzInputStream* const stream = GetInputStream())
+        stream->Ungetch(bytes, count);
 }

@@ -239,6 +239,21 @@ TEST(StreamBuffer, GivesBackWhatTheTargetDidNotTake) {
     EXPECT_EQ(source.GetChar(), 0);
 }
 
+TEST(StreamBuffer, CopyingIntoAFullBlockLeavesTheRestToBeRead) {
+    char bytes[] = "abcdef";
+    for (const bool pulled : {true, false}) {
+        SCOPED_TRACE(pulled ? "read into" : "written from");
+        qzStreamBuffer source(qzStreamBuffer::BUF_READ), target(qzStreamBuffer::BUF_WRITE);
+        char room[4];
+        source.SetBufferIO(bytes, 6);
+        target.SetBufferIO(room, 4);
+        EXPECT_EQ(pulled ? source.Read(&target) : target.Write(&source), 4u);
+        char rest[4] = {};
+        EXPECT_EQ(source.Read(rest, sizeof rest), 2u);
+        EXPECT_STREQ(rest, "ef");
+    }
+}
+
 TEST(BufferedInput, ReadsBlocksAndLeavesTheParentWhereTheReaderStopped) {
     const std::string bytes = RandomBytes(3000);
     qzMemoryInputStream parent(bytes.data(), bytes.size());
@@ -249,6 +264,34 @@ TEST(BufferedInput, ReadsBlocksAndLeavesTheParentWhereTheReaderStopped) {
         EXPECT_EQ(parent.TellI(), 1024);
     }
     EXPECT_EQ(parent.TellI(), 10);
+}
+
+TEST(BufferedInput, ANewBufferStartsWhereTheReaderStopped) {
+    const std::string bytes = RandomBytes(3000);
+    qzMemoryInputStream seekable(bytes.data(), bytes.size());
+    ForwardSource forward(bytes);
+    for (qzInputStream* parent : std::initializer_list<qzInputStream*>{&seekable, &forward}) {
+        qzBufferedInputStream stream(*parent);
+        char head[10];
+        stream.Read(head, sizeof head);
+        stream.Ungetch(head + 8, 2);
+        auto* const buffer = new qzStreamBuffer(stream, qzStreamBuffer::BUF_READ);
+        buffer->SetBufferIO(512);
+        stream.SetInputStreamBuffer(buffer);
+        EXPECT_EQ(stream.TellI(), parent == &seekable ? 8 : qzBAD_OFFSET);
+        EXPECT_TRUE(ReadRest(stream) == bytes.substr(8));
+    }
+
+    // Destroyed at once, the stream leaves the parent where its reader stopped.
+    seekable.SeekI(0);
+    {
+        qzBufferedInputStream stream(seekable);
+        char head[10];
+        stream.Read(head, sizeof head);
+        stream.SetInputStreamBuffer(new qzStreamBuffer(stream, qzStreamBuffer::BUF_READ));
+        stream.Ungetch(head + 8, 2);
+    }
+    EXPECT_EQ(seekable.TellI(), 8);
 }
 
 TEST(BufferedInput, TellsAFailureFromTheEnd) {
@@ -273,6 +316,19 @@ TEST(BufferedOutput, PassesOnWholeBlocks) {
         EXPECT_EQ(sink.requests, (std::vector<unsigned>{4, 4}));
     }
     EXPECT_EQ(sink.bytes, "0123456789");
+}
+
+TEST(BufferedOutput, SizeCountsOverwrittenBytesOnce) {
+    qzMemoryOutputStream parent;
+    qzBufferedOutputStream stream(parent);
+    stream.Write("hello", 5).SeekO(1);
+    stream.Write("J", 1);
+    EXPECT_EQ(stream.GetSize(), 5u);
+    stream.SeekO(4);
+    stream.Write("o!", 2);
+    EXPECT_EQ(stream.GetSize(), 6u);
+    stream.Sync();
+    EXPECT_EQ(Contents(parent), "hJllo!");
 }
 
 TEST(BufferedOutput, ReportsAPartialFlushAndRepeatsNothing) {

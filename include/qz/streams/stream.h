@@ -270,6 +270,8 @@ private:
     unsigned SetLastCount(unsigned count);
     long SeekInBlock(long offset, qzSeekMode mode);
     long SeekDevice(qzInt64 offset, qzSeekMode mode);
+    /// Returns bytes that were read from this buffer but not taken where they were copied to.
+    void GiveBack(const char* bytes, unsigned count);
 
     char* m_start = nullptr;
     char* m_end = nullptr;
@@ -296,7 +298,8 @@ public:
     long SeekI(long offset, qzSeekMode mode = qzSEEK_FROM_START) override;
     long TellI() const override;
 
-    /// Takes over `buffer` in place of the present one. Null changes nothing.
+    /// Takes over `buffer` in place of the present one; what the old one held unread is still read
+    /// first. Null changes nothing.
     void SetInputStreamBuffer(qzStreamBuffer* buffer);
     qzStreamBuffer* GetInputStreamBuffer() const { return m_buffer; }
 
