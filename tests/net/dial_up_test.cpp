@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+
 #include <ras.h>
 #include <raserror.h>
 
@@ -29,8 +31,16 @@ struct Service {
 
 const auto kConnection = reinterpret_cast<HRASCONN>(&service);
 
+// The service of the first version knows only its own records, and later versions still take
+// them: they end where later versions add their fields.
+constexpr DWORD kFirstConnectionSize = (offsetof(RASCONNA, szPhonebook) + 3) & ~3u;
+constexpr DWORD kFirstEntryNameSize = offsetof(RASENTRYNAMEA, dwFlags);
+constexpr DWORD kFirstDialParametersSize = offsetof(RASDIALPARAMSA, dwSubEntry);
+
 DWORD WINAPI Dial(void*, const char*, RASDIALPARAMSA* parameters, DWORD, void* notifier,
                   HRASCONN* connection) {
+    if (parameters->dwSize != kFirstDialParametersSize)
+        return ERROR_INVALID_SIZE;
     service.dialled += std::string(parameters->szEntryName) + '/' + parameters->szUserName + ' ';
     service.notifier = reinterpret_cast<RASDIALFUNC>(notifier);
     service.connected = !service.dialError && !notifier;
@@ -44,6 +54,8 @@ DWORD WINAPI HangUp(HRASCONN) {
 }
 
 DWORD WINAPI EnumConnections(RASCONNA* connections, DWORD*, DWORD* count) {
+    if (connections->dwSize != kFirstConnectionSize)
+        return ERROR_INVALID_SIZE;
     connections->hrasconn = kConnection;
     *count = service.connected;
     return 0;
@@ -51,15 +63,22 @@ DWORD WINAPI EnumConnections(RASCONNA* connections, DWORD*, DWORD* count) {
 
 DWORD WINAPI EnumEntries(const char*, const char*, RASENTRYNAMEA* names, DWORD* size,
                          DWORD* count) {
+    if (names->dwSize != kFirstEntryNameSize)
+        return ERROR_INVALID_SIZE;
     *count = service.entries.size();
-    if (std::exchange(*size, *count * sizeof *names) < *count * sizeof *names)
+    if (std::exchange(*size, *count * kFirstEntryNameSize) < *count * kFirstEntryNameSize)
         return ERROR_BUFFER_TOO_SMALL;
-    for (const std::string& entry : service.entries)
-        ::lstrcpyA(names++->szEntryName, entry.c_str());
+    auto* record = reinterpret_cast<char*>(names);
+    for (const std::string& entry : service.entries) {
+        ::lstrcpyA(reinterpret_cast<RASENTRYNAMEA*>(record)->szEntryName, entry.c_str());
+        record += kFirstEntryNameSize;
+    }
     return 0;
 }
 
 DWORD WINAPI GetStoredLogin(const char*, RASDIALPARAMSA* parameters, BOOL*) {
+    if (parameters->dwSize != kFirstDialParametersSize)
+        return ERROR_INVALID_SIZE;
     ::lstrcpyA(parameters->szUserName, "stored");
     return 0;
 }
@@ -135,7 +154,8 @@ TEST_F(DialUp, SynchronousDialAndHangUp) {
 
 TEST_F(DialUp, EntryIsTheOnlyOneOrTheUsersChoice) {
     qzArrayString names;
-    EXPECT_EQ(manager->GetISPNames(names), 2u);
+    ASSERT_EQ(manager->GetISPNames(names), 2u);
+    EXPECT_EQ(names[1], "Work");
     {
         const DialogAnswer cancel(qzID_CANCEL);
         EXPECT_FALSE(manager->Dial("", "", "", false));
