@@ -108,6 +108,9 @@ bool FillParameters(FirstDialParameters& parameters, const qzString& entry, cons
                     const qzString& password) {
     parameters.dwSize = sizeof parameters;
     ::lstrcpynA(parameters.szEntryName, entry, sizeof parameters.szEntryName);
+    // These select the phone-book entry's own, unless the stored login brings its own.
+    parameters.szPhoneNumber[0] = parameters.szCallbackNumber[0] = '\0';
+    ::lstrcpyA(parameters.szDomain, "*");
     if (user.IsEmpty() || password.IsEmpty()) {
         BOOL hasPassword = FALSE;
         if (Manager::ms_pfnRasGetEntryDialParams(
@@ -119,9 +122,6 @@ bool FillParameters(FirstDialParameters& parameters, const qzString& entry, cons
         ::lstrcpynA(parameters.szUserName, user, sizeof parameters.szUserName);
         ::lstrcpynA(parameters.szPassword, password, sizeof parameters.szPassword);
     }
-    // These values select the phone-book entry's own.
-    parameters.szPhoneNumber[0] = parameters.szCallbackNumber[0] = '\0';
-    ::lstrcpyA(parameters.szDomain, "*");
     return true;
 }
 

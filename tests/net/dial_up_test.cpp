@@ -25,6 +25,7 @@ struct Service {
     DWORD dialError = 0;
     DWORD hangUpError = 0;
     std::string dialled;
+    std::string callback;
     RASDIALFUNC notifier = nullptr;
     HANDLE changed = nullptr;
 } service;
@@ -42,6 +43,7 @@ DWORD WINAPI Dial(void*, const char*, RASDIALPARAMSA* parameters, DWORD, void* n
     if (parameters->dwSize != kFirstDialParametersSize)
         return ERROR_INVALID_SIZE;
     service.dialled += std::string(parameters->szEntryName) + '/' + parameters->szUserName + ' ';
+    service.callback = parameters->szCallbackNumber;
     service.notifier = reinterpret_cast<RASDIALFUNC>(notifier);
     service.connected = !service.dialError && !notifier;
     *connection = kConnection;
@@ -80,6 +82,7 @@ DWORD WINAPI GetStoredLogin(const char*, RASDIALPARAMSA* parameters, BOOL*) {
     if (parameters->dwSize != kFirstDialParametersSize)
         return ERROR_INVALID_SIZE;
     ::lstrcpyA(parameters->szUserName, "stored");
+    ::lstrcpyA(parameters->szCallbackNumber, "5550100");
     return 0;
 }
 
@@ -133,10 +136,12 @@ protected:
 TEST_F(DialUp, SynchronousDialAndHangUp) {
     ASSERT_TRUE(manager->Dial("Work", "me", "secret", false));
     EXPECT_TRUE(manager->IsOnline() && !manager->IsDialing());
+    EXPECT_EQ(service.callback, "");
     EXPECT_TRUE(manager->Dial("Home", "", "", false));
     service.connected = false;
     EXPECT_TRUE(manager->Dial("Home", "me", "", false));
     EXPECT_EQ(service.dialled, "Work/me Home/stored ");
+    EXPECT_EQ(service.callback, "5550100");
 
     service.hangUpError = ERROR_NO_CARRIER;
     EXPECT_FALSE(manager->HangUp());
