@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <utility>
 #include <vector>
 
 const qzEventType qzEVT_DIALUP_CONNECTED = qzNewEventType();
@@ -323,7 +324,11 @@ bool Manager::CancelDialing() {
 bool Manager::HangUp() {
     if (!IsOk())
         return false;
-    const HRASCONN connection = ms_hRasConnection ? ms_hRasConnection : FindActiveConnection();
+    // A handle that failed to end is not tried again, as it may have outlived its connection:
+    // the next attempt asks the service what is active.
+    HRASCONN connection = std::exchange(ms_hRasConnection, nullptr);
+    if (!connection)
+        connection = FindActiveConnection();
     if (!connection) {
         qzLogError("%s", qzTranslate("Cannot hang up - no active dialup connection."));
         return false;
@@ -333,7 +338,6 @@ bool Manager::HangUp() {
                    GetErrorString(error).c_str());
         return false;
     }
-    ms_hRasConnection = nullptr;
     ms_dialer = nullptr;
     ms_isConnected = false;
     return true;

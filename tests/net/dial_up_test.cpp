@@ -157,6 +157,17 @@ TEST_F(DialUp, SynchronousDialAndHangUp) {
     EXPECT_TRUE(log.Contains("Failed to establish dialup connection: no carrier"));
 }
 
+TEST_F(DialUp, ConnectionThatFailedToEndIsForgotten) {
+    ASSERT_TRUE(manager->Dial("Work", "me", "secret", false));
+    // The line went down by itself, and its handle is no longer valid.
+    service.connected = false;
+    service.hangUpError = ERROR_INVALID_HANDLE;
+    EXPECT_FALSE(manager->HangUp());
+    service.hangUpError = 0;
+    EXPECT_FALSE(manager->HangUp());
+    EXPECT_TRUE(log.Contains("Cannot hang up - no active dialup connection."));
+}
+
 TEST_F(DialUp, EntryIsTheOnlyOneOrTheUsersChoice) {
     qzArrayString names;
     ASSERT_EQ(manager->GetISPNames(names), 2u);
