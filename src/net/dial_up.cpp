@@ -127,9 +127,10 @@ bool FillParameters(FirstDialParameters& parameters, const qzString& entry, cons
 }
 
 /// Runs on a thread of the service's. It must not wait for the window's thread, which may itself
-/// be waiting for the service.
+/// be waiting for the service. What comes once the dial was cancelled belongs to that dial, and
+/// must not reach one started next.
 void WINAPI ReportProgress(UINT, RASCONNSTATE state, DWORD error) {
-    if (const HWND window = Manager::ms_hwndRas)
+    if (const HWND window = Manager::ms_hwndRas; window && Manager::ms_dialer)
         ::PostMessageA(window, kDialProgressMessage, state, error);
 }
 

@@ -201,6 +201,15 @@ TEST_F(DialUp, AsynchronousDialReportsItsOutcome) {
     EXPECT_FALSE(manager->IsDialing());
 }
 
+TEST_F(DialUp, EndOfACancelledDialDoesNotEndTheNext) {
+    ASSERT_TRUE(manager->Dial("Home"));
+    EXPECT_TRUE(manager->CancelDialing());
+    service.notifier(0, RASCS_Disconnected, ERROR_USER_DISCONNECTION);
+    ASSERT_TRUE(manager->Dial("Home"));
+    service.notifier(0, RASCS_Connected, 0);
+    EXPECT_TRUE(Sees("own up;"));
+}
+
 TEST_F(DialUp, ChangesAreNoticedByPollingAndByNotification) {
     manager->CheckRasStatus();
     service.connected = true;
