@@ -6,6 +6,7 @@
 #include "net/dde_support.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 QZ_DYNAMIC_CLASS(qzDDEServer, qzServerBase)
@@ -53,11 +54,16 @@ void DDEDeleteConnection(HCONV conversation) {
         endpoint->DeleteConnection(conversation);
 }
 
-qzString CopyData(HDDEDATA data) {
+/// None when there is no room for a copy.
+std::optional<qzString> CopyData(HDDEDATA data) {
     qzString bytes;
     const DWORD size = ::DdeGetData(data, nullptr, 0, 0);
-    if (char* buffer = size > 0 ? bytes.GetWriteBuf(size) : nullptr)
-        bytes.UngetWriteBuf(::DdeGetData(data, reinterpret_cast<BYTE*>(buffer), size, 0));
+    if (size == 0)
+        return bytes;
+    char* const buffer = bytes.GetWriteBuf(size);
+    if (!buffer)
+        return std::nullopt;
+    bytes.UngetWriteBuf(::DdeGetData(data, reinterpret_cast<BYTE*>(buffer), size, 0));
     return bytes;
 }
 
@@ -133,17 +139,19 @@ struct qzDDEDispatcher {
         return done;
     }
 
-    static bool Deliver(qzDDEConnection& connection, UINT type, HSZ item, const qzString& bytes,
-                        qzIPCFormat format) {
+    /// Data that cannot be copied whole is refused, rather than handed on cut short.
+    static bool Deliver(qzDDEConnection& connection, UINT type, HSZ item,
+                        const std::optional<qzString>& bytes, qzIPCFormat format) {
         const qzString topic = connection.GetTopic();
-        char* const data = connection.StoreIncoming(bytes.View());
+        char* const data = bytes ? connection.StoreIncoming(bytes->View()) : nullptr;
         if (!data)
             return false;
+        const int size = bytes->Length();
         if (type == XTYP_EXECUTE)
-            return connection.OnExecute(topic, data, bytes.Length(), format);
+            return connection.OnExecute(topic, data, size, format);
         if (type == XTYP_ADVDATA)
-            return connection.OnAdvise(topic, DDEQueryString(item), data, bytes.Length(), format);
-        connection.OnPoke(topic, DDEQueryString(item), data, bytes.Length(), format);
+            return connection.OnAdvise(topic, DDEQueryString(item), data, size, format);
+        connection.OnPoke(topic, DDEQueryString(item), data, size, format);
         return true;
     }
 
@@ -256,14 +264,14 @@ char* qzDDEConnection::Request(const qzString& item, int* size, qzIPCFormat form
                                      "DDE data request failed");
     if (!answer)
         return nullptr;
-    const qzString bytes = CopyData(answer);
+    const std::optional<qzString> bytes = CopyData(answer);
     ::DdeFreeDataHandle(answer);
     // A callback during the transaction may have deleted this object.
-    if (DDEFindConnection(conversation) != this)
+    if (!bytes || DDEFindConnection(conversation) != this)
         return nullptr;
     if (size)
-        *size = bytes.Length();
-    return StoreIncoming(bytes.View());
+        *size = bytes->Length();
+    return StoreIncoming(bytes->View());
 }
 
 bool qzDDEConnection::Poke(const qzString& item, const char* data, int size, qzIPCFormat format) {

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <utility>
 #include <vector>
 
 const qzEventType qzEVT_DIALUP_CONNECTED = qzNewEventType();
@@ -37,6 +38,33 @@ constexpr unsigned kDefaultPollSeconds = 60;
 
 std::vector<Manager*> managers;
 
+// The records of the service's first version, which every later version still takes. The
+// service reads their size member to learn which layout it was given.
+#pragma pack(push, 4)
+struct FirstConnection {
+    DWORD dwSize;
+    HRASCONN hrasconn;
+    CHAR szEntryName[RAS_MaxEntryName + 1];
+    CHAR szDeviceType[RAS_MaxDeviceType + 1];
+    CHAR szDeviceName[RAS_MaxDeviceName + 1];
+};
+struct FirstEntryName {
+    DWORD dwSize;
+    CHAR szEntryName[RAS_MaxEntryName + 1];
+};
+struct FirstDialParameters {
+    DWORD dwSize;
+    CHAR szEntryName[RAS_MaxEntryName + 1];
+    CHAR szPhoneNumber[RAS_MaxPhoneNumber + 1];
+    CHAR szCallbackNumber[RAS_MaxCallbackNumber + 1];
+    CHAR szUserName[UNLEN + 1];
+    CHAR szPassword[PWLEN + 1];
+    CHAR szDomain[DNLEN + 1];
+};
+#pragma pack(pop)
+static_assert(sizeof(void*) != 4 || sizeof(FirstConnection) == 412);
+static_assert(sizeof(FirstEntryName) == 264 && sizeof(FirstDialParameters) == 1052);
+
 /// Calls one of the service's enumerations with more room until it is satisfied.
 template <typename Record, typename Call>
 DWORD Enumerate(std::vector<Record>& records, Call call) {
@@ -52,9 +80,13 @@ DWORD Enumerate(std::vector<Record>& records, Call call) {
     }
 }
 
-std::vector<RASCONNA> ActiveConnections() {
-    std::vector<RASCONNA> connections;
-    if (const DWORD error = Enumerate(connections, Manager::ms_pfnRasEnumConnections))
+std::vector<FirstConnection> ActiveConnections() {
+    std::vector<FirstConnection> connections;
+    const auto call = [](FirstConnection* records, DWORD* bytes, DWORD* count) {
+        return Manager::ms_pfnRasEnumConnections(reinterpret_cast<RASCONNA*>(records), bytes,
+                                                 count);
+    };
+    if (const DWORD error = Enumerate(connections, call))
         qzLogError(qzTranslate("Cannot find active dialup connection: %s"),
                    Manager::GetErrorString(error).c_str());
     return connections;
@@ -73,13 +105,17 @@ qzString ChooseEntry(const Manager& manager) {
                              names);
 }
 
-bool FillParameters(RASDIALPARAMSA& parameters, const qzString& entry, const qzString& user,
+bool FillParameters(FirstDialParameters& parameters, const qzString& entry, const qzString& user,
                     const qzString& password) {
     parameters.dwSize = sizeof parameters;
     ::lstrcpynA(parameters.szEntryName, entry, sizeof parameters.szEntryName);
+    // These select the phone-book entry's own, unless the stored login brings its own.
+    parameters.szPhoneNumber[0] = parameters.szCallbackNumber[0] = '\0';
+    ::lstrcpyA(parameters.szDomain, "*");
     if (user.IsEmpty() || password.IsEmpty()) {
         BOOL hasPassword = FALSE;
-        if (Manager::ms_pfnRasGetEntryDialParams(nullptr, &parameters, &hasPassword) != 0) {
+        if (Manager::ms_pfnRasGetEntryDialParams(
+                nullptr, reinterpret_cast<RASDIALPARAMSA*>(&parameters), &hasPassword) != 0) {
             qzLogError("%s", qzTranslate("Failed to connect: missing username/password."));
             return false;
         }
@@ -87,16 +123,14 @@ bool FillParameters(RASDIALPARAMSA& parameters, const qzString& entry, const qzS
         ::lstrcpynA(parameters.szUserName, user, sizeof parameters.szUserName);
         ::lstrcpynA(parameters.szPassword, password, sizeof parameters.szPassword);
     }
-    // These values select the phone-book entry's own.
-    parameters.szPhoneNumber[0] = parameters.szCallbackNumber[0] = '\0';
-    ::lstrcpyA(parameters.szDomain, "*");
     return true;
 }
 
 /// Runs on a thread of the service's. It must not wait for the window's thread, which may itself
-/// be waiting for the service.
+/// be waiting for the service. What comes once the dial was cancelled belongs to that dial, and
+/// must not reach one started next.
 void WINAPI ReportProgress(UINT, RASCONNSTATE state, DWORD error) {
-    if (const HWND window = Manager::ms_hwndRas)
+    if (const HWND window = Manager::ms_hwndRas; window && Manager::ms_dialer)
         ::PostMessageA(window, kDialProgressMessage, state, error);
 }
 
@@ -188,7 +222,7 @@ qzString Manager::GetErrorString(QZDWORD error) {
 }
 
 QZHRASCONN Manager::FindActiveConnection() {
-    const std::vector<RASCONNA> connections = ActiveConnections();
+    const auto connections = ActiveConnections();
     if (connections.size() > 1)
         qzLogWarning(
             "%s", qzTranslate("Several active dialup connections found, choosing one randomly."));
@@ -211,14 +245,17 @@ void Manager::CheckRasStatus() {
 size_t Manager::GetISPNames(qzArrayString& names) const {
     if (!IsOk())
         return 0;
-    std::vector<RASENTRYNAMEA> entries;
-    const auto call = [](auto... rest) { return ms_pfnRasEnumEntries(nullptr, nullptr, rest...); };
+    std::vector<FirstEntryName> entries;
+    const auto call = [](FirstEntryName* records, DWORD* bytes, DWORD* count) {
+        return ms_pfnRasEnumEntries(nullptr, nullptr, reinterpret_cast<RASENTRYNAMEA*>(records),
+                                    bytes, count);
+    };
     if (const DWORD error = Enumerate(entries, call)) {
         qzLogError(qzTranslate("Failed to get ISP names: %s"), GetErrorString(error).c_str());
         return 0;
     }
     names.Empty();
-    for (const RASENTRYNAMEA& entry : entries)
+    for (const FirstEntryName& entry : entries)
         names.Add(entry.szEntryName);
     return entries.size();
 }
@@ -226,7 +263,7 @@ size_t Manager::GetISPNames(qzArrayString& names) const {
 bool Manager::HoldsConnection() {
     if (!ms_hRasConnection || ms_dialer)
         return ms_hRasConnection != nullptr;
-    for (const RASCONNA& connection : ActiveConnections()) {
+    for (const FirstConnection& connection : ActiveConnections()) {
         if (connection.hrasconn == ms_hRasConnection)
             return true;
     }
@@ -247,14 +284,15 @@ bool Manager::Dial(const qzString& isp, const qzString& user, const qzString& pa
     if (HoldsConnection())
         return true;
     const qzString entry = isp.IsEmpty() ? ChooseEntry(*this) : isp;
-    RASDIALPARAMSA parameters = {};
+    FirstDialParameters parameters = {};
     if (entry.IsEmpty() || !FillParameters(parameters, entry, user, password))
         return false;
 
     ms_dialer = this;
     void* const notifier = async ? reinterpret_cast<void*>(ReportProgress) : nullptr;
     if (const DWORD error =
-            ms_pfnRasDial(nullptr, nullptr, &parameters, 0, notifier, &ms_hRasConnection)) {
+            ms_pfnRasDial(nullptr, nullptr, reinterpret_cast<RASDIALPARAMSA*>(&parameters), 0,
+                          notifier, &ms_hRasConnection)) {
         qzLogError(qzTranslate("Failed to %s dialup connection: %s"),
                    qzTranslate(async ? "initiate" : "establish"), GetErrorString(error).c_str());
         DropConnection();
@@ -287,7 +325,11 @@ bool Manager::CancelDialing() {
 bool Manager::HangUp() {
     if (!IsOk())
         return false;
-    const HRASCONN connection = ms_hRasConnection ? ms_hRasConnection : FindActiveConnection();
+    // A handle that failed to end is not tried again, as it may have outlived its connection:
+    // the next attempt asks the service what is active.
+    HRASCONN connection = std::exchange(ms_hRasConnection, nullptr);
+    if (!connection)
+        connection = FindActiveConnection();
     if (!connection) {
         qzLogError("%s", qzTranslate("Cannot hang up - no active dialup connection."));
         return false;
@@ -297,7 +339,6 @@ bool Manager::HangUp() {
                    GetErrorString(error).c_str());
         return false;
     }
-    ms_hRasConnection = nullptr;
     ms_dialer = nullptr;
     ms_isConnected = false;
     return true;

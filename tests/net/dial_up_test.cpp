@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+
 #include <ras.h>
 #include <raserror.h>
 
@@ -23,15 +25,25 @@ struct Service {
     DWORD dialError = 0;
     DWORD hangUpError = 0;
     std::string dialled;
+    std::string callback;
     RASDIALFUNC notifier = nullptr;
     HANDLE changed = nullptr;
 } service;
 
 const auto kConnection = reinterpret_cast<HRASCONN>(&service);
 
+// The service of the first version knows only its own records, and later versions still take
+// them: they end where later versions add their fields.
+constexpr DWORD kFirstConnectionSize = (offsetof(RASCONNA, szPhonebook) + 3) & ~3u;
+constexpr DWORD kFirstEntryNameSize = offsetof(RASENTRYNAMEA, dwFlags);
+constexpr DWORD kFirstDialParametersSize = offsetof(RASDIALPARAMSA, dwSubEntry);
+
 DWORD WINAPI Dial(void*, const char*, RASDIALPARAMSA* parameters, DWORD, void* notifier,
                   HRASCONN* connection) {
+    if (parameters->dwSize != kFirstDialParametersSize)
+        return ERROR_INVALID_SIZE;
     service.dialled += std::string(parameters->szEntryName) + '/' + parameters->szUserName + ' ';
+    service.callback = parameters->szCallbackNumber;
     service.notifier = reinterpret_cast<RASDIALFUNC>(notifier);
     service.connected = !service.dialError && !notifier;
     *connection = kConnection;
@@ -44,6 +56,8 @@ DWORD WINAPI HangUp(HRASCONN) {
 }
 
 DWORD WINAPI EnumConnections(RASCONNA* connections, DWORD*, DWORD* count) {
+    if (connections->dwSize != kFirstConnectionSize)
+        return ERROR_INVALID_SIZE;
     connections->hrasconn = kConnection;
     *count = service.connected;
     return 0;
@@ -51,16 +65,24 @@ DWORD WINAPI EnumConnections(RASCONNA* connections, DWORD*, DWORD* count) {
 
 DWORD WINAPI EnumEntries(const char*, const char*, RASENTRYNAMEA* names, DWORD* size,
                          DWORD* count) {
+    if (names->dwSize != kFirstEntryNameSize)
+        return ERROR_INVALID_SIZE;
     *count = service.entries.size();
-    if (std::exchange(*size, *count * sizeof *names) < *count * sizeof *names)
+    if (std::exchange(*size, *count * kFirstEntryNameSize) < *count * kFirstEntryNameSize)
         return ERROR_BUFFER_TOO_SMALL;
-    for (const std::string& entry : service.entries)
-        ::lstrcpyA(names++->szEntryName, entry.c_str());
+    auto* record = reinterpret_cast<char*>(names);
+    for (const std::string& entry : service.entries) {
+        ::lstrcpyA(reinterpret_cast<RASENTRYNAMEA*>(record)->szEntryName, entry.c_str());
+        record += kFirstEntryNameSize;
+    }
     return 0;
 }
 
 DWORD WINAPI GetStoredLogin(const char*, RASDIALPARAMSA* parameters, BOOL*) {
+    if (parameters->dwSize != kFirstDialParametersSize)
+        return ERROR_INVALID_SIZE;
     ::lstrcpyA(parameters->szUserName, "stored");
+    ::lstrcpyA(parameters->szCallbackNumber, "5550100");
     return 0;
 }
 
@@ -114,10 +136,12 @@ protected:
 TEST_F(DialUp, SynchronousDialAndHangUp) {
     ASSERT_TRUE(manager->Dial("Work", "me", "secret", false));
     EXPECT_TRUE(manager->IsOnline() && !manager->IsDialing());
+    EXPECT_EQ(service.callback, "");
     EXPECT_TRUE(manager->Dial("Home", "", "", false));
     service.connected = false;
     EXPECT_TRUE(manager->Dial("Home", "me", "", false));
     EXPECT_EQ(service.dialled, "Work/me Home/stored ");
+    EXPECT_EQ(service.callback, "5550100");
 
     service.hangUpError = ERROR_NO_CARRIER;
     EXPECT_FALSE(manager->HangUp());
@@ -133,9 +157,21 @@ TEST_F(DialUp, SynchronousDialAndHangUp) {
     EXPECT_TRUE(log.Contains("Failed to establish dialup connection: no carrier"));
 }
 
+TEST_F(DialUp, ConnectionThatFailedToEndIsForgotten) {
+    ASSERT_TRUE(manager->Dial("Work", "me", "secret", false));
+    // The line went down by itself, and its handle is no longer valid.
+    service.connected = false;
+    service.hangUpError = ERROR_INVALID_HANDLE;
+    EXPECT_FALSE(manager->HangUp());
+    service.hangUpError = 0;
+    EXPECT_FALSE(manager->HangUp());
+    EXPECT_TRUE(log.Contains("Cannot hang up - no active dialup connection."));
+}
+
 TEST_F(DialUp, EntryIsTheOnlyOneOrTheUsersChoice) {
     qzArrayString names;
-    EXPECT_EQ(manager->GetISPNames(names), 2u);
+    ASSERT_EQ(manager->GetISPNames(names), 2u);
+    EXPECT_EQ(names[1], "Work");
     {
         const DialogAnswer cancel(qzID_CANCEL);
         EXPECT_FALSE(manager->Dial("", "", "", false));
@@ -163,6 +199,15 @@ TEST_F(DialUp, AsynchronousDialReportsItsOutcome) {
     service.notifier(0, RASCS_Connected, 0);
     EXPECT_TRUE(Sees("own up;"));
     EXPECT_FALSE(manager->IsDialing());
+}
+
+TEST_F(DialUp, EndOfACancelledDialDoesNotEndTheNext) {
+    ASSERT_TRUE(manager->Dial("Home"));
+    EXPECT_TRUE(manager->CancelDialing());
+    service.notifier(0, RASCS_Disconnected, ERROR_USER_DISCONNECTION);
+    ASSERT_TRUE(manager->Dial("Home"));
+    service.notifier(0, RASCS_Connected, 0);
+    EXPECT_TRUE(Sees("own up;"));
 }
 
 TEST_F(DialUp, ChangesAreNoticedByPollingAndByNotification) {

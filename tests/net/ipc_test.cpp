@@ -2,6 +2,7 @@
 #include <qz/net/tcp_ipc.h>
 #include <qz/system/process.h>
 
+#include "support/import_hook.h"
 #include "support/log_capture.h"
 #include "support/loopback.h"
 #include "support/pump.h"
@@ -142,6 +143,22 @@ TEST_F(Ipc, CommandGoesToARunningDdeServerOrStartsTheProgram) {
     }
     EXPECT_EQ(qzExecute("QZ_DDE#missing.exe#qzhere#topic#open"), 0);
     EXPECT_TRUE(log.Contains("Execution of command 'missing.exe' failed"));
+}
+
+DWORD WINAPI ClaimMoreThanFits(HDDEDATA data, BYTE* destination, DWORD size, DWORD offset) {
+    return destination ? ::DdeGetData(data, destination, size, offset) : 0xFFFFFFF0;
+}
+
+TEST_F(Ipc, DdeDataWithoutRoomForACopyIsRefusedRatherThanHandedOnEmpty) {
+    Server<qzDDEServer, qzDDEConnection> server;
+    ASSERT_TRUE(server.Create("qzroom"));
+    DdeClient client;
+    qzConnectionBase* connection = client.MakeConnection("", "qzroom", "topic");
+    ASSERT_NE(connection, nullptr);
+    const ImportHook hook("qz24core.dll", "DdeGetData", ClaimMoreThanFits);
+    ASSERT_TRUE(hook.IsInstalled());
+    EXPECT_FALSE(connection->Execute("go"));
+    EXPECT_EQ(trace, "");
 }
 
 TEST_F(Ipc, UnknownServiceIsAFailure) {
