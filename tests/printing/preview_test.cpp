@@ -55,6 +55,7 @@ TEST_F(Preview, RendersOncePerPageAndCentresIt) {
     EXPECT_TRUE(printout->IsPreview());
     EXPECT_EQ(rendered, qzSize(210, 350));
     EXPECT_EQ(Status(), "Page 1 of 3");
+    EXPECT_EQ(::GetDlgCtrlID(window->GetStatusBar()->GetHWND()), 0);
     EXPECT_TRUE(EqualsFullRepaint(window->GetCanvas()));
 
     const WindowPixels pixels(window->GetCanvas());
