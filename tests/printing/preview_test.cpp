@@ -232,6 +232,12 @@ TEST(DocPrintout, KeepsTheSizeThatADrawingHasOnScreen) {
     Surface page(100, 10);
     qzDocPrintout printout;
     printout.SetTargetDC(&page.dc);
+    EXPECT_TRUE(printout.OnPrintPage(1)) << "not measured yet";
+    double unmeasuredX = 0, unmeasuredY = 0;
+    page.dc.GetUserScale(&unmeasuredX, &unmeasuredY);
+    EXPECT_EQ(unmeasuredX, 1.0);
+    EXPECT_EQ(unmeasuredY, 1.0);
+
     printout.SetScreenResolution(96, 96);
     printout.SetPrinterResolution(600, 600);
     printout.SetPageSizeInPixels(400, 40);
