@@ -198,10 +198,14 @@ TEST_F(Preview, FinishesPrintingWhenClosedMeanwhile) {
     EXPECT_EQ(printer.ReadPages().size(), 3u);
 }
 
+/// A printer driver that leaves a value out.
+bool printerHasNoResolution = false;
+
 int WINAPI GetCapsOfSmallScreen(HDC dc, int index) {
     if (::GetDeviceCaps(dc, TECHNOLOGY) == DT_RASDISPLAY)
         return index == HORZSIZE ? 320 : index == VERTRES ? 768 : ::GetDeviceCaps(dc, index);
     switch (index) {
+    case LOGPIXELSX: return printerHasNoResolution ? 0 : ::GetDeviceCaps(dc, index);
     case HORZSIZE: return 203;
     case HORZRES: return 5100;
     case VERTRES: return 6600;
@@ -226,6 +230,15 @@ TEST(PreviewScale, FollowsScreenAndPrinter) {
     with.SetZoom(100);
     EXPECT_TRUE(with.IsOk());
     EXPECT_EQ(with.GetScaledPageSize(), qzSize(935, 1210));
+
+    // Measured in part, the page would be drawn at no size at all.
+    printerHasNoResolution = true;
+    qzWindowsPrintPreview halfMeasured(new RecordingPrintout);
+    printerHasNoResolution = false;
+    EXPECT_FALSE(halfMeasured.IsOk());
+    EXPECT_EQ(halfMeasured.GetScaledPageSize(), qzSize(688, 1146));
+    halfMeasured.GetPrintout()->GetPrinterResolution(&resolution, nullptr);
+    EXPECT_EQ(resolution, 254);
 }
 
 TEST(DocPrintout, KeepsTheSizeThatADrawingHasOnScreen) {
