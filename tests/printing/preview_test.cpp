@@ -254,6 +254,9 @@ TEST(DocPrintout, KeepsTheSizeThatADrawingHasOnScreen) {
     printout.SetScreenResolution(96, 96);
     printout.SetPrinterResolution(600, 600);
     printout.SetPageSizeInPixels(400, 40);
+    printout.SetTargetDC(nullptr);
+    EXPECT_FALSE(printout.OnPrintPage(1)) << "outside a print job";
+    printout.SetTargetDC(&page.dc);
     EXPECT_TRUE(printout.OnPrintPage(1));
     double x = 0, y = 0;
     page.dc.GetUserScale(&x, &y);
