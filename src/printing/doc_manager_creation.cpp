@@ -156,7 +156,9 @@ qzDocTemplate* qzDocManager::FindTemplateForPath(const qzString& path) {
 
 qzDocTemplate* qzDocManager::SelectDocumentPath(qzDocTemplate** templates, int count,
                                                 qzString& path, long, bool) {
-    const qzString wildcard = MakeWildcard(GetVisible(ToVector(templates, count)));
+    // The filters are numbered among the templates that the wildcard lists.
+    const Templates listed = GetVisible(ToVector(templates, count));
+    const qzString wildcard = MakeWildcard(listed);
     int index = qzNOT_FOUND;
     path = qzFileSelectorEx(qzTranslate("Select a file"), m_lastDirectory.c_str(), "", &index,
                             wildcard.c_str(), 0, FindDialogParent());
@@ -169,7 +171,7 @@ qzDocTemplate* qzDocManager::SelectDocumentPath(qzDocTemplate** templates, int c
     }
 
     m_lastDirectory = qzPathOnly(path);
-    qzDocTemplate* chosen = index >= 0 && index < count ? templates[index] : nullptr;
+    qzDocTemplate* chosen = index >= 0 && index < Count(listed) ? listed[index] : nullptr;
     return chosen ? chosen : FindTemplateForPath(path);
 }
 

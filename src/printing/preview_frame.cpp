@@ -14,6 +14,7 @@ namespace {
 constexpr int kScrollUnitX = 15;
 constexpr int kScrollUnitY = 18;
 constexpr int kMinScrollUnits = 100;
+constexpr qzWindowID kStatusBarId = 0;
 
 int CountScrollUnits(int pixels, int unit) {
     return std::max(pixels / unit + 1, kMinScrollUnits);
@@ -72,7 +73,7 @@ qzPreviewFrame::~qzPreviewFrame() {
 }
 
 void qzPreviewFrame::Initialize() {
-    CreateStatusBar();
+    CreateStatusBar(1, qzSTATUS_SIZE_GRIP, kStatusBarId);
     CreateCanvas();
     CreateControlBar();
     m_preview->SetCanvas(m_canvas);

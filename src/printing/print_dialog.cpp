@@ -52,6 +52,8 @@ void qzPrintDialog::ReplaceDC(qzDC* dc) {
 }
 
 int qzPrintDialog::ShowModal() {
+    // The context of an earlier choice may have been handed out and deleted since.
+    ReplaceDC(nullptr);
     m_dialogData.ConvertToNative();
     PRINTDLGA& record = *m_dialogData.GetNativeData();
     if (!RunCommonDialog(::PrintDlgA, record, m_owner) || !record.hDC)

@@ -92,12 +92,14 @@ qzDocPrintout::qzDocPrintout(qzView* view, const qzString& title) : qzPrintout(t
 }
 
 bool qzDocPrintout::OnPrintPage(int) {
+    qzDC* dc = GetTargetDC();
+    if (!dc)
+        return false;
+
     int printerResolution = 0, screenResolution = 0, pageWidth = 0;
     GetPrinterResolution(&printerResolution, nullptr);
     GetScreenResolution(&screenResolution, nullptr);
     GetPageSizeInPixels(&pageWidth, nullptr);
-
-    qzDC* dc = GetTargetDC();
     if (screenResolution != 0 && pageWidth != 0) {
         const float enlargement = static_cast<float>(printerResolution) / screenResolution;
         const double previewReduction = static_cast<double>(dc->GetSize().width) / pageWidth;

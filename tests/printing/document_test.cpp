@@ -512,6 +512,13 @@ TEST_P(Documents, TemplatesAreChosenByFilterExtensionOrList) {
     EXPECT_EQ(manager.FindTemplateForPath("B.LOG"), hidden);
     EXPECT_FALSE(manager.CreateDocument("b.text", qzDOC_SILENT));
 
+    qzDocTemplate* mixed[] = {hidden, twin};
+    qzString chosen;
+    user.files = {folder.Write("c.txt", "")};
+    user.filterIndex = 0;
+    EXPECT_EQ(manager.SelectDocumentPath(mixed, 2, chosen, 0), twin) << "the only filter listed";
+    EXPECT_EQ(user.filters, Strings{"Memos (*) "});
+
     qzDocTemplate* agenda = AddTemplate("Agendas", "day", "calendar");
     qzDocTemplate* templates[] = {twin, hidden, agenda};
     for (const bool sort : {false, true}) {

@@ -55,6 +55,7 @@ TEST_F(Preview, RendersOncePerPageAndCentresIt) {
     EXPECT_TRUE(printout->IsPreview());
     EXPECT_EQ(rendered, qzSize(210, 350));
     EXPECT_EQ(Status(), "Page 1 of 3");
+    EXPECT_EQ(::GetDlgCtrlID(window->GetStatusBar()->GetHWND()), 0);
     EXPECT_TRUE(EqualsFullRepaint(window->GetCanvas()));
 
     const WindowPixels pixels(window->GetCanvas());
@@ -197,10 +198,14 @@ TEST_F(Preview, FinishesPrintingWhenClosedMeanwhile) {
     EXPECT_EQ(printer.ReadPages().size(), 3u);
 }
 
+/// A printer driver that leaves a value out.
+bool printerHasNoResolution = false;
+
 int WINAPI GetCapsOfSmallScreen(HDC dc, int index) {
     if (::GetDeviceCaps(dc, TECHNOLOGY) == DT_RASDISPLAY)
         return index == HORZSIZE ? 320 : index == VERTRES ? 768 : ::GetDeviceCaps(dc, index);
     switch (index) {
+    case LOGPIXELSX: return printerHasNoResolution ? 0 : ::GetDeviceCaps(dc, index);
     case HORZSIZE: return 203;
     case HORZRES: return 5100;
     case VERTRES: return 6600;
@@ -225,15 +230,33 @@ TEST(PreviewScale, FollowsScreenAndPrinter) {
     with.SetZoom(100);
     EXPECT_TRUE(with.IsOk());
     EXPECT_EQ(with.GetScaledPageSize(), qzSize(935, 1210));
+
+    // Measured in part, the page would be drawn at no size at all.
+    printerHasNoResolution = true;
+    qzWindowsPrintPreview halfMeasured(new RecordingPrintout);
+    printerHasNoResolution = false;
+    EXPECT_FALSE(halfMeasured.IsOk());
+    EXPECT_EQ(halfMeasured.GetScaledPageSize(), qzSize(688, 1146));
+    halfMeasured.GetPrintout()->GetPrinterResolution(&resolution, nullptr);
+    EXPECT_EQ(resolution, 254);
 }
 
 TEST(DocPrintout, KeepsTheSizeThatADrawingHasOnScreen) {
     Surface page(100, 10);
     qzDocPrintout printout;
     printout.SetTargetDC(&page.dc);
+    EXPECT_TRUE(printout.OnPrintPage(1)) << "not measured yet";
+    double unmeasuredX = 0, unmeasuredY = 0;
+    page.dc.GetUserScale(&unmeasuredX, &unmeasuredY);
+    EXPECT_EQ(unmeasuredX, 1.0);
+    EXPECT_EQ(unmeasuredY, 1.0);
+
     printout.SetScreenResolution(96, 96);
     printout.SetPrinterResolution(600, 600);
     printout.SetPageSizeInPixels(400, 40);
+    printout.SetTargetDC(nullptr);
+    EXPECT_FALSE(printout.OnPrintPage(1)) << "outside a print job";
+    printout.SetTargetDC(&page.dc);
     EXPECT_TRUE(printout.OnPrintPage(1));
     double x = 0, y = 0;
     page.dc.GetUserScale(&x, &y);

@@ -202,12 +202,28 @@ TEST_F(NoPrinter, TheAbortDialogNeedsNoPrintout) {
 
 TEST_F(Printer, ADialogShownAgainFreesItsFirstContext) {
     std::vector<HDC> contexts;
-    const ScriptedPrintDialog ok([&](PRINTDLGA& dialog) { contexts.push_back(dialog.hDC); });
     qzPrintDialog dialog(frame);
-    ASSERT_EQ(dialog.ShowModal(), qzID_OK);
-    ASSERT_EQ(dialog.ShowModal(), qzID_OK);
-    EXPECT_EQ(::GetObjectType(contexts[0]), 0u);
-    EXPECT_EQ(::GetObjectType(contexts[1]), DWORD{OBJ_DC});
+    const auto showAndCancel = [&dialog] {
+        const DialogAnswer cancel(IDCANCEL);
+        EXPECT_EQ(dialog.ShowModal(), qzID_CANCEL);
+        EXPECT_FALSE(dialog.GetPrintDC()) << "the context of an earlier choice";
+    };
+    {
+        const ScriptedPrintDialog ok([&](PRINTDLGA& dialog) { contexts.push_back(dialog.hDC); });
+        ASSERT_EQ(dialog.ShowModal(), qzID_OK);
+        ASSERT_EQ(dialog.ShowModal(), qzID_OK);
+        EXPECT_EQ(::GetObjectType(contexts[0]), 0u);
+        EXPECT_EQ(::GetObjectType(contexts[1]), DWORD{OBJ_DC});
+    }
+    showAndCancel();
+    EXPECT_EQ(::GetObjectType(contexts[1]), 0u);
+
+    {
+        const ScriptedPrintDialog ok;
+        ASSERT_EQ(dialog.ShowModal(), qzID_OK);
+    }
+    delete dialog.GetPrintDC();
+    showAndCancel();
 }
 
 TEST_F(Printer, APageThatFailsEndsOnlyItsCopy) {

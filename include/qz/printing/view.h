@@ -84,6 +84,7 @@ public:
     /// The view is borrowed. Once it has been deleted, the page stays empty.
     explicit qzDocPrintout(qzView* view = nullptr, const qzString& title = "Printout");
 
+    /// False without a device context to draw on.
     bool OnPrintPage(int page) override;
     void GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int* pageTo) override;
 
