@@ -126,8 +126,13 @@ void qzFrameBase::OnMenuHighlight(qzMenuEvent& event) {
     ShowMenuHelp(GetStatusBar(), event.GetMenuId());
 }
 
+// Not the window's own idle handling, which would also ask about the frame's own id: a handler
+// that answers for every menu item would then disable the whole frame.
 void qzFrameBase::OnIdle(qzIdleEvent&) {
+    const qz::WindowWatch self(this);
     DoMenuUpdates();
+    if (self)
+        NoticeMouseLeaving();
 }
 
 void qzFrameBase::DoMenuUpdates() {

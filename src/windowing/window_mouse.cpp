@@ -156,13 +156,17 @@ bool qzWindow::HandleMouseMove(int x, int y, QZUINT flags) {
     return !self || HandleMouseEvent(WM_MOUSEMOVE, x, y, flags);
 }
 
-void qzWindow::OnIdle(qzIdleEvent&) {
-    const qz::WindowWatch self(this);
+void qzWindow::NoticeMouseLeaving() {
     if (m_mouseInWindow && !IsMouseInWindow()) {
         m_mouseInWindow = false;
         SendMouseEvent(qzEVT_LEAVE_WINDOW, qz::GetMouseOffset(m_hWnd),
                        qz::GetModifierFlags() | GetButtonFlags());
     }
+}
+
+void qzWindow::OnIdle(qzIdleEvent&) {
+    const qz::WindowWatch self(this);
+    NoticeMouseLeaving();
     if (self)
         UpdateWindowUI();
 }

@@ -235,6 +235,9 @@ public:
                                  QZHMENU* menu);
 
 protected:
+    /// Sends qzEVT_LEAVE_WINDOW if the mouse has gone since it entered; idle time calls this.
+    void NoticeMouseLeaving();
+
     void DoClientToScreen(int* x, int* y) const override;
     void DoScreenToClient(int* x, int* y) const override;
     void DoCaptureMouse() override;
