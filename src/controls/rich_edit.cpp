@@ -2,7 +2,6 @@
 
 #include <qz/core/log.h>
 #include <qz/core/module.h>
-#include <qz/core/translate.h>
 #include <qz/win32.h>
 
 #include "core/system_library.h"
@@ -27,7 +26,7 @@ bool LoadRichEditLibrary(int version) {
 
     library.failed = !library.module.Load(library.fileName);
     if (library.failed)
-        qzLogSysError(qzTranslate("Could not load Rich Edit DLL '%s'"), library.fileName);
+        qzLogSysError("Could not load Rich Edit DLL '%s'", library.fileName);
     return !library.failed;
 }
 
@@ -56,8 +55,8 @@ int qz::ChooseRichEditVersion(int wanted) {
         if (LoadRichEditLibrary(version))
             return version;
 
-    qzLogError("%s", qzTranslate("Impossible to create a rich edit control, using simple text "
-                                 "control instead. Please reinstall riched32.dll"));
+    qzLogError("Impossible to create a rich edit control, using simple text control instead. "
+               "Please reinstall riched32.dll");
     g_noneAvailable = true;
     return 0;
 }

@@ -26,6 +26,9 @@ Borders GetBorders(HWND bar) {
     return borders;
 }
 
+/// The native bar takes the field number of its messages from one byte.
+constexpr int kNativeFields = 256;
+
 } // namespace
 
 qzStatusBarBase::qzStatusBarBase() = default;
@@ -160,14 +163,18 @@ void qzStatusBar::SetFieldsWidth() {
     SendTo(m_hWnd, SB_SETPARTS, edges.GetCount(), edges.begin());
 }
 
+bool qzStatusBar::IsNativeField(int field) const {
+    return IsValidField(field) && field < kNativeFields;
+}
+
 void qzStatusBar::SetStatusText(const qzString& text, int field) {
-    if (IsValidField(field))
+    if (IsNativeField(field))
         SendTo(m_hWnd, SB_SETTEXTA, field, text.c_str());
 }
 
 qzString qzStatusBar::GetStatusText(int field) const {
     const int length =
-        IsValidField(field) ? LOWORD(SendTo<DWORD>(m_hWnd, SB_GETTEXTLENGTHA, field)) : 0;
+        IsNativeField(field) ? LOWORD(SendTo<DWORD>(m_hWnd, SB_GETTEXTLENGTHA, field)) : 0;
     if (length == 0)
         return qzString();
 
@@ -191,7 +198,7 @@ void qzStatusBar::SetMinHeight(int height) {
 }
 
 bool qzStatusBar::GetFieldRect(int field, qzRect& rect) const {
-    if (!IsValidField(field))
+    if (!IsNativeField(field))
         return false;
 
     RECT edges = {};

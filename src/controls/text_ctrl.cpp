@@ -5,6 +5,7 @@
 #include "controls/rich_edit.h"
 
 #include <qz/core/key_codes.h>
+#include <qz/windowing/app.h>
 #include <qz/windowing/menu.h>
 #include <qz/windowing/system_settings.h>
 #include <qz/windowing/window_utils.h>
@@ -83,6 +84,36 @@ bool IsEditingShortcut(const MSG& keyDown) {
     if (key == VK_INSERT || key == VK_DELETE)
         return true;
     return control && (key == 'C' || key == 'V' || key == 'X' || key == VK_HOME || key == VK_END);
+}
+
+/// How long a synthesised key may take to come back through the input queue. It does not come
+/// at all when another program has the keyboard.
+constexpr DWORD kKeyDeliveryTimeout = 1000;
+
+/// Handles the keyboard messages as the main loop would, until `key` has been released.
+void HandleKeysUntilReleased(WPARAM key) {
+    qzApp* const app = qzGetApp();
+    const DWORD start = ::GetTickCount();
+    for (;;) {
+        MSG message;
+        while (::PeekMessageA(&message, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) {
+            const bool released = (message.message == WM_KEYUP || message.message == WM_SYSKEYUP) &&
+                                  message.wParam == key;
+            if (app) {
+                app->DoMessage(&message);
+            } else {
+                ::TranslateMessage(&message);
+                ::DispatchMessageA(&message);
+            }
+            if (released)
+                return;
+        }
+        const DWORD waited = ::GetTickCount() - start;
+        if (waited >= kKeyDeliveryTimeout ||
+            ::MsgWaitForMultipleObjects(0, nullptr, FALSE, kKeyDeliveryTimeout - waited, QS_KEY) !=
+                WAIT_OBJECT_0)
+            return;
+    }
 }
 
 } // namespace
@@ -232,7 +263,10 @@ bool qzTextCtrl::EmulateKeyPress(const qzKeyEvent& event) {
     const auto key = static_cast<BYTE>(event.GetRawKeyCode());
     ::keybd_event(key, 0, 0, 0);
     ::keybd_event(key, 0, KEYEVENTF_KEYUP, 0);
-    return GetValue().length() != lengthBefore;
+    // The keys go to the input queue, and reach the control only when they are dispatched.
+    const qz::WindowWatch self(this);
+    HandleKeysUntilReleased(key);
+    return self && GetValue().length() != lengthBefore;
 }
 
 void qzTextCtrl::OnChar(qzKeyEvent& event) {

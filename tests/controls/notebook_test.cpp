@@ -87,6 +87,15 @@ TEST_F(Notebook, AVetoKeepsThePageUnlessThatIsRemoved) {
     ExpectOnlyVisible(0);
 }
 
+// The tab follows the page that shows, not the one asked for, when a handler keeps the event.
+TEST_F(Notebook, ATabNamesThePageShownWhenAHandlerKeepsTheChange) {
+    AddPages(2);
+    const OnEvent<qzNotebookEvent> keep(book, qzEVT_COMMAND_NOTEBOOK_PAGE_CHANGED,
+                                        [](qzNotebookEvent&) {});
+    EXPECT_EQ(book->SetSelection(1), 0);
+    ExpectOnlyVisible(0);
+}
+
 TEST_F(Notebook, TheUserTurnsPagesByMouseAndKeys) {
     AddPages(3);
     EventRecorder events(

@@ -68,6 +68,17 @@ TEST_P(AnyStatusBar, PushedTextsComeBackWhateverTheFieldCount) {
     }
 }
 
+TEST_P(AnyStatusBar, AFieldTooFarForTheNativeBarIsNotTakenForTheFirst) {
+    bar->SetFieldsCount(300);
+    frame->SetStatusText("first");
+    frame->SetStatusText("far", 256);
+    EXPECT_EQ(Text(0), "first");
+    const bool native = GetParam();
+    EXPECT_EQ(Text(256), native ? "" : "far");
+    qzRect rect;
+    EXPECT_EQ(bar->GetFieldRect(256, rect), !native);
+}
+
 TEST_P(AnyStatusBar, LiesBelowTheClientAreaAndShowsMenuHelp) {
     EXPECT_EQ(qzDynamicCast<qzStatusBar>(bar) != nullptr, GetParam());
     frame->SetClientSize(400, 120);

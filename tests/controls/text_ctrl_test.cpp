@@ -225,6 +225,21 @@ TEST_F(TextCtrl, EditingKeysBeatAcceleratorsAndTabMovesOn) {
     EXPECT_EQ(qzWindow::FindFocus(), next);
 }
 
+TEST_F(TextCtrl, AnEmulatedKeyIsTypedBeforeTheAnswer) {
+    qzKeyEvent key(qzEVT_KEY_DOWN);
+    key.SetRawKeyCode('A');
+    for (const long style : {0L, qzTEXT_READ_ONLY}) {
+        SCOPED_TRACE(style);
+        const auto text = Make(style, "b");
+        text->SetInsertionPointEnd();
+        log.Clear();
+        const bool typed = !(style & qzTEXT_READ_ONLY);
+        EXPECT_EQ(text->EmulateKeyPress(key), typed);
+        EXPECT_EQ(text->GetValue(), typed ? "ba" : "b");
+        EXPECT_EQ(log.Take(), typed ? One(qzEVT_COMMAND_TEXT_UPDATED, kId, 0, "ba") : Commands());
+    }
+}
+
 TEST_F(TextCtrl, StylesApplyToARangeAndToNewText) {
     const qzColour red(200, 0, 0);
     const qzTextAttr shaded(qzColour(), red);

@@ -65,6 +65,8 @@ public:
                 const qzString& name = qzStatusLineNameStr);
 
     void SetFieldsCount(int count = 1, const int* widths = nullptr) override;
+    /// The native bar holds the texts and places of the first 256 fields only: later fields have
+    /// neither.
     void SetStatusText(const qzString& text, int field = 0) override;
     qzString GetStatusText(int field = 0) const override;
     void SetStatusWidths(int count, const int widths[]) override;
@@ -76,4 +78,7 @@ public:
 protected:
     void SetFieldsWidth();
     void DoMoveWindow(int x, int y, int width, int height) override;
+
+private:
+    bool IsNativeField(int field) const;
 };
