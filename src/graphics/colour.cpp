@@ -134,8 +134,9 @@ qzColour* qzColourDatabase::FindColour(const qzString& name) const {
     qzString british = upper;
     british.Replace("GRAY", "GREY");
     for (const qzNode* node = GetFirst(); node; node = node->GetNext()) {
+        // A name with a NUL inside it names no colour, so compare whole strings.
         const char* key = node->GetKeyString();
-        if (key && (upper == key || british == key))
+        if (key && (upper.View() == key || british.View() == key))
             return ColourOf(node);
     }
     return nullptr;

@@ -55,10 +55,14 @@ bool qzEffects::TileBitmap(const qzRect& rect, qzDC& dc, const qzBitmap& bitmap)
         return false;
 
     static const bool needsPalette = qzDisplayDepth() < kHighColourDepth;
+    const qzPalette& palette = *bitmap.GetPalette();
+    const bool selectsPalette = needsPalette && palette.Ok();
+    // Selecting a palette into a context replaces its own, which has to come back afterwards.
+    const qzPalette previous = dc.GetPalette();
     qzMemoryDC source;
-    if (needsPalette) {
-        dc.SetPalette(*bitmap.GetPalette());
-        source.SetPalette(*bitmap.GetPalette());
+    if (selectsPalette) {
+        dc.SetPalette(palette);
+        source.SetPalette(palette);
     }
     source.SelectObject(bitmap);
 
@@ -66,7 +70,7 @@ bool qzEffects::TileBitmap(const qzRect& rect, qzDC& dc, const qzBitmap& bitmap)
         for (int y = rect.y; y < rect.y + rect.height; y += tile.height)
             dc.Blit(x, y, tile.width, tile.height, &source, 0, 0);
 
-    if (needsPalette)
-        dc.SetPalette(qzNullPalette);
+    if (selectsPalette)
+        dc.SetPalette(previous);
     return true;
 }

@@ -25,7 +25,8 @@ TEST(Colour, ComesFromTheDatabaseByName) {
     EXPECT_EQ(qzColour("Red"), qzColour(255, 0, 0));
     EXPECT_EQ(qzColour("dark slate gray"), qzColour(47, 79, 79));
     EXPECT_EQ(qzColour("PINK").GetPixel(), 0x02EA8FBCu);
-    for (const char* unknown : {"LIGHTGREY", " RED", ""}) {
+    for (const qzString& unknown : {qzString("LIGHTGREY"), qzString(" RED"), qzString(),
+                                    qzString("RED\0", 4), qzString("GRAY\0", 5)}) {
         qzColour colour(1, 2, 3);
         colour.InitFromName(unknown);
         EXPECT_EQ(colour, qzNullColour);

@@ -26,7 +26,8 @@ public:
     /// Two pixels wide, inside the rectangle, whatever `borderSize` says. Leaves the null pen set.
     void DrawSunkenEdge(qzDC& dc, const qzRect& rect, int borderSize = 1) const;
 
-    /// The last tiles overhang the rectangle. False for a bitmap without pixels.
+    /// The last tiles overhang the rectangle. False for a bitmap without pixels. The context keeps
+    /// its own palette.
     bool TileBitmap(const qzRect& rect, qzDC& dc, const qzBitmap& bitmap) const;
 
 private:
