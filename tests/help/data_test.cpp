@@ -240,6 +240,21 @@ TEST_F(HelpData, CacheKeepsItsLayoutAndADamagedOrStaleOneIsPassedOver) {
     EXPECT_EQ(log.Text(), "");
 }
 
+TEST_F(HelpData, ASitemapThatCouldNotBeReadIsNotCachedAsEmpty) {
+    const qzString book = folder.WriteBook("a", SitemapEntry("N", "p", 3), SitemapEntry("I", "q"));
+    const Lines parsed = Load(book);
+    for (const char* sitemap : {"a\\book.hhc", "a\\book.hhk"}) {
+        SCOPED_TRACE(sitemap);
+        ::DeleteFileA(cache.Path("book.hhp.cached").c_str());
+        const std::string bytes = folder.Read(sitemap);
+        ASSERT_TRUE(::DeleteFileA(folder.Path(sitemap).c_str()));
+        EXPECT_LT(Load(book, cache.Path()).size(), parsed.size());
+        folder.Write(sitemap, bytes);
+        EXPECT_EQ(Load(book, cache.Path()), parsed);
+        EXPECT_EQ(Load(book, cache.Path()), parsed);
+    }
+}
+
 TEST_F(HelpData, BooksOfOneFileNameDoNotShareATemporaryCache) {
     for (const std::string name : {"a", "b"})
         folder.WriteBook(name, SitemapEntry(name, "p"));

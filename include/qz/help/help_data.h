@@ -107,8 +107,9 @@ private:
     bool HasBook(const qzString& bookFile) const;
     void ConvertNames(qzHtmlBookRecord& book, qzFontEncoding encoding);
     void RecodeNames(qzHtmlBookRecord& book, qzFontEncoding encoding);
-    /// With `ownCharsets`, a sitemap is read in the character set that its head names.
-    void LoadSitemaps(qzHtmlBookRecord* book, qzFileSystem& fileSystem, const qzString& indexFile,
+    /// With `ownCharsets`, a sitemap is read in the character set that its head names. False if a
+    /// sitemap that the project names could not be opened.
+    bool LoadSitemaps(qzHtmlBookRecord* book, qzFileSystem& fileSystem, const qzString& indexFile,
                       const qzString& contentsFile, bool ownCharsets);
 
     bool LoadShippedCache(qzHtmlBookRecord& book, qzFileSystem& fileSystem,
