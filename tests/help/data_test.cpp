@@ -255,6 +255,21 @@ TEST_F(HelpData, ASitemapThatCouldNotBeReadIsNotCachedAsEmpty) {
     }
 }
 
+TEST_F(HelpData, ACacheOlderThanASitemapIsPassedOver) {
+    const qzString book = folder.WriteBook("a", SitemapEntry("old", "p"), SitemapEntry("I", "q"));
+    Load(book, cache.Path());
+    folder.Write("a\\book.hhp.cached", cache.Read("book.hhp.cached"));
+    folder.WriteBook("b", SitemapEntry("new", "p"), SitemapEntry("J", "q"));
+    for (const char* sitemap : {"book.hhc", "book.hhk"}) {
+        SCOPED_TRACE(sitemap);
+        folder.Write(std::string("a\\") + sitemap, folder.Read(std::string("b\\") + sitemap));
+        Host(std::string("touch -d '+1 hour' a/") + sitemap);
+        const Lines lines = Load(book, cache.Path());
+        EXPECT_EQ(lines.back(), sitemap == std::string("book.hhc") ? "I|q" : "J|q");
+        EXPECT_EQ(lines[1], "1 -1 new|p");
+    }
+}
+
 TEST_F(HelpData, BooksOfOneFileNameDoNotShareATemporaryCache) {
     for (const std::string name : {"a", "b"})
         folder.WriteBook(name, SitemapEntry(name, "p"));

@@ -10,6 +10,7 @@
 
 #include <vector>
 
+class qzDateTime;
 class qzFileSystem;
 class qzFSFile;
 class qzInputStream;
@@ -112,9 +113,12 @@ private:
     bool LoadSitemaps(qzHtmlBookRecord* book, qzFileSystem& fileSystem, const qzString& indexFile,
                       const qzString& contentsFile, bool ownCharsets);
 
+    /// The time of the newest of the files that a book's entries are read from.
+    static qzDateTime GetSourcesTime(qzFileSystem& fileSystem, const qzFSFile& project,
+                                     const qzString& contentsFile, const qzString& indexFile);
     bool LoadShippedCache(qzHtmlBookRecord& book, qzFileSystem& fileSystem,
-                          const qzFSFile& project);
-    bool LoadTemporaryCache(qzHtmlBookRecord& book, const qzFSFile& project);
+                          const qzDateTime& sourcesTime);
+    bool LoadTemporaryCache(qzHtmlBookRecord& book, const qzDateTime& sourcesTime);
     void SaveTemporaryCache(const qzHtmlBookRecord& book) const;
     qzString GetTemporaryCachePath(const qzHtmlBookRecord& book) const;
     bool ReadCache(qzHtmlBookRecord& book, qzInputStream& stream, const qzString& requiredOwner);
