@@ -142,9 +142,13 @@ bool qzHtmlHelpData::AddBookParam(const qzFSFile& bookFile, qzFontEncoding encod
 
     const int start = GetContentsCnt();
     m_contents.push_back({0, 0, title, defaultTopic, &book});
-    if (!LoadShippedCache(book, fileSystem, bookFile) && !LoadTemporaryCache(book, bookFile)) {
-        LoadSitemaps(&book, fileSystem, indexFile, contentsFile, encoding == qzFONTENCODING_SYSTEM);
-        SaveTemporaryCache(book);
+    const qzDateTime sourcesTime = GetSourcesTime(fileSystem, bookFile, contentsFile, indexFile);
+    if (!LoadShippedCache(book, fileSystem, sourcesTime) &&
+        !LoadTemporaryCache(book, sourcesTime)) {
+        // A cache made while a sitemap was missing would hide it once it is back.
+        if (LoadSitemaps(&book, fileSystem, indexFile, contentsFile,
+                         encoding == qzFONTENCODING_SYSTEM))
+            SaveTemporaryCache(book);
     }
     book.SetContentsRange(start, GetContentsCnt());
 

@@ -82,8 +82,8 @@ void WriteSection(qzOutputStream& stream, Section section, const qzHtmlBookRecor
     }
 }
 
-bool IsFresh(const qzDateTime& cacheTime, const qzFSFile& project) {
-    return !(cacheTime < project.GetModificationTime());
+bool IsFresh(const qzDateTime& cacheTime, const qzDateTime& sourcesTime) {
+    return !(cacheTime < sourcesTime);
 }
 
 /// The book's location in a form that does not depend on the working directory.
@@ -132,19 +132,32 @@ bool qzHtmlHelpData::SaveCachedBook(const qzHtmlBookRecord* book, qzOutputStream
     return true;
 }
 
+// The entries come from the sitemaps as much as from the project, and an author may change either.
+qzDateTime qzHtmlHelpData::GetSourcesTime(qzFileSystem& fileSystem, const qzFSFile& project,
+                                          const qzString& contentsFile, const qzString& indexFile) {
+    qzDateTime newest = project.GetModificationTime();
+    for (const qzString* sitemap : {&contentsFile, &indexFile}) {
+        const std::unique_ptr<qzFSFile> file(sitemap->IsEmpty() ? nullptr
+                                                                : fileSystem.OpenFile(*sitemap));
+        if (file && newest < file->GetModificationTime())
+            newest = file->GetModificationTime();
+    }
+    return newest;
+}
+
 bool qzHtmlHelpData::LoadShippedCache(qzHtmlBookRecord& book, qzFileSystem& fileSystem,
-                                      const qzFSFile& project) {
+                                      const qzDateTime& sourcesTime) {
     const std::unique_ptr<qzFSFile> file(fileSystem.OpenFile(book.GetBookFile() + kExtension));
-    return file && IsFresh(file->GetModificationTime(), project) &&
+    return file && IsFresh(file->GetModificationTime(), sourcesTime) &&
            LoadCachedBook(&book, file->GetStream());
 }
 
-bool qzHtmlHelpData::LoadTemporaryCache(qzHtmlBookRecord& book, const qzFSFile& project) {
+bool qzHtmlHelpData::LoadTemporaryCache(qzHtmlBookRecord& book, const qzDateTime& sourcesTime) {
     if (m_tempDir.IsEmpty())
         return false;
     const qzString path = GetTemporaryCachePath(book);
     if (!qzFileExists(path) ||
-        !IsFresh(qzDateTime::FromTimeT(qzFileModificationTime(path)), project))
+        !IsFresh(qzDateTime::FromTimeT(qzFileModificationTime(path)), sourcesTime))
         return false;
     const qzLogNull silence;
     qzFFileInputStream stream(path);

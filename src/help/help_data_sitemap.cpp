@@ -95,12 +95,18 @@ bool qzHtmlHelpData::LoadMSProject(qzHtmlBookRecord* book, qzFileSystem& fileSys
     return true;
 }
 
-void qzHtmlHelpData::LoadSitemaps(qzHtmlBookRecord* book, qzFileSystem& fileSystem,
+bool qzHtmlHelpData::LoadSitemaps(qzHtmlBookRecord* book, qzFileSystem& fileSystem,
                                   const qzString& indexFile, const qzString& contentsFile,
                                   bool ownCharsets) {
     HP_Parser parser(book);
-    if (!parser.Read(fileSystem, contentsFile, m_contents, ownCharsets))
+    bool complete = true;
+    if (!parser.Read(fileSystem, contentsFile, m_contents, ownCharsets)) {
         qzLogError(qzTranslate("Cannot open contents file: %s"), contentsFile.c_str());
-    if (!indexFile.IsEmpty() && !parser.Read(fileSystem, indexFile, m_index, ownCharsets))
+        complete = contentsFile.IsEmpty();
+    }
+    if (!indexFile.IsEmpty() && !parser.Read(fileSystem, indexFile, m_index, ownCharsets)) {
         qzLogError(qzTranslate("Cannot open index file: %s"), indexFile.c_str());
+        complete = false;
+    }
+    return complete;
 }

@@ -240,6 +240,36 @@ TEST_F(HelpData, CacheKeepsItsLayoutAndADamagedOrStaleOneIsPassedOver) {
     EXPECT_EQ(log.Text(), "");
 }
 
+TEST_F(HelpData, ASitemapThatCouldNotBeReadIsNotCachedAsEmpty) {
+    const qzString book = folder.WriteBook("a", SitemapEntry("N", "p", 3), SitemapEntry("I", "q"));
+    const Lines parsed = Load(book);
+    for (const char* sitemap : {"a\\book.hhc", "a\\book.hhk"}) {
+        SCOPED_TRACE(sitemap);
+        ::DeleteFileA(cache.Path("book.hhp.cached").c_str());
+        const std::string bytes = folder.Read(sitemap);
+        ASSERT_TRUE(::DeleteFileA(folder.Path(sitemap).c_str()));
+        EXPECT_LT(Load(book, cache.Path()).size(), parsed.size());
+        folder.Write(sitemap, bytes);
+        EXPECT_EQ(Load(book, cache.Path()), parsed);
+        EXPECT_EQ(Load(book, cache.Path()), parsed);
+    }
+}
+
+TEST_F(HelpData, ACacheOlderThanASitemapIsPassedOver) {
+    const qzString book = folder.WriteBook("a", SitemapEntry("old", "p"), SitemapEntry("I", "q"));
+    Load(book, cache.Path());
+    folder.Write("a\\book.hhp.cached", cache.Read("book.hhp.cached"));
+    folder.WriteBook("b", SitemapEntry("new", "p"), SitemapEntry("J", "q"));
+    for (const char* sitemap : {"book.hhc", "book.hhk"}) {
+        SCOPED_TRACE(sitemap);
+        folder.Write(std::string("a\\") + sitemap, folder.Read(std::string("b\\") + sitemap));
+        Host(std::string("touch -d '+1 hour' a/") + sitemap);
+        const Lines lines = Load(book, cache.Path());
+        EXPECT_EQ(lines.back(), sitemap == std::string("book.hhc") ? "I|q" : "J|q");
+        EXPECT_EQ(lines[1], "1 -1 new|p");
+    }
+}
+
 TEST_F(HelpData, BooksOfOneFileNameDoNotShareATemporaryCache) {
     for (const std::string name : {"a", "b"})
         folder.WriteBook(name, SitemapEntry(name, "p"));

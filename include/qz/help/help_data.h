@@ -10,6 +10,7 @@
 
 #include <vector>
 
+class qzDateTime;
 class qzFileSystem;
 class qzFSFile;
 class qzInputStream;
@@ -107,13 +108,17 @@ private:
     bool HasBook(const qzString& bookFile) const;
     void ConvertNames(qzHtmlBookRecord& book, qzFontEncoding encoding);
     void RecodeNames(qzHtmlBookRecord& book, qzFontEncoding encoding);
-    /// With `ownCharsets`, a sitemap is read in the character set that its head names.
-    void LoadSitemaps(qzHtmlBookRecord* book, qzFileSystem& fileSystem, const qzString& indexFile,
+    /// With `ownCharsets`, a sitemap is read in the character set that its head names. False if a
+    /// sitemap that the project names could not be opened.
+    bool LoadSitemaps(qzHtmlBookRecord* book, qzFileSystem& fileSystem, const qzString& indexFile,
                       const qzString& contentsFile, bool ownCharsets);
 
+    /// The time of the newest of the files that a book's entries are read from.
+    static qzDateTime GetSourcesTime(qzFileSystem& fileSystem, const qzFSFile& project,
+                                     const qzString& contentsFile, const qzString& indexFile);
     bool LoadShippedCache(qzHtmlBookRecord& book, qzFileSystem& fileSystem,
-                          const qzFSFile& project);
-    bool LoadTemporaryCache(qzHtmlBookRecord& book, const qzFSFile& project);
+                          const qzDateTime& sourcesTime);
+    bool LoadTemporaryCache(qzHtmlBookRecord& book, const qzDateTime& sourcesTime);
     void SaveTemporaryCache(const qzHtmlBookRecord& book) const;
     qzString GetTemporaryCachePath(const qzHtmlBookRecord& book) const;
     bool ReadCache(qzHtmlBookRecord& book, qzInputStream& stream, const qzString& requiredOwner);
