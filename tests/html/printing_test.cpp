@@ -112,6 +112,11 @@ TEST(HtmlPrintout, HeadersAndFootersTakeTheRoomOfTheTallerOne) {
     EXPECT_EQ(printout.PrintAll(),
               (Pages{"a@30,55 odd@30,10 tall@30,30 1/3@30,160", "b@30,55 even@30,10 2/3@30,160",
                      "c@30,55 odd@30,10 tall@30,30 3/3@30,160"}));
+
+    // Printed again without them, the text takes their room back.
+    printout.SetHeader("", qzHTML_PAGES_ALL);
+    printout.SetFooter("", qzHTML_PAGES_ALL);
+    EXPECT_EQ(printout.PrintAll(), (Pages{"a@30,10", "b@30,10", "c@30,10"}));
 }
 
 TEST(HtmlPrintout, OffersItsPageCountOncePrepared) {
