@@ -160,6 +160,40 @@ TEST(HtmlPrintout, StopsAndSaysSoWhenItCannotGoOn) {
     EXPECT_FALSE(qzHtmlPrintout().OnPrintPage(1));
 }
 
+/// A cell of the application that says it moved a break at its own top, where it leaves it.
+class StubbornCell : public qzHtmlWordCell {
+public:
+    StubbornCell() : qzHtmlWordCell("stubborn", qzSize(40, 30), 0) {}
+    bool AdjustPagebreak(qzHtmlPageBreak* pagebreak) const override {
+        if (pagebreak->position < m_posY || pagebreak->position >= m_posY + m_height)
+            return false;
+        pagebreak->position = m_posY;
+        return true;
+    }
+};
+
+class StubbornTags : public qzHtmlTagsModule {
+public:
+    void FillHandlersTable(qzHtmlWinParser* parser) override {
+        struct Handler : qzHtmlWinTagHandler {
+            qzString GetSupportedTags() override { return "STUBBORN"; }
+            bool HandleTag(const qzHtmlTag&) override {
+                m_winParser->GetContainer()->InsertCell(new StubbornCell);
+                return false;
+            }
+        };
+        parser->AddTagHandler(new Handler);
+    }
+};
+
+TEST(HtmlPrintout, ABreakThatACellOnlySaysItMovedEndsThePage) {
+    StubbornTags module;
+    qzHtmlWinParser::AddModule(&module);
+    SmallPrintout printout("a<p>" + Repeated("<br>", 7) + "<stubborn>");
+    qzHtmlWinParser::RemoveModule(&module);
+    EXPECT_EQ(printout.PrintAll(), (Pages{"a@30,10", "stubborn@30,10"}));
+}
+
 class HtmlEasyPrinting : public FrameTest {
 protected:
     const TestPrinter printer;
