@@ -56,7 +56,7 @@ int qzHtmlDCRenderer::Render(int x, int y, int from, bool measureOnly, int maxHe
 
 // A break that has moved up to the top of one cell may now cut another.
 int qzHtmlDCRenderer::FindPageEnd(int from, const int* knownBreaks, int pageCount) const {
-    qzHtmlPageBreak pagebreak = {qz::AddExtents(from, m_size.height), knownBreaks, pageCount, from};
+    qzHtmlPageBreak pagebreak = {qz::AddExtents(from, m_size.height), knownBreaks, pageCount};
     for (int before = INT_MAX; pagebreak.position < before && pagebreak.position > from;) {
         before = pagebreak.position;
         m_cells->AdjustPagebreak(&pagebreak);

@@ -17,8 +17,9 @@ public:
         const int* const known = pagebreak->knownBreaks;
         if (!known || pagebreak->position <= m_posY)
             return false;
+        // A break above the start of the page being counted comes too late.
         const int position = GetPagePosition().y + m_parent->GetHeight();
-        if (position < pagebreak->pageStart ||
+        if (position < known[pagebreak->pageCount] ||
             std::binary_search(known, known + pagebreak->pageCount + 1, position))
             return false;
         pagebreak->position = m_posY;

@@ -48,6 +48,12 @@ qzString SkipOpeningTag(qz::MarkupReader& reader) {
     return tagName;
 }
 
+/// Only a slash makes a closing tag here. A '<' that ends the text closes nothing: it would end
+/// the last tag whose name is empty, such as that of "< x>".
+bool StartsClosingTag(const qzString& source, int at) {
+    return at + 1 < static_cast<int>(source.Length()) && source[at + 1] == '/';
+}
+
 } // namespace
 
 qzHtmlTagsCache::qzHtmlTagsCache(const qzString& source) {
@@ -57,7 +63,7 @@ qzHtmlTagsCache::qzHtmlTagsCache(const qzString& source) {
         const int begin = reader.GetPosition();
         if (reader.AtComment()) {
             reader.SkipComment();
-        } else if (reader.AtClosingTag()) {
+        } else if (StartsClosingTag(source, begin)) {
             std::vector<std::size_t>& unclosed = unclosedByName[reader.ReadClosingTag()];
             if (!unclosed.empty()) {
                 m_entries[unclosed.back()].end1 = begin;

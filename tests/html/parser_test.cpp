@@ -72,6 +72,7 @@ TEST(HtmlParser, WalksOddAndMalformedPages) {
         {"a<!-- - ->x --->b", "[a][b]"},
         {"a<!-- never closed", "[a]"},
         {"x</p>y<", "[x][y]"},
+        {"< x>a<", R"(< x="">[a])"},
         {"a < b > c", R"([a ]< b="">[ c])"},
         {"<b><i>x</b>y</i>z", "<B><I>[x]</></>[y][z]"},
         {"<p>a<p>b</p>c", "<P>[a]<P>[b]</>[c]"},

@@ -112,6 +112,11 @@ TEST(HtmlPrintout, HeadersAndFootersTakeTheRoomOfTheTallerOne) {
     EXPECT_EQ(printout.PrintAll(),
               (Pages{"a@30,55 odd@30,10 tall@30,30 1/3@30,160", "b@30,55 even@30,10 2/3@30,160",
                      "c@30,55 odd@30,10 tall@30,30 3/3@30,160"}));
+
+    // Printed again without them, the text takes their room back.
+    printout.SetHeader("", qzHTML_PAGES_ALL);
+    printout.SetFooter("", qzHTML_PAGES_ALL);
+    EXPECT_EQ(printout.PrintAll(), (Pages{"a@30,10", "b@30,10", "c@30,10"}));
 }
 
 TEST(HtmlPrintout, OffersItsPageCountOncePrepared) {
@@ -153,6 +158,40 @@ TEST(HtmlPrintout, StopsAndSaysSoWhenItCannotGoOn) {
     withoutRoom.SetMargins(150, 150, 0, 0);
     EXPECT_FALSE(withoutRoom.OnBeginDocument(1, 999));
     EXPECT_FALSE(qzHtmlPrintout().OnPrintPage(1));
+}
+
+/// A cell of the application that says it moved a break at its own top, where it leaves it.
+class StubbornCell : public qzHtmlWordCell {
+public:
+    StubbornCell() : qzHtmlWordCell("stubborn", qzSize(40, 30), 0) {}
+    bool AdjustPagebreak(qzHtmlPageBreak* pagebreak) const override {
+        if (pagebreak->position < m_posY || pagebreak->position >= m_posY + m_height)
+            return false;
+        pagebreak->position = m_posY;
+        return true;
+    }
+};
+
+class StubbornTags : public qzHtmlTagsModule {
+public:
+    void FillHandlersTable(qzHtmlWinParser* parser) override {
+        struct Handler : qzHtmlWinTagHandler {
+            qzString GetSupportedTags() override { return "STUBBORN"; }
+            bool HandleTag(const qzHtmlTag&) override {
+                m_winParser->GetContainer()->InsertCell(new StubbornCell);
+                return false;
+            }
+        };
+        parser->AddTagHandler(new Handler);
+    }
+};
+
+TEST(HtmlPrintout, ABreakThatACellOnlySaysItMovedEndsThePage) {
+    StubbornTags module;
+    qzHtmlWinParser::AddModule(&module);
+    SmallPrintout printout("a<p>" + Repeated("<br>", 7) + "<stubborn>");
+    qzHtmlWinParser::RemoveModule(&module);
+    EXPECT_EQ(printout.PrintAll(), (Pages{"a@30,10", "stubborn@30,10"}));
 }
 
 class HtmlEasyPrinting : public FrameTest {

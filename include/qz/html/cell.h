@@ -68,12 +68,10 @@ private:
 struct qzHtmlPageBreak {
     /// Relative to the parent of the cell that is asked.
     int position = 0;
-    /// `pageCount` + 1 rising document positions, the first being 0; null unless pages are being
-    /// counted.
+    /// `pageCount` + 1 rising document positions, the first being 0 and the last the start of the
+    /// page being counted; null unless pages are being counted.
     const int* knownBreaks = nullptr;
     int pageCount = 0;
-    /// The document position at which the page begins. A forced break above it comes too late.
-    int pageStart = 0;
 };
 
 /// The font and colours that a stretch of cells leaves behind; null where it changes nothing.
