@@ -71,7 +71,7 @@ bool Expand(CodeReader& codes, int codeSize, qzUint8* indices, size_t count) {
     Span previous; // empty directly after a clear
 
     for (size_t position = 0; position < count; position += previous.length) {
-        const int code = codes.Read(width);
+        int code = codes.Read(width);
         if (code == CodeReader::kNoCode || code == endCode)
             break;
         if (code == clearCode) {
@@ -85,8 +85,13 @@ bool Expand(CodeReader& codes, int codeSize, qzUint8* indices, size_t count) {
             if (freeCode >= 1 << width && width < kMaxCodeWidth)
                 ++width;
         }
-        if (code >= freeCode)
-            return false;
+        if (code >= freeCode) {
+            // Directly after a clear no string can be repeated. Otherwise a code beyond the table
+            // stands for the newest one, which repeats the string before it and its first byte.
+            if (previous.length == 0)
+                return false;
+            code = freeCode - 1;
+        }
 
         const bool isLiteral = code < clearCode;
         if (indices && isLiteral)

@@ -54,7 +54,7 @@ TEST_F(Gif, DecodesOrRefusesOddRasterData) {
         {{"newest code", Header() + Frame(3, {kClear, 1, 6}) + ";", "GGG"},
          {"string past the end", Header() + Frame(2, {kClear, 1, 6}) + ";", "GG"},
          {"early end code", Header() + Frame(2, {kClear, 1, kEnd}) + ";", "GR"},
-         {"code too high", Header() + Frame(3, {kClear, 1, 7}) + ";", kBadFormat},
+         {"code too high", Header() + Frame(3, {kClear, 1, 7}) + ";", "GGG"},
          {"undefined after clear", Header() + Frame(3, {kClear, 6}) + ";", kBadFormat},
          {"code size", Patched(Header() + Dot(1) + ";", 35, Bytes({12})), kBadFormat},
          {"no width", Header() + Frame(0, {kClear}) + ";", kBadFormat},
