@@ -226,13 +226,28 @@ bool qzTextCtrl::MSWShouldPreProcessMessage(QZMSG* msg) {
     return qzControl::MSWShouldPreProcessMessage(msg);
 }
 
+// The key is handed to the control at once. Queued again as input, it would come after the keys
+// that are already waiting, and a quick typist's first letter would land last.
 bool qzTextCtrl::EmulateKeyPress(const qzKeyEvent& event) {
     SetFocus();
+    const qz::WindowWatch self(this);
     const unsigned lengthBefore = GetValue().length();
-    const auto key = static_cast<BYTE>(event.GetRawKeyCode());
-    ::keybd_event(key, 0, 0, 0);
-    ::keybd_event(key, 0, KEYEVENTF_KEYUP, 0);
-    return GetValue().length() != lengthBefore;
+    const WPARAM code = event.GetRawKeyCode();
+    const LPARAM flags = static_cast<LPARAM>(event.GetRawKeyFlags());
+    if (event.GetEventType() == qzEVT_CHAR) {
+        ::SendMessageA(GetHWND(), WM_CHAR, code, flags);
+    } else {
+        ::SendMessageA(GetHWND(), WM_KEYDOWN, code, flags);
+        if (!self) // a handler of the key destroyed us
+            return false;
+        // The character that Windows has made of the key waits for the window that had the key.
+        const auto* source = qzDynamicCast<qzWindow>(event.GetEventObject());
+        MSG character;
+        if (::PeekMessageA(&character, source ? source->GetHWND() : nullptr, WM_CHAR, WM_CHAR,
+                           PM_REMOVE))
+            ::SendMessageA(GetHWND(), WM_CHAR, character.wParam, character.lParam);
+    }
+    return self && GetValue().length() != lengthBefore;
 }
 
 void qzTextCtrl::OnChar(qzKeyEvent& event) {
