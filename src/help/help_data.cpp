@@ -89,8 +89,6 @@ void qzHtmlBookRecord::SetContentsRange(int start, int end) {
 }
 
 qzString qzHtmlBookRecord::GetFullPath(const qzString& page) const {
-    if (page.IsEmpty())
-        return qzString();
     return qzIsAbsolutePath(page) ? page : m_basePath + page;
 }
 
@@ -202,7 +200,7 @@ qzString qzHtmlHelpData::FindPageByName(const qzString& name) const {
     }
     for (const qzHtmlBookRecord& book : m_books) {
         if (book.GetTitle() == name)
-            return book.GetFullPath(book.GetStart());
+            return book.GetStart().IsEmpty() ? qzString() : book.GetFullPath(book.GetStart());
     }
     for (const auto* entries : {&m_contents, &m_index}) {
         for (const qzHtmlContentsItem& entry : *entries) {

@@ -33,8 +33,7 @@ public:
     int GetContentsEnd() const { return m_contentsEnd; }
     void SetContentsRange(int start, int end);
 
-    /// The location of one of the book's pages; empty for no page, so that an entry without one,
-    /// such as a heading, never leads to the book's folder.
+    /// The location of one of the book's pages.
     qzString GetFullPath(const qzString& page) const;
 
 private:
@@ -50,8 +49,9 @@ using qzHtmlBookRecArray = qzObjectArray<qzHtmlBookRecord>;
 
 /// An entry of the contents or of the index.
 struct qzHtmlContentsItem {
-    /// Empty if the entry has no page of its own.
-    qzString GetFullPath() const { return book->GetFullPath(page); }
+    /// The location of the entry's page; empty for an entry without one, such as a heading, which
+    /// would otherwise lead to the book's folder.
+    qzString GetFullPath() const { return page.IsEmpty() ? qzString() : book->GetFullPath(page); }
 
     /// 0 for the entry that stands for a whole book.
     qzInt16 level = 0;
