@@ -86,36 +86,6 @@ bool IsEditingShortcut(const MSG& keyDown) {
     return control && (key == 'C' || key == 'V' || key == 'X' || key == VK_HOME || key == VK_END);
 }
 
-/// How long a synthesised key may take to come back through the input queue. It does not come
-/// at all when another program has the keyboard.
-constexpr DWORD kKeyDeliveryTimeout = 1000;
-
-/// Handles the keyboard messages as the main loop would, until `key` has been released.
-void HandleKeysUntilReleased(WPARAM key) {
-    qzApp* const app = qzGetApp();
-    const DWORD start = ::GetTickCount();
-    for (;;) {
-        MSG message;
-        while (::PeekMessageA(&message, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) {
-            const bool released = (message.message == WM_KEYUP || message.message == WM_SYSKEYUP) &&
-                                  message.wParam == key;
-            if (app) {
-                app->DoMessage(&message);
-            } else {
-                ::TranslateMessage(&message);
-                ::DispatchMessageA(&message);
-            }
-            if (released)
-                return;
-        }
-        const DWORD waited = ::GetTickCount() - start;
-        if (waited >= kKeyDeliveryTimeout ||
-            ::MsgWaitForMultipleObjects(0, nullptr, FALSE, kKeyDeliveryTimeout - waited, QS_KEY) !=
-                WAIT_OBJECT_0)
-            return;
-    }
-}
-
 } // namespace
 
 qzTextCtrl::qzTextCtrl() {
@@ -257,15 +227,34 @@ bool qzTextCtrl::MSWShouldPreProcessMessage(QZMSG* msg) {
     return qzControl::MSWShouldPreProcessMessage(msg);
 }
 
+// The key is handed to the control at once. Queued again as input, it would come after the keys
+// that are already waiting, and a quick typist's first letter would land last.
 bool qzTextCtrl::EmulateKeyPress(const qzKeyEvent& event) {
     SetFocus();
-    const unsigned lengthBefore = GetValue().length();
-    const auto key = static_cast<BYTE>(event.GetRawKeyCode());
-    ::keybd_event(key, 0, 0, 0);
-    ::keybd_event(key, 0, KEYEVENTF_KEYUP, 0);
-    // The keys go to the input queue, and reach the control only when they are dispatched.
     const qz::WindowWatch self(this);
-    HandleKeysUntilReleased(key);
+    const unsigned lengthBefore = GetValue().length();
+    const WPARAM code = event.GetRawKeyCode();
+    const LPARAM flags = static_cast<LPARAM>(event.GetRawKeyFlags());
+    if (event.GetEventType() == qzEVT_CHAR) {
+        ::SendMessageA(GetHWND(), WM_CHAR, code, flags);
+    } else {
+        ::SendMessageA(GetHWND(), WM_KEYDOWN, code, flags);
+        if (!self) // a handler of the key destroyed us
+            return false;
+        // The character that Windows has made of a real key waits for the window that had the
+        // key; a key made up by the program has none yet, and is translated here.
+        const auto* source = qzDynamicCast<qzWindow>(event.GetEventObject());
+        MSG character;
+        bool waiting = ::PeekMessageA(&character, source ? source->GetHWND() : nullptr, WM_CHAR,
+                                      WM_CHAR, PM_REMOVE);
+        if (!waiting) {
+            const MSG key = {GetHWND(), WM_KEYDOWN, code, flags, 0, {}};
+            waiting = ::TranslateMessage(&key) &&
+                      ::PeekMessageA(&character, GetHWND(), WM_CHAR, WM_CHAR, PM_REMOVE);
+        }
+        if (waiting)
+            ::SendMessageA(GetHWND(), WM_CHAR, character.wParam, character.lParam);
+    }
     return self && GetValue().length() != lengthBefore;
 }
 

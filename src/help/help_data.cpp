@@ -77,11 +77,6 @@ bool CanOpen(const qzString& location) {
     return std::unique_ptr<qzFSFile>(qzFileSystem().OpenFile(location)) != nullptr;
 }
 
-/// Empty for an entry without a page, which would otherwise lead to the book's folder.
-qzString PageLocation(const qzHtmlBookRecord& book, const qzString& page) {
-    return page.IsEmpty() ? qzString() : book.GetFullPath(page);
-}
-
 bool IsBeforeInIndex(const qzHtmlContentsItem& a, const qzHtmlContentsItem& b) {
     return a.name.CmpNoCase(b.name) < 0;
 }
@@ -209,12 +204,12 @@ qzString qzHtmlHelpData::FindPageByName(const qzString& name) const {
     }
     for (const qzHtmlBookRecord& book : m_books) {
         if (book.GetTitle() == name)
-            return PageLocation(book, book.GetStart());
+            return book.GetStart().IsEmpty() ? qzString() : book.GetFullPath(book.GetStart());
     }
     for (const auto* entries : {&m_contents, &m_index}) {
         for (const qzHtmlContentsItem& entry : *entries) {
             if (entry.name == name)
-                return PageLocation(*entry.book, entry.page);
+                return entry.GetFullPath();
         }
     }
     return qzString();
@@ -223,7 +218,7 @@ qzString qzHtmlHelpData::FindPageByName(const qzString& name) const {
 qzString qzHtmlHelpData::FindPageById(int id) const {
     for (const qzHtmlContentsItem& entry : m_contents) {
         if (entry.id == id)
-            return PageLocation(*entry.book, entry.page);
+            return entry.GetFullPath();
     }
     return qzString();
 }

@@ -88,6 +88,8 @@ void qzHtmlHelpFrame::CreateContents() {
     for (int i = 0; i < m_data->GetContentsCnt(); ++i) {
         const qzHtmlContentsItem& entry = m_data->GetContents()[i];
         const qzTreeItemId item = builder.Add(entry, i);
+        if (entry.page.IsEmpty())
+            continue; // a heading: no page that is shown belongs to it
         qzHtmlHelpHashData& place =
             m_pageHash->places.emplace(GetLocation(entry), qzHtmlHelpHashData{i, item})
                 .first->second;

@@ -96,6 +96,33 @@ TEST_F(GridEditing, TypingStartsAnEditThatSurvivesInterference) {
     EXPECT_EQ(grid->GetNumberRows(), 1);
 }
 
+// The key that starts the edit comes first also when the next ones are already waiting, as they
+// are for a quick typist or a scanner.
+TEST_F(GridEditing, KeysTypedAtOnceArriveInTheirOrder) {
+    const std::pair<qzGridCellEditor* (*)(), const char*> cases[] = {
+        {Make<qzGridCellTextEditor>, "Ab3 x"},
+        {Make<qzGridCellNumberEditor>, "427"},
+        {Make<qzGridCellFloatEditor>, "2.5"},
+    };
+    for (const auto& [make, typed] : cases) {
+        SCOPED_TRACE(typed);
+        MakeGrid(2, 1);
+        grid->SetCellValue(0, 0, "old");
+        grid->SetCellEditor(0, 0, make());
+        for (const char character : std::string_view(typed)) {
+            const SHORT key = ::VkKeyScanA(character);
+            if (key & 0x100)
+                QueueKey(LOBYTE(key), {VK_SHIFT});
+            else
+                QueueKey(LOBYTE(key));
+        }
+        QueueKey(VK_RETURN);
+        Settle();
+        EXPECT_FALSE(grid->IsCellEditControlEnabled());
+        EXPECT_STREQ(grid->GetCellValue(0, 0), typed);
+    }
+}
+
 TEST_F(GridEditing, ATableAndItsEditorsOutliveTheGrid) {
     qzGridStringTable table(1, 1);
     auto* editor = new qzGridCellTextEditor;

@@ -207,6 +207,15 @@ TEST_F(HelpData, SeveralBooksShareOneIndexAndAreFoundByNameAndId) {
     EXPECT_TRUE(data.FindPageById(8).IsEmpty());
     EXPECT_TRUE(data.FindPageByName("folder").IsEmpty());
     EXPECT_TRUE(data.FindPageByName("ant").IsEmpty());
+    // Nor does its entry, which a program may open as it lists the contents and the index.
+    for (const auto& [entries, count] : {std::pair(data.GetContents(), data.GetContentsCnt()),
+                                         std::pair(data.GetIndex(), data.GetIndexCnt())})
+        for (int i = 0; i < count; ++i) {
+            SCOPED_TRACE(entries[i].name.c_str());
+            const qzString location = entries[i].GetFullPath();
+            EXPECT_EQ(location.IsEmpty(), entries[i].page.IsEmpty());
+            EXPECT_TRUE(location.EndsWith(entries[i].page));
+        }
 }
 
 TEST_F(HelpData, CacheKeepsItsLayoutAndADamagedOrStaleOneIsPassedOver) {

@@ -315,4 +315,17 @@ for body in (b'cut', b'whole', b'whole'):
     EXPECT_EQ(CountDownloads(), downloads);
 }
 
+TEST(InternetFileSystem, AsksForALinkAsItIsEscaped) {
+    const TempFolder root;
+    const PythonServer server(kHttpServer, root.Path());
+    const std::string site = "http://" + server.Authority() + "/site/";
+    qzFileSystem fileSystem;
+    const char* const links[] = {"a%20b.html", "caf%c3%A9.html?q=%C3%A9&r=1", "a b%.html",
+                                 "100%25%41.html"};
+    for (const char* link : links)
+        EXPECT_EQ(std::unique_ptr<qzFSFile>(fileSystem.OpenFile((site + link).c_str())), nullptr);
+    EXPECT_EQ(server.Log(), "/site/a%20b.html\n/site/caf%C3%A9.html?q=%C3%A9&r=1\n"
+                            "/site/a%20b%25.html\n/site/100%25A.html\n");
+}
+
 } // namespace

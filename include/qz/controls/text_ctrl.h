@@ -88,7 +88,8 @@ public:
     /// Replaces the selection.
     virtual void WriteText(const qzString& text) = 0;
     virtual void AppendText(const qzString& text) = 0;
-    /// Types the key into the control. True only if the text's length has changed on return.
+    /// Types the key into the control at once, ahead of any input that is still waiting. True only
+    /// if the text's length has changed on return.
     virtual bool EmulateKeyPress(const qzKeyEvent& event);
 
     /// False if the control cannot show the style: only rich ones can.

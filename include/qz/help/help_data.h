@@ -50,7 +50,9 @@ using qzHtmlBookRecArray = qzObjectArray<qzHtmlBookRecord>;
 
 /// An entry of the contents or of the index.
 struct qzHtmlContentsItem {
-    qzString GetFullPath() const { return book->GetFullPath(page); }
+    /// The location of the entry's page; empty for an entry without one, such as a heading, which
+    /// would otherwise lead to the book's folder.
+    qzString GetFullPath() const { return page.IsEmpty() ? qzString() : book->GetFullPath(page); }
 
     /// 0 for the entry that stands for a whole book.
     qzInt16 level = 0;

@@ -21,7 +21,9 @@ public:
                        const qzPrintData* data);
     ~qzPrintPreviewBase() override;
 
-    /// Does not check the page against the range. False if it could not be rendered.
+    /// Does not check the page against the range. Before the preview has a canvas (the preview
+    /// frame gives it one) it only chooses the page to render first, and is true. False if the
+    /// page could not be rendered.
     virtual bool SetCurrentPage(int page);
     virtual qzFrame* GetFrame() const { return m_frame; }
     virtual qzWindow* GetCanvas() const { return m_canvas; }
@@ -43,8 +45,10 @@ public:
     bool IsOk() const { return m_isOk; }
     int GetCurrentPage() const { return m_currentPage; }
     int GetZoom() const { return m_zoom; }
-    /// What the printout answers to GetPageInfo(), asked again once it has been prepared for its
-    /// first page.
+    /// What the printout answers to GetPageInfo(): its first answer until a page has been rendered
+    /// (at the latest when the canvas is first painted), and from then on its answer after
+    /// OnPreparePrinting(). So a printout that counts its pages there has a maximum of 0 until the
+    /// preview frame has been shown and painted.
     int GetMinPage() const { return m_minPage; }
     int GetMaxPage() const { return m_maxPage; }
     qzPrintout* GetPrintout() const { return m_printout.get(); }
