@@ -1,6 +1,8 @@
 #include "grid/grid_axis.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <limits>
 
 namespace qz {
 
@@ -31,6 +33,10 @@ void GridAxis::Shift(int pos, int delta) {
     else
         m_sizes.erase(first, first - delta);
     RebuildSumsFrom(pos);
+}
+
+int GridAxis::GetPossibleShift(int pos, int delta) const {
+    return std::clamp(delta, pos - m_count, std::numeric_limits<int>::max() - m_count);
 }
 
 void GridAxis::RebuildSumsFrom(size_t first) {

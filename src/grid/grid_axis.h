@@ -21,6 +21,9 @@ public:
     bool Has(int line) const { return line >= 0 && line < m_count; }
     /// Inserts `delta` lines of the default size at `pos`, or deletes them if it is negative.
     void Shift(int pos, int delta);
+    /// The part of such a change that can happen: a deletion stops at the last line, and an
+    /// insertion where the number of lines would no longer fit in an int.
+    int GetPossibleShift(int pos, int delta) const;
 
     int GetDefaultSize() const { return m_defaultSize; }
     void SetDefaultSize(int size) { m_defaultSize = size; }

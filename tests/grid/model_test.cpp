@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <iterator>
+#include <limits>
 #include <random>
 
 namespace qz::test {
@@ -431,6 +432,28 @@ TEST_F(GridLayout, ScrollBarsThatABatchBringsOrChangesAreDrawn) {
     grid->SetDefaultRowSize(60, true);
     grid->EndBatch();
     EXPECT_TRUE(EqualsFullRepaint(panel));
+}
+
+// A table may tell of more lines than there can be; the grid stops where an int does.
+TEST_F(GridModel, ATableMessageNeverGrowsTheGridPastTheLargestCount) {
+    struct Growth {
+        int id;
+        int first;
+        int second;
+    };
+    constexpr int kMax = std::numeric_limits<int>::max();
+    for (const Growth& growth :
+         {Growth{qzGRID_MSG_ROWS_APPENDED, kMax, 0}, Growth{qzGRID_MSG_ROWS_INSERTED, 1, kMax},
+          Growth{qzGRID_MSG_COLS_APPENDED, kMax, 0}, Growth{qzGRID_MSG_COLS_INSERTED, 1, kMax}}) {
+        SCOPED_TRACE(growth.id);
+        MakeGrid(4, 3);
+        EXPECT_TRUE(grid->ProcessTableMessage(
+            qzGridTableMessage(grid->GetTable(), growth.id, growth.first, growth.second)));
+        const bool rows = growth.id < qzGRID_MSG_COLS_INSERTED;
+        EXPECT_EQ(rows ? grid->GetNumberRows() : grid->GetNumberCols(), kMax);
+        EXPECT_EQ(rows ? grid->GetNumberCols() : grid->GetNumberRows(), rows ? 3 : 4);
+        EXPECT_GT(rows ? grid->GetRowTop(kMax - 1) : grid->GetColLeft(kMax - 1), 0);
+    }
 }
 
 TEST_F(GridModel, AQueuedEventKeepsItsCell) {
