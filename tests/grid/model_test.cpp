@@ -456,6 +456,24 @@ TEST_F(GridModel, ATableMessageNeverGrowsTheGridPastTheLargestCount) {
     }
 }
 
+// No width has room for the sizes of this many rows; the grid keeps them at the default.
+TEST_F(GridModel, LinesTooManyToSizeOneByOneKeepTheDefaultSize) {
+    struct Table : qzGridTableBase {
+        int GetNumberRows() override { return std::numeric_limits<int>::max() - 15; }
+        int GetNumberCols() override { return 3; }
+        bool IsEmptyCell(int, int) override { return true; }
+        qzString GetValue(int, int) override { return qzString(); }
+        void SetValue(int, int, const qzString&) override {}
+    };
+    MakeGrid(new Table);
+    const int height = grid->GetDefaultRowSize();
+    grid->SetRowSize(2, height + 20);
+    EXPECT_EQ(grid->GetRowSize(2), height);
+    EXPECT_EQ(grid->GetRowTop(3), 3 * height);
+    grid->SetColSize(1, 40);
+    EXPECT_EQ(grid->GetColLeft(2), grid->GetColSize(0) + 40);
+}
+
 TEST_F(GridModel, AQueuedEventKeepsItsCell) {
     MakeGrid(1, 1);
     EventRecorder events(grid, {qzEVT_GRID_EDITOR_CREATED, qzEVT_GRID_CELL_CHANGE});
