@@ -1,6 +1,8 @@
 #include "grid/grid_axis.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <limits>
 
 namespace qz {
 
@@ -24,18 +26,54 @@ void GridAxis::Shift(int pos, int delta) {
         ShiftKeys(m_minimalSizes, pos, delta);
     if (!HasOwnSizes())
         return;
+    // Without room for the new lines, sizes of their own can be kept for none.
+    if (delta > 0 && !Reserve(m_stored + delta)) {
+        DropOwnSizes();
+        return;
+    }
 
-    const auto first = m_sizes.begin() + pos;
-    if (delta > 0)
-        m_sizes.insert(first, delta, m_defaultSize);
-    else
-        m_sizes.erase(first, first - delta);
+    int* const first = m_sizes.get() + pos;
+    int* const end = m_sizes.get() + m_stored;
+    if (delta > 0) {
+        std::copy_backward(first, end, end + delta);
+        std::fill_n(first, delta, m_defaultSize);
+    } else {
+        std::copy(first - delta, end, first);
+    }
+    m_stored += delta;
     RebuildSumsFrom(pos);
 }
 
+int GridAxis::GetPossibleShift(int pos, int delta) const {
+    return std::clamp(delta, pos - m_count, std::numeric_limits<int>::max() - m_count);
+}
+
+// Room for the sizes of `count` lines, keeping those stored. False, changing nothing, if memory
+// is short.
+bool GridAxis::Reserve(size_t count) {
+    if (count <= m_capacity)
+        return true;
+    // Grows by half again, so that inserting line after line does not copy them all each time.
+    size_t capacity = std::max(count, m_capacity + m_capacity / 2);
+    Block<int> sizes = TryAllocate<int>(capacity);
+    Block<qzInt64> sums = TryAllocate<qzInt64>(capacity);
+    if ((!sizes || !sums) && capacity > count) {
+        capacity = count;
+        sizes = TryAllocate<int>(capacity);
+        sums = TryAllocate<qzInt64>(capacity);
+    }
+    if (!sizes || !sums)
+        return false;
+    std::copy_n(m_sizes.get(), m_stored, sizes.get());
+    std::copy_n(m_sums.get(), m_stored, sums.get());
+    m_sizes = std::move(sizes);
+    m_sums = std::move(sums);
+    m_capacity = capacity;
+    return true;
+}
+
 void GridAxis::RebuildSumsFrom(size_t first) {
-    m_sums.resize(m_sizes.size());
-    for (size_t n = first + 1; n <= m_sizes.size(); ++n) {
+    for (size_t n = first + 1; n <= m_stored; ++n) {
         qzInt64 sum = m_sizes[n - 1];
         for (size_t half = 1; half < LowestBit(n); half *= 2)
             sum += m_sums[n - half - 1];
@@ -43,14 +81,20 @@ void GridAxis::RebuildSumsFrom(size_t first) {
     }
 }
 
-void GridAxis::InitOwnSizes() {
-    m_sizes.assign(m_count, m_defaultSize);
+bool GridAxis::InitOwnSizes() {
+    if (!Reserve(m_count))
+        return false;
+    std::fill_n(m_sizes.get(), m_count, m_defaultSize);
+    m_stored = m_count;
     RebuildSumsFrom(0);
+    return true;
 }
 
 void GridAxis::DropOwnSizes() {
-    m_sizes = std::vector<int>();
-    m_sums = std::vector<qzInt64>();
+    m_sizes.reset();
+    m_sums.reset();
+    m_stored = 0;
+    m_capacity = 0;
 }
 
 int GridAxis::GetSize(int line) const {
@@ -58,16 +102,16 @@ int GridAxis::GetSize(int line) const {
 }
 
 void GridAxis::SetSize(int line, int size) {
-    if (!HasOwnSizes())
-        InitOwnSizes();
+    if (!HasOwnSizes() && !InitOwnSizes())
+        return;
     const int growth = size - m_sizes[line];
     m_sizes[line] = size;
-    for (size_t n = line + 1; n <= m_sums.size(); n += LowestBit(n))
+    for (size_t n = line + 1; n <= m_stored; n += LowestBit(n))
         m_sums[n - 1] += growth;
 }
 
 int GridAxis::GetStart(int line) const {
-    const int sized = std::clamp(line, 0, static_cast<int>(m_sums.size()));
+    const int sized = std::clamp(line, 0, static_cast<int>(m_stored));
     qzInt64 start = qzInt64{line - sized} * m_defaultSize;
     for (size_t n = sized; n > 0; n -= LowestBit(n))
         start += m_sums[n - 1];
@@ -79,12 +123,12 @@ int GridAxis::CountLinesEndingBy(int coordinate) const {
         return m_defaultSize > 0 ? coordinate / m_defaultSize : m_count;
 
     size_t step = 1;
-    while (step * 2 <= m_sums.size())
+    while (step * 2 <= m_stored)
         step *= 2;
 
     size_t count = 0;
     for (qzInt64 rest = coordinate; step > 0; step /= 2) {
-        if (count + step <= m_sums.size() && m_sums[count + step - 1] <= rest) {
+        if (count + step <= m_stored && m_sums[count + step - 1] <= rest) {
             count += step;
             rest -= m_sums[count - 1];
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/checked_size.h"
 #include "grid/grid_direction.h"
 
 #include <vector>
@@ -21,13 +22,18 @@ public:
     bool Has(int line) const { return line >= 0 && line < m_count; }
     /// Inserts `delta` lines of the default size at `pos`, or deletes them if it is negative.
     void Shift(int pos, int delta);
+    /// The part of such a change that can happen: a deletion stops at the last line, and an
+    /// insertion where the number of lines would no longer fit in an int.
+    int GetPossibleShift(int pos, int delta) const;
 
     int GetDefaultSize() const { return m_defaultSize; }
     void SetDefaultSize(int size) { m_defaultSize = size; }
-    bool HasOwnSizes() const { return !m_sizes.empty(); }
-    void InitOwnSizes();
+    bool HasOwnSizes() const { return m_stored > 0; }
+    /// False, with every line at the default size, if there is no memory for the sizes of all.
+    bool InitOwnSizes();
     void DropOwnSizes();
     int GetSize(int line) const;
+    /// Ignored if there is no memory for the sizes of all lines.
     void SetSize(int line, int size);
 
     int GetStart(int line) const;
@@ -48,14 +54,19 @@ public:
     static int& MinimalAcceptableSize(GridDirection direction);
 
 private:
+    bool Reserve(size_t count);
     void RebuildSumsFrom(size_t first);
     int CountLinesEndingBy(int coordinate) const;
 
     int m_count = 0;
     int m_defaultSize;
-    std::vector<int> m_sizes;
+    // Allocated so that a shortage of memory is refused rather than thrown.
+    Block<int> m_sizes;
     /// A binary indexed tree: entry n - 1 sums the LowestBit(n) sizes that end with line n - 1.
-    std::vector<qzInt64> m_sums;
+    Block<qzInt64> m_sums;
+    /// The lines whose sizes are stored: all of them, or none.
+    size_t m_stored = 0;
+    size_t m_capacity = 0;
     std::map<int, int> m_minimalSizes;
 };
 

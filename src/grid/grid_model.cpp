@@ -105,7 +105,7 @@ bool qzGrid::Redimension(const qzGridTableMessage& message) {
 
 void qzGrid::AppendLines(Axis& axis, int count) {
     ClearAttrCache();
-    axis.Shift(axis.GetCount(), std::max(count, 0));
+    axis.Shift(axis.GetCount(), axis.GetPossibleShift(axis.GetCount(), std::max(count, 0)));
     const qz::WindowWatch self(this);
     HideCellEditControl();
     if (self)
@@ -114,7 +114,7 @@ void qzGrid::AppendLines(Axis& axis, int count) {
 
 void qzGrid::ShiftLines(Axis& axis, int pos, int delta) {
     pos = std::clamp(pos, 0, axis.GetCount());
-    delta = std::max(delta, pos - axis.GetCount());
+    delta = axis.GetPossibleShift(pos, delta);
     ClearAttrCache();
     axis.Shift(pos, delta);
     m_selection->Update(axis, pos, delta);

@@ -245,7 +245,8 @@ void qzGrid::ProcessGridCellMouseEvent(qzMouseEvent& event) {
         return;
     }
     m_isDragging = false;
-    m_startDragPos = qzDefaultPosition;
+    // A drag is measured from the press, which the first motion may already be some way from.
+    m_startDragPos = event.LeftDown() ? event.GetPosition() : qzDefaultPosition;
 
     // A drag with another button has to let go of the mouse as well.
     if (event.LeftUp() || (event.ButtonUp() && m_winCapture && !event.ButtonIsDown()))

@@ -114,6 +114,22 @@ TEST_F(GridInput, AClickTakesTheKeyboardAndTheWheelScrolls) {
     EXPECT_TRUE(EqualsFullRepaint(grid));
 }
 
+// However the mouse gets there, the rubber band starts 4 pixels away from the press.
+TEST_F(GridInput, ADragInTheCellsStartsFourPixelsFromThePress) {
+    MakeGrid(5, 3);
+    const qzPoint press = Middle(1, 1);
+    MoveMouse(grid->GetGridWindow(), press);
+    PressMouse();
+    for (const qzPoint step : {qzPoint(1, 0), qzPoint(3, 3), qzPoint(3, -3)}) {
+        MoveMouse(grid->GetGridWindow(), press + step);
+        EXPECT_FALSE(grid->IsSelection()) << step.x << ", " << step.y;
+    }
+    MoveMouse(grid->GetGridWindow(), press + qzPoint(4, 0));
+    EXPECT_TRUE(grid->IsInSelection(1, 1));
+    ReleaseMouse();
+    EXPECT_EQ(grid->GetSelectionBlockTopLeft().GetCount(), 1u);
+}
+
 TEST_F(GridInput, ADeletionDropsTheRubberBand) {
     MakeGrid(5, 3);
     grid->HighlightBlock(2, 0, 4, 1);

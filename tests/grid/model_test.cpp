@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <iterator>
+#include <limits>
 #include <random>
 
 namespace qz::test {
@@ -431,6 +432,46 @@ TEST_F(GridLayout, ScrollBarsThatABatchBringsOrChangesAreDrawn) {
     grid->SetDefaultRowSize(60, true);
     grid->EndBatch();
     EXPECT_TRUE(EqualsFullRepaint(panel));
+}
+
+// A table may tell of more lines than there can be; the grid stops where an int does.
+TEST_F(GridModel, ATableMessageNeverGrowsTheGridPastTheLargestCount) {
+    struct Growth {
+        int id;
+        int first;
+        int second;
+    };
+    constexpr int kMax = std::numeric_limits<int>::max();
+    for (const Growth& growth :
+         {Growth{qzGRID_MSG_ROWS_APPENDED, kMax, 0}, Growth{qzGRID_MSG_ROWS_INSERTED, 1, kMax},
+          Growth{qzGRID_MSG_COLS_APPENDED, kMax, 0}, Growth{qzGRID_MSG_COLS_INSERTED, 1, kMax}}) {
+        SCOPED_TRACE(growth.id);
+        MakeGrid(4, 3);
+        EXPECT_TRUE(grid->ProcessTableMessage(
+            qzGridTableMessage(grid->GetTable(), growth.id, growth.first, growth.second)));
+        const bool rows = growth.id < qzGRID_MSG_COLS_INSERTED;
+        EXPECT_EQ(rows ? grid->GetNumberRows() : grid->GetNumberCols(), kMax);
+        EXPECT_EQ(rows ? grid->GetNumberCols() : grid->GetNumberRows(), rows ? 3 : 4);
+        EXPECT_GT(rows ? grid->GetRowTop(kMax - 1) : grid->GetColLeft(kMax - 1), 0);
+    }
+}
+
+// No width has room for the sizes of this many rows; the grid keeps them at the default.
+TEST_F(GridModel, LinesTooManyToSizeOneByOneKeepTheDefaultSize) {
+    struct Table : qzGridTableBase {
+        int GetNumberRows() override { return std::numeric_limits<int>::max() - 15; }
+        int GetNumberCols() override { return 3; }
+        bool IsEmptyCell(int, int) override { return true; }
+        qzString GetValue(int, int) override { return qzString(); }
+        void SetValue(int, int, const qzString&) override {}
+    };
+    MakeGrid(new Table);
+    const int height = grid->GetDefaultRowSize();
+    grid->SetRowSize(2, height + 20);
+    EXPECT_EQ(grid->GetRowSize(2), height);
+    EXPECT_EQ(grid->GetRowTop(3), 3 * height);
+    grid->SetColSize(1, 40);
+    EXPECT_EQ(grid->GetColLeft(2), grid->GetColSize(0) + 40);
 }
 
 TEST_F(GridModel, AQueuedEventKeepsItsCell) {
