@@ -30,14 +30,9 @@ TEST_F(TreeInput, KeysWalkAndFoldTheTree) {
 // Its idle handler stands in for the window's own, which notices the mouse leaving.
 TEST_F(TreeInput, TheMouseLeavesItAsOftenAsItEntersIt) {
     MakeTree();
-    const EventRecorder events(tree, {qzEVT_ENTER_WINDOW, qzEVT_LEAVE_WINDOW});
-    for (int visit = 0; visit < 2; ++visit) {
-        MoveMouse(tree, On("banana"));
-        ParkMouse();
-        Settle();
-    }
-    EXPECT_EQ(events.Types(), (EventTypes{qzEVT_ENTER_WINDOW, qzEVT_LEAVE_WINDOW,
-                                          qzEVT_ENTER_WINDOW, qzEVT_LEAVE_WINDOW}));
+    EXPECT_EQ(EnterAndLeaveTwice(tree, On("banana")),
+              (EventTypes{qzEVT_ENTER_WINDOW, qzEVT_LEAVE_WINDOW, qzEVT_ENTER_WINDOW,
+                          qzEVT_LEAVE_WINDOW}));
 }
 
 TEST_F(TreeInput, TypingFindsAnItem) {

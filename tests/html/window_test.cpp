@@ -126,14 +126,9 @@ TEST_F(HtmlWindow, FollowsLinksAndWalksItsHistory) {
 // Its idle handler stands in for the window's own, which notices the mouse leaving.
 TEST_F(HtmlWindow, TheMouseLeavesItAsOftenAsItEntersIt) {
     ASSERT_TRUE(Load("page.html", "<p>word"));
-    const EventRecorder events(viewer, {qzEVT_ENTER_WINDOW, qzEVT_LEAVE_WINDOW});
-    for (int visit = 0; visit < 2; ++visit) {
-        MoveMouse(viewer, qzPoint(10, 10));
-        ParkMouse();
-        Settle();
-    }
-    EXPECT_EQ(events.Types(), (EventTypes{qzEVT_ENTER_WINDOW, qzEVT_LEAVE_WINDOW,
-                                          qzEVT_ENTER_WINDOW, qzEVT_LEAVE_WINDOW}));
+    EXPECT_EQ(EnterAndLeaveTwice(viewer, qzPoint(10, 10)),
+              (EventTypes{qzEVT_ENTER_WINDOW, qzEVT_LEAVE_WINDOW, qzEVT_ENTER_WINDOW,
+                          qzEVT_LEAVE_WINDOW}));
 }
 
 TEST_F(HtmlWindow, FailuresChangeNothing) {
