@@ -192,8 +192,9 @@ void qzMsgCatalogFile::FillMessages(qzMessagesHash& messages, bool convertEncodi
                 continue;
         }
         // Texts are used as printf formats: a translation that asks for other arguments than
-        // its source would make the formatting read what the caller never passed.
-        if (ArgumentsOf(translation) == ArgumentsOf(entry.source))
+        // its source would make the formatting read what the caller never passed. An empty one
+        // asks for none and stands as it is.
+        if (translation.IsEmpty() || ArgumentsOf(translation) == ArgumentsOf(entry.source))
             messages[entry.source] = translation;
     }
 }

@@ -7,6 +7,7 @@
 
 #include "generic/label_ruler.h"
 #include "generic/tree_item.h"
+#include "windowing/window_watch.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -42,8 +43,12 @@ void qzGenericTreeCtrl::MarkDirty() {
     m_isLaidOut = false;
 }
 
+// In place of the window's own idle handling, so the mouse leaving is noticed here.
 void qzGenericTreeCtrl::OnIdle(qzIdleEvent&) {
-    UpdateIfDirty();
+    const qz::WindowWatch self(this);
+    NoticeMouseLeaving();
+    if (self)
+        UpdateIfDirty();
 }
 
 void qzGenericTreeCtrl::UpdateIfDirty() {

@@ -49,8 +49,11 @@ void qzHtmlWindow::OnLinkClicked(const qzHtmlLinkInfo& link) {
 
 void qzHtmlWindow::OnCellMouseHover(qzHtmlCell*, int, int) {}
 
+// In place of the window's own idle handling, so the mouse leaving is noticed here.
 void qzHtmlWindow::OnIdle(qzIdleEvent&) {
-    if (m_root && std::exchange(m_mouseMoved, false))
+    const qz::WindowWatch self(this);
+    NoticeMouseLeaving();
+    if (self && m_root && std::exchange(m_mouseMoved, false))
         FollowMouse();
 }
 

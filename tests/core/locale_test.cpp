@@ -128,6 +128,21 @@ TEST_F(Locale, ATranslationMustAskForTheArgumentsOfItsSource) {
     EXPECT_NE(qzTranslate(number), number); // a translation that asks for the same is kept
 }
 
+TEST_F(Locale, AnEmptyTranslationStandsWhateverItsSourceAsksFor) {
+    // msgfmt leaves untranslated entries out, so the translations are emptied afterwards.
+    std::string bytes = Compile("msgid \"Open\"\nmsgstr \"@\"\n\n"
+                                "msgid \"%d of %s\"\nmsgstr \"#\"\n");
+    for (const char mark : {'@', '#'})
+        bytes[bytes.find(mark)] = '\0';
+    m_folder.Write("qzstd.mo", bytes);
+    for (const bool convert : {false, true}) {
+        qzLocale locale;
+        ASSERT_TRUE(locale.Init("German", "de", "C", true, convert));
+        EXPECT_STREQ(qzTranslate("Open"), "");
+        EXPECT_STREQ(qzTranslate("%d of %s"), "");
+    }
+}
+
 TEST_F(Locale, DamagedCataloguesAreRefused) {
     const std::string good = Compile(kMessages);
     const auto patched = [&](size_t offset) {

@@ -27,6 +27,14 @@ TEST_F(TreeInput, KeysWalkAndFoldTheTree) {
     EXPECT_EQ(Selected(), "root");
 }
 
+// Its idle handler stands in for the window's own, which notices the mouse leaving.
+TEST_F(TreeInput, TheMouseLeavesItAsOftenAsItEntersIt) {
+    MakeTree();
+    EXPECT_EQ(EnterAndLeaveTwice(tree, On("banana")),
+              (EventTypes{qzEVT_ENTER_WINDOW, qzEVT_LEAVE_WINDOW, qzEVT_ENTER_WINDOW,
+                          qzEVT_LEAVE_WINDOW}));
+}
+
 TEST_F(TreeInput, TypingFindsAnItem) {
     MakeTree();
     // Sent with no message loop in between, in which the prefix could run out on a busy machine.

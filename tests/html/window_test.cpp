@@ -123,6 +123,14 @@ TEST_F(HtmlWindow, FollowsLinksAndWalksItsHistory) {
     EXPECT_EQ(log.Text(), "");
 }
 
+// Its idle handler stands in for the window's own, which notices the mouse leaving.
+TEST_F(HtmlWindow, TheMouseLeavesItAsOftenAsItEntersIt) {
+    ASSERT_TRUE(Load("page.html", "<p>word"));
+    EXPECT_EQ(EnterAndLeaveTwice(viewer, qzPoint(10, 10)),
+              (EventTypes{qzEVT_ENTER_WINDOW, qzEVT_LEAVE_WINDOW, qzEVT_ENTER_WINDOW,
+                          qzEVT_LEAVE_WINDOW}));
+}
+
 TEST_F(HtmlWindow, FailuresChangeNothing) {
     ASSERT_TRUE(Load("a.htm", "one") && Load("b.htm", "two") && Load("c.htm", "three"));
     ASSERT_TRUE(viewer->HistoryBack());

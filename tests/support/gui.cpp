@@ -41,6 +41,16 @@ DWORD NativeExStyle(const qzWindow* window) {
     return ::GetWindowLongA(window->GetHWND(), GWL_EXSTYLE);
 }
 
+EventTypes EnterAndLeaveTwice(qzWindow* window, const qzPoint& point) {
+    const EventRecorder events(window, {qzEVT_ENTER_WINDOW, qzEVT_LEAVE_WINDOW});
+    for (int visit = 0; visit < 2; ++visit) {
+        MoveMouse(window, point);
+        ParkMouse();
+        Settle();
+    }
+    return events.Types();
+}
+
 GuiTest::GuiTest() {
     ParkMouse();
 }

@@ -26,6 +26,10 @@ qzRect NativeRect(const qzWindow* window);
 DWORD NativeStyle(const qzWindow* window);
 DWORD NativeExStyle(const qzWindow* window);
 
+/// The enter and leave events that the window sends while the mouse comes to `point` in it and
+/// goes away again, twice, with idle time after each going.
+EventTypes EnterAndLeaveTwice(qzWindow* window, const qzPoint& point);
+
 /// Deletes the top-level windows that a test leaves behind.
 class GuiTest : public testing::Test {
 protected:

@@ -130,14 +130,9 @@ TEST_F(Frame, IdleTimeAsksTheFocusedWindowAboutEveryItem) {
 TEST_F(Frame, TheMouseLeavesAFrameAsOftenAsItEntersIt) {
     const OnEvent<qzUpdateUIEvent> disableAll(frame, qzEVT_UPDATE_UI,
                                               [](qzUpdateUIEvent& event) { event.Enable(false); });
-    const EventRecorder events(frame, {qzEVT_ENTER_WINDOW, qzEVT_LEAVE_WINDOW});
-    for (int visit = 0; visit < 2; ++visit) {
-        MoveMouse(frame, qzPoint(10, 10));
-        ParkMouse();
-        Settle();
-    }
-    EXPECT_EQ(events.Types(), (EventTypes{qzEVT_ENTER_WINDOW, qzEVT_LEAVE_WINDOW,
-                                          qzEVT_ENTER_WINDOW, qzEVT_LEAVE_WINDOW}));
+    EXPECT_EQ(EnterAndLeaveTwice(frame, qzPoint(10, 10)),
+              (EventTypes{qzEVT_ENTER_WINDOW, qzEVT_LEAVE_WINDOW, qzEVT_ENTER_WINDOW,
+                          qzEVT_LEAVE_WINDOW}));
     // The menu items are asked about, but not the frame itself.
     EXPECT_TRUE(::GetMenuState(::GetMenu(frame->GetHWND()), kPlain, MF_BYCOMMAND) & MF_GRAYED);
     EXPECT_TRUE(frame->IsEnabled());
