@@ -106,17 +106,36 @@ void qzTreeLayout::DoLayout(qzDC& dc, long topId) {
     CalcLayout(m_topNode, 0, dc);
 }
 
+// Depth first, with a stack of our own, so that a deep tree cannot exhaust the thread's.
 void qzTreeLayout::CalcLayout(long id, int level, qzDC& dc) {
-    const std::vector<long> children = ChildrenOf(*this, id);
-    PlaceInLevel(id, level, dc);
-    for (const long child : children)
-        CalcLayout(child, level + 1, dc);
+    struct Pending {
+        long id;
+        int level;
+        std::vector<long> children;
+        size_t next = 0;
+    };
+    std::vector<Pending> path;
+    const auto enter = [&](long node, int depth) {
+        path.push_back({node, depth, ChildrenOf(*this, node)});
+        PlaceInLevel(node, depth, dc);
+    };
 
-    ActivateNode(id, true);
-    if (children.empty())
-        PlaceLeaf(id, dc);
-    else
-        CentreOnChildren(id, children);
+    enter(id, level);
+    while (!path.empty()) {
+        Pending& top = path.back();
+        if (top.next < top.children.size()) {
+            const long child = top.children[top.next++];
+            enter(child, top.level + 1);
+            continue;
+        }
+
+        ActivateNode(top.id, true);
+        if (top.children.empty())
+            PlaceLeaf(top.id, dc);
+        else
+            CentreOnChildren(top.id, top.children);
+        path.pop_back();
+    }
 }
 
 void qzTreeLayout::PlaceInLevel(long id, int level, qzDC& dc) {

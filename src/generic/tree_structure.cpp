@@ -11,6 +11,22 @@ namespace {
 
 bool g_isSorting = false;
 
+/// A stable merge sort that keeps to its range and loses no element even when `before` answers
+/// inconsistently, as an application's comparison of changing data may.
+template <typename T, typename Before>
+void SortWithin(std::vector<T>& items, Before before) {
+    std::vector<T> merged(items.size());
+    for (size_t run = 1; run < items.size(); run *= 2) {
+        for (size_t low = 0; low < items.size(); low += 2 * run) {
+            const size_t middle = std::min(low + run, items.size());
+            const size_t high = std::min(low + 2 * run, items.size());
+            std::merge(items.begin() + low, items.begin() + middle, items.begin() + middle,
+                       items.begin() + high, merged.begin() + low, before);
+        }
+        items.swap(merged);
+    }
+}
+
 } // namespace
 
 qzTreeItemId qzGenericTreeCtrl::AddRoot(const qzString& text, int image, int selectedImage,
@@ -290,7 +306,7 @@ void qzGenericTreeCtrl::SortChildren(const qzTreeItemId& id) {
     const Guard guard(this);
     const Items before = item->GetChildren();
     Items sorted = before;
-    std::stable_sort(sorted.begin(), sorted.end(), [&](Item* first, Item* second) {
+    SortWithin(sorted, [&](Item* first, Item* second) {
         return guard && OnCompareItems(first->GetId(), second->GetId()) < 0;
     });
     if (guard && item->GetChildren() == before) {

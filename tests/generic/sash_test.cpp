@@ -95,6 +95,25 @@ TEST_F(Sash, EveryChildIsAskedWhetherItTakesPartEvenBesideAMainWindow) {
     EXPECT_EQ(main->passes, std::vector{qzLAYOUT_QUERY_ONLY});
 }
 
+/// A docked window that an application puts back to the defaults, as a derived class may.
+struct Redocked : qzSashLayoutWindow {
+    explicit Redocked(qzWindow* parent) : qzSashLayoutWindow(parent) {}
+    using qzSashLayoutWindow::Init;
+};
+
+TEST_F(Sash, InitDocksAtTheTopAgain) {
+    auto* window = new Redocked(panel);
+    window->SetAlignment(qzLAYOUT_LEFT);
+    window->SetOrientation(qzLAYOUT_VERTICAL);
+    window->SetDefaultSize(qzSize(40, 25));
+    window->Init();
+    auto* main = new qzWindow(panel, qzID_ANY);
+    EXPECT_TRUE(qzLayoutAlgorithm().LayoutWindow(panel, main));
+    const qzSize client = panel->GetClientSize();
+    EXPECT_EQ(NativeRect(window), qzRect(0, 0, client.width, 25));
+    EXPECT_EQ(NativeRect(main), qzRect(0, 25, client.width, client.height - 25));
+}
+
 TEST_F(Sash, TheMdiClientGetsWhatIsLeft) {
     auto* mdi = new qzMDIParentFrame(nullptr, qzID_ANY, "MDI", qzPoint(), qzSize(300, 200));
     Dock(mdi, qzLAYOUT_LEFT, 60);

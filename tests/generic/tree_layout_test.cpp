@@ -56,4 +56,39 @@ TEST_F(TreeLayout, MissingNodesAreRefusedOrIgnored) {
     EXPECT_FALSE(store.NodeActive(0));
 }
 
+/// A chain of nodes, each the only child of the one before, that answers in constant time.
+class Chain : public qzTreeLayout {
+public:
+    explicit Chain(long length) : m_x(length), m_y(length), m_active(length) {}
+
+    void GetChildren(long id, qzList& list) override {
+        if (id + 1 < static_cast<long>(m_x.size()))
+            list.Append(reinterpret_cast<qzObject*>(static_cast<qzIntPtr>(id + 1)));
+    }
+    long GetNextNode(long id) override {
+        return id + 1 < static_cast<long>(m_x.size()) ? id + 1 : -1;
+    }
+    long GetNodeParent(long id) override { return id - 1; }
+    long GetNodeX(long id) override { return m_x[id]; }
+    long GetNodeY(long id) override { return m_y[id]; }
+    void SetNodeX(long id, long x) override { m_x[id] = x; }
+    void SetNodeY(long id, long y) override { m_y[id] = y; }
+    void ActivateNode(long id, bool active) override { m_active[id] = active; }
+    bool NodeActive(long id) override { return m_active[id]; }
+    void GetNodeSize(long, long* width, long* height, qzDC&) override { *width = *height = 1; }
+
+private:
+    std::vector<long> m_x, m_y;
+    std::vector<bool> m_active;
+};
+
+TEST_F(TreeLayout, DepthIsNotLimitedByTheStack) {
+    constexpr long kLength = 300000;
+    Chain chain(kLength);
+    chain.DoLayout(dc);
+    EXPECT_TRUE(chain.NodeActive(0));
+    EXPECT_EQ(chain.GetNodeX(kLength - 1), 5 + (kLength - 1) * 17);
+    EXPECT_EQ(chain.GetNodeY(0), 5);
+}
+
 } // namespace

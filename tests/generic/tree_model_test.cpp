@@ -313,4 +313,30 @@ TEST_F(TreeLook, WholeRowHighlightSpansTheView) {
     EXPECT_EQ(highlight, qzRect(1, row.y + 1, tree->GetClientSize().width - 2, row.height - 2));
 }
 
+/// Answers at random, as a comparison over data that changes while it runs may.
+class FickleTree : public qzGenericTreeCtrl {
+public:
+    using qzGenericTreeCtrl::qzGenericTreeCtrl;
+    int OnCompareItems(const qzTreeItemId&, const qzTreeItemId&) override {
+        return static_cast<int>(random() % 3) - 1;
+    }
+    std::mt19937 random{7};
+};
+
+TEST_F(TreeModel, SortingKeepsEveryChildWhenTheComparisonContradictsItself) {
+    auto* fickle = new FickleTree(panel, qzID_ANY);
+    const qzTreeItemId root = fickle->AddRoot("root");
+    std::vector<qzTreeItemId> children;
+    for (int i = 0; i < 40; ++i)
+        children.push_back(fickle->AppendItem(root, "x"));
+    for (int round = 0; round < 200; ++round)
+        fickle->SortChildren(root);
+    std::vector<qzTreeItemId> after;
+    qzIntPtr cookie = 0;
+    for (qzTreeItemId child = fickle->GetFirstChild(root, cookie); child;
+         child = fickle->GetNextChild(root, cookie))
+        after.push_back(child);
+    EXPECT_TRUE(std::is_permutation(after.begin(), after.end(), children.begin(), children.end()));
+}
+
 } // namespace
