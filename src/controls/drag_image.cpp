@@ -7,6 +7,7 @@
 #include <qz/controls/list_ctrl.h>
 #include <qz/core/log.h>
 #include <qz/core/translate.h>
+#include <qz/graphics/display.h>
 
 QZ_DYNAMIC_CLASS(qzDragImage, qzObject)
 
@@ -23,8 +24,11 @@ UINT ColourFlagOf(int depth) {
 }
 
 HIMAGELIST CreateListFor(const qzGDIImage& image) {
-    return ImageList_Create(image.GetWidth(), image.GetHeight(),
-                            ColourFlagOf(image.GetDepth()) | ILC_MASK, 1, 1);
+    // Icons record no depth; their pictures are made for the screen, and sixteen colours would
+    // spoil them.
+    const int depth = image.GetDepth() > 0 ? image.GetDepth() : qzDisplayDepth();
+    return ImageList_Create(image.GetWidth(), image.GetHeight(), ColourFlagOf(depth) | ILC_MASK, 1,
+                            1);
 }
 
 /// Where the client area begins in the window.

@@ -91,3 +91,24 @@ TEST_F(DragImage, CreationFailsIfTheControlMakesNoPicture) {
     EXPECT_FALSE(image.BeginDrag(qzPoint(), panel));
     EXPECT_TRUE(image.Create(qzString("text")));
 }
+
+TEST_F(DragImage, AnIconKeepsItsColours) {
+    // A colour that sixteen colours cannot hold. The picture may be blended with what lies under
+    // it, so the icon is held against the bitmap it was made from.
+    qzImage picture(20, 20);
+    for (int i = 0; i < 20 * 20; ++i)
+        picture.SetRGB(i % 20, i / 20, 200, 100, 50);
+    const auto shownColour = [this](qzDragImage& image) {
+        image.BeginDrag(qzPoint(0, 0), panel);
+        image.Move(qzPoint(30, 30));
+        image.Show();
+        const COLORREF colour = WindowPixels(panel).At(40, 40);
+        image.Hide();
+        image.EndDrag();
+        return colour;
+    };
+    qzDragImage fromBitmap, fromIcon;
+    ASSERT_TRUE(fromBitmap.Create(qzBitmap(picture)));
+    ASSERT_TRUE(fromIcon.Create(qzIcon(qzBitmap(picture))));
+    EXPECT_EQ(shownColour(fromIcon), shownColour(fromBitmap));
+}
