@@ -131,14 +131,18 @@ void qzFileSystem::ChangePathTo(const qzString& location, bool isDirectory) {
 
 qzFSFile* qzFileSystem::OpenFile(const qzString& location) {
     const qzString cleaned = CleanLocation(location);
+    const qzString link = WithSlashes(location);
     m_lastOpened.Clear();
-    if (m_path.IsEmpty() || StandsAlone(cleaned))
+    if (m_path.IsEmpty())
         return OpenWithAnyHandler(cleaned);
     // A link on a page from a host means a place on that host and nothing else: pasting the two
     // together would turn "/x" into "host/dir//x" and leave "../" to the server, and trying the
-    // link on its own would open a local file that the page never named.
-    if (NamesAHost(m_base.View()))
-        return OpenWithAnyHandler(ResolveOnHost(m_base.View(), WithSlashes(location).View()));
+    // link on its own would open a local file that the page never named. Only a scheme takes a
+    // link elsewhere; a colon in its query ("x.htm?at=12:30") does not.
+    if (NamesAHost(m_base.View()) && !NamesAScheme(link.View()))
+        return OpenWithAnyHandler(ResolveOnHost(m_base.View(), link.View()));
+    if (StandsAlone(cleaned))
+        return OpenWithAnyHandler(cleaned);
     qzFSFile* const file = OpenWithAnyHandler(m_path + cleaned);
     return file ? file : OpenWithAnyHandler(cleaned);
 }

@@ -202,6 +202,10 @@ bool qz::NamesAHost(std::string_view location) {
     return link.scheme && *link.scheme != "file" && link.authority;
 }
 
+bool qz::NamesAScheme(std::string_view reference) {
+    return Parse(reference).scheme.has_value();
+}
+
 qzString qz::ResolveOnHost(std::string_view base, std::string_view reference) {
     const size_t start = FindLastLink(base);
     const std::string_view left = base.substr(0, start);

@@ -15,6 +15,10 @@ qzString DirectoryOfLocation(const qzString& location);
 /// counts, since local files keep their own rules.
 bool NamesAHost(std::string_view location);
 
+/// Whether a link begins with a scheme, as "ftp:" or "c:" do; a colon after the first "/", "?" or
+/// "#" is part of the path, the query or the fragment.
+bool NamesAScheme(std::string_view reference);
+
 /// The reference resolved against the location of a document on a host, as on the web: a path
 /// from the root stays on the host, and "." and ".." steps are taken out of the path.
 qzString ResolveOnHost(std::string_view base, std::string_view reference);

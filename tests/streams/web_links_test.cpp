@@ -99,6 +99,9 @@ TEST_F(WebLinks, StayOnTheHostAndItsPortWhateverTheyClimb) {
         {"sub/../../../z", "test://h:81/z"},
         {"pages.zip#zip:a.htm", "test://h:81/dir/pages.zip#zip:a.htm"},
         {"memory:logo.png", "memory:logo.png"},
+        // A colon after a slash, a question mark or a "#" names no scheme.
+        {"x.htm?at=12:30", "test://h:81/dir/x.htm?at=12:30"},
+        {"./a:b", "test://h:81/dir/a:b"},
     };
     fs.ChangePathTo("test://h:81/dir", true);
     for (const Link& link : links)
