@@ -7,9 +7,6 @@
 
 namespace {
 
-/// An unclosed TITLE takes the rest of the page, but no more of it than this.
-constexpr int kLongestUnclosedTitle = 4096;
-
 /// Ends a printed page. It sits alone in a container without height.
 class qzHtmlPageBreakCell : public qzHtmlCell {
 public:
@@ -116,9 +113,11 @@ public:
 
     bool HandleTag(const qzHtmlTag& tag) override {
         if (qzHtmlWindow* window = m_winParser->GetWindow()) {
+            // An unclosed TITLE takes the rest of the page.
             const int begin = tag.GetBeginPos();
-            const int length = tag.HasEnding() ? tag.GetEndPos1() - begin : kLongestUnclosedTitle;
-            window->OnSetTitle(m_winParser->GetSource().Mid(begin, length));
+            const qzString& source = m_winParser->GetSource();
+            window->OnSetTitle(tag.HasEnding() ? source.Mid(begin, tag.GetEndPos1() - begin)
+                                               : source.Mid(begin));
         }
         return true;
     }

@@ -24,6 +24,8 @@ public:
     std::vector<Word> words;
     /// Rectangles, ellipses and bitmaps, as "kind x,y wxh".
     std::string shapes;
+    /// The colour of the pen that outlined each ellipse.
+    std::vector<qzColour> ellipsePens;
 
     qzCoord GetCharHeight() const override { return 20; }
 
@@ -62,6 +64,7 @@ protected:
     }
     void DoDrawEllipse(qzCoord x, qzCoord y, qzCoord width, qzCoord height) override {
         Note("dot", x, y, width, height);
+        ellipsePens.push_back(GetPen().GetColour());
     }
     void DoDrawBitmap(const qzBitmap& bitmap, qzCoord x, qzCoord y, bool) override {
         Note("picture", x, y, bitmap.GetWidth(), bitmap.GetHeight());

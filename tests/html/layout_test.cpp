@@ -67,6 +67,14 @@ TEST(HtmlLayout, Lists) {
     });
 }
 
+TEST(HtmlLayout, BulletsAreOutlinedInTheirOwnColourWhateverWasDrawnBefore) {
+    FixedPage page("<font color=red><ul><li>a</ul></font>");
+    page.dc.SetPen(qzPen(qzColour(0, 0, 255)));
+    page.Draw();
+    ASSERT_EQ(page.dc.ellipsePens.size(), 1u);
+    EXPECT_EQ(page.dc.ellipsePens[0], qzColour(255, 0, 0));
+}
+
 TEST(HtmlLayout, RulesAndPreformattedText) {
     CheckLayouts({
         {"<hr>a", 100, "a@0,41", "frame 0,20 100x1"},

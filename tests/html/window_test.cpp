@@ -241,6 +241,14 @@ TEST_F(HtmlWindow, OtherFilesGoThroughTheirFilters) {
     EXPECT_EQ(WindowPixels(viewer).Count(kRed), 4);
 }
 
+TEST_F(HtmlWindow, TakesTheTitleAsWrittenAndAnUnclosedOneToTheEnd) {
+    viewer->SetPage("<title>a &amp; <b>b</b></title>c");
+    EXPECT_EQ(viewer->GetOpenedPageTitle(), "a &amp; <b>b</b>");
+    const std::string rest = " &lt;" + Repeated("<p>more", 1000);
+    viewer->SetPage(("<title>" + rest).c_str());
+    EXPECT_EQ(viewer->GetOpenedPageTitle(), rest.c_str());
+}
+
 TEST_F(HtmlWindow, UTF8FilesShowInTheCodePageHoweverTheySayIt) {
     const std::string mark = "\xEF\xBB\xBF";
     const std::string creme = "Cr\xC3\xA8me";
