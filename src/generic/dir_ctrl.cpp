@@ -418,7 +418,8 @@ const char* qzGenericDirCtrl::Rename(const qzTreeItemId& item, const qzString& n
     const qzString newPath = qzPathOnly(oldPath) + '\\' + name;
     if (newPath == oldPath)
         return nullptr;
-    if (qzFileExists(newPath))
+    // Names are found without regard to case: a new case of the same name is that entry itself.
+    if (!newPath.IsSameAs(oldPath, false) && qzFileExists(newPath))
         return qzTranslate("File name exists already.");
 
     // Within one directory, renaming is a single move. qzRenameFile() would go on to try a copy,

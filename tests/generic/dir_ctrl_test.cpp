@@ -126,6 +126,31 @@ TEST_F(DirCtrl, BadNamesAreRefusedWithNothingLost) {
     }
 }
 
+TEST_F(DirCtrl, ANewCaseOfTheSameNameIsARename) {
+    Make(qzDIRCTRL_RENAMING);
+    control->ExpandPath(PathOf("b.txt"));
+    bool renamed = false;
+    bool answered = false;
+    HWND refusal = nullptr;
+    {
+        // Answers a refusal if one opens, and otherwise ends once the edit is over.
+        const When watch([&] { return FindOpenDialog() || renamed; },
+                         [&] {
+                             refusal = FindOpenDialog();
+                             if (refusal)
+                                 PostButtonPress(refusal, IDOK);
+                             answered = true;
+                         });
+        Rename("B.txt");
+        renamed = true;
+        ASSERT_TRUE(WaitUntil([&] { return answered; }));
+    }
+    EXPECT_EQ(refusal, nullptr);
+    EXPECT_EQ(tree->GetItemText(tree->GetSelection()), "B.txt");
+    EXPECT_EQ(control->GetPath(), PathOf("B.txt"));
+    EXPECT_EQ(folder.Read("B.txt"), "b.txt");
+}
+
 TEST_F(DirCtrl, AFileInUseIsNotCopiedInPlaceOfBeingRenamed) {
     Make(qzDIRCTRL_RENAMING);
     control->ExpandPath(PathOf("b.txt"));
