@@ -163,6 +163,15 @@ TEST(Blit, ScratchObjectsAreUsedAgain) {
     EXPECT_EQ(::GetObjectType(cached), 0u);
 }
 
+TEST(Blit, DrawsABitmapThatAContextHolds) {
+    Surface source(6, 4, kRed);
+    Surface target;
+    target.dc.DrawBitmap(source.bitmap, 3, 2);
+    EXPECT_EQ(target.InkedArea(), qzRect(3, 2, 6, 4));
+    EXPECT_EQ(target.At(3, 2), kRed);
+    EXPECT_EQ(::GetCurrentObject(source.Native(), OBJ_BITMAP), source.bitmap.GetHBITMAP());
+}
+
 TEST(BufferedDC, CopiesOnceAtTheEnd) {
     Surface target;
     target.dc.SetDeviceOrigin(4, 2);
