@@ -189,6 +189,12 @@ TEST(BufferedDC, CopiesOnceAtTheEnd) {
     }
     EXPECT_EQ(target.InkedArea(), qzRect(4, 2, 30, 20));
     EXPECT_EQ(target.At(4, 2), kRed);
+
+    // A buffer that another context holds is refused, and nothing is copied.
+    Surface other;
+    Surface held(10, 8, kRed);
+    { const qzBufferedDC refused(&other.dc, held.bitmap); }
+    EXPECT_EQ(other.InkedArea(), qzRect());
 }
 
 } // namespace
