@@ -211,6 +211,7 @@ qzBitmap qzBitmap::GetSubBitmap(const qzRect& rect) const {
     const bool isMono = DescribeBitmap(GetHBITMAP()).bmBitsPixel == 1;
     qzBitmap part(rect.width, rect.height, isMono ? 1 : -1);
     part.SetDepth(GetDepth());
+    const LentBitmap lent(*this);
     BlitBitmap(part.GetHBITMAP(), GetHBITMAP(), rect);
     if (const qzMask* mask = GetMask())
         part.SetMask(new qzMask(CopyToMono(mask->GetMaskBitmap(), rect).Release()));

@@ -17,6 +17,8 @@ void qzBufferedDC::Init(qzDC* target, const qzSize& area) {
 }
 
 void qzBufferedDC::UnMask() {
-    if (qzDC* target = std::exchange(m_target, nullptr))
+    // A buffer that a context refused (one held elsewhere) holds none of the drawing.
+    qzDC* target = std::exchange(m_target, nullptr);
+    if (target && GetSelectedBitmap() == m_buffer)
         target->Blit(0, 0, m_buffer.GetWidth(), m_buffer.GetHeight(), this, 0, 0);
 }

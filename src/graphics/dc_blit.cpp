@@ -89,7 +89,8 @@ HBITMAP MaskOf(const qzBitmap& bitmap) {
 class BitmapSource {
 public:
     BitmapSource(const qzDC& target, const qzBitmap& bitmap)
-        : m_dc(::CreateCompatibleDC(target.GetHDC())), m_selected(m_dc, bitmap.GetHBITMAP()) {
+        : m_lent(bitmap), m_dc(::CreateCompatibleDC(target.GetHDC())),
+          m_selected(m_dc, bitmap.GetHBITMAP()) {
         const qzPalette* palette = bitmap.GetPalette();
         if (palette && palette->Ok() && target.GetDepth() <= qz::kMaxPaletteDepth) {
             m_oldPalette = ::SelectPalette(m_dc, palette->GetHPALETTE(), FALSE);
@@ -104,6 +105,7 @@ public:
     operator HDC() const { return m_dc; }
 
 private:
+    const qz::LentBitmap m_lent;
     qz::UniqueDC m_dc;
     qz::ScopedSelect m_selected;
     HPALETTE m_oldPalette = nullptr;

@@ -81,6 +81,7 @@ void qzIcon::CreateIconFromXpm(const char* const* data) {
 }
 
 void qzIcon::CopyFromBitmap(const qzBitmap& bitmap) {
+    const LentBitmap lent(bitmap);
     qzMask lightGrey;
     if (!bitmap.GetMask() && !lightGrey.Create(bitmap, qzColour::FromRGB(kLightGrey)))
         return;

@@ -34,6 +34,7 @@ bool qzMask::Create(const qzBitmap& bitmap) {
     if (!bitmap.Ok() || bitmap.GetDepth() != 1)
         return false;
     SetMaskBitmap(CreateMonoBitmap(bitmap.GetWidth(), bitmap.GetHeight()).Release());
+    const LentBitmap lent(bitmap);
     return BlitBitmap(m_maskBitmap, bitmap.GetHBITMAP(), {{}, bitmap.GetSize()});
 }
 
@@ -41,6 +42,7 @@ bool qzMask::Create(const qzBitmap& bitmap, const qzColour& colour) {
     if (!bitmap.Ok())
         return false;
     SetMaskBitmap(CreateMonoBitmap(bitmap.GetWidth(), bitmap.GetHeight()).Release());
+    const LentBitmap lent(bitmap);
     return BlitBitmap(m_maskBitmap, bitmap.GetHBITMAP(), {{}, bitmap.GetSize()}, NOTSRCCOPY,
                       PALETTERGB(colour.Red(), colour.Green(), colour.Blue()));
 }

@@ -1,6 +1,7 @@
 #include "graphics/native_bitmap.h"
 
 #include <qz/graphics/bitmap.h>
+#include <qz/graphics/dc.h>
 
 #include "images/dib_format.h"
 
@@ -50,6 +51,24 @@ bool BlitBitmap(HBITMAP target, HBITMAP source, const qzRect& area, DWORD operat
     ::SetBkColor(from, background);
     return selectedSource && selectedTarget &&
            ::BitBlt(to, 0, 0, area.width, area.height, from, area.x, area.y, operation);
+}
+
+LentBitmap::LentBitmap(const qzBitmap& bitmap) {
+    const qzDC* holder = bitmap.GetSelectedInto();
+    const HDC dc = holder ? holder->GetHDC() : nullptr;
+    // A lender further up the stack may have taken it out already.
+    if (!dc || ::GetCurrentObject(dc, OBJ_BITMAP) != bitmap.GetHBITMAP())
+        return;
+    m_standIn = CreateMonoBitmap(1, 1);
+    if (m_standIn && ::SelectObject(dc, m_standIn)) {
+        m_holder = dc;
+        m_bitmap = bitmap.GetHBITMAP();
+    }
+}
+
+LentBitmap::~LentBitmap() {
+    if (m_holder)
+        ::SelectObject(m_holder, m_bitmap);
 }
 
 UniqueBitmap CopyToMono(HBITMAP source, const qzRect& area, DWORD operation, COLORREF background) {

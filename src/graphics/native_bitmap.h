@@ -30,6 +30,22 @@ UniqueBitmap CreateMonoBitmap(int width, int height, const void* bits = nullptr)
 bool BlitBitmap(HBITMAP target, HBITMAP source, const qzRect& area, DWORD operation = SRCCOPY,
                 COLORREF background = RGB(255, 255, 255));
 
+/// Takes `bitmap` out of the memory context that holds it for as long as it lives, and puts it
+/// back, so that the handle can be selected elsewhere: Windows selects a bitmap into one context
+/// at a time. The holder keeps drawing nothing meanwhile.
+class LentBitmap {
+public:
+    explicit LentBitmap(const qzBitmap& bitmap);
+    LentBitmap(const LentBitmap&) = delete;
+    LentBitmap& operator=(const LentBitmap&) = delete;
+    ~LentBitmap();
+
+private:
+    HDC m_holder = nullptr;
+    HBITMAP m_bitmap = nullptr;
+    UniqueBitmap m_standIn;
+};
+
 /// The same into a new monochrome bitmap.
 UniqueBitmap CopyToMono(HBITMAP source, const qzRect& area, DWORD operation = SRCCOPY,
                         COLORREF background = RGB(255, 255, 255));

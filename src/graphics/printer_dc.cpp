@@ -1,7 +1,6 @@
 #include <qz/graphics/printer_dc.h>
 
 #include <qz/dialogs/print_data.h>
-#include <qz/graphics/memory_dc.h>
 
 #include "core/checked_size.h"
 #include "graphics/native_bitmap.h"
@@ -82,6 +81,15 @@ void PrintRuns(HDC printer, const qzPoint& at, HDC source, const qzRect& area) {
             FillRun(printer, at.x + start, at.y + y, end - start, colour);
         }
     }
+}
+
+/// Pixel by pixel, for printers that take no bitmaps and for masked pictures.
+void PrintPixels(HDC printer, const qzPoint& at, HDC source, const qzMask* mask,
+                 const qzRect& area) {
+    if (mask && mask->GetMaskBitmap())
+        PrintOpaquePixels(printer, at, source, mask->GetMaskBitmap(), area);
+    else
+        PrintRuns(printer, at, source, area);
 }
 
 } // namespace
@@ -170,9 +178,12 @@ void qzPrinterDC::DoDrawBitmap(const qzBitmap& bitmap, qzCoord x, qzCoord y, boo
         PrintAsDib(m_hDC, qzPoint(x, y), bitmap, qzRect(qzPoint(), bitmap.GetSize()));
         return;
     }
-    qzMemoryDC source;
-    source.SelectObject(bitmap);
-    DoBlit(x, y, bitmap.GetWidth(), bitmap.GetHeight(), &source, 0, 0, qzCOPY, useMask, -1, -1);
+    // Read through a context of its own, even while a memory context holds the bitmap.
+    const qz::LentBitmap lent(bitmap);
+    const qz::UniqueDC source(::CreateCompatibleDC(nullptr));
+    const qz::ScopedSelect selected(source, bitmap.GetHBITMAP());
+    PrintPixels(m_hDC, qzPoint(x, y), source, useMask ? bitmap.GetMask() : nullptr,
+                qzRect(qzPoint(), bitmap.GetSize()));
 }
 
 bool qzPrinterDC::DoBlit(qzCoord xdest, qzCoord ydest, qzCoord width, qzCoord height, qzDC* source,
@@ -184,11 +195,8 @@ bool qzPrinterDC::DoBlit(qzCoord xdest, qzCoord ydest, qzCoord width, qzCoord he
     const qzRect area(xsrc, ysrc, width, height);
     const qzBitmap& bitmap = source->GetSelectedBitmap();
     const qzMask* mask = useMask ? bitmap.GetMask() : nullptr;
-    if (mask && mask->GetMaskBitmap())
-        PrintOpaquePixels(m_hDC, at, source->GetHDC(), mask->GetMaskBitmap(), area);
-    else if (TakesDibs(m_hDC))
+    if ((!mask || !mask->GetMaskBitmap()) && TakesDibs(m_hDC))
         return PrintAsDib(m_hDC, at, bitmap, area);
-    else
-        PrintRuns(m_hDC, at, source->GetHDC(), area);
+    PrintPixels(m_hDC, at, source->GetHDC(), mask, area);
     return true;
 }

@@ -1,5 +1,6 @@
 #include <qz/graphics/bitmap.h>
 #include <qz/graphics/dib.h>
+#include <qz/graphics/icon.h>
 #include <qz/graphics/memory_dc.h>
 #include <qz/graphics/palette.h>
 #include <qz/graphics/region.h>
@@ -110,6 +111,22 @@ TEST(Bitmap, CutsOutAPartWithItsMask) {
     EXPECT_EQ(Shown(bitmap.GetSubBitmap({1, 0, 2, 2})), "GB/.K");
     EXPECT_EQ(bitmap.GetSubBitmap({1, 0, 2, 2}).GetDepth(), 8);
     EXPECT_FALSE(bitmap.GetSubBitmap({1, 0, 3, 1}).Ok());
+}
+
+TEST(Bitmap, IsCopiedWhileAContextHoldsIt) {
+    const qzBitmap bitmap(Picture("RGB/WKR"));
+    qzMemoryDC holder;
+    holder.SelectObject(bitmap);
+
+    qzBitmap whole = bitmap.GetSubBitmap({0, 0, 3, 2});
+    EXPECT_EQ(Shown(bitmap.GetSubBitmap({1, 0, 2, 2})), "GB/KR");
+    whole.SetMask(new qzMask(bitmap, *qzRED));
+    EXPECT_EQ(Shown(whole), ".GB/WK.");
+    EXPECT_EQ(Shown(qzBitmap(qzIcon(bitmap))), "RGB/WKR");
+
+    // And the context has it back.
+    EXPECT_EQ(::GetCurrentObject(holder.GetHDC(), OBJ_BITMAP), bitmap.GetHBITMAP());
+    EXPECT_EQ(::GetPixel(holder.GetHDC(), 2, 1), RGB(255, 0, 0));
 }
 
 TEST(Bitmap, IsCopiedForAContextThroughItsPalette) {

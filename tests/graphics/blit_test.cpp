@@ -163,6 +163,15 @@ TEST(Blit, ScratchObjectsAreUsedAgain) {
     EXPECT_EQ(::GetObjectType(cached), 0u);
 }
 
+TEST(Blit, DrawsABitmapThatAContextHolds) {
+    Surface source(6, 4, kRed);
+    Surface target;
+    target.dc.DrawBitmap(source.bitmap, 3, 2);
+    EXPECT_EQ(target.InkedArea(), qzRect(3, 2, 6, 4));
+    EXPECT_EQ(target.At(3, 2), kRed);
+    EXPECT_EQ(::GetCurrentObject(source.Native(), OBJ_BITMAP), source.bitmap.GetHBITMAP());
+}
+
 TEST(BufferedDC, CopiesOnceAtTheEnd) {
     Surface target;
     target.dc.SetDeviceOrigin(4, 2);
@@ -180,6 +189,12 @@ TEST(BufferedDC, CopiesOnceAtTheEnd) {
     }
     EXPECT_EQ(target.InkedArea(), qzRect(4, 2, 30, 20));
     EXPECT_EQ(target.At(4, 2), kRed);
+
+    // A buffer that another context holds is refused, and nothing is copied.
+    Surface other;
+    Surface held(10, 8, kRed);
+    { const qzBufferedDC refused(&other.dc, held.bitmap); }
+    EXPECT_EQ(other.InkedArea(), qzRect());
 }
 
 } // namespace

@@ -83,6 +83,16 @@ TEST_F(PrinterBlit, PrintsExactlyTheAskedRectangle) {
     }
 }
 
+TEST_F(PrinterBlit, PrintsABitmapThatAContextHolds) {
+    const ImportHook plainPrinter(kLibrary, "GetDeviceCaps", GetCapsWithoutDibs);
+    Surface expected;
+    expected.dc.DrawBitmap(source.bitmap, 5, 7);
+    ::PatBlt(paper.Native(), 0, 0, 64, 48, WHITENESS);
+    dc.DrawBitmap(source.bitmap, 5, 7);
+    EXPECT_TRUE(paper.Pixels() == expected.Pixels());
+    EXPECT_EQ(source.dc.GetSelectedBitmap().GetHBITMAP(), source.bitmap.GetHBITMAP());
+}
+
 TEST_F(PrinterBlit, LeavesOutMaskedPixels) {
     std::vector<DWORD> stripes(20, 0x3C3C3C3C);
     stripes[4] = 0;
