@@ -15,6 +15,7 @@
 #include <wininet.h>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <utility>
 #include <vector>
@@ -37,6 +38,10 @@ constexpr UINT kDialProgressMessage = WM_USER + 10011;
 constexpr unsigned kDefaultPollSeconds = 60;
 
 std::vector<Manager*> managers;
+
+// Counts the dials started, so that a report still queued from a cancelled dial is told apart
+// from those of the dial started after it. The service's thread reads it.
+std::atomic<unsigned> dialNumber{0};
 
 // The records of the service's first version, which every later version still takes. The
 // service reads their size member to learn which layout it was given.
@@ -131,7 +136,7 @@ bool FillParameters(FirstDialParameters& parameters, const qzString& entry, cons
 /// must not reach one started next.
 void WINAPI ReportProgress(UINT, RASCONNSTATE state, DWORD error) {
     if (const HWND window = Manager::ms_hwndRas; window && Manager::ms_dialer)
-        ::PostMessageA(window, kDialProgressMessage, state, error);
+        ::PostMessageA(window, kDialProgressMessage, MAKEWPARAM(state, dialNumber.load()), error);
 }
 
 } // namespace
@@ -147,8 +152,8 @@ DWORD WINAPI Manager::State::WatchForChanges(void* argument) {
 LRESULT CALLBACK Manager::State::WindowProc(HWND window, UINT message, WPARAM wParam,
                                             LPARAM lParam) {
     if (message == kDialProgressMessage) {
-        if (ms_dialer)
-            ms_dialer->OnDialProgress(static_cast<int>(wParam), static_cast<DWORD>(lParam));
+        if (ms_dialer && HIWORD(wParam) == LOWORD(dialNumber.load()))
+            ms_dialer->OnDialProgress(LOWORD(wParam), static_cast<DWORD>(lParam));
         return 0;
     }
     if (message != kStatusChangedMessage)
@@ -289,6 +294,7 @@ bool Manager::Dial(const qzString& isp, const qzString& user, const qzString& pa
         return false;
 
     ms_dialer = this;
+    ++dialNumber;
     void* const notifier = async ? reinterpret_cast<void*>(ReportProgress) : nullptr;
     if (const DWORD error =
             ms_pfnRasDial(nullptr, nullptr, reinterpret_cast<RASDIALPARAMSA*>(&parameters), 0,

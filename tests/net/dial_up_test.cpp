@@ -208,6 +208,15 @@ TEST_F(DialUp, EndOfACancelledDialDoesNotEndTheNext) {
     ASSERT_TRUE(manager->Dial("Home"));
     service.notifier(0, RASCS_Connected, 0);
     EXPECT_TRUE(Sees("own up;"));
+
+    // The failure was reported before the cancel, and is still queued when the next dial starts.
+    manager->HangUp();
+    ASSERT_TRUE(manager->Dial("Home"));
+    service.notifier(0, RASCS_Disconnected, ERROR_NO_CARRIER);
+    EXPECT_TRUE(manager->CancelDialing());
+    ASSERT_TRUE(manager->Dial("Home"));
+    service.notifier(0, RASCS_Connected, 0);
+    EXPECT_TRUE(Sees("own up;"));
 }
 
 TEST_F(DialUp, ChangesAreNoticedByPollingAndByNotification) {
