@@ -474,6 +474,27 @@ TEST_F(GridModel, LinesTooManyToSizeOneByOneKeepTheDefaultSize) {
     EXPECT_EQ(grid->GetColLeft(2), grid->GetColSize(0) + 40);
 }
 
+// Sizes of their own cannot be kept for that many rows: every row falls back to the default, and
+// the grid sizes rows again once it is small enough.
+TEST_F(GridModel, AnInsertionWithNoRoomForOwnSizesLeavesEveryRowAtTheDefault) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    MakeGrid(4, 3);
+    const int height = grid->GetDefaultRowSize();
+    grid->SetRowSize(1, height + 20);
+    ASSERT_TRUE(grid->ProcessTableMessage(
+        qzGridTableMessage(grid->GetTable(), qzGRID_MSG_ROWS_INSERTED, 1, kMax)));
+    ASSERT_EQ(grid->GetNumberRows(), kMax);
+    EXPECT_EQ(grid->GetRowSize(kMax - 3), height);
+
+    ASSERT_TRUE(grid->ProcessTableMessage(
+        qzGridTableMessage(grid->GetTable(), qzGRID_MSG_ROWS_DELETED, 1, kMax - 4)));
+    ASSERT_EQ(grid->GetNumberRows(), 4);
+    EXPECT_EQ(grid->GetRowSize(1), height);
+    grid->SetRowSize(2, height + 20);
+    EXPECT_EQ(grid->GetRowSize(2), height + 20);
+    EXPECT_EQ(grid->GetRowTop(3), 3 * height + 20);
+}
+
 TEST_F(GridModel, AQueuedEventKeepsItsCell) {
     MakeGrid(1, 1);
     EventRecorder events(grid, {qzEVT_GRID_EDITOR_CREATED, qzEVT_GRID_CELL_CHANGE});
