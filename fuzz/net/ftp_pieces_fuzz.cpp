@@ -9,6 +9,7 @@
 #include <qz/win32.h>
 
 #include "support/fuzz.h"
+#include "support/peer_thread.h"
 #include "support/import_hook.h"
 #include "support/loopback.h"
 
@@ -65,15 +66,10 @@ public:
                                     std::to_string(ms_dataPort & UCHAR_MAX);
         for (size_t at; (at = m_controlBytes.find(kPassiveAddress)) != std::string::npos;)
             m_controlBytes.replace(at, 1, passive);
-        m_thread = ::CreateThread(nullptr, 0, Run, this, 0, nullptr);
-        if (!m_thread)
-            std::abort();
+        m_thread.Start(Run, this);
     }
 
-    void Finish() {
-        ::WaitForSingleObject(m_thread, INFINITE);
-        ::CloseHandle(m_thread);
-    }
+    void Finish() { m_thread.Join(); }
 
 private:
     /// A PASV reply may name any port of the loopback, where other programs listen.
@@ -162,7 +158,7 @@ private:
     std::mt19937 m_random;
     std::string m_controlBytes;
     std::string m_dataBytes;
-    HANDLE m_thread = nullptr;
+    qz::fuzz::PeerThread m_thread;
 };
 
 Seeds FtpPieceSeeds() {

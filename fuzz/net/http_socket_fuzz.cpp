@@ -5,6 +5,7 @@
 #include <qz/win32.h>
 
 #include "support/fuzz.h"
+#include "support/peer_thread.h"
 #include "support/loopback.h"
 #include "support/streams.h"
 
@@ -50,15 +51,10 @@ public:
     void Serve(const std::string& response) {
         m_response = response;
         m_random.seed(static_cast<unsigned>(std::hash<std::string>()(response)));
-        m_thread = ::CreateThread(nullptr, 0, Run, this, 0, nullptr);
-        if (!m_thread)
-            std::abort();
+        m_thread.Start(Run, this);
     }
 
-    void Finish() {
-        ::WaitForSingleObject(m_thread, INFINITE);
-        ::CloseHandle(m_thread);
-    }
+    void Finish() { m_thread.Join(); }
 
     /// Whether the last connection ended in a reset.
     bool WasReset() const { return m_reset; }
@@ -108,7 +104,7 @@ private:
     unsigned short m_port;
     std::string m_response;
     std::mt19937 m_random;
-    HANDLE m_thread = nullptr;
+    qz::fuzz::PeerThread m_thread;
     bool m_reset = false;
 };
 
