@@ -67,7 +67,12 @@ bool qzButton::Create(qzWindow* parent, qzWindowID id, const qzString& label, co
     QZDWORD msStyle = MSWGetStyle(style, &exStyle);
     if (label.Find('\n') != qzNOT_FOUND)
         msStyle |= BS_MULTILINE;
-    return MSWCreateControl("BUTTON", msStyle, pos, size, label, exStyle);
+    if (!MSWCreateControl("BUTTON", msStyle, pos, size, label, exStyle))
+        return false;
+    // Colours given before there was a native button would otherwise go unseen.
+    if (m_hasBgCol || m_hasFgCol)
+        MakeOwnerDrawn();
+    return true;
 }
 
 QZDWORD qzButton::MSWGetStyle(long style, QZDWORD* exStyle) const {

@@ -126,3 +126,18 @@ TEST_F(PushButton, DrawsItselfOnceItHasColoursOfItsOwn) {
     EXPECT_EQ(pushed.At(1, 1), ::GetSysColor(COLOR_BTNSHADOW));
     EXPECT_TRUE(EqualsFullRepaint(panel));
 }
+
+TEST_F(PushButton, ColoursGivenBeforeCreationAreDrawn) {
+    for (const bool background : {false, true}) {
+        SCOPED_TRACE(background);
+        auto* button = new qzButton;
+        if (background)
+            button->SetBackgroundColour(qzColour(0, 200, 0));
+        else
+            button->SetForegroundColour(qzColour(0, 200, 0));
+        button->Create(panel, qzID_ANY, "WWW", qzPoint(150, 300));
+        EXPECT_EQ(NativeStyle(button) & BS_TYPEMASK, DWORD{BS_OWNERDRAW});
+        EXPECT_GT(WindowPixels(button).Count(RGB(0, 200, 0)), 20);
+        delete button;
+    }
+}
