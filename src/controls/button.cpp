@@ -55,7 +55,12 @@ qzButton::qzButton(qzWindow* parent, qzWindowID id, const qzString& label, const
     Create(parent, id, label, pos, size, style, validator, name);
 }
 
-qzButton::~qzButton() = default;
+qzButton::~qzButton() {
+    // Windows takes the focus away only once this object is a plain window, too late for the
+    // default button to get its look back.
+    if (m_hWnd && ::GetFocus() == m_hWnd)
+        UnsetTmpDefault();
+}
 
 bool qzButton::Create(qzWindow* parent, qzWindowID id, const qzString& label, const qzPoint& pos,
                       const qzSize& size, long style, const qzValidator& validator,

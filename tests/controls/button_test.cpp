@@ -141,3 +141,15 @@ TEST_F(PushButton, ColoursGivenBeforeCreationAreDrawn) {
         delete button;
     }
 }
+
+TEST_F(PushButton, DeletingTheFocusedButtonGivesTheDefaultItsLookBack) {
+    qzButton* real = AddButton("Real");
+    qzButton* focused = AddButton("Focused");
+    AddWindow()->SetFocus();
+    real->SetDefault();
+    focused->SetFocus();
+    ASSERT_FALSE(LooksDefault(real));
+    delete focused;
+    EXPECT_TRUE(LooksDefault(real));
+    EXPECT_EQ(panel->GetDefaultItem(), real);
+}
