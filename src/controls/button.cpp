@@ -128,12 +128,14 @@ void qzButton::SetDefaultStyle(qzButton* button, bool on) {
     }
 
     const HWND hwnd = button->GetHWND();
-    const LONG style = ::GetWindowLongA(hwnd, GWL_STYLE);
-    if (((style & BS_DEFPUSHBUTTON) != 0) == on)
-        return;
-    if (qz::IsOwnerDrawnButton(hwnd))
+    // The owner-drawn kind holds the default bit already, so the style cannot tell whether the
+    // look is shown: the button works it out each time it paints.
+    if (qz::IsOwnerDrawnButton(hwnd)) {
         button->Refresh();
-    else
+        return;
+    }
+    const LONG style = ::GetWindowLongA(hwnd, GWL_STYLE);
+    if (((style & BS_DEFPUSHBUTTON) != 0) != on)
         qz::SendTo(hwnd, BM_SETSTYLE, static_cast<DWORD>(style ^ BS_DEFPUSHBUTTON), TRUE);
 }
 
