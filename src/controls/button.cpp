@@ -55,7 +55,12 @@ qzButton::qzButton(qzWindow* parent, qzWindowID id, const qzString& label, const
     Create(parent, id, label, pos, size, style, validator, name);
 }
 
-qzButton::~qzButton() = default;
+qzButton::~qzButton() {
+    // Windows takes the focus away only once this object is a plain window, too late for the
+    // default button to get its look back.
+    if (m_hWnd && ::GetFocus() == m_hWnd)
+        UnsetTmpDefault();
+}
 
 bool qzButton::Create(qzWindow* parent, qzWindowID id, const qzString& label, const qzPoint& pos,
                       const qzSize& size, long style, const qzValidator& validator,
@@ -67,7 +72,12 @@ bool qzButton::Create(qzWindow* parent, qzWindowID id, const qzString& label, co
     QZDWORD msStyle = MSWGetStyle(style, &exStyle);
     if (label.Find('\n') != qzNOT_FOUND)
         msStyle |= BS_MULTILINE;
-    return MSWCreateControl("BUTTON", msStyle, pos, size, label, exStyle);
+    if (!MSWCreateControl("BUTTON", msStyle, pos, size, label, exStyle))
+        return false;
+    // Colours given before there was a native button would otherwise go unseen.
+    if (m_hasBgCol || m_hasFgCol)
+        MakeOwnerDrawn();
+    return true;
 }
 
 QZDWORD qzButton::MSWGetStyle(long style, QZDWORD* exStyle) const {
@@ -118,12 +128,14 @@ void qzButton::SetDefaultStyle(qzButton* button, bool on) {
     }
 
     const HWND hwnd = button->GetHWND();
-    const LONG style = ::GetWindowLongA(hwnd, GWL_STYLE);
-    if (((style & BS_DEFPUSHBUTTON) != 0) == on)
-        return;
-    if (qz::IsOwnerDrawnButton(hwnd))
+    // The owner-drawn kind holds the default bit already, so the style cannot tell whether the
+    // look is shown: the button works it out each time it paints.
+    if (qz::IsOwnerDrawnButton(hwnd)) {
         button->Refresh();
-    else
+        return;
+    }
+    const LONG style = ::GetWindowLongA(hwnd, GWL_STYLE);
+    if (((style & BS_DEFPUSHBUTTON) != 0) != on)
         qz::SendTo(hwnd, BM_SETSTYLE, static_cast<DWORD>(style ^ BS_DEFPUSHBUTTON), TRUE);
 }
 

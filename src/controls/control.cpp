@@ -67,8 +67,11 @@ void qzControlBase::InheritAttributes() {
 void qzControlBase::InheritColours() {
     if (!m_parent)
         return;
-    m_backgroundColour = m_parent->GetBackgroundColour();
-    m_foregroundColour = m_parent->GetForegroundColour();
+    // A colour that the application gave before Create() is its own choice, not a default.
+    if (!m_hasBgCol)
+        m_backgroundColour = m_parent->GetBackgroundColour();
+    if (!m_hasFgCol)
+        m_foregroundColour = m_parent->GetForegroundColour();
 }
 
 void qzControlBase::Command(qzCommandEvent& event) {

@@ -21,7 +21,8 @@ bool qzStaticBox::Create(qzWindow* parent, qzWindowID id, const qzString& label,
         !MSWCreateControl("BUTTON", BS_GROUPBOX, pos, size, label, WS_EX_TRANSPARENT))
         return false;
 
-    SetBackgroundColour(parent->GetBackgroundColour());
+    if (!m_hasBgCol)
+        SetBackgroundColour(parent->GetBackgroundColour());
     return true;
 }
 

@@ -42,8 +42,11 @@ bool qzStaticText::Create(qzWindow* parent, qzWindowID id, const qzString& label
     if (!CreateControl(parent, id, pos, size, style, qzDefaultValidator, name))
         return false;
 
-    SetBackgroundColour(parent->GetBackgroundColour());
-    SetForegroundColour(parent->GetForegroundColour());
+    // Colours that the application gave before Create() stay.
+    if (!m_hasBgCol)
+        SetBackgroundColour(parent->GetBackgroundColour());
+    if (!m_hasFgCol)
+        SetForegroundColour(parent->GetForegroundColour());
 
     DWORD exStyle = 0;
     const DWORD nativeStyle = MSWGetStyle(style, &exStyle) | MapAlignment(style);

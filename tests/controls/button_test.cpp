@@ -2,6 +2,9 @@
 
 #include <qz/controls/button.h>
 
+#include <functional>
+#include <utility>
+
 using namespace qz::test;
 
 namespace {
@@ -125,4 +128,55 @@ TEST_F(PushButton, DrawsItselfOnceItHasColoursOfItsOwn) {
     EXPECT_EQ(pushed.At(0, 0), ::GetSysColor(COLOR_3DDKSHADOW));
     EXPECT_EQ(pushed.At(1, 1), ::GetSysColor(COLOR_BTNSHADOW));
     EXPECT_TRUE(EqualsFullRepaint(panel));
+}
+
+// An owner-drawn button works its default look out while it paints, so it must be repainted
+// whenever the look moves to it or away from it.
+TEST_F(PushButton, ADrawnButtonShowsAtOnceWhetherItIsTheDefault) {
+    qzWindow* elsewhere = AddWindow();
+    qzButton* drawn = AddButton("Drawn");
+    qzButton* other = AddButton("Other");
+    drawn->SetBackgroundColour(qzColour(0, 200, 0));
+    elsewhere->SetFocus();
+    const auto corner = [&] { return WindowPixels(drawn).At(0, 0); };
+    ASSERT_EQ(corner(), ::GetSysColor(COLOR_BTNHIGHLIGHT));
+
+    const std::pair<std::function<void()>, bool> steps[] = {
+        {[&] { drawn->SetDefault(); }, true},
+        {[&] { other->SetFocus(); }, false},
+        {[&] { elsewhere->SetFocus(); }, true},
+        {[&] { other->SetDefault(); }, false},
+    };
+    for (const auto& [step, looksDefault] : steps) {
+        step();
+        EXPECT_EQ(corner(), ::GetSysColor(looksDefault ? COLOR_3DDKSHADOW : COLOR_BTNHIGHLIGHT));
+        EXPECT_TRUE(EqualsFullRepaint(panel));
+    }
+}
+
+TEST_F(PushButton, ColoursGivenBeforeCreationAreDrawn) {
+    for (const bool background : {false, true}) {
+        SCOPED_TRACE(background);
+        auto* button = new qzButton;
+        if (background)
+            button->SetBackgroundColour(qzColour(0, 200, 0));
+        else
+            button->SetForegroundColour(qzColour(0, 200, 0));
+        button->Create(panel, qzID_ANY, "WWW", qzPoint(150, 300));
+        EXPECT_EQ(NativeStyle(button) & BS_TYPEMASK, DWORD{BS_OWNERDRAW});
+        EXPECT_GT(WindowPixels(button).Count(RGB(0, 200, 0)), 20);
+        delete button;
+    }
+}
+
+TEST_F(PushButton, DeletingTheFocusedButtonGivesTheDefaultItsLookBack) {
+    qzButton* real = AddButton("Real");
+    qzButton* focused = AddButton("Focused");
+    AddWindow()->SetFocus();
+    real->SetDefault();
+    focused->SetFocus();
+    ASSERT_FALSE(LooksDefault(real));
+    delete focused;
+    EXPECT_TRUE(LooksDefault(real));
+    EXPECT_EQ(panel->GetDefaultItem(), real);
 }

@@ -220,3 +220,20 @@ TEST_F(RadioBox, StaysInPlaceBelowAClientOrigin) {
     EXPECT_EQ(box->GetPosition(), kAt);
     EXPECT_EQ(NativeRect(box), qzRect(kAt + qzPoint(0, 25), qzSize(200, 100)));
 }
+
+TEST_F(BitmapButton, KeepsTheColoursGivenBeforeItsCreation) {
+    const qzColour green(0, 200, 0), yellow(255, 255, 0);
+    panel->SetForegroundColour(qzColour(0, 0, 128));
+    auto* button = new qzBitmapButton;
+    button->SetBackgroundColour(green);
+    auto* toggle = new qzToggleButton;
+    toggle->SetForegroundColour(yellow);
+    ASSERT_TRUE(button->Create(panel, kId, MakeSquare(kRed), kAt) &&
+                toggle->Create(panel, kId, "Bold", qzPoint(100, 40)));
+
+    EXPECT_EQ(button->GetBackgroundColour(), green);
+    EXPECT_GT(WindowPixels(button).Count(RGB(0, 200, 0)), 20);
+    EXPECT_EQ(button->GetForegroundColour(), panel->GetForegroundColour());
+    EXPECT_EQ(toggle->GetForegroundColour(), yellow);
+    EXPECT_EQ(toggle->GetBackgroundColour(), panel->GetBackgroundColour());
+}

@@ -107,6 +107,25 @@ TEST_F(StaticControls, TextIsAlignedAndRepaintedInItsParentsColours) {
     }
 }
 
+TEST_F(StaticControls, KeepTheColoursGivenBeforeTheirCreation) {
+    panel->SetBackgroundColour(*qzRED);
+    auto* text = new qzStaticText;
+    text->SetBackgroundColour(*qzBLUE);
+    text->SetForegroundColour(*qzGREEN);
+    auto* box = new qzStaticBox;
+    box->SetBackgroundColour(*qzBLUE);
+    auto* picture = new qzStaticBitmap;
+    picture->SetBackgroundColour(*qzBLUE);
+    ASSERT_TRUE(text->Create(panel, qzID_ANY, "Text", qzPoint(0, 0), qzSize(100, 40)) &&
+                box->Create(panel, qzID_ANY, "Box", qzPoint(0, 50), qzSize(100, 40)) &&
+                picture->Create(panel, qzID_ANY, MakePicture(16), qzPoint(0, 100)));
+
+    EXPECT_EQ(WindowPixels(text).At(50, 35), kBlue);
+    EXPECT_EQ(text->GetForegroundColour(), *qzGREEN);
+    for (const qzWindow* control : {static_cast<qzWindow*>(box), static_cast<qzWindow*>(picture)})
+        EXPECT_EQ(control->GetBackgroundColour(), *qzBLUE);
+}
+
 TEST_F(StaticControls, ALineIsTwoPixelsThick) {
     EXPECT_EQ(qzStaticLine(panel, qzID_ANY, qzPoint(0, 0), qzSize(100, -1)).GetSize(),
               qzSize(100, 2));

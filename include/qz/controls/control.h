@@ -26,7 +26,8 @@ protected:
                        long style, const qzValidator& validator, const qzString& name);
     /// Takes over the font of the parent.
     void InheritAttributes();
-    /// Takes over the colours of the parent, which then do not count as set explicitly.
+    /// Takes over the colours of the parent that the application has not set, which then do not
+    /// count as set explicitly.
     void InheritColours();
     /// Makes the control the source of `event`, and gives the event the control's client data.
     void InitCommandEvent(qzCommandEvent& event) const;
