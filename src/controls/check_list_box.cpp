@@ -9,8 +9,11 @@
 
 QZ_DYNAMIC_CLASS(qzCheckListBox, qzListBox)
 
+// The second click of a double click toggles as well: the list box would take it for a double
+// click on its selected item, which may be another one.
 QZ_EVENT_TABLE(qzCheckListBox, qzControl, qzOn(qzEVT_KEY_DOWN, &qzCheckListBox::OnKeyDown),
-               qzOn(qzEVT_LEFT_DOWN, &qzCheckListBox::OnLeftClick))
+               qzOn(qzEVT_LEFT_DOWN, &qzCheckListBox::OnLeftClick),
+               qzOn(qzEVT_LEFT_DCLICK, &qzCheckListBox::OnLeftClick))
 
 namespace {
 

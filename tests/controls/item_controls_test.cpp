@@ -301,6 +301,11 @@ TEST_F(ItemControls, ACheckListBoxTogglesByMouseAndKeys) {
     EXPECT_TRUE(WindowPixels(list) != unchecked);
     Click(list, qzPoint(5, 100));
     EXPECT_EQ(log.Count(), 0u);
+    DoubleClick(list, PointIn(list, 1, 5));
+    const Command toggle(qzEVT_COMMAND_CHECKLISTBOX_TOGGLED, kId, 1, "");
+    EXPECT_EQ(log.Take(), (Commands{toggle, toggle}));
+    EXPECT_TRUE(list->IsChecked(1));
+    EXPECT_FALSE(list->IsSelected(1));
 
     list->Select(0);
     list->Select(1);
