@@ -321,6 +321,26 @@ TEST_F(ItemControls, ACheckListBoxTogglesByMouseAndKeys) {
     EXPECT_FALSE(list->IsChecked(3));
 }
 
+TEST_F(ItemControls, ACheckListBoxKeyActsOnTheSelectedItemsWhateverTheHandlersDelete) {
+    auto* list = Make<qzCheckListBox>(qzLIST_BOX_MULTIPLE);
+    std::vector<qzString> removed;
+    const OnEvent<qzCommandEvent> remover(list, qzEVT_COMMAND_CHECKLISTBOX_TOGGLED,
+                                          [&](qzCommandEvent& event) {
+                                              EXPECT_TRUE(list->IsChecked(event.GetInt()));
+                                              removed.push_back(list->GetString(event.GetInt()));
+                                              list->Delete(event.GetInt());
+                                          });
+    list->Select(1);
+    list->Select(2);
+    list->SetFocus();
+    PressKey(VK_SPACE);
+    EXPECT_EQ(removed, (std::vector<qzString>{"apple", "Pear"}));
+    ASSERT_EQ(list->GetCount(), 2);
+    EXPECT_EQ(list->GetString(0), "pear");
+    EXPECT_EQ(list->GetString(1), "fig");
+    EXPECT_FALSE(list->IsChecked(1));
+}
+
 TEST_F(ItemControls, ADropDownListMayHaveTheIdOfOneOfItsNativeParts) {
     constexpr int kListId = 1000;
     constexpr int kEditFieldId = 1001;
