@@ -212,6 +212,17 @@ TEST_F(RadioBox, ArrowKeysWrapAndStepOverItemsThatCannotBeChosen) {
         box->Enable(n, false);
     PressKey(VK_RIGHT);
     EXPECT_EQ(log.Count(), 0u);
+
+    // Up and down in one row of a grid wider than its items: from the first item, past the top
+    // edge, there is no button.
+    const qzString three[] = {"x", "y", "z"};
+    auto* row = new qzRadioBox(panel, kId, "", qzPoint(10, 150), qzDefaultSize, 3, three, 5);
+    for (const int from : {0, 1}) {
+        row->SetSelection(from);
+        PressKey(VK_UP);
+        EXPECT_EQ(row->GetSelection(), from);
+    }
+    EXPECT_EQ(log.Count(), 0u);
 }
 
 TEST_F(RadioBox, StaysInPlaceBelowAClientOrigin) {
