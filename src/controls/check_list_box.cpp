@@ -7,10 +7,15 @@
 #include <qz/graphics/dc.h>
 #include <qz/windowing/owner_drawn.h>
 
+#include <vector>
+
 QZ_DYNAMIC_CLASS(qzCheckListBox, qzListBox)
 
+// The second click of a double click toggles as well: the list box would take it for a double
+// click on its selected item, which may be another one.
 QZ_EVENT_TABLE(qzCheckListBox, qzControl, qzOn(qzEVT_KEY_DOWN, &qzCheckListBox::OnKeyDown),
-               qzOn(qzEVT_LEFT_DOWN, &qzCheckListBox::OnLeftClick))
+               qzOn(qzEVT_LEFT_DOWN, &qzCheckListBox::OnLeftClick),
+               qzOn(qzEVT_LEFT_DCLICK, &qzCheckListBox::OnLeftClick))
 
 namespace {
 
@@ -156,10 +161,17 @@ void qzCheckListBox::OnKeyDown(qzKeyEvent& event) {
 
     qzArrayInt selections;
     GetSelections(selections);
-    const qz::WindowWatch self(this);
+    // A handler may delete or insert items, which moves the others: each selected item is found
+    // again by its record, and left alone once it is gone or no longer selected.
+    std::vector<qzOwnerDrawn*> records;
     for (const int n : selections)
-        if (self)
+        records.push_back(GetItem(n));
+    const qz::WindowWatch self(this);
+    for (qzOwnerDrawn* record : records) {
+        const int n = self ? GetItemIndex(record) : qzNOT_FOUND;
+        if (n != qzNOT_FOUND && IsSelected(n))
             CheckAsUser(this, n, key == qzKEY_SPACE ? !IsChecked(n) : checks);
+    }
 }
 
 void qzCheckListBox::OnLeftClick(qzMouseEvent& event) {

@@ -410,5 +410,15 @@ long qzListCtrl::HitTest(const qzPoint& point, int& flags) const {
 
 bool qzListCtrl::SortItems(qzListCompareFunction compare, qzIntPtr sortData) {
     const Sorting sorting = {compare, sortData};
-    return compare && SendTo(m_hWnd, LVM_SORTITEMS, &sorting, &ListSortCompareProc);
+    // An item being renamed is found again by its record; without one it is lost.
+    const qzListItemInternalData* renamed = m_renamedItem ? FindRecord(*m_renamedItem) : nullptr;
+    if (!compare || !SendTo(m_hWnd, LVM_SORTITEMS, &sorting, &ListSortCompareProc))
+        return false;
+    if (m_renamedItem) {
+        LVFINDINFOA query = {};
+        query.flags = LVFI_PARAM;
+        query.lParam = reinterpret_cast<LPARAM>(renamed);
+        m_renamedItem = renamed ? SendTo<int>(m_hWnd, LVM_FINDITEMA, -1, &query) : -1;
+    }
+    return true;
 }

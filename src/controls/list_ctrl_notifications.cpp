@@ -6,6 +6,8 @@
 
 #include <qz/core/conversion.h>
 
+#include <utility>
+
 /// One WM_NOTIFY on its way to becoming an event. The functions that return bool say whether it
 /// was processed; the list may be gone by then.
 class qzListCtrl::Notification {
@@ -38,6 +40,7 @@ private:
     bool ColumnClick();
     bool DeleteAllItems();
     bool DeleteItem();
+    bool InsertItem();
     bool SetInfo();
     bool ItemChanging();
     bool ItemChanged();
@@ -125,7 +128,7 @@ bool qzListCtrl::Notification::FromList() {
     case LVN_COLUMNCLICK: return ColumnClick();
     case LVN_DELETEALLITEMS: return DeleteAllItems();
     case LVN_DELETEITEM: return DeleteItem();
-    case LVN_INSERTITEM: return SendForItem(qzEVT_COMMAND_LIST_INSERT_ITEM, As<NMLISTVIEW>().iItem);
+    case LVN_INSERTITEM: return InsertItem();
     case LVN_SETDISPINFOA: return SetInfo();
     case LVN_ITEMCHANGING: return ItemChanging();
     case LVN_ITEMCHANGED: return ItemChanged();
@@ -210,8 +213,15 @@ bool qzListCtrl::Notification::EndLabelEdit(const qzString* label) {
     const bool accepted = label && item != -1;
     if (accepted) {
         m_event.GetItem().SetText(*label);
+        m_list.m_renamedItem = item;
         SendForItem(qzEVT_COMMAND_LIST_END_LABEL_EDIT, item);
-        *m_result = m_event.IsAllowed();
+        if (!m_alive)
+            return true;
+        const long now = std::exchange(m_list.m_renamedItem, std::nullopt).value_or(-1);
+        const bool allowed = m_event.IsAllowed();
+        *m_result = allowed && now == item;
+        if (allowed && now != item && now != -1)
+            m_list.SetItemText(now, *label);
     }
     if (m_alive)
         qz::DeleteLabelEditor(m_list.m_textCtrl);
@@ -225,6 +235,8 @@ bool qzListCtrl::Notification::ColumnClick() {
 }
 
 bool qzListCtrl::Notification::DeleteAllItems() {
+    if (m_list.m_renamedItem)
+        m_list.m_renamedItem = -1;
     m_event.SetIndex(-1);
     Send(qzEVT_COMMAND_LIST_DELETE_ALL_ITEMS);
     // The answer turns off the reports of the single items, on which their records would be freed.
@@ -239,11 +251,18 @@ bool qzListCtrl::Notification::DeleteItem() {
         return false;
 
     const long item = As<NMLISTVIEW>().iItem;
+    m_list.FollowRenamedItem(item, -1);
     if (const qzListItemInternalData* record = m_list.FindRecord(item)) {
         m_event.GetItem().SetData(record->data);
         qz::DeleteListItemRecord(m_list.m_hWnd, item);
     }
     return SendForItem(qzEVT_COMMAND_LIST_DELETE_ITEM, item);
+}
+
+bool qzListCtrl::Notification::InsertItem() {
+    const long item = As<NMLISTVIEW>().iItem;
+    m_list.FollowRenamedItem(item, +1);
+    return SendForItem(qzEVT_COMMAND_LIST_INSERT_ITEM, item);
 }
 
 bool qzListCtrl::Notification::SetInfo() {
@@ -325,4 +344,14 @@ bool qzListCtrl::Notification::CacheHint() {
     m_event.SetOldIndex(hint.iFrom);
     m_event.SetIndex(hint.iTo < last ? hint.iTo : last);
     return Send(qzEVT_COMMAND_LIST_CACHE_HINT);
+}
+
+void qzListCtrl::FollowRenamedItem(long index, int change) {
+    if (!m_renamedItem || *m_renamedItem < 0)
+        return;
+    long& item = *m_renamedItem;
+    if (change < 0 && index == item)
+        item = -1;
+    else if (index < item || (change > 0 && index == item))
+        item += change;
 }

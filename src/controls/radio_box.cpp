@@ -156,7 +156,8 @@ bool qzRadioBox::HandleArrowKey(QZWPARAM key) {
     int next = m_selection;
     for (int step = 0; step < GetCount(); ++step) {
         next = GetNextItem(next, direction, GetWindowStyleFlag());
-        if (next == m_selection || CanBeChosen(GetButton(next)))
+        // A grid with more places than items leads off its edge to no button, where the walk ends.
+        if (next == m_selection || !GetButton(next) || CanBeChosen(GetButton(next)))
             break;
     }
     if (next == m_selection || !CanBeChosen(GetButton(next)))

@@ -96,9 +96,10 @@ bool qzRadioButton::MSWCommand(QZUINT code, QZWORD) {
         return false;
     if (std::exchange(m_isGettingFocus, false))
         return true;
-    if (HasFlag(qzRADIO_BUTTON_SINGLE) && !GetValue())
+    const bool wasChecked = GetValue();
+    if (HasFlag(qzRADIO_BUTTON_SINGLE) && !wasChecked)
         SetValue(true);
-    SendValueEvent(qzEVT_COMMAND_RADIOBUTTON_SELECTED, GetValue());
+    SendValueEvent(qzEVT_COMMAND_RADIOBUTTON_SELECTED, wasChecked);
     return true;
 }
 

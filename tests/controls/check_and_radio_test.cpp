@@ -146,12 +146,16 @@ TEST_F(RadioButtons, CheckingOneUnchecksOnlyItsOwnGroup) {
 
 TEST_F(RadioButtons, ReportClicksButNotTheFocus) {
     Add(qzRADIO_BUTTON_GROUP);
-    for (qzRadioButton* button : {Add(), Add(qzRADIO_BUTTON_SINGLE)}) {
+    // The int is the state at the click, before a single button checks itself.
+    for (const auto& [style, first] : {std::pair(0L, 1), {qzRADIO_BUTTON_SINGLE, 0}}) {
+        qzRadioButton* button = Add(style);
         button->SetFocus();
         button->SetFocus();
         EXPECT_EQ(log.Count(), 0u);
-        Click(button);
-        EXPECT_EQ(log.Take(), One(qzEVT_COMMAND_RADIOBUTTON_SELECTED, button->GetId(), 1));
+        for (const int state : {first, 1}) {
+            Click(button);
+            EXPECT_EQ(log.Take(), One(qzEVT_COMMAND_RADIOBUTTON_SELECTED, button->GetId(), state));
+        }
     }
     EXPECT_EQ(States(), "..x");
 }
@@ -207,6 +211,17 @@ TEST_F(RadioBox, ArrowKeysWrapAndStepOverItemsThatCannotBeChosen) {
     for (const int n : {0, 4, 5})
         box->Enable(n, false);
     PressKey(VK_RIGHT);
+    EXPECT_EQ(log.Count(), 0u);
+
+    // Up and down in one row of a grid wider than its items: from the first item, past the top
+    // edge, there is no button.
+    const qzString three[] = {"x", "y", "z"};
+    auto* row = new qzRadioBox(panel, kId, "", qzPoint(10, 150), qzDefaultSize, 3, three, 5);
+    for (const int from : {0, 1}) {
+        row->SetSelection(from);
+        PressKey(VK_UP);
+        EXPECT_EQ(row->GetSelection(), from);
+    }
     EXPECT_EQ(log.Count(), 0u);
 }
 

@@ -301,6 +301,11 @@ TEST_F(ItemControls, ACheckListBoxTogglesByMouseAndKeys) {
     EXPECT_TRUE(WindowPixels(list) != unchecked);
     Click(list, qzPoint(5, 100));
     EXPECT_EQ(log.Count(), 0u);
+    DoubleClick(list, PointIn(list, 1, 5));
+    const Command toggle(qzEVT_COMMAND_CHECKLISTBOX_TOGGLED, kId, 1, "");
+    EXPECT_EQ(log.Take(), (Commands{toggle, toggle}));
+    EXPECT_TRUE(list->IsChecked(1));
+    EXPECT_FALSE(list->IsSelected(1));
 
     list->Select(0);
     list->Select(1);
@@ -314,6 +319,26 @@ TEST_F(ItemControls, ACheckListBoxTogglesByMouseAndKeys) {
     }
     list->Check(3);
     EXPECT_FALSE(list->IsChecked(3));
+}
+
+TEST_F(ItemControls, ACheckListBoxKeyActsOnTheSelectedItemsWhateverTheHandlersDelete) {
+    auto* list = Make<qzCheckListBox>(qzLIST_BOX_MULTIPLE);
+    std::vector<qzString> removed;
+    const OnEvent<qzCommandEvent> remover(list, qzEVT_COMMAND_CHECKLISTBOX_TOGGLED,
+                                          [&](qzCommandEvent& event) {
+                                              EXPECT_TRUE(list->IsChecked(event.GetInt()));
+                                              removed.push_back(list->GetString(event.GetInt()));
+                                              list->Delete(event.GetInt());
+                                          });
+    list->Select(1);
+    list->Select(2);
+    list->SetFocus();
+    PressKey(VK_SPACE);
+    EXPECT_EQ(removed, (std::vector<qzString>{"apple", "Pear"}));
+    ASSERT_EQ(list->GetCount(), 2);
+    EXPECT_EQ(list->GetString(0), "pear");
+    EXPECT_EQ(list->GetString(1), "fig");
+    EXPECT_FALSE(list->IsChecked(1));
 }
 
 TEST_F(ItemControls, ADropDownListMayHaveTheIdOfOneOfItsNativeParts) {

@@ -7,6 +7,7 @@
 
 #include <commctrl.h>
 
+#include <functional>
 #include <random>
 
 using namespace qz::test;
@@ -289,6 +290,36 @@ TEST_F(ListCtrl, LabelEditingHonoursVetoes) {
     list->EditLabel(1);
     list->SetFocus();
     EXPECT_TRUE(WaitUntil([&] { return !list->GetEditControl(); }));
+}
+
+TEST_F(ListCtrl, ANewLabelGoesToItsItemWhereverTheHandlerMovesIt) {
+    // Item "b", which is renamed, goes first.
+    const auto bFirst = [](qzIntPtr first, qzIntPtr second, qzIntPtr) {
+        return static_cast<int>((first == 'b' ? 0 : first) - (second == 'b' ? 0 : second));
+    };
+    const struct {
+        const char* name;
+        std::function<void(qzListCtrl*)> change;
+        const char* rows;
+    } kChanges[] = {
+        {"deletes the item", [](qzListCtrl* list) { list->DeleteItem(1); }, "a,c,"},
+        {"deletes the one before", [](qzListCtrl* list) { list->DeleteItem(0); }, "new,c,"},
+        {"inserts before", [](qzListCtrl* list) { list->InsertItem(0, "z"); }, "z,a,new,c,"},
+        {"sorts", [&](qzListCtrl* list) { list->SortItems(bFirst); }, "new,a,c,"},
+    };
+    for (const auto& change : kChanges) {
+        SCOPED_TRACE(change.name);
+        const std::unique_ptr<qzListCtrl> list(AddList(qzLIST_RENAME_LABELS));
+        const OnEvent<qzListEvent> onEnd(list.get(), qzEVT_COMMAND_LIST_END_LABEL_EDIT,
+                                         [&](qzListEvent&) { change.change(list.get()); });
+        ASSERT_NE(list->EditLabel(1), nullptr);
+        TypeText("new");
+        PressKey(VK_RETURN);
+        std::string rows;
+        for (int item = 0; item < list->GetItemCount(); ++item)
+            rows += NativeText(list.get(), item, 0) + ",";
+        EXPECT_EQ(rows, change.rows);
+    }
 }
 
 TEST_F(ListCtrl, AVirtualListAsksItsClass) {

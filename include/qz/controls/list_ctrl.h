@@ -4,6 +4,8 @@
 #include <qz/controls/image_list_slot.h>
 #include <qz/controls/list_item.h>
 
+#include <optional>
+
 class qzTextCtrl;
 struct qzListItemInternalData;
 
@@ -190,7 +192,9 @@ public:
     // Editing labels
 
     /// Opens the editor and returns it as an object of `textClass` (by default qzTextCtrl), which
-    /// the list deletes when the edit ends. Null if editing did not start.
+    /// the list deletes when the edit ends. Null if editing did not start. The new label goes to
+    /// the edited item even where the END_LABEL_EDIT handler moves it, and nowhere if it deletes
+    /// it.
     qzTextCtrl* EditLabel(long item, qzClassInfo* textClass = nullptr);
     /// Not supported: does nothing and returns false.
     bool EndEditLabel(bool cancel);
@@ -226,6 +230,8 @@ private:
     void SetItemColour(long item, void (qzItemAttributes::*set)(const qzColour&),
                        const qzColour& colour);
     void RefreshBelow(long item);
+    /// Moves the renamed item's index past an item inserted (+1) or deleted (-1) at `index`.
+    void FollowRenamedItem(long index, int change);
     void DrawHorizontalLines(qzDC& dc) const;
     void DrawVerticalLines(qzDC& dc) const;
 
@@ -236,6 +242,9 @@ private:
     bool m_hasRecords = false;
     bool m_hasAttributes = false;
     bool m_deletingAllItems = false;
+    /// While an END_LABEL_EDIT handler runs, where the item being renamed is now: the handler may
+    /// move it, and the native control would store the label at the index it had. -1 once gone.
+    std::optional<long> m_renamedItem;
 };
 
 /// The same control under another class name.

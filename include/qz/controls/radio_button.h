@@ -7,7 +7,10 @@ constexpr long qzRADIO_BUTTON_GROUP = 0x0004;
 /// Windows does not check and uncheck the button by itself.
 constexpr long qzRADIO_BUTTON_SINGLE = 0x0008;
 
-/// One of a group of consecutive siblings. A click sends qzEVT_COMMAND_RADIOBUTTON_SELECTED.
+/// One of a group of consecutive siblings. A click sends qzEVT_COMMAND_RADIOBUTTON_SELECTED, whose
+/// int is the state that Windows reports at the click: 1 for an automatic button, which Windows
+/// has checked by then, and for a single button that was checked already; 0 for a single button
+/// that the click has just checked.
 class QZ_API qzRadioButton : public qzControl {
     QZ_CLASS(qzRadioButton)
 
