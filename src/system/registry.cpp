@@ -299,6 +299,8 @@ bool qzRegKey::HasValue(const char* name) const {
 }
 
 bool qzRegKey::HasValues() const {
+    // Another program may delete the key while it is open.
+    const qzLogNull quiet;
     size_t values = 0;
     return OpenQuietly() && GetKeyInfo(nullptr, nullptr, &values, nullptr) && values > 0;
 }
@@ -308,6 +310,7 @@ bool qzRegKey::HasSubKey(const char* name) const {
 }
 
 bool qzRegKey::HasSubkeys() const {
+    const qzLogNull quiet;
     size_t subkeys = 0;
     return OpenQuietly() && GetKeyInfo(&subkeys, nullptr, nullptr, nullptr) && subkeys > 0;
 }

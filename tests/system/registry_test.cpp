@@ -56,6 +56,12 @@ TEST_F(Registry, AMissingKeyIsReportedExceptByTheTests) {
     EXPECT_EQ(m_key.GetLastError(), ERROR_FILE_NOT_FOUND);
     EXPECT_TRUE(m_key.Create(false));
     EXPECT_FALSE(m_key.Create(false));
+
+    m_log.Clear();
+    m_key.SetValue("v", 1L);
+    ::RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\QzTest");
+    EXPECT_FALSE(m_key.HasValues() || m_key.HasSubkeys() || m_key.HasValue("v"));
+    EXPECT_EQ(m_log.Text(), "");
 }
 
 TEST_F(Registry, ValuesAreReadOnlyAsWhatTheyAre) {
