@@ -164,6 +164,14 @@ bool qzFileTypeImpl::GetIconLocation(qzString& iconFile, int& iconIndex) const {
     if (!ReadValue(m_typeName + kDefaultIcon, kDefaultValue, location))
         return false;
 
+    // Installers often quote the file, and then a comma in its name is no separator.
+    qzString rest;
+    if (location.Strip(qzString::leading).StartsWith("\"", &rest) && rest.Contains("\"")) {
+        iconFile = rest.BeforeFirst('"');
+        iconIndex = std::atoi(rest.AfterFirst('"').AfterFirst(','));
+        return true;
+    }
+
     const qzString file = location.BeforeLast(',');
     iconFile = file.IsEmpty() ? location : file;
     iconIndex = file.IsEmpty() ? 0 : std::atoi(location.AfterLast(','));
