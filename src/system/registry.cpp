@@ -19,6 +19,10 @@ struct StandardRoot {
 
 constexpr unsigned kRootCount = qzRegKey::HKDD + 1;
 
+/// A listing of values ends with an error at the first whose name does not fit, though Windows
+/// allows names of up to 16383 characters.
+constexpr DWORD kValueNameRoom = 1024;
+
 // Handles are no constants, and keys may be made while other statics are being initialised.
 StandardRoot GetRoot(unsigned index) {
     const StandardRoot roots[kRootCount] = {
@@ -334,7 +338,7 @@ bool qzRegKey::GetNextValue(qzString& name, long& index) const {
     if (index == -1 || !OpenOnDemand())
         return false;
 
-    char buffer[1024];
+    char buffer[kValueNameRoom];
     DWORD size = sizeof buffer;
     const LONG result =
         ::RegEnumValueA(m_handle, index, buffer, &size, nullptr, nullptr, nullptr, nullptr);
