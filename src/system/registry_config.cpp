@@ -198,6 +198,9 @@ bool qzRegConfig::DoWriteLong(const qzString& key, long value) {
 }
 
 bool qzRegConfig::RenameEntry(const qzString& oldName, const qzString& newName) {
+    // The value would keep the separator in its name, where no path could reach it.
+    if (newName.Find(qzCONFIG_SEPARATOR) != qzNOT_FOUND)
+        return false;
     return HasEntry(oldName) && !HasEntry(newName) && m_local.RenameValue(oldName, newName);
 }
 

@@ -183,4 +183,9 @@ TEST_F(Registry, ConfigDeletesAndRenamesWithinItsOwnKey) {
     EXPECT_FALSE(store.RenameGroup("a", "HKCU\\Software\\QzTest\\Outside"));
     EXPECT_FALSE(store.RenameGroup("", "Outside"));
     EXPECT_FALSE(m_user.Has("Outside"));
+
+    long number = 0;
+    store.Write("v", 1);
+    EXPECT_FALSE(store.RenameEntry("v", "a/w"));
+    EXPECT_TRUE(store.RenameEntry("v", "w") && store.Read("w", &number) && number == 1);
 }
