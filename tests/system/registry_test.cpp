@@ -189,3 +189,15 @@ TEST_F(Registry, ConfigDeletesAndRenamesWithinItsOwnKey) {
     EXPECT_FALSE(store.RenameEntry("v", "a/w"));
     EXPECT_TRUE(store.RenameEntry("v", "w") && store.Read("w", &number) && number == 1);
 }
+
+TEST_F(Registry, ANameOfBackslashesDeletesNoGroup) {
+    qzRegConfig store("App", "QzTest");
+    store.Write("a/k", "kept");
+    for (const char* name : {"\\", "\\\\", "a/\\"}) {
+        EXPECT_FALSE(store.HasGroup(name)) << name;
+        EXPECT_FALSE(store.DeleteGroup(name)) << name;
+        EXPECT_EQ(m_user.Get("App\\a", "k"), "kept") << name;
+    }
+    EXPECT_FALSE(qzRegKey(m_key, "App").DeleteKey("\\"));
+    EXPECT_TRUE(store.DeleteGroup("a") && !m_user.Has("App\\a") && m_user.Has("App"));
+}
