@@ -169,6 +169,12 @@ TEST_F(MimeTypes, UsesDdeUnlessTheNameWouldShiftItsFields) {
     m_type.Put("shell\\open\\DDEExec\\Application", nullptr, "app");
     EXPECT_STREQ(type->GetOpenCommand("a b"), "QZ_DDE#app.exe#app#System#[open(\"a b\")]");
     EXPECT_STREQ(type->GetOpenCommand("a#b"), "app.exe a#b");
+
+    for (const char* field : {"shell\\open\\DDEExec\\Application", "shell\\open\\DDEExec\\Topic"}) {
+        m_type.Put(field, nullptr, "a#b");
+        EXPECT_STREQ(type->GetOpenCommand("f"), "app.exe f") << field;
+        m_type.Put(field, nullptr, "app");
+    }
 }
 
 TEST_F(MimeTypes, ExtractsTheRegisteredIcon) {
