@@ -169,6 +169,9 @@ TEST_F(MimeTypes, UsesDdeUnlessTheNameWouldShiftItsFields) {
     m_type.Put("shell\\open\\DDEExec\\Application", nullptr, "app");
     EXPECT_STREQ(type->GetOpenCommand("a b"), "QZ_DDE#app.exe#app#System#[open(\"a b\")]");
     EXPECT_STREQ(type->GetOpenCommand("a#b"), "app.exe a#b");
+    m_type.Put("shell\\open\\DDEExec", nullptr, "[open(%1)]");
+    EXPECT_STREQ(type->GetOpenCommand("x),1)][quit("),
+                 "QZ_DDE#app.exe#app#System#[open(\"x),1)][quit(\")]");
 
     for (const char* field : {"shell\\open\\DDEExec\\Application", "shell\\open\\DDEExec\\Topic"}) {
         m_type.Put(field, nullptr, "a#b");
