@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 using namespace qz::test;
 
 namespace {
@@ -200,4 +202,28 @@ TEST_F(Registry, ANameOfBackslashesDeletesNoGroup) {
     }
     EXPECT_FALSE(qzRegKey(m_key, "App").DeleteKey("\\"));
     EXPECT_TRUE(store.DeleteGroup("a") && !m_user.Has("App\\a") && m_user.Has("App"));
+}
+
+TEST_F(Registry, ConfigListsEveryUserEntryBesideAFullMachineWideKey) {
+    HKEY machine;
+    ASSERT_EQ(::RegCreateKeyA(HKEY_LOCAL_MACHINE, "Software\\QzTest\\App", &machine),
+              ERROR_SUCCESS);
+    for (int i = 0; i <= 0x8000; ++i) {
+        const DWORD zero = 0;
+        const std::string name = qzString::Format("v%05d", i).c_str();
+        ::RegSetValueExA(machine, name.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&zero),
+                         sizeof zero);
+    }
+    ::RegCloseKey(machine);
+    m_user.Put("App", "v32767", "user");
+    m_user.Put("App", "w", "user");
+
+    const qzRegConfig store("App", "QzTest", "", "", qzCONFIG_GLOBAL_FILE);
+    qzString name;
+    long index;
+    std::set<std::string> names;
+    for (bool more = store.GetFirstEntry(name, index); more; more = store.GetNextEntry(name, index))
+        names.insert(name.c_str());
+    EXPECT_TRUE(names.count("v32767") && names.count("w"));
+    EXPECT_EQ(names.size(), 0x8001u);
 }
