@@ -49,10 +49,11 @@ public:
 private:
     enum class Author { Nobody, Command, Value };
 
-    /// The signs of the command interpreter count too, since the command may name it.
+    /// The signs of the command interpreter count too, since the command may name it, and so do
+    /// those that end an argument or a command of a DDE request.
     static bool IsHarmless(const qzString& value) {
         return std::none_of(value.begin(), value.end(), [](char ch) {
-            return static_cast<unsigned char>(ch) <= ' ' || std::strchr("&|<>^", ch);
+            return static_cast<unsigned char>(ch) <= ' ' || std::strchr("&|<>^()[],", ch);
         });
     }
 

@@ -61,13 +61,18 @@ qzString MimeKey(const qzString& mimeType) {
     return qzString(kMimeDatabase) + '\\' + mimeType;
 }
 
-qzString MakeDdeCommand(const qzString& commandLine, const qzString& ddeKey) {
+/// Empty when a field would hold a separator, and so shift those after it.
+qzString MakeDdeCommand(const qzString& commandLine, const qzString& ddeKey,
+                        const qzString& fileName) {
     const auto field = [](const qzString& key) {
         return qz::FromShellSyntax(ReadDefaultValue(key)).text;
     };
     const qzString topic = field(ddeKey + "\\Topic");
     const qz::DdeRequest request = {field(ddeKey + "\\Application"),
                                     topic.IsEmpty() ? qzString("System") : topic, field(ddeKey)};
+    // The request comes last and may hold anything; the file name may go into any field.
+    if (!qz::FitsDdeField(commandLine + request.server + request.topic + fileName))
+        return qzString();
     return qz::FormatDdeCommand({commandLine, request});
 }
 
@@ -118,8 +123,10 @@ qzString qzFileTypeImpl::GetCommand(const qzString& verb,
 
     const auto [command, hasFileName] = qz::FromShellSyntax(registered);
     const qzString ddeKey = verbKey + "\\DDEExec";
-    if (KeyExists(ddeKey) && qz::FitsDdeField(command + parameters.GetFileName()))
-        return qzFileType::ExpandCommand(MakeDdeCommand(command, ddeKey), parameters);
+    const qzString dde =
+        KeyExists(ddeKey) ? MakeDdeCommand(command, ddeKey, parameters.GetFileName()) : qzString();
+    if (!dde.IsEmpty())
+        return qzFileType::ExpandCommand(dde, parameters);
 
     // Without a program in front of it, the document itself would be run.
     if (command.Strip().IsEmpty())
@@ -163,6 +170,14 @@ bool qzFileTypeImpl::GetIconLocation(qzString& iconFile, int& iconIndex) const {
     qzString location;
     if (!ReadValue(m_typeName + kDefaultIcon, kDefaultValue, location))
         return false;
+
+    // Installers often quote the file, and then a comma in its name is no separator.
+    qzString rest;
+    if (location.Strip(qzString::leading).StartsWith("\"", &rest) && rest.Contains("\"")) {
+        iconFile = rest.BeforeFirst('"');
+        iconIndex = std::atoi(rest.AfterFirst('"').AfterFirst(','));
+        return true;
+    }
 
     const qzString file = location.BeforeLast(',');
     iconFile = file.IsEmpty() ? location : file;

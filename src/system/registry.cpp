@@ -19,6 +19,10 @@ struct StandardRoot {
 
 constexpr unsigned kRootCount = qzRegKey::HKDD + 1;
 
+/// A listing of values ends with an error at the first whose name does not fit, though Windows
+/// allows names of up to 16383 characters.
+constexpr DWORD kValueNameRoom = 1024;
+
 // Handles are no constants, and keys may be made while other statics are being initialised.
 StandardRoot GetRoot(unsigned index) {
     const StandardRoot roots[kRootCount] = {
@@ -299,6 +303,8 @@ bool qzRegKey::HasValue(const char* name) const {
 }
 
 bool qzRegKey::HasValues() const {
+    // Another program may delete the key while it is open.
+    const qzLogNull quiet;
     size_t values = 0;
     return OpenQuietly() && GetKeyInfo(nullptr, nullptr, &values, nullptr) && values > 0;
 }
@@ -308,6 +314,7 @@ bool qzRegKey::HasSubKey(const char* name) const {
 }
 
 bool qzRegKey::HasSubkeys() const {
+    const qzLogNull quiet;
     size_t subkeys = 0;
     return OpenQuietly() && GetKeyInfo(&subkeys, nullptr, nullptr, nullptr) && subkeys > 0;
 }
@@ -331,7 +338,7 @@ bool qzRegKey::GetNextValue(qzString& name, long& index) const {
     if (index == -1 || !OpenOnDemand())
         return false;
 
-    char buffer[1024];
+    char buffer[kValueNameRoom];
     DWORD size = sizeof buffer;
     const LONG result =
         ::RegEnumValueA(m_handle, index, buffer, &size, nullptr, nullptr, nullptr, nullptr);

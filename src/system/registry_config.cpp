@@ -17,7 +17,8 @@ namespace {
 
 constexpr char kSoftware[] = "Software\\";
 
-/// An index below this is in the machine-wide key; from here on it is in the user's.
+/// An index below this is in the machine-wide key; from here on it is in the user's. So the names
+/// of the machine-wide key past this many are not listed.
 constexpr long kFirstLocalIndex = 0x8000;
 
 /// Empty when the application has no name.
@@ -84,7 +85,8 @@ bool qzRegConfig::GetNext(const Listing& listing, qzString& name, long& index) c
     const bool hasLocal = HasLocalKey();
     if (index >= 0 && index < kFirstLocalIndex) {
         const bool hasGlobal = m_usesGlobal && m_global.Exists();
-        while (hasGlobal && (m_global.*listing.getNext)(name, index)) {
+        // Past the bound the index would be taken for one in the user's key.
+        while (hasGlobal && index < kFirstLocalIndex && (m_global.*listing.getNext)(name, index)) {
             if (!hasLocal || !(m_local.*listing.has)(name))
                 return true;
         }
@@ -198,6 +200,9 @@ bool qzRegConfig::DoWriteLong(const qzString& key, long value) {
 }
 
 bool qzRegConfig::RenameEntry(const qzString& oldName, const qzString& newName) {
+    // The value would keep the separator in its name, where no path could reach it.
+    if (newName.Find(qzCONFIG_SEPARATOR) != qzNOT_FOUND)
+        return false;
     return HasEntry(oldName) && !HasEntry(newName) && m_local.RenameValue(oldName, newName);
 }
 

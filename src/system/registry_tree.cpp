@@ -165,5 +165,9 @@ bool qzRegKey::DeleteSelf() {
 }
 
 bool qzRegKey::DeleteKey(const qzString& name) {
-    return Open() && qzRegKey(*this, name).DeleteSelf();
+    qzRegKey subkey(*this, name);
+    // Backslashes alone would name this key itself, which no program finds below it.
+    if (!name.IsEmpty() && CanonicalName(subkey.m_name) == CanonicalName(m_name))
+        return false;
+    return Open() && subkey.DeleteSelf();
 }

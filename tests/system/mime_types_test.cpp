@@ -169,6 +169,15 @@ TEST_F(MimeTypes, UsesDdeUnlessTheNameWouldShiftItsFields) {
     m_type.Put("shell\\open\\DDEExec\\Application", nullptr, "app");
     EXPECT_STREQ(type->GetOpenCommand("a b"), "QZ_DDE#app.exe#app#System#[open(\"a b\")]");
     EXPECT_STREQ(type->GetOpenCommand("a#b"), "app.exe a#b");
+    m_type.Put("shell\\open\\DDEExec", nullptr, "[open(%1)]");
+    EXPECT_STREQ(type->GetOpenCommand("x),1)][quit("),
+                 "QZ_DDE#app.exe#app#System#[open(\"x),1)][quit(\")]");
+
+    for (const char* field : {"shell\\open\\DDEExec\\Application", "shell\\open\\DDEExec\\Topic"}) {
+        m_type.Put(field, nullptr, "a#b");
+        EXPECT_STREQ(type->GetOpenCommand("f"), "app.exe f") << field;
+        m_type.Put(field, nullptr, "app");
+    }
 }
 
 TEST_F(MimeTypes, ExtractsTheRegisteredIcon) {
@@ -178,12 +187,20 @@ TEST_F(MimeTypes, ExtractsTheRegisteredIcon) {
     m_type.Put("DefaultIcon", nullptr, "absent.dll");
     EXPECT_FALSE(type->GetIcon(&icon));
 
-    m_type.Put("DefaultIcon", nullptr, "%SystemRoot%\\system32\\shell32.dll,-3");
-    qzString file;
-    int index = 0;
-    ASSERT_TRUE(type->GetIcon(&icon, &file, &index));
-    EXPECT_STREQ(file, "%SystemRoot%\\system32\\shell32.dll");
-    EXPECT_EQ(index, -3);
-    EXPECT_EQ(icon.GetWidth(), ::GetSystemMetrics(SM_CXICON));
-    EXPECT_NE(icon.GetHICON(), nullptr);
+    const std::pair<const char*, int> kLocations[] = {
+        {"%SystemRoot%\\system32\\shell32.dll,-3", -3},
+        {" \"%SystemRoot%\\system32\\shell32.dll\",-3", -3},
+        {"\"%SystemRoot%\\system32\\shell32.dll\"", 0},
+    };
+    for (const auto& [location, expectedIndex] : kLocations) {
+        m_type.Put("DefaultIcon", nullptr, location);
+        qzIcon extracted;
+        qzString file;
+        int index = 1;
+        ASSERT_TRUE(type->GetIcon(&extracted, &file, &index)) << location;
+        EXPECT_STREQ(file, "%SystemRoot%\\system32\\shell32.dll");
+        EXPECT_EQ(index, expectedIndex);
+        EXPECT_EQ(extracted.GetWidth(), ::GetSystemMetrics(SM_CXICON));
+        EXPECT_NE(extracted.GetHICON(), nullptr);
+    }
 }

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 using namespace qz::test;
 
 namespace {
@@ -56,6 +58,12 @@ TEST_F(Registry, AMissingKeyIsReportedExceptByTheTests) {
     EXPECT_EQ(m_key.GetLastError(), ERROR_FILE_NOT_FOUND);
     EXPECT_TRUE(m_key.Create(false));
     EXPECT_FALSE(m_key.Create(false));
+
+    m_log.Clear();
+    m_key.SetValue("v", 1L);
+    ::RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\QzTest");
+    EXPECT_FALSE(m_key.HasValues() || m_key.HasSubkeys() || m_key.HasValue("v"));
+    EXPECT_EQ(m_log.Text(), "");
 }
 
 TEST_F(Registry, ValuesAreReadOnlyAsWhatTheyAre) {
@@ -177,4 +185,45 @@ TEST_F(Registry, ConfigDeletesAndRenamesWithinItsOwnKey) {
     EXPECT_FALSE(store.RenameGroup("a", "HKCU\\Software\\QzTest\\Outside"));
     EXPECT_FALSE(store.RenameGroup("", "Outside"));
     EXPECT_FALSE(m_user.Has("Outside"));
+
+    long number = 0;
+    store.Write("v", 1);
+    EXPECT_FALSE(store.RenameEntry("v", "a/w"));
+    EXPECT_TRUE(store.RenameEntry("v", "w") && store.Read("w", &number) && number == 1);
+}
+
+TEST_F(Registry, ANameOfBackslashesDeletesNoGroup) {
+    qzRegConfig store("App", "QzTest");
+    store.Write("a/k", "kept");
+    for (const char* name : {"\\", "\\\\", "a/\\"}) {
+        EXPECT_FALSE(store.HasGroup(name)) << name;
+        EXPECT_FALSE(store.DeleteGroup(name)) << name;
+        EXPECT_EQ(m_user.Get("App\\a", "k"), "kept") << name;
+    }
+    EXPECT_FALSE(qzRegKey(m_key, "App").DeleteKey("\\"));
+    EXPECT_TRUE(store.DeleteGroup("a") && !m_user.Has("App\\a") && m_user.Has("App"));
+}
+
+TEST_F(Registry, ConfigListsEveryUserEntryBesideAFullMachineWideKey) {
+    HKEY machine;
+    ASSERT_EQ(::RegCreateKeyA(HKEY_LOCAL_MACHINE, "Software\\QzTest\\App", &machine),
+              ERROR_SUCCESS);
+    for (int i = 0; i <= 0x8000; ++i) {
+        const DWORD zero = 0;
+        const std::string name = qzString::Format("v%05d", i).c_str();
+        ::RegSetValueExA(machine, name.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&zero),
+                         sizeof zero);
+    }
+    ::RegCloseKey(machine);
+    m_user.Put("App", "v32767", "user");
+    m_user.Put("App", "w", "user");
+
+    const qzRegConfig store("App", "QzTest", "", "", qzCONFIG_GLOBAL_FILE);
+    qzString name;
+    long index;
+    std::set<std::string> names;
+    for (bool more = store.GetFirstEntry(name, index); more; more = store.GetNextEntry(name, index))
+        names.insert(name.c_str());
+    EXPECT_TRUE(names.count("v32767") && names.count("w"));
+    EXPECT_EQ(names.size(), 0x8001u);
 }

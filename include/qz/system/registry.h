@@ -95,6 +95,8 @@ public:
     /// Deletes the key and all below it; true when it does not exist. Refuses the roots, and
     /// their direct children except those of HKCR.
     bool DeleteSelf();
+    /// DeleteSelf() of a key below this one. An empty name means this key itself; a name of
+    /// backslashes alone names no key, and nothing is deleted.
     bool DeleteKey(const qzString& name);
 
 private:
