@@ -192,8 +192,11 @@ long qzExecute(const qzString& command, qzArrayString& output, qzArrayString& er
 
 bool qzShell(const qzString& command) {
     qzString commandLine = QuotedInterpreter();
+    // Without /s the interpreter takes away the first and the last quote of a command that holds
+    // more than two, which splits a quoted program name from a quoted argument. With it, exactly
+    // the two added here go.
     if (!command.IsEmpty())
-        commandLine = qzString::Format("%s /c %s", commandLine.c_str(), command.c_str());
+        commandLine = qzString::Format("%s /s /c \"%s\"", commandLine.c_str(), command.c_str());
     return qzExecute(commandLine, qzEXEC_SYNC) == 0;
 }
 

@@ -209,4 +209,19 @@ TEST(Process, ShellUsesTheInterpreterWhateverItsPath) {
     EXPECT_TRUE(qzShell("exit 3"));
 }
 
+TEST(Process, ShellRunsACommandAsItWouldBeTyped) {
+    const TempFolder folder;
+    folder.Write("guard_heap.dll", ReadWholeFile(BesideProgram("guard_heap.dll")));
+    const std::string program =
+        '"' + folder.Write("my child.exe", ReadWholeFile(BesideProgram("child_program.exe"))) + '"';
+    const struct {
+        const char* arguments;
+        bool succeeds;
+    } kCommands[] = {{"exit 0", true}, {"exit \"0\"", true}, {"\"exit\" \"3\"", false}};
+    for (const auto& command : kCommands) {
+        SCOPED_TRACE(command.arguments);
+        EXPECT_EQ(qzShell((program + ' ' + command.arguments).c_str()), command.succeeds);
+    }
+}
+
 } // namespace
