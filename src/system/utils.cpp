@@ -4,6 +4,8 @@
 
 #include <qz/win32.h>
 
+#include "system/config_support.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -54,6 +56,15 @@ std::optional<qzString> ReadEntry(const char* section, const char* entry, const 
     if (length == 0 || std::strcmp(text, kMissing) == 0)
         return std::nullopt;
     return text;
+}
+
+/// Written as they stand, other texts would start sections or entries of their own, or give the
+/// value to another entry.
+bool FitsOneLine(const qzString& section, const qzString& entry, const qzString& value) {
+    const std::string_view name = entry.View();
+    const size_t start = name.find_first_not_of(" \t");
+    return !qz::HasLineBreak(section + entry + value) && name.find('=') == name.npos &&
+           (start == name.npos || name[start] != '[');
 }
 
 template <typename Number>
@@ -135,6 +146,8 @@ qzString qzNow() {
 
 bool qzWriteResource(const qzString& section, const qzString& entry, const qzString& value,
                      const qzString& file) {
+    if (!FitsOneLine(section, entry, value))
+        return false;
     return file.IsEmpty() ? ::WriteProfileStringA(section, entry, value)
                           : ::WritePrivateProfileStringA(section, entry, value, file);
 }

@@ -62,6 +62,34 @@ TEST(Utils, IniValuesRoundTrip) {
     }
 }
 
+TEST(Utils, IniTextThatWouldStartLinesOfItsOwnIsRefused) {
+    const TempFolder folder;
+    const std::string path = folder.Path("values.ini");
+    const struct {
+        const char* section;
+        const char* entry;
+        const char* value;
+    } kWrites[] = {
+        {"refused", "entry", "1\r\n[evil]\r\nkey=1"},
+        {"refused", "entry\n[evil]\nkey", "1"},
+        {"refused]\n[evil", "key", "1"},
+        {"refused", "key=1", "x"},
+        {"refused", " [evil]", "1"},
+    };
+    for (const auto& write : kWrites) {
+        SCOPED_TRACE(write.entry);
+        EXPECT_FALSE(qzWriteResource(write.section, write.entry, write.value, path.c_str()));
+        EXPECT_FALSE(qzWriteResource(write.section, write.entry, write.value));
+    }
+
+    char sections[256] = "";
+    EXPECT_EQ(::GetPrivateProfileSectionNamesA(sections, sizeof sections, path.c_str()), 0u);
+    EXPECT_EQ(::GetProfileStringA("evil", "key", "", sections, sizeof sections), 0u);
+    EXPECT_EQ(::GetProfileStringA("refused", "key", "", sections, sizeof sections), 0u);
+    for (const char* section : {"refused", "evil"})
+        ::WriteProfileStringA(section, nullptr, nullptr);
+}
+
 TEST(Utils, NamesAndMachine) {
     EXPECT_EQ(qzGetUserName(), qzGetUserId());
     qzWriteResource("Quazelkit", "UserName", "Ada Lovelace");
