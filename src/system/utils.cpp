@@ -8,7 +8,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
 #include <optional>
 
@@ -47,13 +46,10 @@ int HexDigitValue(char digit) {
 }
 
 std::optional<qzString> ReadEntry(const char* section, const char* entry, const qzString& file) {
+    // An entry that holds this is taken for a missing one.
     constexpr char kMissing[] = "$$default";
-    char text[1000];
-    const DWORD length =
-        file.IsEmpty()
-            ? ::GetProfileStringA(section, entry, kMissing, text, sizeof text)
-            : ::GetPrivateProfileStringA(section, entry, kMissing, text, sizeof text, file);
-    if (length == 0 || std::strcmp(text, kMissing) == 0)
+    const qzString text = qz::ReadProfile(section, entry, file.IsEmpty() ? nullptr : file.c_str());
+    if (text.IsEmpty() || text == kMissing)
         return std::nullopt;
     return text;
 }

@@ -54,6 +54,11 @@ TEST(Utils, IniValuesRoundTrip) {
         EXPECT_TRUE(qzGetResource("test", "real", &text, file));
         EXPECT_FALSE(qzGetResource("test", "odd", &text, file));
         EXPECT_STREQ(text, "2.5000");
+
+        const qzString longText('x', 5000);
+        ASSERT_TRUE(qzWriteResource("test", "long", longText, file));
+        EXPECT_TRUE(qzGetResource("test", "long", &text, file));
+        EXPECT_EQ(qzString(text), longText) << std::strlen(text);
         delete[] text;
         long whole = 0;
         EXPECT_TRUE(qzGetResource("test", "whole", &whole, file));
