@@ -80,6 +80,8 @@ TEST(Utils, IniTextThatWouldStartLinesOfItsOwnIsRefused) {
         {"refused]\n[evil", "key", "1"},
         {"refused", "key=1", "x"},
         {"refused", " [evil]", "1"},
+        {"refused", "\v[evil]", "1"},
+        {"refused", "\f\x1a [evil]", "1"},
     };
     for (const auto& write : kWrites) {
         SCOPED_TRACE(write.entry);
@@ -87,8 +89,12 @@ TEST(Utils, IniTextThatWouldStartLinesOfItsOwnIsRefused) {
         EXPECT_FALSE(qzWriteResource(write.section, write.entry, write.value));
     }
 
-    char sections[256] = "";
+    char sections[4096] = "";
     EXPECT_EQ(::GetPrivateProfileSectionNamesA(sections, sizeof sections, path.c_str()), 0u);
+    // A bare file name stands for the one in the Windows folder, WIN.INI itself here.
+    const DWORD length = ::GetPrivateProfileSectionNamesA(sections, sizeof sections, "win.ini");
+    for (const char* name = sections; name < sections + length && *name; name += strlen(name) + 1)
+        EXPECT_STRNE(name, "evil");
     EXPECT_EQ(::GetProfileStringA("evil", "key", "", sections, sizeof sections), 0u);
     EXPECT_EQ(::GetProfileStringA("refused", "key", "", sections, sizeof sections), 0u);
     for (const char* section : {"refused", "evil"})
