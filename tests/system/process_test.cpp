@@ -76,6 +76,33 @@ TEST(Process, EachStringOfAVectorIsOneArgument) {
     EXPECT_FALSE(process.IsInputOpened());
 }
 
+// Windows has the command interpreter run a batch file, with the arguments on its command line.
+TEST(Process, ABatchFileGetsEachArgumentWholeOrNotAtAll) {
+    const TempFolder folder;
+    const std::string script = folder.Write(
+        "pass on.Cmd", "@\"" + BesideProgram("child_program.exe") + "\" arguments %*\r\n");
+    const char* whole[] = {script.c_str(), "plain", "a&b",       "x|y>z",     "(a)",  "a^b",
+                           "x,y;z=w",      "",      "two words", "c:\\a b\\", nullptr};
+    qzProcess process(nullptr, qzID_ANY, qzPROCESS_REDIRECT);
+    ASSERT_EQ(qzExecute(whole, qzEXEC_SYNC, &process), 0);
+    std::string expected;
+    for (const char* const* argument = whole + 1; *argument; ++argument)
+        expected += '[' + std::string(*argument) + "]\r\n";
+    EXPECT_EQ(ReadRest(*process.GetInputStream()), expected);
+
+    // The interpreter expands variables inside quotes too, and cannot take a quote in quotes.
+    for (const char* refused : {"x\"&echo injected", "%PATH%", "a!b", "one\r\ntwo"}) {
+        SCOPED_TRACE(refused);
+        const char* argv[] = {script.c_str(), "plain", refused, nullptr};
+        LogCapture log;
+        qzProcess silent(nullptr, qzID_ANY, qzPROCESS_REDIRECT);
+        EXPECT_EQ(qzExecute(argv, qzEXEC_SYNC, &silent), -1);
+        EXPECT_EQ(qzExecute(argv, qzEXEC_ASYNC), 0);
+        EXPECT_EQ(silent.GetInputStream(), nullptr);
+        EXPECT_TRUE(log.Contains("to the batch file"));
+    }
+}
+
 TEST(Process, AssociatedProgramGetsAnAwkwardFileNameWhole) {
     const qzFileTypeInfo info("test/child", Child("arguments %s"), "", "", "child", nullptr);
     for (const char* name : {"my file.child", "100%PATH%s.child", "a&b.child"}) {
