@@ -28,6 +28,14 @@ Lines ToLines(const qzArrayString& array) {
     return Lines(array.begin(), array.end());
 }
 
+/// What the child writes, asked to show the rest of the null-terminated vector.
+std::string Echoed(const char* const* arguments) {
+    std::string lines;
+    for (; *arguments; ++arguments)
+        lines += '[' + std::string(*arguments) + "]\r\n";
+    return lines;
+}
+
 struct Listener : qzEvtHandler {
     Listener() { Connect(qzEVT_END_PROCESS, &Listener::OnEnd); }
     void OnEnd(qzProcessEvent& event) { ends.push_back({event.GetPid(), event.GetExitCode()}); }
@@ -67,12 +75,9 @@ TEST(Process, EachStringOfAVectorIsOneArgument) {
     qzProcess process(nullptr, qzID_ANY, qzPROCESS_REDIRECT);
     ASSERT_EQ(qzExecute(argv, qzEXEC_SYNC, &process), 0);
 
-    std::string expected;
-    for (const char* const* argument = argv + 2; *argument; ++argument)
-        expected += '[' + std::string(*argument) + "]\r\n";
     EXPECT_TRUE(process.IsInputOpened());
     EXPECT_TRUE(process.IsInputAvailable());
-    EXPECT_EQ(ReadRest(*process.GetInputStream()), expected);
+    EXPECT_EQ(ReadRest(*process.GetInputStream()), Echoed(argv + 2));
     EXPECT_FALSE(process.IsInputOpened());
 }
 
@@ -85,10 +90,7 @@ TEST(Process, ABatchFileGetsEachArgumentWholeOrNotAtAll) {
                            "x,y;z=w",      "",      "two words", "c:\\a b\\", nullptr};
     qzProcess process(nullptr, qzID_ANY, qzPROCESS_REDIRECT);
     ASSERT_EQ(qzExecute(whole, qzEXEC_SYNC, &process), 0);
-    std::string expected;
-    for (const char* const* argument = whole + 1; *argument; ++argument)
-        expected += '[' + std::string(*argument) + "]\r\n";
-    EXPECT_EQ(ReadRest(*process.GetInputStream()), expected);
+    EXPECT_EQ(ReadRest(*process.GetInputStream()), Echoed(whole + 1));
 
     // The interpreter expands variables inside quotes too, and cannot take a quote in quotes.
     for (const char* refused : {"x\"&echo injected", "%PATH%", "a!b", "one\r\ntwo"}) {
