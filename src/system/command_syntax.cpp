@@ -1,5 +1,7 @@
 #include "system/command_syntax.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
 
 namespace qz {
@@ -29,6 +31,38 @@ qzString QuoteArgument(const char* argument) {
         else
             quoted += ch;
     }
+    AppendQuote(quoted);
+    return quoted;
+}
+
+bool IsBatchFile(const char* program) {
+    // Windows drops dots and spaces at the end of a file name.
+    std::string_view name(program);
+    name = name.substr(0, name.find_last_not_of(". ") + 1);
+    const size_t dot = name.rfind('.');
+    if (dot == name.npos)
+        return false;
+    const qzString extension(name.substr(dot));
+    return extension.IsSameAs(".bat", false) || extension.IsSameAs(".cmd", false);
+}
+
+std::optional<qzString> QuoteBatchArgument(const char* argument) {
+    // Quotes do not stop the interpreter from expanding variables, nor can a quote be escaped
+    // inside them; a line break ends the command.
+    const std::string_view text(argument);
+    if (text.find_first_of("\"%!\r\n") != text.npos)
+        return std::nullopt;
+
+    // Inside quotes, what else the interpreter makes something of (&, |, <, >, ^, parentheses,
+    // and the separators of arguments) is taken as it stands.
+    const auto plain = [](char ch) {
+        return std::isalnum(static_cast<unsigned char>(ch)) ||
+               std::strchr("\\/:._-+@#~$*?{}[]", ch);
+    };
+    if (!text.empty() && std::all_of(text.begin(), text.end(), plain))
+        return qzString(argument);
+    // A program that the batch file hands the argument on to reads backslashes as C programs do.
+    qzString quoted = '"' + qzString(argument);
     AppendQuote(quoted);
     return quoted;
 }

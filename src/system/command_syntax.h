@@ -14,6 +14,15 @@ void AppendQuote(qzString& line, unsigned meantAsEscapes = 0);
 /// The text, quoted as needed for a program to receive it as one argument.
 qzString QuoteArgument(const char* argument);
 
+/// Whether Windows hands a command line that starts with this program to the command
+/// interpreter, which reads it by rules of its own.
+bool IsBatchFile(const char* program);
+
+/// The text spelt for the command interpreter to pass it to a batch file as one argument, and
+/// nothing else. Nothing when no spelling can keep the interpreter from expanding a part of it or
+/// from taking the rest of the line for commands of its own.
+std::optional<qzString> QuoteBatchArgument(const char* argument);
+
 struct DdeRequest {
     qzString server;
     qzString topic;

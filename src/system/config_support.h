@@ -14,6 +14,10 @@ qzString VendorNameOrDefault(const qzString& name);
 /// Written as it is into a file, such a text would start entries or groups of its own.
 bool HasLineBreak(const qzString& text);
 
+/// The whole text of an .ini entry, from WIN.INI when `fileName` is null; empty when it is missing
+/// or memory is short. A null key lists the section's keys.
+qzString ReadProfile(const char* section, const char* key, const char* fileName);
+
 /// Whether a path can reach a group of this name.
 bool IsPlainGroupName(const qzString& name);
 

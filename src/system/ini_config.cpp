@@ -8,30 +8,37 @@
 
 #include "system/config_support.h"
 
+#include <memory>
+#include <new>
+
 namespace {
 
 constexpr char kRootSection[] = "_";
 constexpr char kJoiner = '_';
-
-/// Reads from WIN.INI when `fileName` is null. A null key lists the section's keys.
-qzString ReadProfile(const char* section, const char* key, const char* fileName) {
-    for (std::vector<char> text(1024);; text.resize(text.size() * 2)) {
-        const auto room = static_cast<DWORD>(text.size());
-        const DWORD length =
-            fileName ? ::GetPrivateProfileStringA(section, key, "", text.data(), room, fileName)
-                     : ::GetProfileStringA(section, key, "", text.data(), room);
-
-        // A text that was cut fills the buffer but for its terminator, which may take two bytes.
-        if (length + 2 < room)
-            return text.data();
-    }
-}
 
 qzString Joined(const qzString& prefix, const qzString& name) {
     return prefix.IsEmpty() ? name : prefix + kJoiner + name;
 }
 
 } // namespace
+
+qzString qz::ReadProfile(const char* section, const char* key, const char* fileName) {
+    constexpr DWORD kFirstRoom = 1024;
+    // The room doubles until a text fits, and runs out after 2 GiB.
+    for (DWORD room = kFirstRoom; room != 0; room <<= 1) {
+        const std::unique_ptr<char[]> text(new (std::nothrow) char[room]);
+        if (!text)
+            break;
+        const DWORD length =
+            fileName ? ::GetPrivateProfileStringA(section, key, "", text.get(), room, fileName)
+                     : ::GetProfileStringA(section, key, "", text.get(), room);
+
+        // A text that was cut fills the buffer but for its terminator, which may take two bytes.
+        if (length + 2 < room)
+            return text.get();
+    }
+    return {};
+}
 
 qzIniConfig::qzIniConfig(const qzString& appName, const qzString& vendorName,
                          const qzString& localName, const qzString& globalName, long style)
@@ -71,15 +78,15 @@ qzString qzIniConfig::GetKeyName(const qzString& name) const {
 }
 
 bool qzIniConfig::IsEmpty() const {
-    return ReadProfile(m_section, nullptr, m_fileName).IsEmpty() &&
-           ReadProfile(m_section, nullptr, nullptr).IsEmpty();
+    return qz::ReadProfile(m_section, nullptr, m_fileName).IsEmpty() &&
+           qz::ReadProfile(m_section, nullptr, nullptr).IsEmpty();
 }
 
 bool qzIniConfig::DoReadString(const qzString& key, qzString* value) const {
     const qzConfigPathChanger path(this, key);
-    qzString text = ReadProfile(m_section, GetPrivateKeyName(path.GetName()), m_fileName);
+    qzString text = qz::ReadProfile(m_section, GetPrivateKeyName(path.GetName()), m_fileName);
     if (text.IsEmpty())
-        text = ReadProfile(m_section, GetKeyName(path.GetName()), nullptr);
+        text = qz::ReadProfile(m_section, GetKeyName(path.GetName()), nullptr);
     if (text.IsEmpty())
         return false;
     *value = text;

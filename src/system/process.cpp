@@ -22,6 +22,10 @@ constexpr long kSynchronousFailure = -1;
 constexpr long kAsynchronousFailure = 0;
 constexpr DWORD kTimeToEnd = 500;
 
+long Failure(int executionFlags) {
+    return executionFlags & qzEXEC_SYNC ? kSynchronousFailure : kAsynchronousFailure;
+}
+
 /// A line ends with CR, LF, CR LF or the stream.
 bool ReadLines(qzInputStream& stream, qzArrayString& lines) {
     // Memory was short for what the child wrote while it ran.
@@ -171,14 +175,24 @@ bool qzProcess::Exists(int pid) {
 long qzExecute(const qzString& command, int flags, qzProcess* process) {
     qz::Execution execution(process, flags);
     if (!execution.Start(command))
-        return flags & qzEXEC_SYNC ? kSynchronousFailure : kAsynchronousFailure;
+        return Failure(flags);
     return execution.Finish();
 }
 
 long qzExecute(const char* const* argv, int flags, qzProcess* process) {
+    // The command interpreter runs batch files, and it reads their arguments by rules of its own.
+    const bool batch = *argv && qz::IsBatchFile(*argv);
     qzString command;
-    for (; *argv; ++argv)
-        command << (command.IsEmpty() ? "" : " ") << qz::QuoteArgument(*argv);
+    for (const char* const* argument = argv; *argument; ++argument) {
+        const auto quoted =
+            batch ? qz::QuoteBatchArgument(*argument) : qz::QuoteArgument(*argument);
+        if (!quoted) {
+            qzLogError(qzTranslate("Can't pass the argument '%s' to the batch file '%s'"),
+                       *argument, *argv);
+            return Failure(flags);
+        }
+        command << (command.IsEmpty() ? "" : " ") << *quoted;
+    }
     return qzExecute(command, flags, process);
 }
 
@@ -192,8 +206,11 @@ long qzExecute(const qzString& command, qzArrayString& output, qzArrayString& er
 
 bool qzShell(const qzString& command) {
     qzString commandLine = QuotedInterpreter();
+    // Without /s the interpreter takes away the first and the last quote of a command that holds
+    // more than two, which splits a quoted program name from a quoted argument. With it, exactly
+    // the two added here go.
     if (!command.IsEmpty())
-        commandLine = qzString::Format("%s /c %s", commandLine.c_str(), command.c_str());
+        commandLine = qzString::Format("%s /s /c \"%s\"", commandLine.c_str(), command.c_str());
     return qzExecute(commandLine, qzEXEC_SYNC) == 0;
 }
 

@@ -147,7 +147,8 @@ void qzMutexGuiLeave() {
 }
 
 void qzMutexGuiLeaveOrEnter() {
-    if (!guiLock)
+    // Loops on workers call this too: the lock they took would never be given back.
+    if (!guiLock || !qzThread::IsMain())
         return;
     const qzCriticalSectionLocker locker(guiLock->bookkeeping);
     if (guiLock->workers > 0)

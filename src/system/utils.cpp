@@ -4,10 +4,13 @@
 
 #include <qz/win32.h>
 
+#include "system/config_support.h"
+
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
+#include <memory>
+#include <new>
 #include <optional>
 
 namespace {
@@ -45,15 +48,41 @@ int HexDigitValue(char digit) {
 }
 
 std::optional<qzString> ReadEntry(const char* section, const char* entry, const qzString& file) {
+    // An entry that holds this is taken for a missing one.
     constexpr char kMissing[] = "$$default";
-    char text[1000];
-    const DWORD length =
-        file.IsEmpty()
-            ? ::GetProfileStringA(section, entry, kMissing, text, sizeof text)
-            : ::GetPrivateProfileStringA(section, entry, kMissing, text, sizeof text, file);
-    if (length == 0 || std::strcmp(text, kMissing) == 0)
+    const qzString text = qz::ReadProfile(section, entry, file.IsEmpty() ? nullptr : file.c_str());
+    if (text.IsEmpty() || text == kMissing)
         return std::nullopt;
     return text;
+}
+
+/// Whether the line that holds this entry would be read as a section heading. Windows passes over
+/// what it takes for blanks at the start of a line, which are more than spaces and tabs (vertical
+/// tabs, form feeds, the end-of-file mark, the wide spaces of some code pages). True, to be safe,
+/// when memory is short for the check.
+bool StartsLikeASection(const qzString& entry) {
+    // Windows, too, reads the entry up to its first zero.
+    const int length = ::MultiByteToWideChar(CP_ACP, 0, entry, -1, nullptr, 0);
+    if (length <= 0)
+        return false;
+    const std::unique_ptr<wchar_t[]> wide(new (std::nothrow) wchar_t[length]);
+    if (!wide)
+        return true;
+    ::MultiByteToWideChar(CP_ACP, 0, entry, -1, wide.get(), length);
+    for (int i = 0; i < length; ++i) {
+        WORD type = 0;
+        ::GetStringTypeW(CT_CTYPE1, &wide[i], 1, &type);
+        if (!(type & (C1_SPACE | C1_BLANK | C1_CNTRL)))
+            return wide[i] == L'[';
+    }
+    return false;
+}
+
+/// Written as they stand, other texts would start sections or entries of their own, or give the
+/// value to another entry.
+bool FitsOneLine(const qzString& section, const qzString& entry, const qzString& value) {
+    return !qz::HasLineBreak(section + entry + value) && entry.Find('=') == qzNOT_FOUND &&
+           !StartsLikeASection(entry);
 }
 
 template <typename Number>
@@ -135,6 +164,8 @@ qzString qzNow() {
 
 bool qzWriteResource(const qzString& section, const qzString& entry, const qzString& value,
                      const qzString& file) {
+    if (!FitsOneLine(section, entry, value))
+        return false;
     return file.IsEmpty() ? ::WriteProfileStringA(section, entry, value)
                           : ::WritePrivateProfileStringA(section, entry, value, file);
 }

@@ -28,6 +28,14 @@ Lines ToLines(const qzArrayString& array) {
     return Lines(array.begin(), array.end());
 }
 
+/// What the child writes, asked to show the rest of the null-terminated vector.
+std::string Echoed(const char* const* arguments) {
+    std::string lines;
+    for (; *arguments; ++arguments)
+        lines += '[' + std::string(*arguments) + "]\r\n";
+    return lines;
+}
+
 struct Listener : qzEvtHandler {
     Listener() { Connect(qzEVT_END_PROCESS, &Listener::OnEnd); }
     void OnEnd(qzProcessEvent& event) { ends.push_back({event.GetPid(), event.GetExitCode()}); }
@@ -67,13 +75,34 @@ TEST(Process, EachStringOfAVectorIsOneArgument) {
     qzProcess process(nullptr, qzID_ANY, qzPROCESS_REDIRECT);
     ASSERT_EQ(qzExecute(argv, qzEXEC_SYNC, &process), 0);
 
-    std::string expected;
-    for (const char* const* argument = argv + 2; *argument; ++argument)
-        expected += '[' + std::string(*argument) + "]\r\n";
     EXPECT_TRUE(process.IsInputOpened());
     EXPECT_TRUE(process.IsInputAvailable());
-    EXPECT_EQ(ReadRest(*process.GetInputStream()), expected);
+    EXPECT_EQ(ReadRest(*process.GetInputStream()), Echoed(argv + 2));
     EXPECT_FALSE(process.IsInputOpened());
+}
+
+// Windows has the command interpreter run a batch file, with the arguments on its command line.
+TEST(Process, ABatchFileGetsEachArgumentWholeOrNotAtAll) {
+    const TempFolder folder;
+    const std::string script = folder.Write(
+        "pass on.Cmd", "@\"" + BesideProgram("child_program.exe") + "\" arguments %*\r\n");
+    const char* whole[] = {script.c_str(), "plain", "a&b",       "x|y>z",     "(a)",  "a^b",
+                           "x,y;z=w",      "",      "two words", "c:\\a b\\", nullptr};
+    qzProcess process(nullptr, qzID_ANY, qzPROCESS_REDIRECT);
+    ASSERT_EQ(qzExecute(whole, qzEXEC_SYNC, &process), 0);
+    EXPECT_EQ(ReadRest(*process.GetInputStream()), Echoed(whole + 1));
+
+    // The interpreter expands variables inside quotes too, and cannot take a quote in quotes.
+    for (const char* refused : {"x\"&echo injected", "%PATH%", "a!b", "one\r\ntwo"}) {
+        SCOPED_TRACE(refused);
+        const char* argv[] = {script.c_str(), "plain", refused, nullptr};
+        LogCapture log;
+        qzProcess silent(nullptr, qzID_ANY, qzPROCESS_REDIRECT);
+        EXPECT_EQ(qzExecute(argv, qzEXEC_SYNC, &silent), -1);
+        EXPECT_EQ(qzExecute(argv, qzEXEC_ASYNC), 0);
+        EXPECT_EQ(silent.GetInputStream(), nullptr);
+        EXPECT_TRUE(log.Contains("to the batch file"));
+    }
 }
 
 TEST(Process, AssociatedProgramGetsAnAwkwardFileNameWhole) {
@@ -207,6 +236,21 @@ TEST(Process, ShellUsesTheInterpreterWhateverItsPath) {
     folder.Write("guard_heap.dll", ReadWholeFile(BesideProgram("guard_heap.dll")));
     qzSetEnv("COMSPEC", folder.Write("my shell.exe", child).c_str());
     EXPECT_TRUE(qzShell("exit 3"));
+}
+
+TEST(Process, ShellRunsACommandAsItWouldBeTyped) {
+    const TempFolder folder;
+    folder.Write("guard_heap.dll", ReadWholeFile(BesideProgram("guard_heap.dll")));
+    const std::string program =
+        '"' + folder.Write("my child.exe", ReadWholeFile(BesideProgram("child_program.exe"))) + '"';
+    const struct {
+        const char* arguments;
+        bool succeeds;
+    } kCommands[] = {{"exit 0", true}, {"exit \"0\"", true}, {"\"exit\" \"3\"", false}};
+    for (const auto& command : kCommands) {
+        SCOPED_TRACE(command.arguments);
+        EXPECT_EQ(qzShell((program + ' ' + command.arguments).c_str()), command.succeeds);
+    }
 }
 
 } // namespace

@@ -306,6 +306,40 @@ TEST(GuiLock, WorkersTakeTurnsWhileTheMainThreadLoopsOrWaits) {
     EXPECT_TRUE(qzGuiOwnedByMainThread());
 }
 
+// A worker that runs a message loop of its own, or a modal dialog, passes through the hand-over
+// each turn as well; only the main thread may take the lock back there.
+TEST(GuiLock, AWorkerLoopCannotTakeTheLockForTheMainThread) {
+    qzMutexGuiLeave();
+    ASSERT_FALSE(qzGuiOwnedByMainThread());
+    std::atomic<bool> looped{false};
+    Worker looper([&](Worker&) {
+        qzMutexGuiLeaveOrEnter();
+        looped = true;
+        return 0;
+    });
+    looper.Start();
+    ASSERT_TRUE(WaitUntil([&] { return looped.load(); }));
+    EXPECT_FALSE(qzGuiOwnedByMainThread());
+    looper.Join();
+
+    qzMutexGuiLeaveOrEnter();
+    EXPECT_TRUE(qzGuiOwnedByMainThread());
+    bool entered = false;
+    Worker visitor([&](Worker&) {
+        qzMutexGuiEnter();
+        entered = !qzGuiOwnedByMainThread();
+        qzMutexGuiLeave();
+        return 0;
+    });
+    visitor.Start();
+    while (visitor.IsAlive())
+        qzMutexGuiLeaveOrEnter();
+    visitor.Join();
+    qzMutexGuiLeaveOrEnter();
+    EXPECT_TRUE(entered);
+    EXPECT_TRUE(qzGuiOwnedByMainThread());
+}
+
 TEST(Mutex, IsReentrantAndSurvivesAHolderThatEnds) {
     qzMutex mutex;
     const auto tryElsewhere = [&] {

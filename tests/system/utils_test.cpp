@@ -54,12 +54,51 @@ TEST(Utils, IniValuesRoundTrip) {
         EXPECT_TRUE(qzGetResource("test", "real", &text, file));
         EXPECT_FALSE(qzGetResource("test", "odd", &text, file));
         EXPECT_STREQ(text, "2.5000");
+
+        const qzString longText('x', 5000);
+        ASSERT_TRUE(qzWriteResource("test", "long", longText, file));
+        EXPECT_TRUE(qzGetResource("test", "long", &text, file));
+        EXPECT_EQ(qzString(text), longText) << std::strlen(text);
         delete[] text;
         long whole = 0;
         EXPECT_TRUE(qzGetResource("test", "whole", &whole, file));
         EXPECT_FALSE(qzGetResource("test", "missing", &whole, file));
         EXPECT_EQ(whole, -7);
     }
+}
+
+TEST(Utils, IniTextThatWouldStartLinesOfItsOwnIsRefused) {
+    const TempFolder folder;
+    const std::string path = folder.Path("values.ini");
+    const struct {
+        const char* section;
+        const char* entry;
+        const char* value;
+    } kWrites[] = {
+        {"refused", "entry", "1\r\n[evil]\r\nkey=1"},
+        {"refused", "entry\n[evil]\nkey", "1"},
+        {"refused]\n[evil", "key", "1"},
+        {"refused", "key=1", "x"},
+        {"refused", " [evil]", "1"},
+        {"refused", "\v[evil]", "1"},
+        {"refused", "\f\x1a [evil]", "1"},
+    };
+    for (const auto& write : kWrites) {
+        SCOPED_TRACE(write.entry);
+        EXPECT_FALSE(qzWriteResource(write.section, write.entry, write.value, path.c_str()));
+        EXPECT_FALSE(qzWriteResource(write.section, write.entry, write.value));
+    }
+
+    char sections[4096] = "";
+    EXPECT_EQ(::GetPrivateProfileSectionNamesA(sections, sizeof sections, path.c_str()), 0u);
+    // A bare file name stands for the one in the Windows folder, WIN.INI itself here.
+    const DWORD length = ::GetPrivateProfileSectionNamesA(sections, sizeof sections, "win.ini");
+    for (const char* name = sections; name < sections + length && *name; name += strlen(name) + 1)
+        EXPECT_STRNE(name, "evil");
+    EXPECT_EQ(::GetProfileStringA("evil", "key", "", sections, sizeof sections), 0u);
+    EXPECT_EQ(::GetProfileStringA("refused", "key", "", sections, sizeof sections), 0u);
+    for (const char* section : {"refused", "evil"})
+        ::WriteProfileStringA(section, nullptr, nullptr);
 }
 
 TEST(Utils, NamesAndMachine) {

@@ -118,7 +118,10 @@ private:
 /// command once the program is ready; asynchronously it first tries one that is running already.
 QZ_API long qzExecute(const qzString& command, int flags = qzEXEC_ASYNC,
                       qzProcess* process = nullptr);
-/// Each string of the null-terminated vector reaches the child as one argument.
+/// Each string of the null-terminated vector reaches the child as one argument. A batch file, which
+/// the command interpreter runs, is not started (with a message) when its name or an argument
+/// holds a quote, a percent or exclamation mark, or a line break, which the interpreter would not
+/// leave as they are.
 QZ_API long qzExecute(const char* const* argv, int flags = qzEXEC_ASYNC,
                       qzProcess* process = nullptr);
 /// These two run the command synchronously, with no input, and append the lines that it writes.

@@ -90,6 +90,8 @@ QZ_API bool qzSetDetectableAutoRepeat(bool detectable);
 
 // Values in .ini files; an empty file name means WIN.INI
 
+/// False, with nothing written, when a text holds a line break or the entry an equals sign or a
+/// leading bracket: written as it stands, it would start a section or an entry of its own.
 QZ_API bool qzWriteResource(const qzString& section, const qzString& entry, const qzString& value,
                             const qzString& file = qzEmptyString);
 /// Keeps four decimals.
