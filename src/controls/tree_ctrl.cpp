@@ -306,7 +306,10 @@ void qzTreeCtrl::ExpandItem(const qzTreeItemId& item, int action) {
     // The native control reports only the first expansion, unless it is made to forget that.
     qz::SetTreeItemState(m_hWnd, item, TVIS_EXPANDEDONCE, 0);
     const qz::WindowWatch self(this);
-    if (!SendTo(m_hWnd, TVM_EXPAND, action, HandleOf(item)) || !self)
+    const unsigned reports = m_expansionReports;
+    // A change that the native control has reported is not reported again.
+    if (!SendTo(m_hWnd, TVM_EXPAND, action, HandleOf(item)) || !self ||
+        m_expansionReports != reports)
         return;
 
     qzTreeEvent event = MakeEvent(IsExpanded(item) ? qzEVT_COMMAND_TREE_ITEM_EXPANDED

@@ -161,6 +161,7 @@ bool qzTreeCtrl::Notification::Expanding() {
 bool qzTreeCtrl::Notification::Expanded() {
     const NMTREEVIEWA& change = As<NMTREEVIEWA>();
     const qzTreeItemId item(change.itemNew.hItem);
+    ++m_tree.m_expansionReports;
     // Before the event, whose handler may delete the item.
     if (m_tree.GetItemImage(item, qzTREE_ICON_EXPANDED) != -1)
         m_tree.RefreshItem(item);

@@ -220,6 +220,23 @@ TEST_F(TreeCtrl, SelectingAndExpandingHonourVetoes) {
     EXPECT_TRUE(events.Last<qzTreeEvent>().GetOldItem() == items['A']);
 }
 
+TEST_F(TreeCtrl, ExpandingOperationsReportEachChangeOnce) {
+    Plant();
+    EventRecorder events(panel,
+                         {qzEVT_COMMAND_TREE_ITEM_EXPANDED, qzEVT_COMMAND_TREE_ITEM_COLLAPSED});
+    const struct {
+        void (qzTreeCtrl::*operation)(const qzTreeItemId&);
+        qzEventType reported;
+    } steps[] = {{&qzTreeCtrl::Expand, qzEVT_COMMAND_TREE_ITEM_EXPANDED},
+                 {&qzTreeCtrl::Collapse, qzEVT_COMMAND_TREE_ITEM_COLLAPSED},
+                 {&qzTreeCtrl::Toggle, qzEVT_COMMAND_TREE_ITEM_EXPANDED},
+                 {&qzTreeCtrl::Toggle, qzEVT_COMMAND_TREE_ITEM_COLLAPSED}};
+    for (const auto& step : steps) {
+        (tree->*step.operation)(items['A']);
+        EXPECT_EQ(events.Take(), EventTypes{step.reported});
+    }
+}
+
 TEST_F(TreeCtrl, KeysAndClicksActivate) {
     Plant();
     EventRecorder events(panel, {qzEVT_COMMAND_TREE_ITEM_ACTIVATED, qzEVT_COMMAND_TREE_KEY_DOWN,

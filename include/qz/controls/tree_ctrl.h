@@ -112,8 +112,8 @@ public:
     qzTreeItemId GetNextVisible(const qzTreeItemId& item) const;
     qzTreeItemId GetPrevVisible(const qzTreeItemId& item) const;
 
-    // Expanding. On success these send ITEM_EXPANDED or ITEM_COLLAPSED, besides the events that
-    // come from the native control.
+    // Expanding. The native control may first send a vetoable ITEM_EXPANDING. On success these
+    // report the change once, with ITEM_EXPANDED or ITEM_COLLAPSED.
 
     bool IsExpanded(const qzTreeItemId& item) const;
     void Expand(const qzTreeItemId& item);
@@ -211,4 +211,6 @@ private:
     std::unique_ptr<VirtualRoot> m_virtualRoot;
     /// From where Shift extends a multiple selection.
     qzTreeItemId m_selectionAnchor;
+    /// The expansions and collapses that the native control has reported.
+    unsigned m_expansionReports = 0;
 };
