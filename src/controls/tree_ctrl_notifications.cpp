@@ -183,6 +183,13 @@ bool qzTreeCtrl::Notification::BeginDrag(qzEventType type) {
 bool qzTreeCtrl::Notification::DeleteItem() {
     const TVITEMA& deleted = As<NMTREEVIEWA>().itemOld;
     const qzTreeItemId item(deleted.hItem);
+    // The native tree need not end the edit of an item that it deletes, and would then use the
+    // item after it is gone.
+    if (item == m_tree.m_editedItem) {
+        qz::SendTo(m_tree.m_hWnd, TVM_ENDEDITLABELNOW, TRUE);
+        if (!m_alive)
+            return true;
+    }
     if (m_tree.m_attributes)
         m_tree.m_attributes->erase(item.GetHandle());
     if (m_tree.m_selectionAnchor == item)
@@ -219,11 +226,13 @@ bool qzTreeCtrl::Notification::BeginLabelEdit() {
         if (!editor)
             editor = qz::CreateLabelEditor(nullptr);
         qz::AttachLabelEditor(*editor, &m_tree, editBox, qzTEXT_PROCESS_ENTER);
+        m_tree.m_editedItem = qzTreeItemId(edited.hItem);
     }
     return processed;
 }
 
 bool qzTreeCtrl::Notification::EndLabelEdit() {
+    m_tree.m_editedItem = qzTreeItemId();
     // Told to end an edit, Wine's tree reports the end twice, the second time with the box's text
     // even when the edit was cancelled. The first report took the wrapper, and its answer stands.
     if (!m_tree.m_textCtrl) {

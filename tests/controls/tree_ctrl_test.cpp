@@ -319,6 +319,41 @@ TEST_F(TreeCtrl, EndingAnEditFromOutsideReportsItOnce) {
     EXPECT_STREQ(tree->GetItemText(items['A']).c_str(), "moved");
 }
 
+TEST_F(TreeCtrl, OnlyTheEditedItemReachesTheEditBox) {
+    Plant(qzTR_RENAME_LABELS);
+    tree->SelectItem(items['A']);
+    ASSERT_NE(tree->EditLabel(items['B']), nullptr);
+    tree->SetItemText(items['A'], "other");
+    tree->SetItemText(items['B'], "set");
+    PressKey(VK_RETURN);
+    EXPECT_STREQ(tree->GetItemText(items['A']).c_str(), "other");
+    EXPECT_STREQ(tree->GetItemText(items['B']).c_str(), "set");
+}
+
+TEST_F(TreeCtrl, DeletingTheEditedItemCancelsTheEdit) {
+    Plant(qzTR_RENAME_LABELS);
+    EventRecorder events(tree, {qzEVT_COMMAND_TREE_END_LABEL_EDIT, qzEVT_COMMAND_TREE_DELETE_ITEM});
+    for (const char edited : {'a', 'B'}) {
+        SCOPED_TRACE(edited);
+        tree->EnsureVisible(items[edited]);
+        ASSERT_NE(tree->EditLabel(items[edited]), nullptr);
+        TypeText("typed");
+        edited == 'a' ? tree->Delete(items['A']) : tree->DeleteAllItems();
+        ASSERT_GE(events.Count(), 2u);
+        EXPECT_EQ(events.Types()[0], qzEVT_COMMAND_TREE_END_LABEL_EDIT);
+        EXPECT_TRUE(events.At<qzTreeEvent>(0).IsEditCancelled());
+        EXPECT_EQ(tree->GetEditControl(), nullptr);
+        EXPECT_EQ(Send(tree, TVM_GETEDITCONTROL), 0);
+        events.Clear();
+    }
+
+    const qzTreeItemId item = tree->AddRoot("root");
+    ASSERT_NE(tree->EditLabel(item), nullptr);
+    TypeText("renamed");
+    PressKey(VK_RETURN);
+    EXPECT_STREQ(tree->GetItemText(item).c_str(), "renamed");
+}
+
 TEST_F(TreeCtrl, ADragStartsOnlyIfAllowedAndLeavesNoTrace) {
     Plant();
     EventRecorder drops(tree, {qzEVT_COMMAND_TREE_END_DRAG});

@@ -211,6 +211,8 @@ private:
     std::unique_ptr<VirtualRoot> m_virtualRoot;
     /// From where Shift extends a multiple selection.
     qzTreeItemId m_selectionAnchor;
+    /// The item whose label is being edited.
+    qzTreeItemId m_editedItem;
     /// The expansions and collapses that the native control has reported.
     unsigned m_expansionReports = 0;
 };
