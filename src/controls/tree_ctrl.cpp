@@ -128,7 +128,8 @@ void qzTreeCtrl::AssignStateImageList(qzImageList* list) {
 qzTreeItemId qzTreeCtrl::DoInsertItem(const qzTreeItemId& parent, qzTreeItemId insertAfter,
                                       const qzString& text, int image, int selectedImage,
                                       qzTreeItemData* data) {
-    if (!parent && GetRootItem())
+    // Below a hidden root, an invalid parent adds the one native top-level item.
+    if (!parent && qz::GetTreeItem(m_hWnd, TVGN_ROOT))
         return qzTreeItemId();
 
     TVINSERTSTRUCTA insertion = {};

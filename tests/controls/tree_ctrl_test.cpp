@@ -153,6 +153,12 @@ TEST_F(TreeCtrl, AHiddenRootIsNoNativeItem) {
     tree->DeleteAllItems();
     EXPECT_EQ(Counted::ms_alive, 0);
     EXPECT_FALSE(tree->GetRootItem());
+
+    // Without a parent, the first item goes below the hidden root.
+    tree->AddRoot("R");
+    const qzTreeItemId top = tree->AppendItem(qzTreeItemId(), "top");
+    EXPECT_TRUE(top && tree->GetItemParent(top) == tree->GetRootItem());
+    EXPECT_FALSE(tree->AppendItem(qzTreeItemId(), "second"));
 }
 
 TEST_F(TreeCtrl, TheExpandedImageSurvivesOtherImageChanges) {
