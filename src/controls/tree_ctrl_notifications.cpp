@@ -7,6 +7,8 @@
 
 #include <qz/controls/text_ctrl.h>
 
+#include <utility>
+
 /// One WM_NOTIFY on its way to becoming an event. The functions that return bool say whether it
 /// was processed; the tree may be gone by then.
 class qzTreeCtrl::Notification {
@@ -183,6 +185,8 @@ bool qzTreeCtrl::Notification::BeginDrag(qzEventType type) {
 bool qzTreeCtrl::Notification::DeleteItem() {
     const TVITEMA& deleted = As<NMTREEVIEWA>().itemOld;
     const qzTreeItemId item(deleted.hItem);
+    if (item == m_tree.m_editEventItem)
+        m_tree.m_editEventItem = qzTreeItemId();
     // The native tree need not end the edit of an item that it deletes, and would then use the
     // item after it is gone.
     if (item == m_tree.m_editedItem) {
@@ -213,9 +217,16 @@ bool qzTreeCtrl::Notification::DeleteItem() {
 
 bool qzTreeCtrl::Notification::BeginLabelEdit() {
     const TVITEMA& edited = As<NMTVDISPINFOA>().item;
+    const qzTreeItemId item(edited.hItem);
     m_event.SetLabel(edited.pszText ? edited.pszText : "");
+    m_tree.m_editEventItem = item;
     const bool processed = SendVetoable(qzEVT_COMMAND_TREE_BEGIN_LABEL_EDIT, edited.hItem);
-    if (!m_alive || !m_event.IsAllowed())
+    if (!m_alive)
+        return processed;
+    // The native control would go on to edit an item that a handler has deleted.
+    if (std::exchange(m_tree.m_editEventItem, qzTreeItemId()) != item)
+        *m_result = TRUE;
+    if (*m_result)
         return processed;
 
     if (const HWND editBox = qz::SendTo<HWND>(m_tree.m_hWnd, TVM_GETEDITCONTROL)) {
@@ -226,7 +237,7 @@ bool qzTreeCtrl::Notification::BeginLabelEdit() {
         if (!editor)
             editor = qz::CreateLabelEditor(nullptr);
         qz::AttachLabelEditor(*editor, &m_tree, editBox, qzTEXT_PROCESS_ENTER);
-        m_tree.m_editedItem = qzTreeItemId(edited.hItem);
+        m_tree.m_editedItem = item;
     }
     return processed;
 }
@@ -242,8 +253,12 @@ bool qzTreeCtrl::Notification::EndLabelEdit() {
     const TVITEMA& edited = As<NMTVDISPINFOA>().item;
     m_event.SetLabel(edited.pszText ? edited.pszText : "");
     m_event.SetEditCancelled(!edited.pszText);
+    const qzTreeItemId item(edited.hItem);
+    m_tree.m_editEventItem = item;
     Send(qzEVT_COMMAND_TREE_END_LABEL_EDIT, edited.hItem);
-    *m_result = m_event.IsAllowed();
+    // The native control would put the new text into an item that a handler has deleted.
+    const bool kept = m_alive && std::exchange(m_tree.m_editEventItem, qzTreeItemId()) == item;
+    *m_result = m_event.IsAllowed() && kept;
     if (m_alive)
         m_tree.DeleteTextCtrl();
     return true;

@@ -360,6 +360,30 @@ TEST_F(TreeCtrl, DeletingTheEditedItemCancelsTheEdit) {
     EXPECT_STREQ(tree->GetItemText(item).c_str(), "renamed");
 }
 
+TEST_F(TreeCtrl, AnEditHandlerMayDeleteTheItem) {
+    Plant(qzTR_RENAME_LABELS);
+    for (const qzEventType deleting :
+         {qzEVT_COMMAND_TREE_BEGIN_LABEL_EDIT, qzEVT_COMMAND_TREE_END_LABEL_EDIT}) {
+        const bool atBegin = deleting == qzEVT_COMMAND_TREE_BEGIN_LABEL_EDIT;
+        SCOPED_TRACE(atBegin ? "begin" : "end");
+        const OnEvent<qzTreeEvent> onEdit(
+            tree, deleting, [&](qzTreeEvent& event) { tree->Delete(event.GetItem()); });
+        const unsigned count = tree->GetCount();
+        const char victim = atBegin ? 'B' : 'C';
+        EXPECT_EQ(tree->EditLabel(items[victim]) != nullptr, !atBegin);
+        TypeText("a label longer than the one it replaces");
+        PressKey(VK_RETURN);
+        EXPECT_EQ(tree->GetCount(), count - 1);
+        EXPECT_EQ(Send(tree, TVM_GETEDITCONTROL), 0);
+        EXPECT_EQ(tree->GetEditControl(), nullptr);
+    }
+
+    ASSERT_NE(tree->EditLabel(items['A']), nullptr);
+    TypeText("renamed");
+    PressKey(VK_RETURN);
+    EXPECT_STREQ(tree->GetItemText(items['A']).c_str(), "renamed");
+}
+
 TEST_F(TreeCtrl, ADragStartsOnlyIfAllowedAndLeavesNoTrace) {
     Plant();
     EventRecorder drops(tree, {qzEVT_COMMAND_TREE_END_DRAG});

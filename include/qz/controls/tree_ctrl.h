@@ -213,6 +213,9 @@ private:
     qzTreeItemId m_selectionAnchor;
     /// The item whose label is being edited.
     qzTreeItemId m_editedItem;
+    /// The item whose label edit begins or ends while the handlers of that run; invalid once they
+    /// have deleted it.
+    qzTreeItemId m_editEventItem;
     /// The expansions and collapses that the native control has reported.
     unsigned m_expansionReports = 0;
 };
