@@ -7,15 +7,21 @@
 
 #include <qz/controls/text_ctrl.h>
 
-#include <utility>
-
 /// One WM_NOTIFY on its way to becoming an event. The functions that return bool say whether it
 /// was processed; the tree may be gone by then.
 class qzTreeCtrl::Notification {
 public:
     Notification(qzTreeCtrl& tree, int id, LPARAM lParam, LRESULT* result)
         : m_tree(tree), m_alive(&tree), m_id(id), m_lParam(lParam), m_result(result),
-          m_event(qzEVT_NULL, tree.GetId()) {}
+          m_event(qzEVT_NULL, tree.GetId()), m_outer(tree.m_notification) {
+        tree.m_notification = this;
+    }
+    ~Notification() {
+        if (m_alive)
+            m_tree.m_notification = m_outer;
+    }
+    Notification(const Notification&) = delete;
+    Notification& operator=(const Notification&) = delete;
 
     bool Dispatch();
 
@@ -27,7 +33,9 @@ private:
 
     bool PassToBase() { return m_tree.qzControl::MSWOnNotify(m_id, m_lParam, m_result); }
     bool Send(qzEventType type, HTREEITEM item);
-    bool SendVetoable(qzEventType type, HTREEITEM item);
+    bool SendVetoable(qzEventType type, HTREEITEM item, HTREEITEM other = nullptr);
+    void Watch(HTREEITEM item, HTREEITEM other = nullptr);
+    void Forget(HTREEITEM deleted);
 
     template <typename Structure>
     bool Selection(bool done);
@@ -47,6 +55,10 @@ private:
     const LPARAM m_lParam;
     LRESULT* const m_result;
     qzTreeEvent m_event;
+    Notification* const m_outer;
+    /// The items that the native control goes on to use when the handlers are done.
+    HTREEITEM m_watched[2] = {};
+    bool m_watchedDeleted = false;
 };
 
 namespace {
@@ -119,11 +131,27 @@ bool qzTreeCtrl::Notification::Send(qzEventType type, HTREEITEM item) {
     return m_tree.SendOwnEvent(m_event);
 }
 
-/// A veto counts even if the handler has skipped the event.
-bool qzTreeCtrl::Notification::SendVetoable(qzEventType type, HTREEITEM item) {
+void qzTreeCtrl::Notification::Watch(HTREEITEM item, HTREEITEM other) {
+    m_watched[0] = item;
+    m_watched[1] = other;
+}
+
+/// Tells the notifications under way that an item is being deleted.
+void qzTreeCtrl::Notification::Forget(HTREEITEM deleted) {
+    for (Notification* outer = m_outer; outer; outer = outer->m_outer) {
+        if (deleted && (outer->m_watched[0] == deleted || outer->m_watched[1] == deleted))
+            outer->m_watchedDeleted = true;
+    }
+}
+
+/// A veto counts even if the handler has skipped the event. A handler that deletes an item
+/// concerned vetoes too, since the native control would go on to use the item.
+bool qzTreeCtrl::Notification::SendVetoable(qzEventType type, HTREEITEM item, HTREEITEM other) {
+    Watch(item, other);
     const bool processed = Send(type, item);
-    *m_result = !m_event.IsAllowed();
-    return processed || !m_event.IsAllowed();
+    const bool vetoed = !m_event.IsAllowed() || m_watchedDeleted;
+    *m_result = vetoed;
+    return processed || vetoed;
 }
 
 template <typename Structure>
@@ -131,7 +159,8 @@ bool qzTreeCtrl::Notification::Selection(bool done) {
     const Structure& change = As<Structure>();
     m_event.SetOldItem(qzTreeItemId(change.itemOld.hItem));
     return done ? Send(qzEVT_COMMAND_TREE_SEL_CHANGED, change.itemNew.hItem)
-                : SendVetoable(qzEVT_COMMAND_TREE_SEL_CHANGING, change.itemNew.hItem);
+                : SendVetoable(qzEVT_COMMAND_TREE_SEL_CHANGING, change.itemNew.hItem,
+                               change.itemOld.hItem);
 }
 
 bool qzTreeCtrl::Notification::GetInfo() {
@@ -185,8 +214,7 @@ bool qzTreeCtrl::Notification::BeginDrag(qzEventType type) {
 bool qzTreeCtrl::Notification::DeleteItem() {
     const TVITEMA& deleted = As<NMTREEVIEWA>().itemOld;
     const qzTreeItemId item(deleted.hItem);
-    if (item == m_tree.m_editEventItem)
-        m_tree.m_editEventItem = qzTreeItemId();
+    Forget(deleted.hItem);
     // The native tree need not end the edit of an item that it deletes, and would then use the
     // item after it is gone.
     if (item == m_tree.m_editedItem) {
@@ -217,16 +245,9 @@ bool qzTreeCtrl::Notification::DeleteItem() {
 
 bool qzTreeCtrl::Notification::BeginLabelEdit() {
     const TVITEMA& edited = As<NMTVDISPINFOA>().item;
-    const qzTreeItemId item(edited.hItem);
     m_event.SetLabel(edited.pszText ? edited.pszText : "");
-    m_tree.m_editEventItem = item;
     const bool processed = SendVetoable(qzEVT_COMMAND_TREE_BEGIN_LABEL_EDIT, edited.hItem);
-    if (!m_alive)
-        return processed;
-    // The native control would go on to edit an item that a handler has deleted.
-    if (std::exchange(m_tree.m_editEventItem, qzTreeItemId()) != item)
-        *m_result = TRUE;
-    if (*m_result)
+    if (!m_alive || *m_result)
         return processed;
 
     if (const HWND editBox = qz::SendTo<HWND>(m_tree.m_hWnd, TVM_GETEDITCONTROL)) {
@@ -237,7 +258,7 @@ bool qzTreeCtrl::Notification::BeginLabelEdit() {
         if (!editor)
             editor = qz::CreateLabelEditor(nullptr);
         qz::AttachLabelEditor(*editor, &m_tree, editBox, qzTEXT_PROCESS_ENTER);
-        m_tree.m_editedItem = item;
+        m_tree.m_editedItem = qzTreeItemId(edited.hItem);
     }
     return processed;
 }
@@ -253,12 +274,10 @@ bool qzTreeCtrl::Notification::EndLabelEdit() {
     const TVITEMA& edited = As<NMTVDISPINFOA>().item;
     m_event.SetLabel(edited.pszText ? edited.pszText : "");
     m_event.SetEditCancelled(!edited.pszText);
-    const qzTreeItemId item(edited.hItem);
-    m_tree.m_editEventItem = item;
+    Watch(edited.hItem);
     Send(qzEVT_COMMAND_TREE_END_LABEL_EDIT, edited.hItem);
     // The native control would put the new text into an item that a handler has deleted.
-    const bool kept = m_alive && std::exchange(m_tree.m_editEventItem, qzTreeItemId()) == item;
-    *m_result = m_event.IsAllowed() && kept;
+    *m_result = m_event.IsAllowed() && !m_watchedDeleted;
     if (m_alive)
         m_tree.DeleteTextCtrl();
     return true;

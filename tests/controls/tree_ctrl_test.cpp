@@ -243,6 +243,26 @@ TEST_F(TreeCtrl, ExpandingOperationsReportEachChangeOnce) {
     }
 }
 
+TEST_F(TreeCtrl, ASelectionHandlerMayDeleteEitherItem) {
+    Plant();
+    for (const bool deletingNew : {false, true}) {
+        SCOPED_TRACE(deletingNew ? "new" : "old");
+        tree->SelectItem(items[deletingNew ? 'A' : 'B']);
+        const unsigned count = tree->GetCount();
+        const OnEvent<qzTreeEvent> onChanging(
+            tree, qzEVT_COMMAND_TREE_SEL_CHANGING, [&](qzTreeEvent& event) {
+                const qzTreeItemId victim = deletingNew ? event.GetItem() : event.GetOldItem();
+                if (tree->GetCount() == count && victim)
+                    tree->Delete(victim);
+            });
+        Click(tree, OnLabel('C'));
+        EXPECT_EQ(tree->GetCount(), count - 1);
+    }
+    PressKey(VK_DOWN);
+    PressKey(VK_UP);
+    EXPECT_TRUE(tree->GetSelection() == items['R']);
+}
+
 TEST_F(TreeCtrl, KeysAndClicksActivate) {
     Plant();
     EventRecorder events(panel, {qzEVT_COMMAND_TREE_ITEM_ACTIVATED, qzEVT_COMMAND_TREE_KEY_DOWN,

@@ -10,6 +10,7 @@ class qzTreeItemIndirectData;
 
 /// The native tree view, with a hidden root and multiple selection added. Sends qzTreeEvent.
 /// An image of -1 is none, and a query for an item that is not there gives an invalid id.
+/// A handler that deletes an item of an event that can be vetoed vetoes the event.
 class QZ_API qzTreeCtrl : public qzControl {
     QZ_CLASS(qzTreeCtrl)
 
@@ -213,9 +214,8 @@ private:
     qzTreeItemId m_selectionAnchor;
     /// The item whose label is being edited.
     qzTreeItemId m_editedItem;
-    /// The item whose label edit begins or ends while the handlers of that run; invalid once they
-    /// have deleted it.
-    qzTreeItemId m_editEventItem;
+    /// The innermost notification whose handlers are running.
+    Notification* m_notification = nullptr;
     /// The expansions and collapses that the native control has reported.
     unsigned m_expansionReports = 0;
 };
