@@ -128,7 +128,8 @@ void qzTreeCtrl::AssignStateImageList(qzImageList* list) {
 qzTreeItemId qzTreeCtrl::DoInsertItem(const qzTreeItemId& parent, qzTreeItemId insertAfter,
                                       const qzString& text, int image, int selectedImage,
                                       qzTreeItemData* data) {
-    if (!parent && GetRootItem())
+    // Below a hidden root, an invalid parent adds the one native top-level item.
+    if (!parent && qz::GetTreeItem(m_hWnd, TVGN_ROOT))
         return qzTreeItemId();
 
     TVINSERTSTRUCTA insertion = {};
@@ -306,7 +307,10 @@ void qzTreeCtrl::ExpandItem(const qzTreeItemId& item, int action) {
     // The native control reports only the first expansion, unless it is made to forget that.
     qz::SetTreeItemState(m_hWnd, item, TVIS_EXPANDEDONCE, 0);
     const qz::WindowWatch self(this);
-    if (!SendTo(m_hWnd, TVM_EXPAND, action, HandleOf(item)) || !self)
+    const unsigned reports = m_expansionReports;
+    // A change that the native control has reported is not reported again.
+    if (!SendTo(m_hWnd, TVM_EXPAND, action, HandleOf(item)) || !self ||
+        m_expansionReports != reports)
         return;
 
     qzTreeEvent event = MakeEvent(IsExpanded(item) ? qzEVT_COMMAND_TREE_ITEM_EXPANDED

@@ -54,7 +54,7 @@ void qzTreeCtrl::SetItemText(const qzTreeItemId& item, const qzString& text) {
         return;
 
     const HWND editBox = qz::SendTo<HWND>(m_hWnd, TVM_GETEDITCONTROL);
-    if (editBox && item == GetSelection())
+    if (editBox && item == m_editedItem)
         ::SetWindowTextA(editBox, text.c_str());
 }
 

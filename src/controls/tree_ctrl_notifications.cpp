@@ -13,7 +13,15 @@ class qzTreeCtrl::Notification {
 public:
     Notification(qzTreeCtrl& tree, int id, LPARAM lParam, LRESULT* result)
         : m_tree(tree), m_alive(&tree), m_id(id), m_lParam(lParam), m_result(result),
-          m_event(qzEVT_NULL, tree.GetId()) {}
+          m_event(qzEVT_NULL, tree.GetId()), m_outer(tree.m_notification) {
+        tree.m_notification = this;
+    }
+    ~Notification() {
+        if (m_alive)
+            m_tree.m_notification = m_outer;
+    }
+    Notification(const Notification&) = delete;
+    Notification& operator=(const Notification&) = delete;
 
     bool Dispatch();
 
@@ -25,7 +33,9 @@ private:
 
     bool PassToBase() { return m_tree.qzControl::MSWOnNotify(m_id, m_lParam, m_result); }
     bool Send(qzEventType type, HTREEITEM item);
-    bool SendVetoable(qzEventType type, HTREEITEM item);
+    bool SendVetoable(qzEventType type, HTREEITEM item, HTREEITEM other = nullptr);
+    void Watch(HTREEITEM item, HTREEITEM other = nullptr);
+    void Forget(HTREEITEM deleted);
 
     template <typename Structure>
     bool Selection(bool done);
@@ -45,6 +55,10 @@ private:
     const LPARAM m_lParam;
     LRESULT* const m_result;
     qzTreeEvent m_event;
+    Notification* const m_outer;
+    /// The items that the native control goes on to use when the handlers are done.
+    HTREEITEM m_watched[2] = {};
+    bool m_watchedDeleted = false;
 };
 
 namespace {
@@ -117,11 +131,27 @@ bool qzTreeCtrl::Notification::Send(qzEventType type, HTREEITEM item) {
     return m_tree.SendOwnEvent(m_event);
 }
 
-/// A veto counts even if the handler has skipped the event.
-bool qzTreeCtrl::Notification::SendVetoable(qzEventType type, HTREEITEM item) {
+void qzTreeCtrl::Notification::Watch(HTREEITEM item, HTREEITEM other) {
+    m_watched[0] = item;
+    m_watched[1] = other;
+}
+
+/// Tells the notifications under way that an item is being deleted.
+void qzTreeCtrl::Notification::Forget(HTREEITEM deleted) {
+    for (Notification* outer = m_outer; outer; outer = outer->m_outer) {
+        if (deleted && (outer->m_watched[0] == deleted || outer->m_watched[1] == deleted))
+            outer->m_watchedDeleted = true;
+    }
+}
+
+/// A veto counts even if the handler has skipped the event. A handler that deletes an item
+/// concerned vetoes too, since the native control would go on to use the item.
+bool qzTreeCtrl::Notification::SendVetoable(qzEventType type, HTREEITEM item, HTREEITEM other) {
+    Watch(item, other);
     const bool processed = Send(type, item);
-    *m_result = !m_event.IsAllowed();
-    return processed || !m_event.IsAllowed();
+    const bool vetoed = !m_event.IsAllowed() || m_watchedDeleted;
+    *m_result = vetoed;
+    return processed || vetoed;
 }
 
 template <typename Structure>
@@ -129,7 +159,8 @@ bool qzTreeCtrl::Notification::Selection(bool done) {
     const Structure& change = As<Structure>();
     m_event.SetOldItem(qzTreeItemId(change.itemOld.hItem));
     return done ? Send(qzEVT_COMMAND_TREE_SEL_CHANGED, change.itemNew.hItem)
-                : SendVetoable(qzEVT_COMMAND_TREE_SEL_CHANGING, change.itemNew.hItem);
+                : SendVetoable(qzEVT_COMMAND_TREE_SEL_CHANGING, change.itemNew.hItem,
+                               change.itemOld.hItem);
 }
 
 bool qzTreeCtrl::Notification::GetInfo() {
@@ -161,6 +192,7 @@ bool qzTreeCtrl::Notification::Expanding() {
 bool qzTreeCtrl::Notification::Expanded() {
     const NMTREEVIEWA& change = As<NMTREEVIEWA>();
     const qzTreeItemId item(change.itemNew.hItem);
+    ++m_tree.m_expansionReports;
     // Before the event, whose handler may delete the item.
     if (m_tree.GetItemImage(item, qzTREE_ICON_EXPANDED) != -1)
         m_tree.RefreshItem(item);
@@ -182,6 +214,14 @@ bool qzTreeCtrl::Notification::BeginDrag(qzEventType type) {
 bool qzTreeCtrl::Notification::DeleteItem() {
     const TVITEMA& deleted = As<NMTREEVIEWA>().itemOld;
     const qzTreeItemId item(deleted.hItem);
+    Forget(deleted.hItem);
+    // The native tree need not end the edit of an item that it deletes, and would then use the
+    // item after it is gone.
+    if (item == m_tree.m_editedItem) {
+        qz::SendTo(m_tree.m_hWnd, TVM_ENDEDITLABELNOW, TRUE);
+        if (!m_alive)
+            return true;
+    }
     if (m_tree.m_attributes)
         m_tree.m_attributes->erase(item.GetHandle());
     if (m_tree.m_selectionAnchor == item)
@@ -207,7 +247,7 @@ bool qzTreeCtrl::Notification::BeginLabelEdit() {
     const TVITEMA& edited = As<NMTVDISPINFOA>().item;
     m_event.SetLabel(edited.pszText ? edited.pszText : "");
     const bool processed = SendVetoable(qzEVT_COMMAND_TREE_BEGIN_LABEL_EDIT, edited.hItem);
-    if (!m_alive || !m_event.IsAllowed())
+    if (!m_alive || *m_result)
         return processed;
 
     if (const HWND editBox = qz::SendTo<HWND>(m_tree.m_hWnd, TVM_GETEDITCONTROL)) {
@@ -218,11 +258,13 @@ bool qzTreeCtrl::Notification::BeginLabelEdit() {
         if (!editor)
             editor = qz::CreateLabelEditor(nullptr);
         qz::AttachLabelEditor(*editor, &m_tree, editBox, qzTEXT_PROCESS_ENTER);
+        m_tree.m_editedItem = qzTreeItemId(edited.hItem);
     }
     return processed;
 }
 
 bool qzTreeCtrl::Notification::EndLabelEdit() {
+    m_tree.m_editedItem = qzTreeItemId();
     // Told to end an edit, Wine's tree reports the end twice, the second time with the box's text
     // even when the edit was cancelled. The first report took the wrapper, and its answer stands.
     if (!m_tree.m_textCtrl) {
@@ -232,8 +274,10 @@ bool qzTreeCtrl::Notification::EndLabelEdit() {
     const TVITEMA& edited = As<NMTVDISPINFOA>().item;
     m_event.SetLabel(edited.pszText ? edited.pszText : "");
     m_event.SetEditCancelled(!edited.pszText);
+    Watch(edited.hItem);
     Send(qzEVT_COMMAND_TREE_END_LABEL_EDIT, edited.hItem);
-    *m_result = m_event.IsAllowed();
+    // The native control would put the new text into an item that a handler has deleted.
+    *m_result = m_event.IsAllowed() && !m_watchedDeleted;
     if (m_alive)
         m_tree.DeleteTextCtrl();
     return true;

@@ -7,14 +7,20 @@
 #include "system/program_module.h"
 
 #include <atomic>
+#include <cstring>
 
 namespace {
 
 /// Windows plays one sound at a time, straight from the caller's memory.
 std::atomic<const qzWave*> lastPlayed{nullptr};
 
-/// Windows is not told the size of the block, and trusts the lengths in it.
-bool LengthsFit(std::string_view bytes) {
+bool HasTag(const qzUint8* field, const char (&tag)[5]) {
+    return field && std::memcmp(field, tag, 4) == 0;
+}
+
+/// Windows is not told the size of the block and trusts the lengths in it. It looks for the
+/// format and then for the samples from chunk to chunk, past the end if they are not there.
+bool IsWholeSound(std::string_view bytes) {
     constexpr size_t kTagSize = 4;
     constexpr size_t kChunkHeaderSize = 8;
     qz::ByteReader file(bytes.data(), bytes.size());
@@ -26,14 +32,18 @@ bool LengthsFit(std::string_view bytes) {
 
     qz::ByteReader chunks(contents, size);
     chunks.Skip(kTagSize);
+    bool hasFormat = false;
+    bool hasSamples = false;
     while (chunks.GetRemaining() >= kChunkHeaderSize) {
-        chunks.Skip(kTagSize);
+        const qzUint8* tag = chunks.ReadBytes(kTagSize);
+        hasSamples = hasSamples || (hasFormat && HasTag(tag, "data"));
+        hasFormat = hasFormat || HasTag(tag, "fmt ");
         const qzUint32 length = chunks.Read32();
         chunks.Skip(length);
         if (length % 2 != 0 && chunks.GetRemaining() > 0)
             chunks.Skip(1);
     }
-    return chunks.Ok();
+    return chunks.Ok() && hasSamples;
 }
 
 qzString ReadSoundFile(const qzString& name) {
@@ -65,7 +75,7 @@ bool qzWave::Create(int size, const unsigned char* data) {
 
 bool qzWave::Adopt(qzString bytes) {
     Free();
-    if (LengthsFit(bytes.View())) {
+    if (IsWholeSound(bytes.View())) {
         m_bytes = std::move(bytes);
         m_data = m_bytes.c_str();
     }

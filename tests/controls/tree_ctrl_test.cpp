@@ -153,6 +153,12 @@ TEST_F(TreeCtrl, AHiddenRootIsNoNativeItem) {
     tree->DeleteAllItems();
     EXPECT_EQ(Counted::ms_alive, 0);
     EXPECT_FALSE(tree->GetRootItem());
+
+    // Without a parent, the first item goes below the hidden root.
+    tree->AddRoot("R");
+    const qzTreeItemId top = tree->AppendItem(qzTreeItemId(), "top");
+    EXPECT_TRUE(top && tree->GetItemParent(top) == tree->GetRootItem());
+    EXPECT_FALSE(tree->AppendItem(qzTreeItemId(), "second"));
 }
 
 TEST_F(TreeCtrl, TheExpandedImageSurvivesOtherImageChanges) {
@@ -218,6 +224,43 @@ TEST_F(TreeCtrl, SelectingAndExpandingHonourVetoes) {
               (EventTypes{qzEVT_COMMAND_TREE_ITEM_EXPANDED, qzEVT_COMMAND_TREE_SEL_CHANGED}));
     EXPECT_TRUE(events.Last<qzTreeEvent>().GetItem() == items['B']);
     EXPECT_TRUE(events.Last<qzTreeEvent>().GetOldItem() == items['A']);
+}
+
+TEST_F(TreeCtrl, ExpandingOperationsReportEachChangeOnce) {
+    Plant();
+    EventRecorder events(panel,
+                         {qzEVT_COMMAND_TREE_ITEM_EXPANDED, qzEVT_COMMAND_TREE_ITEM_COLLAPSED});
+    const struct {
+        void (qzTreeCtrl::*operation)(const qzTreeItemId&);
+        qzEventType reported;
+    } steps[] = {{&qzTreeCtrl::Expand, qzEVT_COMMAND_TREE_ITEM_EXPANDED},
+                 {&qzTreeCtrl::Collapse, qzEVT_COMMAND_TREE_ITEM_COLLAPSED},
+                 {&qzTreeCtrl::Toggle, qzEVT_COMMAND_TREE_ITEM_EXPANDED},
+                 {&qzTreeCtrl::Toggle, qzEVT_COMMAND_TREE_ITEM_COLLAPSED}};
+    for (const auto& step : steps) {
+        (tree->*step.operation)(items['A']);
+        EXPECT_EQ(events.Take(), EventTypes{step.reported});
+    }
+}
+
+TEST_F(TreeCtrl, ASelectionHandlerMayDeleteEitherItem) {
+    Plant();
+    for (const bool deletingNew : {false, true}) {
+        SCOPED_TRACE(deletingNew ? "new" : "old");
+        tree->SelectItem(items[deletingNew ? 'A' : 'B']);
+        const unsigned count = tree->GetCount();
+        const OnEvent<qzTreeEvent> onChanging(
+            tree, qzEVT_COMMAND_TREE_SEL_CHANGING, [&](qzTreeEvent& event) {
+                const qzTreeItemId victim = deletingNew ? event.GetItem() : event.GetOldItem();
+                if (tree->GetCount() == count && victim)
+                    tree->Delete(victim);
+            });
+        Click(tree, OnLabel('C'));
+        EXPECT_EQ(tree->GetCount(), count - 1);
+    }
+    PressKey(VK_DOWN);
+    PressKey(VK_UP);
+    EXPECT_TRUE(tree->GetSelection() == items['R']);
 }
 
 TEST_F(TreeCtrl, KeysAndClicksActivate) {
@@ -300,6 +343,65 @@ TEST_F(TreeCtrl, EndingAnEditFromOutsideReportsItOnce) {
     ASSERT_NE(tree->EditLabel(items['B']), nullptr);
     EXPECT_EQ(ends.Count(), 1u);
     EXPECT_STREQ(tree->GetItemText(items['A']).c_str(), "moved");
+}
+
+TEST_F(TreeCtrl, OnlyTheEditedItemReachesTheEditBox) {
+    Plant(qzTR_RENAME_LABELS);
+    tree->SelectItem(items['A']);
+    ASSERT_NE(tree->EditLabel(items['B']), nullptr);
+    tree->SetItemText(items['A'], "other");
+    tree->SetItemText(items['B'], "set");
+    PressKey(VK_RETURN);
+    EXPECT_STREQ(tree->GetItemText(items['A']).c_str(), "other");
+    EXPECT_STREQ(tree->GetItemText(items['B']).c_str(), "set");
+}
+
+TEST_F(TreeCtrl, DeletingTheEditedItemCancelsTheEdit) {
+    Plant(qzTR_RENAME_LABELS);
+    EventRecorder events(tree, {qzEVT_COMMAND_TREE_END_LABEL_EDIT, qzEVT_COMMAND_TREE_DELETE_ITEM});
+    for (const char edited : {'a', 'B'}) {
+        SCOPED_TRACE(edited);
+        tree->EnsureVisible(items[edited]);
+        ASSERT_NE(tree->EditLabel(items[edited]), nullptr);
+        TypeText("typed");
+        edited == 'a' ? tree->Delete(items['A']) : tree->DeleteAllItems();
+        ASSERT_GE(events.Count(), 2u);
+        EXPECT_EQ(events.Types()[0], qzEVT_COMMAND_TREE_END_LABEL_EDIT);
+        EXPECT_TRUE(events.At<qzTreeEvent>(0).IsEditCancelled());
+        EXPECT_EQ(tree->GetEditControl(), nullptr);
+        EXPECT_EQ(Send(tree, TVM_GETEDITCONTROL), 0);
+        events.Clear();
+    }
+
+    const qzTreeItemId item = tree->AddRoot("root");
+    ASSERT_NE(tree->EditLabel(item), nullptr);
+    TypeText("renamed");
+    PressKey(VK_RETURN);
+    EXPECT_STREQ(tree->GetItemText(item).c_str(), "renamed");
+}
+
+TEST_F(TreeCtrl, AnEditHandlerMayDeleteTheItem) {
+    Plant(qzTR_RENAME_LABELS);
+    for (const qzEventType deleting :
+         {qzEVT_COMMAND_TREE_BEGIN_LABEL_EDIT, qzEVT_COMMAND_TREE_END_LABEL_EDIT}) {
+        const bool atBegin = deleting == qzEVT_COMMAND_TREE_BEGIN_LABEL_EDIT;
+        SCOPED_TRACE(atBegin ? "begin" : "end");
+        const OnEvent<qzTreeEvent> onEdit(
+            tree, deleting, [&](qzTreeEvent& event) { tree->Delete(event.GetItem()); });
+        const unsigned count = tree->GetCount();
+        const char victim = atBegin ? 'B' : 'C';
+        EXPECT_EQ(tree->EditLabel(items[victim]) != nullptr, !atBegin);
+        TypeText("a label longer than the one it replaces");
+        PressKey(VK_RETURN);
+        EXPECT_EQ(tree->GetCount(), count - 1);
+        EXPECT_EQ(Send(tree, TVM_GETEDITCONTROL), 0);
+        EXPECT_EQ(tree->GetEditControl(), nullptr);
+    }
+
+    ASSERT_NE(tree->EditLabel(items['A']), nullptr);
+    TypeText("renamed");
+    PressKey(VK_RETURN);
+    EXPECT_STREQ(tree->GetItemText(items['A']).c_str(), "renamed");
 }
 
 TEST_F(TreeCtrl, ADragStartsOnlyIfAllowedAndLeavesNoTrace) {

@@ -163,6 +163,11 @@ std::string Sound(unsigned samples, unsigned claimed) {
     return "RIFF" + Field(contents.size(), 4) + contents;
 }
 
+/// The sound with a chunk of that kind made into one of no known kind.
+std::string Without(std::string sound, const char* chunk) {
+    return sound.replace(sound.find(chunk), 4, "junk");
+}
+
 bool Create(qzWave& wave, const std::string& bytes) {
     return wave.Create(bytes.size(), reinterpret_cast<const unsigned char*>(bytes.data()));
 }
@@ -182,8 +187,9 @@ TEST(Wave, PlaysFromFileAndMemoryAndMayBeFreedWhileLooping) {
 
 TEST(Wave, RefusesWhatIsMissingOrCutShort) {
     qzWave wave;
-    for (const std::string& bad : {Sound(800, 801), Sound(800, 0xFFFFFFFF),
-                                   Sound(800, 800).substr(0, 500), std::string("RIFF")}) {
+    for (const std::string& bad :
+         {Sound(800, 801), Sound(800, 0xFFFFFFFF), Sound(800, 800).substr(0, 500),
+          std::string("RIFF"), Without(Sound(8, 8), "fmt "), Without(Sound(8, 8), "data")}) {
         ASSERT_TRUE(Create(wave, Sound(8, 8)));
         EXPECT_FALSE(Create(wave, bad));
         EXPECT_FALSE(wave.IsOk());

@@ -10,6 +10,7 @@ class qzTreeItemIndirectData;
 
 /// The native tree view, with a hidden root and multiple selection added. Sends qzTreeEvent.
 /// An image of -1 is none, and a query for an item that is not there gives an invalid id.
+/// A handler that deletes an item of an event that can be vetoed vetoes the event.
 class QZ_API qzTreeCtrl : public qzControl {
     QZ_CLASS(qzTreeCtrl)
 
@@ -112,8 +113,8 @@ public:
     qzTreeItemId GetNextVisible(const qzTreeItemId& item) const;
     qzTreeItemId GetPrevVisible(const qzTreeItemId& item) const;
 
-    // Expanding. On success these send ITEM_EXPANDED or ITEM_COLLAPSED, besides the events that
-    // come from the native control.
+    // Expanding. The native control may first send a vetoable ITEM_EXPANDING. On success these
+    // report the change once, with ITEM_EXPANDED or ITEM_COLLAPSED.
 
     bool IsExpanded(const qzTreeItemId& item) const;
     void Expand(const qzTreeItemId& item);
@@ -211,4 +212,10 @@ private:
     std::unique_ptr<VirtualRoot> m_virtualRoot;
     /// From where Shift extends a multiple selection.
     qzTreeItemId m_selectionAnchor;
+    /// The item whose label is being edited.
+    qzTreeItemId m_editedItem;
+    /// The innermost notification whose handlers are running.
+    Notification* m_notification = nullptr;
+    /// The expansions and collapses that the native control has reported.
+    unsigned m_expansionReports = 0;
 };

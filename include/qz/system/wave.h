@@ -15,8 +15,8 @@ public:
     qzWave& operator=(const qzWave&) = delete;
     ~qzWave() override;
 
-    /// From a file, or from the program's resource of type "WAVE". A sound that is cut short is
-    /// refused.
+    /// From a file, or from the program's resource of type "WAVE". A sound that is cut short, or
+    /// that lacks its format or its samples, is refused.
     bool Create(const qzString& name, bool isResource = false);
     /// From a copy of the bytes.
     bool Create(int size, const unsigned char* data);
