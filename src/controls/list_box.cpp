@@ -271,6 +271,20 @@ int qzListBox::GetSelections(qzArrayInt& selections) const {
     return LB_ERR;
 }
 
+void qzListBox::EnsureVisible(int n) {
+    if (!HasItem(n))
+        return;
+    RECT client = {};
+    ::GetClientRect(m_hWnd, &client);
+    const int itemHeight = std::max(qz::SendTo<int>(m_hWnd, LB_GETITEMHEIGHT), 1);
+    const int rows = std::max<int>(client.bottom / itemHeight, 1);
+    const int top = qz::SendTo<int>(m_hWnd, LB_GETTOPINDEX);
+    if (n < top)
+        DoSetFirstItem(n);
+    else if (n >= top + rows)
+        DoSetFirstItem(n - rows + 1);
+}
+
 void qzListBox::DoSetFirstItem(int n) {
     if (HasItem(n))
         qz::SendTo(m_hWnd, LB_SETTOPINDEX, n);

@@ -258,6 +258,25 @@ TEST_F(ItemControls, AListBoxSelectsSeveralItems) {
     EXPECT_EQ(selected[0], 3);
 }
 
+TEST_F(ItemControls, AListBoxScrollsJustFarEnoughToShowAnItem) {
+    auto* list = new qzListBox(panel, kId, kAt, qzSize(150, 80));
+    for (int n = 0; n < 20; ++n)
+        list->Append(qzString::Format("item %d", n));
+    RECT client = {};
+    ::GetClientRect(list->GetHWND(), &client);
+    const LRESULT rows = client.bottom / Send(list, LB_GETITEMHEIGHT);
+    ASSERT_GT(rows, 1);
+    ASSERT_LT(rows, 10);
+    const auto top = [&] { return Send(list, LB_GETTOPINDEX); };
+
+    list->AppendAndEnsureVisible("last");
+    EXPECT_EQ(top(), 21 - rows);
+    for (const auto& [item, expected] : {std::pair(20, 21 - rows), {15, 15}, {16, 15}, {99, 15}}) {
+        list->EnsureVisible(item);
+        EXPECT_EQ(top(), expected) << item;
+    }
+}
+
 TEST_F(ItemControls, ValuesFollowTheirStringsIntoASortedList) {
     const qzString items[] = {"c", "a", "b"};
     char letters[] = "cab";

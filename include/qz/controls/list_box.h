@@ -87,6 +87,8 @@ public:
     bool IsSelected(int n) const override;
     void SetSelection(int n, bool select = true) override;
     int GetSelections(qzArrayInt& selections) const override;
+    /// Scrolls as little as it takes to show the whole item.
+    void EnsureVisible(int n) override;
 
     /// The drawing record of an item, through which it gets a font and colours of its own.
     /// Null unless the list is owner-drawn.
