@@ -120,11 +120,16 @@ void qzComboBox::SetInsertionPointEnd() {
 }
 
 long qzComboBox::GetInsertionPoint() const {
-    return LOWORD(qz::SendTo<DWORD>(m_hWnd, CB_GETEDITSEL));
+    // A box without an edit field refuses the question, and its text has no caret in it.
+    const auto selection = qz::SendTo<LRESULT>(m_hWnd, CB_GETEDITSEL);
+    return selection == CB_ERR ? 0 : LOWORD(selection);
 }
 
 long qzComboBox::GetLastPosition() const {
-    return qz::SendTo<long>(GetEditHWND(), EM_LINELENGTH);
+    const HWND edit = GetEditHWND();
+    if (edit == m_hWnd)
+        return static_cast<long>(GetValue().length());
+    return qz::SendTo<long>(edit, EM_LINELENGTH);
 }
 
 void qzComboBox::SetSelection(long from, long to) {

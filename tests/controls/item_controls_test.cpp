@@ -214,6 +214,14 @@ TEST_F(ItemControls, AReadOnlyComboBoxKeepsThePickOfADuplicate) {
     EXPECT_EQ(combo->GetValue(), "Pear");
 }
 
+TEST_F(ItemControls, AReadOnlyComboBoxHasItsCaretBeforeItsValue) {
+    auto* combo = Make<qzComboBox>(qzCOMBO_READ_ONLY);
+    combo->SetValue("apple");
+    combo->SetInsertionPointEnd();
+    EXPECT_EQ(combo->GetInsertionPoint(), 0);
+    EXPECT_EQ(combo->GetLastPosition(), 5);
+}
+
 TEST_F(ItemControls, EditingAComboBoxLeavesTheClipboardAlone) {
     auto* combo = Make<qzComboBox>();
     combo->SetValue("kept");
