@@ -189,6 +189,17 @@ TEST_F(ItemControls, AChoiceReportsThePickedItemWithItsValue) {
     EXPECT_EQ(log.Take(), One(qzEVT_COMMAND_CHOICE_SELECTED, kId, 1, "apple"));
 }
 
+TEST_F(ItemControls, ASelectionOutOfRangeLeavesTheTypedTextOfAComboBox) {
+    auto* combo = Make<qzComboBox>();
+    combo->SetValue("typed");
+    for (const int n : {4, -2})
+        combo->SetSelection(n);
+    EXPECT_EQ(combo->GetValue(), "typed");
+    combo->SetSelection(1);
+    combo->SetSelection(4);
+    EXPECT_EQ(combo->GetSelection(), 1);
+}
+
 TEST_F(ItemControls, AComboBoxReportsPicksTypingAndEnter) {
     auto* combo = Make<qzComboBox>(qzCOMBO_PROCESS_ENTER);
     combo->SetFocus();

@@ -7,7 +7,7 @@ constexpr long qzCHOICE_SORT = 0x0008;
 /// A control in which at most one item is selected.
 class QZ_API qzChoiceBase : public qzControlWithItems {
 public:
-    /// qzNOT_FOUND clears the selection. Sends no event.
+    /// qzNOT_FOUND clears the selection, any other index out of range is ignored. Sends no event.
     virtual void SetSelection(int n) = 0;
     /// False, with the selection unchanged, if no item has this text.
     virtual bool SetStringSelection(const qzString& text);
