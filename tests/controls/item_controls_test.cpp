@@ -175,6 +175,17 @@ TEST_F(ItemControls, KindsOfClientValueAreNeverMixed) {
     EXPECT_TRUE(alive.empty());
 }
 
+TEST_F(ItemControls, AChoiceFreesItsClientObjectsAndKeepsItsItems) {
+    std::set<qzClientData*> alive;
+    auto* choice = Make<qzChoice>();
+    for (int n = 0; n < 2; ++n)
+        choice->SetClientObject(n, new Tracked(alive));
+    choice->Free();
+    EXPECT_TRUE(alive.empty());
+    EXPECT_EQ(choice->GetCount(), 4);
+    EXPECT_EQ(choice->GetClientObject(1), nullptr);
+}
+
 TEST_F(ItemControls, AChoiceReportsThePickedItemWithItsValue) {
     int value = 0;
     auto* choice = Make<qzChoice>();

@@ -48,6 +48,9 @@ public:
     /// If the item was selected, it no longer is.
     void SetString(int n, const qzString& text) override;
 
+    /// Deletes the client objects, which the items then lack. The items stay.
+    void Free();
+
     bool MSWCommand(QZUINT code, QZWORD id) override;
     QZLRESULT MSWWindowProc(QZUINT message, QZWPARAM wParam, QZLPARAM lParam) override;
     QZHBRUSH OnCtlColor(QZHDC hdc, QZHWND hwnd, QZUINT ctlColor, QZUINT message, QZWPARAM wParam,
@@ -66,6 +69,4 @@ protected:
 
     /// Creates the native combo box, of the kind that `msStyle` gives, with its first items.
     bool MSWCreateList(QZDWORD msStyle, int count, const qzString choices[]);
-    /// Deletes the client objects. The items stay.
-    void Free();
 };
