@@ -227,6 +227,22 @@ TEST_F(ItemControls, AComboBoxReportsPicksTypingAndEnter) {
     EXPECT_TRUE(panel->GetChildren().IsEmpty());
 }
 
+TEST_F(ItemControls, AComboBoxGainsAndLosesTheFocusOnce) {
+    auto* other = new qzListBox(panel, kId + 1, qzPoint(200, 10), kSize, 4, kFruit);
+    for (const long style : {qzCOMBO_SIMPLE, 0L, qzCOMBO_READ_ONLY}) {
+        SCOPED_TRACE(style);
+        const auto combo =
+            std::make_unique<qzComboBox>(panel, kId, "", kAt, kSize, 4, kFruit, style);
+        other->SetFocus();
+        EventRecorder focus(combo.get(), {qzEVT_SET_FOCUS, qzEVT_KILL_FOCUS});
+        combo->SetFocus();
+        EXPECT_EQ(focus.Last<qzFocusEvent>().GetWindow(), other);
+        Click(other);
+        PressKey(VK_TAB, {VK_SHIFT});
+        EXPECT_EQ(focus.Take(), (EventTypes{qzEVT_SET_FOCUS, qzEVT_KILL_FOCUS, qzEVT_SET_FOCUS}));
+    }
+}
+
 TEST_F(ItemControls, AReadOnlyComboBoxKeepsThePickOfADuplicate) {
     auto* combo = Make<qzComboBox>(qzCOMBO_READ_ONLY);
     combo->SetValue("apple");
