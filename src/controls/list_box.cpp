@@ -159,10 +159,11 @@ void qzListBox::DoInsertItems(const qzArrayString& items, int pos) {
 }
 
 void qzListBox::DoSetItems(const qzArrayString& items, void** clientData) {
-    // A hidden list does not repaint after each item.
-    const bool hadFocus = ::GetFocus() == m_hWnd;
-    if (IsShown())
-        ::ShowWindow(m_hWnd, SW_HIDE);
+    // Not repainted after each item. Hiding the list instead would take the focus from it, and
+    // a program that refreshes the list when it gets the focus would never be done.
+    const bool frozen = IsShown();
+    if (frozen)
+        Freeze();
 
     FreeItems();
     qz::SendTo(m_hWnd, LB_RESETCONTENT);
@@ -175,10 +176,8 @@ void qzListBox::DoSetItems(const qzArrayString& items, void** clientData) {
     }
     SetHorizontalExtent();
 
-    if (IsShown())
-        ::ShowWindow(m_hWnd, SW_SHOW);
-    if (hadFocus)
-        SetFocus();
+    if (frozen)
+        Thaw();
 }
 
 void qzListBox::FreeItems() {

@@ -323,6 +323,24 @@ TEST_F(ItemControls, AListBoxScrollsJustFarEnoughToShowAnItem) {
     }
 }
 
+TEST_F(ItemControls, AListBoxKeepsTheFocusWhileItsItemsAreReplaced) {
+    auto* list = Make<qzListBox>();
+    int refreshes = 0;
+    // Programs refresh a list when it gets the focus; that must not take the focus away again.
+    const OnEvent<> refresher(list, qzEVT_SET_FOCUS, [&](qzEvent& event) {
+        if (++refreshes < 5)
+            list->Set(3, kFruit + 1);
+        event.Skip();
+    });
+    EventRecorder focus(list, {qzEVT_SET_FOCUS, qzEVT_KILL_FOCUS});
+    Click(list, PointIn(list, 0));
+    EXPECT_EQ(refreshes, 1);
+    EXPECT_EQ(focus.Take(), EventTypes{qzEVT_SET_FOCUS});
+    EXPECT_EQ(::GetFocus(), list->GetHWND());
+    EXPECT_EQ(list->GetString(0), "apple");
+    EXPECT_TRUE(EqualsFullRepaint(list));
+}
+
 TEST_F(ItemControls, ValuesFollowTheirStringsIntoASortedList) {
     const qzString items[] = {"c", "a", "b"};
     char letters[] = "cab";
