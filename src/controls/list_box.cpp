@@ -171,6 +171,7 @@ void qzListBox::DoSetItems(const qzArrayString& items, void** clientData) {
         m_itemDataType = qzCLIENT_DATA_UNTYPED;
     for (const qzString& text : items) {
         const int n = AddItem(LB_ADDSTRING, 0, text);
+        GiveFontToRecord(n);
         if (clientData)
             SetClientData(n, *clientData++);
     }

@@ -341,6 +341,19 @@ TEST_F(ItemControls, AListBoxKeepsTheFocusWhileItsItemsAreReplaced) {
     EXPECT_TRUE(EqualsFullRepaint(list));
 }
 
+TEST_F(ItemControls, AnOwnerDrawnListDrawsInItsFontHoweverItsItemsCame) {
+    qzListBox* lists[2];
+    for (int n = 0; n < 2; ++n) {
+        lists[n] = new qzListBox(panel, kId + n, qzPoint(10 + 200 * n, 10), kSize, 0, nullptr,
+                                 qzLIST_BOX_OWNER_DRAW);
+        lists[n]->SetFont(qzFont(14, qzROMAN, qzITALIC, qzBOLD));
+    }
+    for (const qzString& text : kFruit)
+        lists[0]->Append(text);
+    lists[1]->Set(4, kFruit);
+    EXPECT_TRUE(WindowPixels(lists[0]) == WindowPixels(lists[1]));
+}
+
 TEST_F(ItemControls, ValuesFollowTheirStringsIntoASortedList) {
     const qzString items[] = {"c", "a", "b"};
     char letters[] = "cab";
