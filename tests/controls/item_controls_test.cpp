@@ -321,6 +321,14 @@ TEST_F(ItemControls, AListBoxScrollsJustFarEnoughToShowAnItem) {
         list->EnsureVisible(item);
         EXPECT_EQ(top(), expected) << item;
     }
+
+    // In a sorted list the new item need not be the last.
+    auto* sorted = new qzListBox(panel, kId + 1, kAt, qzSize(150, 80), 0, nullptr, qzLIST_BOX_SORT);
+    for (int n = 0; n < 20; ++n)
+        sorted->Append(qzString::Format("item %02d", n));
+    sorted->EnsureVisible(19);
+    sorted->AppendAndEnsureVisible("item 05a");
+    EXPECT_EQ(Send(sorted, LB_GETTOPINDEX), 6);
 }
 
 TEST_F(ItemControls, AListBoxKeepsTheFocusWhileItsItemsAreReplaced) {

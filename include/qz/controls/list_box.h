@@ -41,6 +41,7 @@ public:
     void Set(const qzArrayString& items, void** clientData = nullptr) {
         DoSetItems(items, clientData);
     }
+    /// Scrolls to the new item, wherever a sorted list puts it.
     void AppendAndEnsureVisible(const qzString& text);
 
     /// Scrolls an item to the top.
