@@ -103,6 +103,9 @@ int qzChoice::GetSelection() const {
 }
 
 void qzChoice::SetSelection(int n) {
+    // The native box takes any other index for "none", and a combo box would lose its text.
+    if (n != qzNOT_FOUND && !HasItem(n))
+        return;
     qz::SendTo(m_hWnd, CB_SETCURSEL, n);
 }
 

@@ -120,11 +120,16 @@ void qzComboBox::SetInsertionPointEnd() {
 }
 
 long qzComboBox::GetInsertionPoint() const {
-    return LOWORD(qz::SendTo<DWORD>(m_hWnd, CB_GETEDITSEL));
+    // A box without an edit field refuses the question, and its text has no caret in it.
+    const auto selection = qz::SendTo<LRESULT>(m_hWnd, CB_GETEDITSEL);
+    return selection == CB_ERR ? 0 : LOWORD(selection);
 }
 
 long qzComboBox::GetLastPosition() const {
-    return qz::SendTo<long>(GetEditHWND(), EM_LINELENGTH);
+    const HWND edit = GetEditHWND();
+    if (edit == m_hWnd)
+        return static_cast<long>(GetValue().length());
+    return qz::SendTo<long>(edit, EM_LINELENGTH);
 }
 
 void qzComboBox::SetSelection(long from, long to) {
@@ -142,10 +147,23 @@ void qzComboBox::Remove(long from, long to) {
     Replace(from, to, qzString());
 }
 
+bool qzComboBox::KeepsFocusWith(QZHWND other) const {
+    return other && (other == m_hWnd || ::IsChild(m_hWnd, other));
+}
+
+QZLRESULT qzComboBox::MSWWindowProc(QZUINT message, QZWPARAM wParam, QZLPARAM lParam) {
+    // The box hands the focus on to its edit field at once: that is no change for the control.
+    if ((message == WM_SETFOCUS || message == WM_KILLFOCUS) &&
+        KeepsFocusWith(reinterpret_cast<HWND>(wParam)))
+        return MSWDefWindowProc(message, wParam, lParam);
+    return qzChoice::MSWWindowProc(message, wParam, lParam);
+}
+
 bool qzComboBox::MSWProcessEditMsg(QZUINT message, QZWPARAM wParam, QZLPARAM lParam) {
+    const auto other = reinterpret_cast<HWND>(wParam);
     switch (message) {
-    case WM_SETFOCUS: return HandleSetFocus(reinterpret_cast<HWND>(wParam));
-    case WM_KILLFOCUS: return HandleKillFocus(reinterpret_cast<HWND>(wParam));
+    case WM_SETFOCUS: return !KeepsFocusWith(other) && HandleSetFocus(other);
+    case WM_KILLFOCUS: return !KeepsFocusWith(other) && HandleKillFocus(other);
     case WM_KEYDOWN: return HandleKeyDown(wParam, lParam);
     case WM_KEYUP: return HandleKeyUp(wParam, lParam);
     case WM_CHAR: return HandleEditChar(wParam, lParam);

@@ -159,10 +159,11 @@ void qzListBox::DoInsertItems(const qzArrayString& items, int pos) {
 }
 
 void qzListBox::DoSetItems(const qzArrayString& items, void** clientData) {
-    // A hidden list does not repaint after each item.
-    const bool hadFocus = ::GetFocus() == m_hWnd;
-    if (IsShown())
-        ::ShowWindow(m_hWnd, SW_HIDE);
+    // Not repainted after each item. Hiding the list instead would take the focus from it, and
+    // a program that refreshes the list when it gets the focus would never be done.
+    const bool frozen = IsShown();
+    if (frozen)
+        Freeze();
 
     FreeItems();
     qz::SendTo(m_hWnd, LB_RESETCONTENT);
@@ -170,15 +171,14 @@ void qzListBox::DoSetItems(const qzArrayString& items, void** clientData) {
         m_itemDataType = qzCLIENT_DATA_UNTYPED;
     for (const qzString& text : items) {
         const int n = AddItem(LB_ADDSTRING, 0, text);
+        GiveFontToRecord(n);
         if (clientData)
             SetClientData(n, *clientData++);
     }
     SetHorizontalExtent();
 
-    if (IsShown())
-        ::ShowWindow(m_hWnd, SW_SHOW);
-    if (hadFocus)
-        SetFocus();
+    if (frozen)
+        Thaw();
 }
 
 void qzListBox::FreeItems() {
@@ -269,6 +269,20 @@ int qzListBox::GetSelections(qzArrayInt& selections) const {
         return count;
     selections.Empty();
     return LB_ERR;
+}
+
+void qzListBox::EnsureVisible(int n) {
+    if (!HasItem(n))
+        return;
+    RECT client = {};
+    ::GetClientRect(m_hWnd, &client);
+    const int itemHeight = std::max(qz::SendTo<int>(m_hWnd, LB_GETITEMHEIGHT), 1);
+    const int rows = std::max<int>(client.bottom / itemHeight, 1);
+    const int top = qz::SendTo<int>(m_hWnd, LB_GETTOPINDEX);
+    if (n < top)
+        DoSetFirstItem(n);
+    else if (n >= top + rows)
+        DoSetFirstItem(n - rows + 1);
 }
 
 void qzListBox::DoSetFirstItem(int n) {

@@ -42,8 +42,8 @@ void qzListBoxBase::Set(int count, const qzString items[], void** clientData) {
 }
 
 void qzListBoxBase::AppendAndEnsureVisible(const qzString& text) {
-    DoAppend(text);
-    EnsureVisible(GetCount() - 1);
+    // A sorted list puts the item in its place, which need not be the end.
+    EnsureVisible(DoAppend(text));
 }
 
 void qzListBoxBase::SetFirstItem(const qzString& text) {

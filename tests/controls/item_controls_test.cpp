@@ -175,6 +175,17 @@ TEST_F(ItemControls, KindsOfClientValueAreNeverMixed) {
     EXPECT_TRUE(alive.empty());
 }
 
+TEST_F(ItemControls, AChoiceFreesItsClientObjectsAndKeepsItsItems) {
+    std::set<qzClientData*> alive;
+    auto* choice = Make<qzChoice>();
+    for (int n = 0; n < 2; ++n)
+        choice->SetClientObject(n, new Tracked(alive));
+    choice->Free();
+    EXPECT_TRUE(alive.empty());
+    EXPECT_EQ(choice->GetCount(), 4);
+    EXPECT_EQ(choice->GetClientObject(1), nullptr);
+}
+
 TEST_F(ItemControls, AChoiceReportsThePickedItemWithItsValue) {
     int value = 0;
     auto* choice = Make<qzChoice>();
@@ -187,6 +198,17 @@ TEST_F(ItemControls, AChoiceReportsThePickedItemWithItsValue) {
     PressKey(VK_DOWN);
     EXPECT_EQ(log.Last<qzCommandEvent>().GetClientData(), &value);
     EXPECT_EQ(log.Take(), One(qzEVT_COMMAND_CHOICE_SELECTED, kId, 1, "apple"));
+}
+
+TEST_F(ItemControls, ASelectionOutOfRangeLeavesTheTypedTextOfAComboBox) {
+    auto* combo = Make<qzComboBox>();
+    combo->SetValue("typed");
+    for (const int n : {4, -2})
+        combo->SetSelection(n);
+    EXPECT_EQ(combo->GetValue(), "typed");
+    combo->SetSelection(1);
+    combo->SetSelection(4);
+    EXPECT_EQ(combo->GetSelection(), 1);
 }
 
 TEST_F(ItemControls, AComboBoxReportsPicksTypingAndEnter) {
@@ -205,6 +227,22 @@ TEST_F(ItemControls, AComboBoxReportsPicksTypingAndEnter) {
     EXPECT_TRUE(panel->GetChildren().IsEmpty());
 }
 
+TEST_F(ItemControls, AComboBoxGainsAndLosesTheFocusOnce) {
+    auto* other = new qzListBox(panel, kId + 1, qzPoint(200, 10), kSize, 4, kFruit);
+    for (const long style : {qzCOMBO_SIMPLE, 0L, qzCOMBO_READ_ONLY}) {
+        SCOPED_TRACE(style);
+        const auto combo =
+            std::make_unique<qzComboBox>(panel, kId, "", kAt, kSize, 4, kFruit, style);
+        other->SetFocus();
+        EventRecorder focus(combo.get(), {qzEVT_SET_FOCUS, qzEVT_KILL_FOCUS});
+        combo->SetFocus();
+        EXPECT_EQ(focus.Last<qzFocusEvent>().GetWindow(), other);
+        Click(other);
+        PressKey(VK_TAB, {VK_SHIFT});
+        EXPECT_EQ(focus.Take(), (EventTypes{qzEVT_SET_FOCUS, qzEVT_KILL_FOCUS, qzEVT_SET_FOCUS}));
+    }
+}
+
 TEST_F(ItemControls, AReadOnlyComboBoxKeepsThePickOfADuplicate) {
     auto* combo = Make<qzComboBox>(qzCOMBO_READ_ONLY);
     combo->SetValue("apple");
@@ -212,6 +250,14 @@ TEST_F(ItemControls, AReadOnlyComboBoxKeepsThePickOfADuplicate) {
     PressKey(VK_DOWN);
     EXPECT_EQ(combo->GetSelection(), 2);
     EXPECT_EQ(combo->GetValue(), "Pear");
+}
+
+TEST_F(ItemControls, AReadOnlyComboBoxHasItsCaretBeforeItsValue) {
+    auto* combo = Make<qzComboBox>(qzCOMBO_READ_ONLY);
+    combo->SetValue("apple");
+    combo->SetInsertionPointEnd();
+    EXPECT_EQ(combo->GetInsertionPoint(), 0);
+    EXPECT_EQ(combo->GetLastPosition(), 5);
 }
 
 TEST_F(ItemControls, EditingAComboBoxLeavesTheClipboardAlone) {
@@ -256,6 +302,64 @@ TEST_F(ItemControls, AListBoxSelectsSeveralItems) {
     list->DeselectAll(3);
     ASSERT_EQ(list->GetSelections(selected), 1);
     EXPECT_EQ(selected[0], 3);
+}
+
+TEST_F(ItemControls, AListBoxScrollsJustFarEnoughToShowAnItem) {
+    auto* list = new qzListBox(panel, kId, kAt, qzSize(150, 80));
+    for (int n = 0; n < 20; ++n)
+        list->Append(qzString::Format("item %d", n));
+    RECT client = {};
+    ::GetClientRect(list->GetHWND(), &client);
+    const LRESULT rows = client.bottom / Send(list, LB_GETITEMHEIGHT);
+    ASSERT_GT(rows, 1);
+    ASSERT_LT(rows, 10);
+    const auto top = [&] { return Send(list, LB_GETTOPINDEX); };
+
+    list->AppendAndEnsureVisible("last");
+    EXPECT_EQ(top(), 21 - rows);
+    for (const auto& [item, expected] : {std::pair(20, 21 - rows), {15, 15}, {16, 15}, {99, 15}}) {
+        list->EnsureVisible(item);
+        EXPECT_EQ(top(), expected) << item;
+    }
+
+    // In a sorted list the new item need not be the last.
+    auto* sorted = new qzListBox(panel, kId + 1, kAt, qzSize(150, 80), 0, nullptr, qzLIST_BOX_SORT);
+    for (int n = 0; n < 20; ++n)
+        sorted->Append(qzString::Format("item %02d", n));
+    sorted->EnsureVisible(19);
+    sorted->AppendAndEnsureVisible("item 05a");
+    EXPECT_EQ(Send(sorted, LB_GETTOPINDEX), 6);
+}
+
+TEST_F(ItemControls, AListBoxKeepsTheFocusWhileItsItemsAreReplaced) {
+    auto* list = Make<qzListBox>();
+    int refreshes = 0;
+    // Programs refresh a list when it gets the focus; that must not take the focus away again.
+    const OnEvent<> refresher(list, qzEVT_SET_FOCUS, [&](qzEvent& event) {
+        if (++refreshes < 5)
+            list->Set(3, kFruit + 1);
+        event.Skip();
+    });
+    EventRecorder focus(list, {qzEVT_SET_FOCUS, qzEVT_KILL_FOCUS});
+    Click(list, PointIn(list, 0));
+    EXPECT_EQ(refreshes, 1);
+    EXPECT_EQ(focus.Take(), EventTypes{qzEVT_SET_FOCUS});
+    EXPECT_EQ(::GetFocus(), list->GetHWND());
+    EXPECT_EQ(list->GetString(0), "apple");
+    EXPECT_TRUE(EqualsFullRepaint(list));
+}
+
+TEST_F(ItemControls, AnOwnerDrawnListDrawsInItsFontHoweverItsItemsCame) {
+    qzListBox* lists[2];
+    for (int n = 0; n < 2; ++n) {
+        lists[n] = new qzListBox(panel, kId + n, qzPoint(10 + 200 * n, 10), kSize, 0, nullptr,
+                                 qzLIST_BOX_OWNER_DRAW);
+        lists[n]->SetFont(qzFont(14, qzROMAN, qzITALIC, qzBOLD));
+    }
+    for (const qzString& text : kFruit)
+        lists[0]->Append(text);
+    lists[1]->Set(4, kFruit);
+    EXPECT_TRUE(WindowPixels(lists[0]) == WindowPixels(lists[1]));
 }
 
 TEST_F(ItemControls, ValuesFollowTheirStringsIntoASortedList) {

@@ -7,7 +7,7 @@ constexpr long qzCHOICE_SORT = 0x0008;
 /// A control in which at most one item is selected.
 class QZ_API qzChoiceBase : public qzControlWithItems {
 public:
-    /// qzNOT_FOUND clears the selection. Sends no event.
+    /// qzNOT_FOUND clears the selection, any other index out of range is ignored. Sends no event.
     virtual void SetSelection(int n) = 0;
     /// False, with the selection unchanged, if no item has this text.
     virtual bool SetStringSelection(const qzString& text);
@@ -48,6 +48,9 @@ public:
     /// If the item was selected, it no longer is.
     void SetString(int n, const qzString& text) override;
 
+    /// Deletes the client objects, which the items then lack. The items stay.
+    void Free();
+
     bool MSWCommand(QZUINT code, QZWORD id) override;
     QZLRESULT MSWWindowProc(QZUINT message, QZWPARAM wParam, QZLPARAM lParam) override;
     QZHBRUSH OnCtlColor(QZHDC hdc, QZHWND hwnd, QZUINT ctlColor, QZUINT message, QZWPARAM wParam,
@@ -66,6 +69,4 @@ protected:
 
     /// Creates the native combo box, of the kind that `msStyle` gives, with its first items.
     bool MSWCreateList(QZDWORD msStyle, int count, const qzString choices[]);
-    /// Deletes the client objects. The items stay.
-    void Free();
 };

@@ -56,9 +56,12 @@ public:
     bool MSWProcessEditMsg(QZUINT message, QZWPARAM wParam, QZLPARAM lParam);
     void AdoptAttributesFromHWND() override;
     bool MSWCommand(QZUINT code, QZWORD id) override;
+    QZLRESULT MSWWindowProc(QZUINT message, QZWPARAM wParam, QZLPARAM lParam) override;
     QZHWND MSWGetToolTipPart() const override;
 
 private:
+    /// Whether the focus, in passing to or from `other`, stays within the box and its edit field.
+    bool KeepsFocusWith(QZHWND other) const;
     void SubclassEditField();
     void HandleItemPicked();
     bool HandleEditChar(QZWPARAM character, QZLPARAM lParam);

@@ -41,6 +41,7 @@ public:
     void Set(const qzArrayString& items, void** clientData = nullptr) {
         DoSetItems(items, clientData);
     }
+    /// Scrolls to the new item, wherever a sorted list puts it.
     void AppendAndEnsureVisible(const qzString& text);
 
     /// Scrolls an item to the top.
@@ -87,6 +88,8 @@ public:
     bool IsSelected(int n) const override;
     void SetSelection(int n, bool select = true) override;
     int GetSelections(qzArrayInt& selections) const override;
+    /// Scrolls as little as it takes to show the whole item.
+    void EnsureVisible(int n) override;
 
     /// The drawing record of an item, through which it gets a font and colours of its own.
     /// Null unless the list is owner-drawn.

@@ -18,7 +18,8 @@ public:
     ~qzToolTip() override;
 
     void SetTip(const qzString& tip);
-    /// Line feeds read as spaces once the tooltip has been given to a window.
+    /// Line feeds of the text that the tooltip had when it was given to a window read as spaces
+    /// from then on; those of a later SetTip() stay.
     const qzString& GetTip() const { return m_text; }
 
     /// Moves the tooltip to `window` and the native windows that it is made of.
