@@ -1,4 +1,5 @@
 // What the stores have in common.
+#include <qz/core/locale.h>
 #include <qz/core/string_array.h>
 #include <qz/system/environment.h>
 #include <qz/system/file_config.h>
@@ -177,6 +178,22 @@ TEST(Config, TypedReadsAndTheirDefaults) {
     EXPECT_EQ(store.GetEntryType("nowhere"), ENTRY_NONE);
     EXPECT_FALSE(store.Read("flag", &flag, true));
     EXPECT_STREQ(store.Read("flag"), "1");
+}
+
+TEST(Config, RealNumbersAreSpeltAlikeUnderEveryLocale) {
+    qzMemoryConfig store;
+    store.Write("dot", "2.5");
+    store.Write("comma", "2,5");
+    double dot = 0, comma = 0;
+    {
+        qzLocale german;
+        ASSERT_TRUE(german.Init("German", "de", "German_Germany.1252", false));
+        ASSERT_STREQ(qzString::Format("%g", 0.5), "0,5");
+        store.Write("third", 1.0 / 3);
+        EXPECT_TRUE(store.Read("dot", &dot) && store.Read("comma", &comma));
+    }
+    EXPECT_STREQ(store.Read("third"), "0.333333");
+    EXPECT_TRUE(dot == 2.5 && comma == 2.5);
 }
 
 TEST(Config, ReadsExpandTheEnvironmentButRecordTheDefaultAsItIs) {
