@@ -81,6 +81,7 @@ TEST_F(FileConfig, ReadsHandWrittenLinesAndReportsFaultyOnes) {
     } kCases[] = {
         {" key = value ", "KEY", "value ", ""},
         {"k=C:\\dir\\n", "k", "C:\\dir\n", ""},
+        {"k=C:\\", "k", "C:\\", ""},
         {"[ a ] ; note\rk=1", " a /k", "1", ""},
         {"k=\"a\"b\"", "k", "ab", "unexpected \" at position 2 in '\"a\"b\"'."},
         {"[a] x\nk=1", "a/k", "1", "', line 1: 'x' ignored after group header."},
