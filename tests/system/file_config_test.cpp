@@ -119,6 +119,7 @@ TEST_F(FileConfig, RefusesWhatWouldNotBeReadBack) {
     EXPECT_FALSE(store->Write("a\nb", 1));
     EXPECT_FALSE(store->RenameEntry("k", "a\rb"));
     EXPECT_FALSE(store->RenameEntry("k", "!k"));
+    EXPECT_FALSE(store->RenameEntry("k", "g/k"));
     EXPECT_FALSE(store->RenameGroup("g", "a\nb"));
     EXPECT_FALSE(store->RenameGroup("g", ".."));
     EXPECT_STREQ(store->Read("k"), "a\\tb");
