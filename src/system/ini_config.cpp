@@ -27,6 +27,15 @@ qzString ReadProfile(const char* section, const char* key, const char* fileName)
     }
 }
 
+/// Whether Windows reads a key written under this name back under the same name. It ends a name
+/// at its first '=' and takes a line that begins with '[' for a section; either would make the
+/// entry change another one, or start a section that takes over the entries after it.
+bool IsKeyName(const qzString& name) {
+    const size_t start = name.View().find_first_not_of(" \t");
+    return name.View().find('=') == std::string_view::npos &&
+           (start == std::string_view::npos || name[start] != '[');
+}
+
 qzString Joined(const qzString& prefix, const qzString& name) {
     return prefix.IsEmpty() ? name : prefix + kJoiner + name;
 }
@@ -104,7 +113,7 @@ bool qzIniConfig::DoReadLong(const qzString& key, long* value) const {
 bool qzIniConfig::DoWriteString(const qzString& key, const qzString& value) {
     const qzConfigPathChanger path(this, key);
     const qzString name = GetPrivateKeyName(path.GetName());
-    return !qz::HasLineBreak(m_section + name + value) &&
+    return !qz::HasLineBreak(m_section + name + value) && IsKeyName(name) &&
            ::WritePrivateProfileStringA(m_section, name, value, m_fileName);
 }
 

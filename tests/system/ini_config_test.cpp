@@ -47,10 +47,13 @@ TEST_F(IniConfig, ReadsEveryNumberAndEveryLength) {
     }
 }
 
-TEST_F(IniConfig, RefusesLineBreaks) {
+TEST_F(IniConfig, RefusesWhatWouldReadAsOtherKeysOrSections) {
     EXPECT_FALSE(m_store.Write("k", "v\r\n[evil]"));
     EXPECT_FALSE(m_store.Write("k\nj", 1));
     EXPECT_FALSE(m_store.Write("a\nb/k", 1));
+    EXPECT_FALSE(m_store.Write("k=evil", 1));
+    EXPECT_FALSE(m_store.Write("a/b=c/k", 1));
+    EXPECT_FALSE(m_store.Write(" [evil]", 1));
     EXPECT_EQ(Saved(), "");
 }
 
