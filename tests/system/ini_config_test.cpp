@@ -29,7 +29,12 @@ TEST_F(IniConfig, DeeperGroupsBecomePrefixesOfTheKey) {
     m_store.Write("k", "v");
     m_store.Write("../j", 2);
     EXPECT_STREQ(m_store.GetPath(), "/a/b/c");
-    EXPECT_EQ(Saved(), "[_]\r\ntop=1\r\n[a]\r\nb_c_k=v\r\nb_j=2\r\n");
+    // The root's section keeps its name when a deeper group follows, or a key with a path would
+    // leave the store in section "b".
+    m_store.SetPath("/_/b");
+    m_store.Write("c/k", 3);
+    EXPECT_STREQ(m_store.GetPath(), "/_/b");
+    EXPECT_EQ(Saved(), "[_]\r\ntop=1\r\nb_c_k=3\r\n[a]\r\nb_c_k=v\r\nb_j=2\r\n");
 }
 
 TEST_F(IniConfig, ReadsEveryNumberAndEveryLength) {
