@@ -62,6 +62,8 @@ TEST_F(FileConfig, ChangesKeepTheShapeOfTheFile) {
         {"[a]\nk=1\n", [](Store s) { s.SetPath("a"), s.DeleteEntry("k"), s.Write("j", 2); },
          "[a]|j=2|"},
         {"k=1\nj=2\n", [](Store s) { s.RenameEntry("k", "m"); }, "j=2|m=1|"},
+        {"\xEF\xBB\xBF[a]\nk=1\n", [](Store s) { s.Write("r", 2), s.Write("a/j", 3); },
+         "\xEF\xBB\xBFr=2|[a]|k=1|j=3|"},
         {"[a]\n[a/b]\n[a]\n", [](Store s) { s.RenameGroup("a", "c]"); }, "[c\\]]|[c\\]/b]|[c\\]]|"},
         {"", [](Store s) { s.Write("a =", " \"\t"), s.Write("b", "x\"\\\n"); },
          "a\\ \\==\" \\\"\\t\"|b=x\"\\\\\\n|"},
