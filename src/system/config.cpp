@@ -10,7 +10,9 @@
 #include "system/config_support.h"
 
 #include <clocale>
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <utility>
 
 qzConfigBase* qzConfigBase::ms_pConfig = nullptr;
@@ -37,8 +39,21 @@ const char* DecimalPoint() {
     return std::localeconv()->decimal_point;
 }
 
+bool ReadsBackAs(const qzString& text, double value) {
+    double back;
+    return text.ToDouble(&back) && (back == value || (std::isnan(back) && std::isnan(value)));
+}
+
+// "%g" keeps six significant digits, which would change most numbers on their way through a
+// store. More are used only where the number needs them to read back the same, so that a value
+// that six digits held keeps the text it always had.
 qzString FormatReal(double value) {
     qzString text = qzString::Format("%g", value);
+    for (int digits = 7; digits <= std::numeric_limits<double>::max_digits10; ++digits) {
+        if (ReadsBackAs(text, value))
+            break;
+        text = qzString::Format("%.*g", digits, value);
+    }
     if (std::strcmp(DecimalPoint(), ".") != 0)
         text.Replace(DecimalPoint(), ".");
     return text;
