@@ -70,6 +70,17 @@ TEST(CheckForInterrupt, TakesTheWindowsMessagesButLeavesTheQuitToTheMainLoop) {
     EXPECT_FALSE(::PeekMessageA(&message, frame.GetHandle(), WM_APP, WM_APP, PM_REMOVE));
 }
 
+TEST(CheckForInterrupt, TakesNothingForAWindowThatHasNoHandle) {
+    // Windows reads a null handle as "every window of the thread".
+    qzFrame unmade;
+    const qzFrame other(nullptr, qzID_ANY, "other");
+    ::PostMessageA(other.GetHandle(), WM_APP, 0, 0);
+    EXPECT_TRUE(qzCheckForInterrupt(&unmade));
+
+    MSG message;
+    EXPECT_TRUE(::PeekMessageA(&message, other.GetHandle(), WM_APP, WM_APP, PM_REMOVE));
+}
+
 TEST(Sleep, DispatchesMessagesAndDoesNotNest) {
     int ticks = 0;
     const Ticker ticker([&] {
