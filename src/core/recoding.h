@@ -4,7 +4,16 @@
 #include <qz/core/font_encoding.h>
 #include <qz/core/string.h>
 
+#include <string_view>
+
 namespace qz {
+
+/// Begins a text that says by it alone that it is in UTF-8.
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
+inline bool HasUtf8Mark(std::string_view text) {
+    return text.substr(0, kUtf8Mark.size()) == kUtf8Mark;
+}
 
 /// The text, which is in the named character set, in the system's code page, the one in which
 /// windows and fonts of the default encoding show 8-bit text. It goes through wide characters:

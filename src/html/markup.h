@@ -5,6 +5,8 @@
 #include <qz/core/font_encoding.h>
 #include <qz/core/string.h>
 
+#include "core/recoding.h"
+
 #include <algorithm>
 #include <string_view>
 
@@ -31,13 +33,6 @@ struct CharacterReference {
 
 /// `text` begins with '&'.
 CharacterReference ReadCharacterReference(std::string_view text);
-
-/// Begins a text that says by it alone that it is in UTF-8.
-constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
-
-inline bool HasUtf8Mark(std::string_view text) {
-    return text.substr(0, kUtf8Mark.size()) == kUtf8Mark;
-}
 
 /// The character set that a page says it is in, in lower case, or empty. A UTF-8 byte-order mark
 /// outranks the head, and is taken away.

@@ -18,6 +18,12 @@ bool HasLineBreak(const qzString& text);
 /// or memory is short. A null key lists the section's keys.
 qzString ReadProfile(const char* section, const char* key, const char* fileName);
 
+/// Whether the .ini line that holds this key would be read as a section heading. Windows passes
+/// over what it takes for blanks at the start of a line, which are more than spaces and tabs
+/// (vertical tabs, form feeds, the end-of-file mark, the wide spaces of some code pages). True, to
+/// be safe, when memory is short for the check.
+bool StartsLikeASection(const qzString& key);
+
 /// Whether a path can reach a group of this name.
 bool IsPlainGroupName(const qzString& name);
 

@@ -57,9 +57,8 @@ qzString qz::UnescapeConfigValue(const char* raw) {
     const bool quoted = raw[0] == '"';
     qzString value;
     value.Alloc(static_cast<unsigned>(std::strlen(raw)));
+    // A backslash that escapes nothing, as in a hand-written "C:\dir" or "C:\", stays.
     for (const char* next = raw + quoted; *next; ++next) {
-        if (*next == '\\' && next[1] == '\0')
-            break;
         if (*next == '\\' && IsOneOf(next[1], kLetters))
             value += kSpecials[kLetters.find(*++next)];
         else if (*next != '"' || !quoted)

@@ -133,8 +133,9 @@ bool qzFileConfig::DoWriteLong(const qzString& key, long value) {
 
 bool qzFileConfig::RenameEntry(const qzString& oldName, const qzString& newName) {
     const qzFileConfigEntry* const entry = m_current->FindEntry(oldName);
-    if (!entry || newName.IsEmpty() || m_current->FindEntry(newName) ||
-        !CanStore(newName, entry->value))
+    // A name with a separator could not be read back: it would be taken for a path.
+    if (!entry || newName.IsEmpty() || newName.Find(qzCONFIG_SEPARATOR) != qzNOT_FOUND ||
+        m_current->FindEntry(newName) || !CanStore(newName, entry->value))
         return false;
 
     const qzString value = entry->value;

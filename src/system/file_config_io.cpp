@@ -9,6 +9,7 @@
 #include <qz/system/environment.h>
 #include <qz/win32.h>
 
+#include "core/recoding.h"
 #include "streams/append_block.h"
 #include "system/config_support.h"
 #include "system/config_syntax.h"
@@ -219,6 +220,7 @@ void qzFileConfig::Init() {
     m_current = m_root.get();
     m_path.Empty();
     m_changed = false;
+    m_utf8Mark = false;
 
     if (!Load(m_globalName, false))
         qzLogWarning(qzTranslate("can't open global configuration file '%s'."),
@@ -242,8 +244,15 @@ bool qzFileConfig::Load(const qzString& fileName, bool local) {
 void qzFileConfig::Parse(const qzTextBuffer& buffer, bool local) {
     ConfigParser parser(*m_root, local ? m_lines.get() : nullptr, buffer.GetBufferName(),
                         !(GetStyle() & qzCONFIG_NO_ESCAPING));
-    for (unsigned i = 0; i < buffer.LineCount(); ++i)
-        parser.ParseLine(buffer.GetLineAt(i));
+    // Editors may begin a file with a byte-order mark, which is no part of its first line. The
+    // user's file gets it back in front of whatever line then comes first.
+    unsigned next = 0;
+    if (buffer.LineCount() > 0 && qz::HasUtf8Mark(buffer.GetLineAt(0).View())) {
+        m_utf8Mark |= local;
+        parser.ParseLine(buffer.GetLineAt(next++).Mid(qz::kUtf8Mark.size()));
+    }
+    while (next < buffer.LineCount())
+        parser.ParseLine(buffer.GetLineAt(next++));
 }
 
 bool qzFileConfig::Flush(bool) {
@@ -256,7 +265,7 @@ bool qzFileConfig::Flush(bool) {
         return false;
     }
 
-    std::string text;
+    std::string text(m_utf8Mark ? qz::kUtf8Mark : std::string_view());
     for (const qzString& line : *m_lines)
         text.append(line.View()).append(qzTextBuffer::GetEOL());
     if (!file.Write(text.data(), static_cast<unsigned>(text.size()))) {

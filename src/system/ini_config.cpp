@@ -16,6 +16,13 @@ namespace {
 constexpr char kRootSection[] = "_";
 constexpr char kJoiner = '_';
 
+/// Whether Windows reads a key written under this name back under the same name. It ends a name
+/// at its first '=' and takes a line that begins with '[' for a section; either would make the
+/// entry change another one, or start a section that takes over the entries after it.
+bool IsKeyName(const qzString& name) {
+    return name.Find('=') == qzNOT_FOUND && !qz::StartsLikeASection(name);
+}
+
 qzString Joined(const qzString& prefix, const qzString& name) {
     return prefix.IsEmpty() ? name : prefix + kJoiner + name;
 }
@@ -38,6 +45,24 @@ qzString qz::ReadProfile(const char* section, const char* key, const char* fileN
             return text.get();
     }
     return {};
+}
+
+bool qz::StartsLikeASection(const qzString& entry) {
+    // Windows, too, reads the entry up to its first zero.
+    const int length = ::MultiByteToWideChar(CP_ACP, 0, entry, -1, nullptr, 0);
+    if (length <= 0)
+        return false;
+    const std::unique_ptr<wchar_t[]> wide(new (std::nothrow) wchar_t[length]);
+    if (!wide)
+        return true;
+    ::MultiByteToWideChar(CP_ACP, 0, entry, -1, wide.get(), length);
+    for (int i = 0; i < length; ++i) {
+        WORD type = 0;
+        ::GetStringTypeW(CT_CTYPE1, &wide[i], 1, &type);
+        if (!(type & (C1_SPACE | C1_BLANK | C1_CNTRL)))
+            return wide[i] == L'[';
+    }
+    return false;
 }
 
 qzIniConfig::qzIniConfig(const qzString& appName, const qzString& vendorName,
@@ -111,7 +136,7 @@ bool qzIniConfig::DoReadLong(const qzString& key, long* value) const {
 bool qzIniConfig::DoWriteString(const qzString& key, const qzString& value) {
     const qzConfigPathChanger path(this, key);
     const qzString name = GetPrivateKeyName(path.GetName());
-    return !qz::HasLineBreak(m_section + name + value) &&
+    return !qz::HasLineBreak(m_section + name + value) && IsKeyName(name) &&
            ::WritePrivateProfileStringA(m_section, name, value, m_fileName);
 }
 

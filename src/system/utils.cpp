@@ -56,33 +56,11 @@ std::optional<qzString> ReadEntry(const char* section, const char* entry, const 
     return text;
 }
 
-/// Whether the line that holds this entry would be read as a section heading. Windows passes over
-/// what it takes for blanks at the start of a line, which are more than spaces and tabs (vertical
-/// tabs, form feeds, the end-of-file mark, the wide spaces of some code pages). True, to be safe,
-/// when memory is short for the check.
-bool StartsLikeASection(const qzString& entry) {
-    // Windows, too, reads the entry up to its first zero.
-    const int length = ::MultiByteToWideChar(CP_ACP, 0, entry, -1, nullptr, 0);
-    if (length <= 0)
-        return false;
-    const std::unique_ptr<wchar_t[]> wide(new (std::nothrow) wchar_t[length]);
-    if (!wide)
-        return true;
-    ::MultiByteToWideChar(CP_ACP, 0, entry, -1, wide.get(), length);
-    for (int i = 0; i < length; ++i) {
-        WORD type = 0;
-        ::GetStringTypeW(CT_CTYPE1, &wide[i], 1, &type);
-        if (!(type & (C1_SPACE | C1_BLANK | C1_CNTRL)))
-            return wide[i] == L'[';
-    }
-    return false;
-}
-
 /// Written as they stand, other texts would start sections or entries of their own, or give the
 /// value to another entry.
 bool FitsOneLine(const qzString& section, const qzString& entry, const qzString& value) {
     return !qz::HasLineBreak(section + entry + value) && entry.Find('=') == qzNOT_FOUND &&
-           !StartsLikeASection(entry);
+           !qz::StartsLikeASection(entry);
 }
 
 template <typename Number>

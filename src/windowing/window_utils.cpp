@@ -109,7 +109,8 @@ bool qzCheckForInterrupt(qzWindow* window) {
         return false;
     const HWND handle = window->GetHandle();
     MSG message;
-    while (::PeekMessageA(&message, handle, 0, 0, PM_REMOVE)) {
+    // Asked for a null handle, Windows would hand over the messages of every window.
+    while (handle && ::PeekMessageA(&message, handle, 0, 0, PM_REMOVE)) {
         // The quit message passes every filter, and belongs to the main loop.
         if (message.message == WM_QUIT) {
             ::PostQuitMessage(static_cast<int>(message.wParam));

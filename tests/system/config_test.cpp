@@ -1,4 +1,5 @@
 // What the stores have in common.
+#include <qz/core/locale.h>
 #include <qz/core/string_array.h>
 #include <qz/system/environment.h>
 #include <qz/system/file_config.h>
@@ -11,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <cmath>
 #include <map>
 #include <random>
 
@@ -160,7 +163,7 @@ TEST(Config, TypedReadsAndTheirDefaults) {
     store.Write("third", 1.0 / 3);
     store.Write("junk", "2.5x");
     store.Write("two", 2);
-    EXPECT_STREQ(store.Read("third"), "0.333333");
+    EXPECT_STREQ(store.Read("third"), "0.3333333333333333");
 
     double real = 9;
     long number = 9;
@@ -177,6 +180,58 @@ TEST(Config, TypedReadsAndTheirDefaults) {
     EXPECT_EQ(store.GetEntryType("nowhere"), ENTRY_NONE);
     EXPECT_FALSE(store.Read("flag", &flag, true));
     EXPECT_STREQ(store.Read("flag"), "1");
+}
+
+TEST(Config, RealNumbersAreSpeltAlikeUnderEveryLocale) {
+    qzMemoryConfig store;
+    store.Write("dot", "2.5");
+    store.Write("comma", "2,5");
+    double dot = 0, comma = 0;
+    {
+        qzLocale german;
+        ASSERT_TRUE(german.Init("German", "de", "German_Germany.1252", false));
+        ASSERT_STREQ(qzString::Format("%g", 0.5), "0,5");
+        store.Write("third", 1.0 / 3);
+        EXPECT_TRUE(store.Read("dot", &dot) && store.Read("comma", &comma));
+    }
+    EXPECT_STREQ(store.Read("third"), "0.3333333333333333");
+    EXPECT_TRUE(dot == 2.5 && comma == 2.5);
+}
+
+TEST(Config, RealNumbersReadBackAsTheyWereWritten) {
+    // Each value with its text in the file: that of "%g" wherever it reads back as the same value.
+    const struct {
+        double value;
+        const char* text;
+    } kCases[] = {
+        {2.5, "2.5"},
+        {0.1, "0.1"},
+        {-0.0, "-0"},
+        {1e21, "1e+21"},
+        {5e-324, "4.94066e-324"},
+        {HUGE_VAL, "inf"},
+        {1234567.25, "1234567.25"},
+        {1.0 / 3, "0.3333333333333333"},
+        {0.1 + 0.2, "0.30000000000000004"},
+        {DBL_MAX, "1.7976931348623157e+308"},
+    };
+    TempFolder folder;
+    const std::string file = folder.Path("reals.ini");
+    {
+        qzFileConfig writer("", "", file.c_str(), "", 0);
+        for (const auto& real : kCases)
+            ASSERT_TRUE(writer.Write(real.text, real.value));
+        ASSERT_TRUE(writer.Flush());
+    }
+
+    const qzFileConfig reader("", "", file.c_str(), "", 0);
+    for (const auto& real : kCases) {
+        SCOPED_TRACE(real.text);
+        double back = 0;
+        EXPECT_STREQ(reader.Read(real.text), real.text);
+        EXPECT_TRUE(reader.Read(real.text, &back));
+        EXPECT_TRUE(back == real.value && std::signbit(back) == std::signbit(real.value));
+    }
 }
 
 TEST(Config, ReadsExpandTheEnvironmentButRecordTheDefaultAsItIs) {

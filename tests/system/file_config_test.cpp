@@ -62,6 +62,8 @@ TEST_F(FileConfig, ChangesKeepTheShapeOfTheFile) {
         {"[a]\nk=1\n", [](Store s) { s.SetPath("a"), s.DeleteEntry("k"), s.Write("j", 2); },
          "[a]|j=2|"},
         {"k=1\nj=2\n", [](Store s) { s.RenameEntry("k", "m"); }, "j=2|m=1|"},
+        {"\xEF\xBB\xBF[a]\nk=1\n", [](Store s) { s.Write("r", 2), s.Write("a/j", 3); },
+         "\xEF\xBB\xBFr=2|[a]|k=1|j=3|"},
         {"[a]\n[a/b]\n[a]\n", [](Store s) { s.RenameGroup("a", "c]"); }, "[c\\]]|[c\\]/b]|[c\\]]|"},
         {"", [](Store s) { s.Write("a =", " \"\t"), s.Write("b", "x\"\\\n"); },
          "a\\ \\==\" \\\"\\t\"|b=x\"\\\\\\n|"},
@@ -81,6 +83,7 @@ TEST_F(FileConfig, ReadsHandWrittenLinesAndReportsFaultyOnes) {
     } kCases[] = {
         {" key = value ", "KEY", "value ", ""},
         {"k=C:\\dir\\n", "k", "C:\\dir\n", ""},
+        {"k=C:\\", "k", "C:\\", ""},
         {"[ a ] ; note\rk=1", " a /k", "1", ""},
         {"k=\"a\"b\"", "k", "ab", "unexpected \" at position 2 in '\"a\"b\"'."},
         {"[a] x\nk=1", "a/k", "1", "', line 1: 'x' ignored after group header."},
@@ -118,6 +121,7 @@ TEST_F(FileConfig, RefusesWhatWouldNotBeReadBack) {
     EXPECT_FALSE(store->Write("a\nb", 1));
     EXPECT_FALSE(store->RenameEntry("k", "a\rb"));
     EXPECT_FALSE(store->RenameEntry("k", "!k"));
+    EXPECT_FALSE(store->RenameEntry("k", "g/k"));
     EXPECT_FALSE(store->RenameGroup("g", "a\nb"));
     EXPECT_FALSE(store->RenameGroup("g", ".."));
     EXPECT_STREQ(store->Read("k"), "a\\tb");

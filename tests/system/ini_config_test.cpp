@@ -29,7 +29,12 @@ TEST_F(IniConfig, DeeperGroupsBecomePrefixesOfTheKey) {
     m_store.Write("k", "v");
     m_store.Write("../j", 2);
     EXPECT_STREQ(m_store.GetPath(), "/a/b/c");
-    EXPECT_EQ(Saved(), "[_]\r\ntop=1\r\n[a]\r\nb_c_k=v\r\nb_j=2\r\n");
+    // The root's section keeps its name when a deeper group follows, or a key with a path would
+    // leave the store in section "b".
+    m_store.SetPath("/_/b");
+    m_store.Write("c/k", 3);
+    EXPECT_STREQ(m_store.GetPath(), "/_/b");
+    EXPECT_EQ(Saved(), "[_]\r\ntop=1\r\nb_c_k=3\r\n[a]\r\nb_c_k=v\r\nb_j=2\r\n");
 }
 
 TEST_F(IniConfig, ReadsEveryNumberAndEveryLength) {
@@ -47,10 +52,14 @@ TEST_F(IniConfig, ReadsEveryNumberAndEveryLength) {
     }
 }
 
-TEST_F(IniConfig, RefusesLineBreaks) {
+TEST_F(IniConfig, RefusesWhatWouldReadAsOtherKeysOrSections) {
     EXPECT_FALSE(m_store.Write("k", "v\r\n[evil]"));
     EXPECT_FALSE(m_store.Write("k\nj", 1));
     EXPECT_FALSE(m_store.Write("a\nb/k", 1));
+    EXPECT_FALSE(m_store.Write("k=evil", 1));
+    EXPECT_FALSE(m_store.Write("a/b=c/k", 1));
+    EXPECT_FALSE(m_store.Write(" [evil]", 1));
+    EXPECT_FALSE(m_store.Write("\v\f[evil]", 1));
     EXPECT_EQ(Saved(), "");
 }
 

@@ -56,6 +56,31 @@ TEST(WindowDisabler, RestoresAllButThoseItFoundDisabled) {
     EXPECT_FALSE(::IsWindowEnabled(disabled.GetHandle()));
 }
 
+TEST(CheckForInterrupt, TakesTheWindowsMessagesButLeavesTheQuitToTheMainLoop) {
+    EXPECT_FALSE(qzCheckForInterrupt(nullptr));
+    qzFrame frame(nullptr, qzID_ANY, "busy");
+    ::PostMessageA(frame.GetHandle(), WM_APP, 0, 0);
+    ::PostQuitMessage(3);
+    EXPECT_TRUE(qzCheckForInterrupt(&frame));
+
+    MSG message;
+    ASSERT_TRUE(::PeekMessageA(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_EQ(message.wParam, 3u);
+    // Asked after the quit message, which passes every filter.
+    EXPECT_FALSE(::PeekMessageA(&message, frame.GetHandle(), WM_APP, WM_APP, PM_REMOVE));
+}
+
+TEST(CheckForInterrupt, TakesNothingForAWindowThatHasNoHandle) {
+    // Windows reads a null handle as "every window of the thread".
+    qzFrame unmade;
+    const qzFrame other(nullptr, qzID_ANY, "other");
+    ::PostMessageA(other.GetHandle(), WM_APP, 0, 0);
+    EXPECT_TRUE(qzCheckForInterrupt(&unmade));
+
+    MSG message;
+    EXPECT_TRUE(::PeekMessageA(&message, other.GetHandle(), WM_APP, WM_APP, PM_REMOVE));
+}
+
 TEST(Sleep, DispatchesMessagesAndDoesNotNest) {
     int ticks = 0;
     const Ticker ticker([&] {

@@ -89,7 +89,8 @@ public:
     bool Write(const qzString& key, const char* value) { return DoWriteString(key, value); }
     bool Write(const qzString& key, long value) { return DoWriteLong(key, value); }
     bool Write(const qzString& key, int value) { return DoWriteInt(key, value); }
-    /// Keeps six significant digits.
+    /// With six significant digits where they read back as the same number, else with as few more
+    /// as do.
     bool Write(const qzString& key, double value) { return DoWriteDouble(key, value); }
     bool Write(const qzString& key, bool value) { return DoWriteBool(key, value); }
 

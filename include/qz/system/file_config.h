@@ -80,6 +80,7 @@ private:
     qzFileConfigGroup* m_current = nullptr;
     bool m_changed = false;
     bool m_localUnread = false;
+    bool m_utf8Mark = false;
 };
 
 /// A store without files.
