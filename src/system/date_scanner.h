@@ -54,9 +54,10 @@ private:
         return {m_position - length, length};
     }
 
+    /// An empty word, such as a translation that a damaged catalogue left empty, is never found.
     bool AcceptIf(const char* word, int (*compare)(const char*, const char*, size_t)) {
         const size_t length = std::strlen(word);
-        if (compare(m_position, word, length) != 0)
+        if (length == 0 || compare(m_position, word, length) != 0)
             return false;
         m_position += length;
         return true;

@@ -1,6 +1,9 @@
+#include <qz/core/locale.h>
 #include <qz/system/date_time.h>
 
 #include "scoped_zone.h"
+#include "support/files.h"
+#include "support/host.h"
 
 #include <gtest/gtest.h>
 
@@ -187,6 +190,30 @@ TEST(DateParse, TimesOfDay) {
                   {"25", nullptr}},
                  "%H:%M:%S",
                  [](Date& date, const ParseCase& it) { return date.ParseTime(it.text); });
+}
+
+TEST(DateParse, AWordThatTheCatalogueLeftEmptyMatchesNothing) {
+    const TempFolder folder;
+    folder.Write("in.po", "msgid \"today\"\nmsgstr \"@\"\n\nmsgid \"noon\"\nmsgstr \"@\"\n");
+    const HostResult compiled = RunOnHost("msgfmt -o out in.po", folder.Path());
+    ASSERT_EQ(compiled.status, 0) << compiled.errors;
+    // msgfmt leaves untranslated entries out, so the translations are emptied afterwards.
+    std::string catalogue = folder.Read("out");
+    for (size_t mark; (mark = catalogue.find('@')) != catalogue.npos;)
+        catalogue[mark] = '\0';
+    folder.Write("qzstd.mo", catalogue);
+
+    _putenv_s("LC_PATH", folder.Path().c_str());
+    {
+        qzLocale locale;
+        ASSERT_TRUE(locale.Init("German", "de", "C"));
+        ASSERT_STREQ(qzTranslate("today"), "");
+        Date date = kUntouched;
+        EXPECT_EQ(date.ParseDate("soon"), nullptr);
+        EXPECT_EQ(date.ParseTime("soon"), nullptr);
+        EXPECT_EQ(date, kUntouched);
+    }
+    _putenv_s("LC_PATH", "");
 }
 
 TEST(DateParse, MailHeaders) {
