@@ -61,6 +61,15 @@ TEST(DateFormat, ExpandsEverySpecifierWithoutTheRunTime) {
     EXPECT_LE(date.Format("%99999999999d%5-5d").Length(), 5000u);
 }
 
+TEST(DateFormat, BothWaysNameTheZoneAsItsClockStands) {
+    const ScopedZone zone("EST5EDT");
+    const Date summer(1, Date::July, 2003, 12);
+    const Date winter(1, Date::January, 2003, 12);
+    ASSERT_STRNE(summer.Format("%Z"), winter.Format("%Z"));
+    for (const Date& date : {summer, winter})
+        EXPECT_STREQ(date.Format("%Z %l"), date.Format("%Z") + " 000");
+}
+
 TEST(DateFormat, TheLocalFormChangesOnlyInItsYear) {
     EXPECT_STREQ(Date(2, Date::January, 1801).Format("%x"), "01/02/01");
 
