@@ -151,8 +151,9 @@ qzDateTime& qzDateTime::MakeTimezone(const TimeZone& zone, bool noDST) {
     if (zone.IsLocal())
         return *this;
 
+    // Outside the run time's years the local clock keeps standard time, whatever the tables say.
     qzInt64 difference = qzInt64{GetRuntimeTimeZone()} + zone.GetOffset();
-    if (!noDST && IsDST() == 1)
+    if (!noDST && GetTimeT() != -1 && IsDST() == 1)
         difference -= kSecondsPerHour;
     return Subtract(qzTimeSpan::Seconds(difference));
 }

@@ -135,7 +135,11 @@ TEST(DateTime, TodayIsRightOnTheDaysOfAClockChange) {
 
 TEST(DateTime, JulianDaysAndDosWords) {
     const ScopedZone zone("EST5EDT");
-    EXPECT_EQ(Date(1, Date::July, 2000, 12).GetJulianDayNumber(), 2451727.0);
+    for (const auto& [year, day] : {std::pair(2000, 2451727.0), std::pair(2100, 2488251.0)}) {
+        const Date noon(1, Date::July, year, 12);
+        EXPECT_EQ(noon.GetJulianDayNumber(), day);
+        EXPECT_EQ(Date(noon).MakeTimezone(Date::ZoneGMT).GetHour(Date::ZoneGMT), 12);
+    }
     EXPECT_EQ(Date(2, Date::January, 1).GetRataDie(), 1.0);
     EXPECT_EQ(Text(Date().Set(2451545.25), Date::ZoneGMT), "2000-01-01 18:00:00.000");
 
