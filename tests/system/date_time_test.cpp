@@ -75,8 +75,14 @@ TEST(DateTime, ImpossibleFieldsGiveTheInvalidDate) {
           Date(1, Date::May, 2000, 0, 0, 62), Date(1, Date::May, 2000, 0, 0, 0, 1000),
           Date(1, Date::May, INT_MAX), Date().Set(24, 0), Date().Set(NAN),
           Date::Now() + qzDateSpan::Years(INT_MAX), Date(1, Date::May, 2003).SetToYearDay(366),
-          Date::Now().SetToNextWeekDay(Date::InvalidWeekDay)})
+          Date::Now().SetToNextWeekDay(Date::InvalidWeekDay),
+          Date::GetBeginDST(300'000'000, Date::CountryFrance),
+          Date::GetEndDST(300'000'000, Date::CountryUSA)})
         EXPECT_EQ(date.GetValue(), -1);
+
+    Date date(1, Date::May, 2000);
+    EXPECT_FALSE(date.SetToWeekDay(Date::Monday, 1, Date::January, 300'000'000));
+    EXPECT_EQ(date, Date(1, Date::May, 2000));
 }
 
 TEST(DateTime, CalendarFacts) {
