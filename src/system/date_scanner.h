@@ -27,7 +27,16 @@ public:
     bool Accept(const char* word) { return AcceptIf(word, std::strncmp); }
     bool AcceptIgnoringCase(const char* word) { return AcceptIf(word, _strnicmp); }
 
-    qzString ReadAlphaToken() { return qzString(ReadWhile(std::isalpha, 0)); }
+    /// The length of `name` when the text begins with it, ignoring case, and no letter follows;
+    /// otherwise 0. The names of many locales hold dots, spaces or hyphens ("p.m.", "févr.").
+    size_t MatchName(const qzString& name) const {
+        const size_t length = name.Length();
+        const bool found = length > 0 && _strnicmp(m_position, name, length) == 0 &&
+                           !std::isalpha(static_cast<unsigned char>(m_position[length]));
+        return found ? length : 0;
+    }
+
+    void Skip(size_t length) { m_position += length; }
 
     /// At most `width` digits, or all of them for a width of 0.
     std::optional<unsigned long> ReadNumberToken(size_t width) {
@@ -85,6 +94,33 @@ inline std::optional<qzDateTime::Month> MonthFromName(const qzString& text, int 
 
 inline std::optional<qzDateTime::WeekDay> WeekDayFromName(const qzString& text, int flags) {
     return FindByName(text, flags, qzDateTime::InvalidWeekDay, qzDateTime::GetWeekDayName);
+}
+
+/// Reads the longest of the names that `getName` gives in the forms that `flags` allow.
+template <typename Value>
+std::optional<Value> ReadName(DateScanner& input, int flags, int count,
+                              qzString (*getName)(Value, qzDateTime::NameFlags)) {
+    std::optional<Value> found;
+    size_t longest = 0;
+    for (int value = 0; value < count; ++value) {
+        for (const auto form : {qzDateTime::FullName, qzDateTime::AbbreviatedName}) {
+            const size_t length = flags & form ? input.MatchName(getName(Value(value), form)) : 0;
+            if (length > longest) {
+                longest = length;
+                found = Value(value);
+            }
+        }
+    }
+    input.Skip(longest);
+    return found;
+}
+
+inline std::optional<qzDateTime::Month> ReadMonthName(DateScanner& input, int flags) {
+    return ReadName(input, flags, qzDateTime::InvalidMonth, qzDateTime::GetMonthName);
+}
+
+inline std::optional<qzDateTime::WeekDay> ReadWeekDayName(DateScanner& input, int flags) {
+    return ReadName(input, flags, qzDateTime::InvalidWeekDay, qzDateTime::GetWeekDayName);
 }
 
 } // namespace qz

@@ -124,6 +124,19 @@ TEST(DateParse, WhatWasFormattedIsReadBackInEveryZone) {
     }
 }
 
+TEST(DateParse, ReadsBackTheNamesOfOtherLocales) {
+    const Date date(7, Date::February, 2003, 19, 30);
+    const char* const format = "%a %d %b %Y %I:%M %p|%A %B";
+    for (const char* name : {"German", "Dutch", "Finnish", "Hungarian", "Portuguese", "Spanish"}) {
+        ASSERT_TRUE(std::setlocale(LC_ALL, name)) << name;
+        const qzString text = date.Format(format);
+        Date parsed;
+        EXPECT_STREQ(parsed.ParseFormat(text, format), "") << name << ": " << text.c_str();
+        EXPECT_EQ(parsed, date) << name;
+    }
+    std::setlocale(LC_ALL, "C");
+}
+
 TEST(DateParse, ByFormat) {
     const auto parse = [](Date& date, const ParseCase& each) {
         return date.ParseFormat(each.text, each.format);
