@@ -75,13 +75,20 @@ private:
     const char* m_position;
 };
 
-/// The first of `count` values that `getName` calls `text` in a form that `flags` allows.
+/// A name as a word of free text, where a dot ends a word: "febr." is read as "febr".
+inline qzString AsWord(qzString name) {
+    while (name.EndsWith("."))
+        name.RemoveLast();
+    return name;
+}
+
+/// The first of `count` values that `getName` calls the word `text` in a form that `flags` allows.
 template <typename Value>
 std::optional<Value> FindByName(const qzString& text, int flags, int count,
                                 qzString (*getName)(Value, qzDateTime::NameFlags)) {
     for (int value = 0; value < count; ++value) {
         for (const auto form : {qzDateTime::FullName, qzDateTime::AbbreviatedName}) {
-            if ((flags & form) && text.CmpNoCase(getName(Value(value), form)) == 0)
+            if ((flags & form) && text.CmpNoCase(AsWord(getName(Value(value), form))) == 0)
                 return Value(value);
         }
     }

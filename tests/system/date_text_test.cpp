@@ -133,6 +133,9 @@ TEST(DateParse, ReadsBackTheNamesOfOtherLocales) {
         Date parsed;
         EXPECT_STREQ(parsed.ParseFormat(text, format), "") << name << ": " << text.c_str();
         EXPECT_EQ(parsed, date) << name;
+
+        EXPECT_TRUE(parsed.ParseDate(date.Format("%a %d %b %Y")));
+        EXPECT_EQ(parsed, Date(7, Date::February, 2003)) << name;
     }
     std::setlocale(LC_ALL, "C");
 }
