@@ -4,6 +4,7 @@
 #include "scoped_zone.h"
 #include "support/files.h"
 #include "support/host.h"
+#include "support/import_hook.h"
 
 #include <gtest/gtest.h>
 
@@ -215,6 +216,18 @@ TEST(DateParse, TimesOfDay) {
                   {"25", nullptr}},
                  "%H:%M:%S",
                  [](Date& date, const ParseCase& it) { return date.ParseTime(it.text); });
+}
+
+TEST(DateParse, ALocaleWithoutWordsForMorningAndAfternoonHasNoAfternoon) {
+    const ImportHook withoutThem(
+        "qz24core.dll", "strftime", +[](char* text, size_t size, const char* format, const tm* at) {
+            return std::strcmp(format, "%p") == 0 ? 0 : std::strftime(text, size, format, at);
+        });
+    ASSERT_TRUE(withoutThem.IsInstalled());
+    ExpectParses({{"7", "07:02:03|"}, {"12:30", "12:30:03|"}}, "%H:%M:%S",
+                 [](Date& date, const ParseCase& each) { return date.ParseTime(each.text); });
+    Date date = kUntouched;
+    EXPECT_EQ(date.ParseFormat("7", "%I%p"), nullptr);
 }
 
 TEST(DateParse, AWordThatTheCatalogueLeftEmptyMatchesNothing) {
