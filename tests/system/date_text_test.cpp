@@ -179,6 +179,24 @@ TEST(DateParse, ByFormat) {
     EXPECT_EQ(date, Date(1, Date::April, 2000, 5));
 }
 
+TEST(DateParse, ATimeInTheGapOfTodaysClockChangeIsReadAsWritten) {
+    const ScopedZone zone("EST5EDT");
+    static __time64_t now;
+    const ImportHook clock(
+        "qz24core.dll", "_time64", +[](__time64_t*) { return now; });
+    ASSERT_TRUE(clock.IsInstalled());
+
+    // Which rule a run time applies to this zone varies, so every day of the year is tried.
+    const Date summer(1, Date::June, 2014);
+    for (Date noon(1, Date::January, 2014, 12); noon.GetYear() == 2014;
+         noon += qzDateSpan::Days(1)) {
+        now = noon.GetTimeT();
+        Date date;
+        ASSERT_TRUE(date.ParseFormat("02:30:00", "%X", summer));
+        ASSERT_EQ(date, Date(1, Date::June, 2014, 2, 30)) << noon.Format("%Y-%m-%d").c_str();
+    }
+}
+
 TEST(DateParse, FreeText) {
     const auto parse = [](Date& date, const ParseCase& each) { return date.ParseDate(each.text); };
     ExpectParses(
