@@ -76,6 +76,7 @@ TEST(DateTime, ImpossibleFieldsGiveTheInvalidDate) {
           Date(1, Date::May, INT_MAX), Date().Set(24, 0), Date().Set(NAN),
           Date::Now() + qzDateSpan::Years(INT_MAX), Date(1, Date::May, 2003).SetToYearDay(366),
           Date::Now().SetToNextWeekDay(Date::InvalidWeekDay),
+          Date::FromValue(INT64_MAX).SetMillisecond(999),
           Date::GetBeginDST(300'000'000, Date::CountryFrance),
           Date::GetEndDST(300'000'000, Date::CountryUSA)})
         EXPECT_EQ(date.GetValue(), -1);
