@@ -225,8 +225,11 @@ qzString qzDateTime::Format(const char* format, const TimeZone& zone) const {
     if (!format)
         return qzString();
     if (HasOnlyStandardSpecifiers(format)) {
-        if (const std::optional<tm> fields = RuntimeFields(*this, zone))
-            return FormatWithRuntime(format, *fields);
+        // An empty text may also be one that did not fit, which the fields have no limit for.
+        const std::optional<tm> fields = RuntimeFields(*this, zone);
+        const qzString text = fields ? FormatWithRuntime(format, *fields) : qzString();
+        if (!text.IsEmpty())
+            return text;
     }
     return FieldFormatter(*this, zone).Format(format);
 }

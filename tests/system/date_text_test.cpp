@@ -60,6 +60,10 @@ TEST(DateFormat, ExpandsEverySpecifierWithoutTheRunTime) {
     EXPECT_STREQ(Date(1, Date::May, -5).Format("%y"), "-5");
     EXPECT_STREQ(Date(7, Date::May, 2003).Format("%3d%q%"), "  7q%");
     EXPECT_LE(date.Format("%99999999999d%5-5d").Length(), 5000u);
+
+    const std::string longFormat(5000, '.');
+    EXPECT_EQ(Date(7, Date::May, 2003).Format((longFormat + "%d").c_str()).c_str(),
+              longFormat + "07");
 }
 
 TEST(DateFormat, BothWaysNameTheZoneAsItsClockStands) {
