@@ -147,12 +147,8 @@ private:
         return true;
     }
 
-    bool ReadYear() {
-        if (!ReadNumber(m_year, 4, 0, UINT32_MAX))
-            return false;
-        m_year = static_cast<qzUint16>(*m_year);
-        return true;
-    }
+    /// A larger year would have to lose its upper digits, and so become another.
+    bool ReadYear() { return ReadNumber(m_year, 4, 0, UINT16_MAX); }
 
     bool ReadShortDate() {
         constexpr char kDayFirst[] = "%d/%m/%y";
