@@ -147,8 +147,7 @@ private:
         return true;
     }
 
-    /// A larger year would have to lose its upper digits, and so become another.
-    bool ReadYear() { return ReadNumber(m_year, 4, 0, UINT16_MAX); }
+    bool ReadYear() { return ReadNumber(m_year, 4, 0, kLastParsedYear); }
 
     bool ReadShortDate() {
         constexpr char kDayFirst[] = "%d/%m/%y";

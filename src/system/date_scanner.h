@@ -9,6 +9,9 @@
 
 namespace qz {
 
+/// The parsers refuse later years, which their fields of 16 bits would cut to others.
+constexpr unsigned long kLastParsedYear = 65535;
+
 /// Reads a zero-terminated text from left to right, and never past its end.
 class DateScanner {
 public:
