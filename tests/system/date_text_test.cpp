@@ -1,6 +1,7 @@
 #include <qz/core/locale.h>
 #include <qz/system/date_time.h>
 
+#include "clock_change.h"
 #include "scoped_zone.h"
 #include "support/files.h"
 #include "support/host.h"
@@ -186,21 +187,11 @@ TEST(DateParse, ByFormat) {
 }
 
 TEST(DateParse, ATimeInTheGapOfTodaysClockChangeIsReadAsWritten) {
-    const ScopedZone zone("EST5EDT");
-    static __time64_t now;
-    const ImportHook clock(
-        "qz24core.dll", "_time64", +[](__time64_t*) { return now; });
-    ASSERT_TRUE(clock.IsInstalled());
-
-    // Which rule a run time applies to this zone varies, so every day of the year is tried.
-    const Date summer(1, Date::June, 2014);
-    for (Date noon(1, Date::January, 2014, 12); noon.GetYear() == 2014;
-         noon += qzDateSpan::Days(1)) {
-        now = noon.GetTimeT();
+    OnEveryDayOfAYearWithClockChanges([](const Date& noon) {
         Date date;
-        ASSERT_TRUE(date.ParseFormat("02:30:00", "%X", summer));
+        ASSERT_TRUE(date.ParseFormat("02:30:00", "%X", Date(1, Date::June, 2014)));
         ASSERT_EQ(date, Date(1, Date::June, 2014, 2, 30)) << noon.Format("%Y-%m-%d").c_str();
-    }
+    });
 }
 
 TEST(DateParse, FreeText) {

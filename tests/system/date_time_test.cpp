@@ -1,8 +1,8 @@
 #include <qz/system/date_time.h>
 
+#include "clock_change.h"
 #include "scoped_zone.h"
 #include "support/host.h"
-#include "support/import_hook.h"
 
 #include <gtest/gtest.h>
 
@@ -125,19 +125,10 @@ TEST(DateTime, OnlyTheLocalZoneHasDaylightSaving) {
 }
 
 TEST(DateTime, TodayIsRightOnTheDaysOfAClockChange) {
-    const ScopedZone zone("EST5EDT");
-    static __time64_t now;
-    const ImportHook clock(
-        "qz24core.dll", "_time64", +[](__time64_t*) { return now; });
-    ASSERT_TRUE(clock.IsInstalled());
-
-    // Which rule a run time applies to this zone varies, so every day of the year is tried.
-    for (Date noon(1, Date::January, 2014, 12); noon.GetYear() == 2014;
-         noon += qzDateSpan::Days(1)) {
-        now = noon.GetTimeT();
+    OnEveryDayOfAYearWithClockChanges([](const Date& noon) {
         ASSERT_EQ(Text(Date::Today()), Day(noon) + " 00:00:00.000");
         ASSERT_EQ(Text(Date().Set(0, 30)), Day(noon) + " 00:30:00.000");
-    }
+    });
 }
 
 TEST(DateTime, JulianDaysAndDosWords) {
