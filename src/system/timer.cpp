@@ -46,10 +46,13 @@ void ProcessTimerTick(qzTimer& timer) {
     timer.Notify();
 }
 
-// A tick may still be in the queue when its timer has been stopped.
+// A tick may still be in the queue when its timer has been stopped. A timer stopped from another
+// thread even goes on ticking, since only its own thread can kill it: that happens here.
 void CALLBACK TimerCallbackProc(HWND, UINT, UINT_PTR id, DWORD) {
     if (qzTimer* const timer = runningTimers.Find({::GetCurrentThreadId(), id}))
         ProcessTimerTick(*timer);
+    else
+        ::KillTimer(nullptr, id);
 }
 
 } // namespace
