@@ -6,11 +6,35 @@
 #include <cctype>
 #include <cstring>
 #include <optional>
+#include <string_view>
 
 namespace qz {
 
 /// The parsers refuse later years, which their fields of 16 bits would cut to others.
 constexpr unsigned long kLastParsedYear = 65535;
+
+inline bool BeginsWith(const char* text, std::string_view prefix) {
+    return std::strncmp(text, prefix.data(), prefix.size()) == 0;
+}
+
+/// Whether `text` begins with `prefix`, letters compared without regard to case. The run time of
+/// some double-byte code pages folds every byte above 127 to the same one, so that any two names
+/// of a length would match; the two bytes of such a character are compared exactly.
+inline bool BeginsWithIgnoringCase(const char* text, std::string_view prefix) {
+    for (size_t i = 0; i < prefix.size(); ++i) {
+        const auto wanted = static_cast<unsigned char>(prefix[i]);
+        const auto found = static_cast<unsigned char>(text[i]);
+        if (isleadbyte(wanted) && i + 1 < prefix.size()) {
+            if (found != wanted || text[i + 1] != prefix[i + 1])
+                return false;
+            ++i;
+        } else if (found != wanted && !(std::isalpha(found) && std::isalpha(wanted) &&
+                                        std::tolower(found) == std::tolower(wanted))) {
+            return false;
+        }
+    }
+    return true;
+}
 
 /// Reads a zero-terminated text from left to right, and never past its end.
 class DateScanner {
@@ -27,14 +51,14 @@ public:
         return found;
     }
 
-    bool Accept(const char* word) { return AcceptIf(word, std::strncmp); }
-    bool AcceptIgnoringCase(const char* word) { return AcceptIf(word, _strnicmp); }
+    bool Accept(const char* word) { return AcceptIf(word, BeginsWith); }
+    bool AcceptIgnoringCase(const char* word) { return AcceptIf(word, BeginsWithIgnoringCase); }
 
     /// The length of `name` when the text begins with it, ignoring case, and no letter follows;
     /// otherwise 0. The names of many locales hold dots, spaces or hyphens ("p.m.", "févr.").
     size_t MatchName(const qzString& name) const {
         const size_t length = name.Length();
-        const bool found = length > 0 && _strnicmp(m_position, name, length) == 0 &&
+        const bool found = length > 0 && BeginsWithIgnoringCase(m_position, name.c_str()) &&
                            !std::isalpha(static_cast<unsigned char>(m_position[length]));
         return found ? length : 0;
     }
@@ -67,9 +91,9 @@ private:
     }
 
     /// An empty word, such as a translation that a damaged catalogue left empty, is never found.
-    bool AcceptIf(const char* word, int (*compare)(const char*, const char*, size_t)) {
+    bool AcceptIf(const char* word, bool (*begins)(const char*, std::string_view)) {
         const size_t length = std::strlen(word);
-        if (length == 0 || compare(m_position, word, length) != 0)
+        if (length == 0 || !begins(m_position, word))
             return false;
         m_position += length;
         return true;
@@ -91,7 +115,10 @@ std::optional<Value> FindByName(const qzString& text, int flags, int count,
                                 qzString (*getName)(Value, qzDateTime::NameFlags)) {
     for (int value = 0; value < count; ++value) {
         for (const auto form : {qzDateTime::FullName, qzDateTime::AbbreviatedName}) {
-            if ((flags & form) && text.CmpNoCase(AsWord(getName(Value(value), form))) == 0)
+            if (!(flags & form))
+                continue;
+            const qzString name = AsWord(getName(Value(value), form));
+            if (text.Length() == name.Length() && BeginsWithIgnoringCase(text, name.c_str()))
                 return Value(value);
         }
     }

@@ -133,7 +133,9 @@ TEST(DateParse, WhatWasFormattedIsReadBackInEveryZone) {
 TEST(DateParse, ReadsBackTheNamesOfOtherLocales) {
     const Date date(7, Date::February, 2003, 19, 30);
     const char* const format = "%a %d %b %Y %I:%M %p|%A %B";
-    for (const char* name : {"German", "Dutch", "Finnish", "Hungarian", "Portuguese", "Spanish"}) {
+    // The Chinese code page is one whose run time compares no double-byte character rightly.
+    for (const char* name :
+         {"German", "Dutch", "Finnish", "Hungarian", "Portuguese", "Spanish", "Chinese"}) {
         ASSERT_TRUE(std::setlocale(LC_ALL, name)) << name;
         const qzString text = date.Format(format);
         Date parsed;
