@@ -151,4 +151,5 @@ private:
     FILE* m_stream = nullptr;
     qzString m_name;
     Direction m_direction = Direction::None;
+    bool m_writeLost = false; // a flush on turning to read failed; Flush() and Close() report it
 };
