@@ -127,12 +127,16 @@ bool qzInputStream::PrepareSeek(long& offset, qzSeekMode mode) {
 }
 
 // The device seeks past the pushed-back bytes, which stay until it has moved: a refused seek
-// changes nothing.
+// changes nothing. Nor does one that fails with a read error where the device stands.
 long qzInputStream::FinishSeek(long result, qzStreamError before) {
-    if (result != qzBAD_OFFSET)
-        FreeWBack();
-    else if (m_lastError == qzSTREAM_OK)
-        m_lastError = before;
+    if (result == qzBAD_OFFSET) {
+        if (m_lastError == qzSTREAM_OK)
+            m_lastError = before;
+        return result;
+    }
+    if (qz::FailedWhereItStood(before, m_lastError))
+        return TellI();
+    FreeWBack();
     return result;
 }
 

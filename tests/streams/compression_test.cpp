@@ -6,6 +6,8 @@
 #include "support/host.h"
 #include "support/zip_writer.h"
 
+#include <optional>
+
 using namespace qz::test;
 
 namespace {
@@ -164,6 +166,25 @@ TEST_F(Compression, AMemberThatCannotBeOpenedAgainStaysWhereItWas) {
     folder.Write("a.zip", std::string(200, 'x'));
     EXPECT_EQ(stream.SeekI(2), 10);
     EXPECT_EQ(stream.GetStreamError(), qzSTREAM_READ_FAILED);
+
+    // Nor does its reader lose the bytes it pushed back or that a buffer holds for it.
+    for (const bool buffered : {false, true}) {
+        SCOPED_TRACE(buffered ? "buffered" : "plain");
+        folder.Write("a.zip", ZipWriter().Add("a", "0123456789").Bytes());
+        qzZipInputStream member("a.zip", "a");
+        std::optional<qzBufferedInputStream> buffer;
+        if (buffered)
+            buffer.emplace(member);
+        qzInputStream& reader = buffer ? static_cast<qzInputStream&>(*buffer) : member;
+        char head[3];
+        reader.Read(head, sizeof head);
+        EXPECT_EQ(reader.Peek(), '3');
+        folder.Write("a.zip", std::string(200, 'x'));
+        EXPECT_EQ(reader.SeekI(2), buffered ? qzBAD_OFFSET : 3);
+        EXPECT_EQ(reader.TellI(), 3);
+        EXPECT_EQ(reader.GetStreamError(), qzSTREAM_READ_FAILED);
+        EXPECT_EQ(reader.GetC(), '3');
+    }
 }
 
 TEST_F(Compression, ZipSeeksOutsideTheMember) {
