@@ -183,7 +183,31 @@ TEST_F(Compression, AMemberThatCannotBeOpenedAgainStaysWhereItWas) {
         EXPECT_EQ(reader.SeekI(2), buffered ? qzBAD_OFFSET : 3);
         EXPECT_EQ(reader.TellI(), 3);
         EXPECT_EQ(reader.GetStreamError(), qzSTREAM_READ_FAILED);
+        // A member that has failed stays put.
+        EXPECT_EQ(reader.SeekI(1), qzBAD_OFFSET);
+        EXPECT_EQ(reader.TellI(), 3);
         EXPECT_EQ(reader.GetC(), '3');
+    }
+
+}
+
+TEST_F(Compression, ADamagedMemberRefusesToSeek) {
+    std::string archive = ZipWriter().Add("a", "0123456789", false).Bytes();
+    archive[archive.find("0123456789") + 9] = 'X';
+    folder.Write("a.zip", archive);
+    for (const bool buffered : {false, true}) {
+        SCOPED_TRACE(buffered ? "buffered" : "plain");
+        qzZipInputStream member("a.zip", "a");
+        std::optional<qzBufferedInputStream> buffer;
+        if (buffered)
+            buffer.emplace(member);
+        qzInputStream& reader = buffer ? static_cast<qzInputStream&>(*buffer) : member;
+        EXPECT_EQ(ReadRest(reader).size(), 10u);
+        EXPECT_EQ(member.GetStreamError(), qzSTREAM_READ_FAILED);
+        for (const long target : {5L, 0L, 20L}) {
+            EXPECT_EQ(reader.SeekI(target), qzBAD_OFFSET) << target;
+            EXPECT_EQ(reader.TellI(), 10) << target;
+        }
     }
 }
 
