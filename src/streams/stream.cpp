@@ -25,9 +25,15 @@ qzInputStream::~qzInputStream() {
     FreeWBack();
 }
 
+// A stream with a read error refuses Ungetch(), yet may still hand out the bytes pushed back
+// before it; the byte looked at goes back all the same, so that looking never consumes it.
 char qzInputStream::Peek() {
     const char c = GetC();
-    return LastRead() == 1 && Ungetch(c) ? c : 0;
+    if (LastRead() != 1 || Ungetch(c))
+        return LastRead() == 1 ? c : 0;
+    if (char* const room = AllocSpaceWBack(1))
+        *room = c;
+    return 0;
 }
 
 qzInputStream& qzInputStream::Read(void* buffer, unsigned size) {

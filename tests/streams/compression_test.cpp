@@ -183,8 +183,10 @@ TEST_F(Compression, AMemberThatCannotBeOpenedAgainStaysWhereItWas) {
         EXPECT_EQ(reader.SeekI(2), buffered ? qzBAD_OFFSET : 3);
         EXPECT_EQ(reader.TellI(), 3);
         EXPECT_EQ(reader.GetStreamError(), qzSTREAM_READ_FAILED);
-        // A member that has failed stays put.
+        // A member that has failed stays put, and looking at the next byte leaves it there.
         EXPECT_EQ(reader.SeekI(1), qzBAD_OFFSET);
+        reader.Peek();
+        reader.Peek();
         EXPECT_EQ(reader.TellI(), 3);
         EXPECT_EQ(reader.GetC(), '3');
     }
