@@ -266,10 +266,13 @@ long qzStreamBuffer::SeekInBlock(long offset, qzSeekMode mode) {
 long qzStreamBuffer::SeekDevice(qzInt64 offset, qzSeekMode mode) {
     if (offset < LONG_MIN || offset > LONG_MAX)
         return qzBAD_OFFSET;
+    const qzStreamError before = m_stream->GetStreamError();
     const long position = m_stream->OnSysSeek(static_cast<long>(offset), mode);
     // A device that did not move still matches the buffered bytes, and could not supply them again.
-    if (position != qzBAD_OFFSET)
-        ResetBuffer();
+    // Resetting would also clear the error by which one that failed where it stands says so.
+    if (position == qzBAD_OFFSET || qz::FailedWhereItStood(before, m_stream->GetStreamError()))
+        return qzBAD_OFFSET;
+    ResetBuffer();
     return position;
 }
 

@@ -191,6 +191,18 @@ TEST_F(Compression, AMemberThatCannotBeOpenedAgainStaysWhereItWas) {
         EXPECT_EQ(reader.GetC(), '3');
     }
 
+    // A buffer that works directly on the member keeps its bytes and the member's error.
+    folder.Write("a.zip", ZipWriter().Add("a", "0123456789").Bytes());
+    qzZipInputStream member("a.zip", "a");
+    qzStreamBuffer buffer(member, qzStreamBuffer::BUF_READ);
+    buffer.SetBufferIO(4);
+    char head[3];
+    EXPECT_EQ(buffer.Read(head, sizeof head), 3u);
+    folder.Write("a.zip", std::string(200, 'x'));
+    EXPECT_EQ(buffer.Seek(1), qzBAD_OFFSET);
+    EXPECT_EQ(member.GetStreamError(), qzSTREAM_READ_FAILED);
+    EXPECT_EQ(buffer.Tell(), 3);
+    EXPECT_EQ(buffer.GetChar(), '3');
 }
 
 TEST_F(Compression, ADamagedMemberRefusesToSeek) {
