@@ -291,18 +291,21 @@ bool qzFFile::ReadAll(qzString* text) {
     return Eof() && !Error();
 }
 
-// The C run time needs a seek between a read and a write, or it loses data without a word. Turning
-// from writing, that seek writes what the run time holds back, so its failure is a lost write.
-void qzFFile::TurnTo(Direction direction) {
-    if (m_direction == direction || m_direction == Direction::None) {
-        m_direction = direction;
-        return;
-    }
+// A seek writes what the run time holds back and says nothing when that fails, so the bytes are
+// written first and a failure is kept as a lost write.
+void qzFFile::FlushBeforeSeek() const {
     if (m_direction == Direction::Writing && std::fflush(m_stream) != 0) {
         qzLogSysError(qzTranslate("failed to flush the file '%s'"), m_name.c_str());
         m_writeLost = true;
     }
-    _fseeki64(m_stream, 0, SEEK_CUR);
+}
+
+// The C run time needs a seek between a read and a write, or it loses data without a word.
+void qzFFile::TurnTo(Direction direction) {
+    if (m_direction != direction && m_direction != Direction::None) {
+        FlushBeforeSeek();
+        _fseeki64(m_stream, 0, SEEK_CUR);
+    }
     m_direction = direction;
 }
 
@@ -342,7 +345,10 @@ bool qzFFile::Flush() {
 }
 
 bool qzFFile::Seek(long offset, qzSeekMode mode) {
-    return m_stream && SeekStream(m_stream, m_name, offset, mode);
+    if (!m_stream)
+        return false;
+    FlushBeforeSeek();
+    return SeekStream(m_stream, m_name, offset, mode);
 }
 
 long qzFFile::Tell() const {
@@ -356,6 +362,8 @@ long qzFFile::Tell() const {
 
 long qzFFile::Length() const {
     const long position = Tell();
+    if (position != qzBAD_OFFSET)
+        FlushBeforeSeek();
     if (position == qzBAD_OFFSET || !SeekStream(m_stream, m_name, 0, qzSEEK_FROM_END))
         return qzBAD_OFFSET;
     const long length = Tell();

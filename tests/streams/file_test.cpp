@@ -224,7 +224,21 @@ TEST_F(Files, OnAFullDiskEveryStreamFails) {
             return file.Write(bytes.c_str()) && file.Close();
         },
         [&] { return thenRead(qzFileStream("existing")); },
-        [&] { return thenRead(qzFFileStream("existing")); }};
+        [&] { return thenRead(qzFFileStream("existing")); },
+        // Asking for the size or moving pushes them out as well.
+        [&] {
+            qzFFileOutputStream stream("out");
+            stream.Write(bytes.data(), bytes.size());
+            stream.GetSize();
+            stream.Sync();
+            return stream.IsStreamOk();
+        },
+        [&] {
+            qzFFile file("out", "wb");
+            file.Write(bytes.c_str());
+            file.Seek(0);
+            return file.Flush();
+        }};
     for (const auto& save : saves) {
         for (const DWORD room : {0, 599, 600}) {
             const FullDisk disk(room);
