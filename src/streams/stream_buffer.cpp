@@ -243,11 +243,13 @@ long qzStreamBuffer::Tell() const {
 long qzStreamBuffer::Seek(long offset, qzSeekMode mode) {
     if (!m_flushable || !m_stream)
         return SeekInBlock(offset, mode);
+    if (mode < qzSEEK_FROM_START || mode > qzSEEK_FROM_END)
+        return qzBAD_OFFSET;
+    // The reset after the device's seek would drop bytes still to be written, so they go out first.
+    if (!IsRefilled() && GetOffset() > 0 && !FlushBuffer())
+        return qzBAD_OFFSET;
     if (mode == qzSEEK_FROM_START || mode == qzSEEK_FROM_END)
         return SeekDevice(offset, mode);
-    if (mode != qzSEEK_FROM_CURRENT)
-        return qzBAD_OFFSET;
-
     if (!IsRefilled())
         return SeekDevice(qzInt64{offset} + GetOffset(), mode);
     if (SeekInBlock(offset, mode) != qzBAD_OFFSET)
