@@ -259,7 +259,7 @@ bool qzFileName::Normalize(int flags, const qzString& cwd, qzPathFormat format) 
         result.ExpandTilde();
     if ((flags & qzNORMALIZE_ABSOLUTE) && !result.IsAbsolute(format))
         result.MakeAbsolute(cwd);
-    if ((flags & qzNORMALIZE_DOTS) && !result.ResolveDots()) {
+    if ((flags & qzNORMALIZE_DOTS) && !result.ResolveDots(format)) {
         qzLogError(qzTranslate("The path '%s' contains too many \"..\"!"), GetFullPath().c_str());
         return false;
     }
@@ -299,11 +299,16 @@ void qzFileName::PrependDirs(const qzArrayString& dirs) {
         m_dirs.Insert(dirs[i], i);
 }
 
-bool qzFileName::ResolveDots() {
+bool qzFileName::ResolveDots(qzPathFormat format) {
+    // The share of a network path is part of its root, as a drive is: Windows never leaves it.
+    const bool isShare = format == qzPATHFMT_DOS && m_volume.Length() > 1 && !m_relative;
+    const unsigned root = isShare && !m_dirs.IsEmpty() ? 1 : 0;
     qzArrayString resolved;
     for (const qzString& dir : m_dirs) {
-        if (dir == "..") {
-            if (resolved.IsEmpty())
+        if (resolved.GetCount() < root) {
+            resolved.Add(dir);
+        } else if (dir == "..") {
+            if (resolved.GetCount() == root)
                 return false;
             resolved.RemoveAt(resolved.GetCount() - 1);
         } else if (dir != ".") {

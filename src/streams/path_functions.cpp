@@ -32,10 +32,20 @@ std::string_view ComponentAfter(std::string_view path, size_t separator) {
     return path.substr(0, path.find('\\'));
 }
 
+/// Where the share of a network path ends, or 0. Like a drive, "\\server\share" is never removed:
+/// to Windows, ".." above the share is the share itself.
+size_t NetworkRootEnd(std::string_view path) {
+    if (path.substr(0, 2) != "\\\\")
+        return 0;
+    const size_t server = path.find('\\', 2);
+    return server == npos ? path.size() : std::min(path.size(), path.find('\\', server + 1));
+}
+
 /// The separator in front of the directory that a ".." after `separator` cancels, or npos.
 size_t FindCancelledDirectory(std::string_view path, size_t separator) {
     const size_t previous = separator > 0 ? path.rfind('\\', separator - 1) : npos;
-    if (previous == npos || (previous > 1 && path[previous - 1] == '\\'))
+    if (previous == npos || previous < NetworkRootEnd(path) ||
+        (previous > 1 && path[previous - 1] == '\\'))
         return npos;
     const std::string_view dir = ComponentAfter(path, previous);
     return dir == ".." || dir == "." ? npos : previous;
@@ -43,6 +53,7 @@ size_t FindCancelledDirectory(std::string_view path, size_t separator) {
 
 void RemoveDots(std::string& path) {
     size_t position = path.size() > 2 && path.compare(1, 2, ".\\") == 0 ? 0 : 2;
+    position = std::max(position, NetworkRootEnd(path));
     while ((position = path.find('\\', position)) != npos) {
         const std::string_view component = ComponentAfter(path, position);
         const size_t end = position + 1 + component.size();

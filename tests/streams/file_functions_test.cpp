@@ -86,6 +86,9 @@ TEST(Paths, RealPath) {
                              {"C:\\a\\b\\..\\..\\c", "C:\\c"},
                              {"C:\\a\\.\\.\\..\\b", "C:\\b"},
                              {"C:\\a\\..b\\.c", "C:\\a\\..b\\.c"},
+                             {"//srv/share/a/../x", "\\\\srv\\share\\x"},
+                             {"\\\\srv\\share\\..\\x", "\\\\srv\\share\\..\\x"},
+                             {"\\\\srv\\.\\..\\x", "\\\\srv\\.\\..\\x"},
                              {"", ""}};
     for (const auto& [path, expected] : cases)
         EXPECT_STREQ(qzRealPath(std::string(path).data()), expected);

@@ -80,6 +80,7 @@ TEST(FileName, Normalize) {
         const char* expected;
         qzPathFormat format = kDos;
     } cases[] = {{"a\\.\\b\\..\\c\\", qzNORMALIZE_DOTS, "a\\c\\"},
+                 {"\\\\srv\\share\\a\\..\\b", qzNORMALIZE_DOTS, "\\\\srv\\share\\b"},
                  {"\\x\\y", qzNORMALIZE_ABSOLUTE, "Q:\\x\\y"},
                  {"x\\y", qzNORMALIZE_ABSOLUTE, "Q:\\cwd\\x\\y"},
                  {"..\\y", qzNORMALIZE_DEFAULT, "Q:\\y"},
@@ -93,11 +94,14 @@ TEST(FileName, Normalize) {
         EXPECT_STREQ(name.GetFullPath(c.format), c.expected);
     }
 
-    const LogCapture log;
-    qzFileName name("a\\..\\..\\..\\b");
-    EXPECT_FALSE(name.Normalize(qzNORMALIZE_DEFAULT, "Q:\\cwd"));
-    EXPECT_STREQ(name.GetFullPath(), "a\\..\\..\\..\\b");
-    EXPECT_EQ(log.Text(), "The path 'a\\..\\..\\..\\b' contains too many \"..\"!");
+    // A network share is part of the root, as a drive is.
+    for (const char* climbing : {"a\\..\\..\\..\\b", "\\\\srv\\share\\x\\..\\..\\y"}) {
+        const LogCapture log;
+        qzFileName name(climbing);
+        EXPECT_FALSE(name.Normalize(qzNORMALIZE_DEFAULT, "Q:\\cwd"));
+        EXPECT_STREQ(name.GetFullPath(), climbing);
+        EXPECT_EQ(log.Text(), "The path '" + Str(climbing) + "' contains too many \"..\"!");
+    }
 }
 
 TEST(FileName, MakeRelativeToAndSameAs) {

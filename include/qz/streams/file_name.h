@@ -186,7 +186,7 @@ private:
     void MakeAbsolute(const qzString& cwd);
     void ExpandTilde();
     void PrependDirs(const qzArrayString& dirs);
-    bool ResolveDots();
+    bool ResolveDots(qzPathFormat format);
     void LowerCase();
 
     qzString m_volume;
