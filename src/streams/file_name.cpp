@@ -15,8 +15,9 @@ namespace {
 constexpr size_t npos = std::string_view::npos;
 
 /// Rewrites "\\server\share" as "server:\share", so that the server splits off like a drive.
+/// Windows takes slashes there too.
 void RewriteNetworkPath(std::string& path) {
-    if (path.size() < 4 || path.compare(0, 2, "\\\\") != 0)
+    if (path.size() < 4 || !qz::IsSlash(path[0]) || !qz::IsSlash(path[1]))
         return;
     path.erase(0, 2);
     if (const size_t separator = path.find_first_of("\\/"); separator != npos)

@@ -35,6 +35,7 @@ TEST(FileName, SplitsAndWritesBack) {
                  {kDos, "C:x", "C||x||relative"},
                  {kDos, "\\x", "||x|"},
                  {kDos, "\\\\server\\share\\x.doc", "server|share,|x|doc"},
+                 {kDos, "//server/share/x", "server|share,|x|", "\\\\server\\share\\x"},
                  {kDos, "\\\\ab", "||ab||relative", "ab"},
                  {kDos, "u\\.profile", "|u,||profile|relative"},
                  {kDos, "a\\..", "|a,|..||relative"},
