@@ -79,13 +79,20 @@ size_t FindProtocolColon(std::string_view location) {
     return colon;
 }
 
+/// Whether the text is "//server/" or "file://server/": what a network share stands in. To
+/// Windows, ".." in "\\server\share\.." is the share itself, as it would be for a drive.
+bool IsNetworkServer(std::string_view parent) {
+    RemovePrefix(parent, "file:");
+    return RemovePrefix(parent, "//") && parent.size() > 1 && parent.find('/') == parent.size() - 1;
+}
+
 /// Given a location that ends in "name/", where the name begins if it is a directory that ".." can
-/// leave; npos for a host, a drive, "." or "..".
+/// leave; npos for a host, a network share, a drive, "." or "..".
 size_t FindRemovableDirectory(std::string_view location) {
     location.remove_suffix(1);
     const std::string_view parent = location.substr(0, location.rfind('/') + 1);
     const bool isHost = parent == "//" || EndsWith(parent, "://");
-    if (isHost && location.find('#', parent.size()) == npos)
+    if ((isHost && location.find('#', parent.size()) == npos) || IsNetworkServer(parent))
         return npos;
 
     const size_t start = location.find_last_of("/:") + 1;

@@ -81,6 +81,8 @@ TEST(Location, IsCleanedForTheCurrentPath) {
                                    {"ftp://good/../evil/x", "ftp://good/../evil/x/"},
                                    {"ftp://good:21/../evil", "ftp://good:21/../evil/"},
                                    {"file:/C%3A/../x", "file:/C%3A/../x/"},
+                                   {"file://srv/share/../x", "file://srv/share/../x/"},
+                                   {"\\\\srv\\share\\a\\..\\..\\x", "//srv/share/../x/"},
                                    {"x.zip#zip:../y", "x.zip#zip:../y/"},
                                    {"x.zip#zip:a/../y", "x.zip#zip:y/"}};
     const Rewrite files[] = {{"ftp://host/a/b.htm", "ftp://host/a/"},
