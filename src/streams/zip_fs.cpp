@@ -54,9 +54,20 @@ struct qzZipFSHandler::Search {
              wantsDirs && !dir.IsEmpty() && seenDirs.insert(dir).second;
              dir = dir.BeforeLast('/')) {
             if (Matches(dir))
-                match = prefix + baseDir + '/' + dir.AfterLast('/');
+                match = LocationOf(baseDir + '/' + dir.AfterLast('/'));
         }
-        return wantsFiles && Matches(member) ? prefix + member : match;
+        return wantsFiles && Matches(member) ? LocationOf(member) : match;
+    }
+
+    /// Nothing for a name that no location can carry: in "a#file:x" the archive would name a
+    /// local file, and a colon may be taken for that of the protocol.
+    qzString LocationOf(const qzString& name) const {
+        const qzString location = prefix + name;
+        const bool readsBack = qzFileSystemHandler::GetProtocol(location) == "zip" &&
+                               qzFileSystemHandler::GetLeftLocation(location) + kZipLink +
+                                       qzFileSystemHandler::GetRightLocation(location) ==
+                                   location;
+        return readsBack ? location : qzString();
     }
 
     qz::ZipArchive archive;
