@@ -76,6 +76,14 @@ qzString JoinDirs(const qzArrayString& dirs, bool endWithSeparator, qzPathFormat
     return path;
 }
 
+/// 1 for the share of a network path, which belongs to its root as a drive does: Windows never
+/// leaves it. 0 otherwise.
+unsigned RootDirCount(const qzFileName& name, qzPathFormat format) {
+    const bool onShare = qzFileName::GetFormat(format) == qzPATHFMT_DOS &&
+                         name.GetVolume().Length() > 1 && !name.IsRelative();
+    return onShare && name.GetDirCount() > 0 ? 1 : 0;
+}
+
 } // namespace
 
 qzString qz::VolumePrefix(const qzString& volume, qzPathFormat format) {
@@ -301,9 +309,7 @@ void qzFileName::PrependDirs(const qzArrayString& dirs) {
 }
 
 bool qzFileName::ResolveDots(qzPathFormat format) {
-    // The share of a network path is part of its root, as a drive is: Windows never leaves it.
-    const bool isShare = format == qzPATHFMT_DOS && m_volume.Length() > 1 && !m_relative;
-    const unsigned root = isShare && !m_dirs.IsEmpty() ? 1 : 0;
+    const unsigned root = RootDirCount(*this, format);
     qzArrayString resolved;
     for (const qzString& dir : m_dirs) {
         if (resolved.GetCount() < root) {
@@ -335,7 +341,11 @@ bool qzFileName::MakeRelativeTo(const qzString& pathBase, qzPathFormat format) {
         return false;
 
     const bool mindCase = IsCaseSensitive(format);
-    if (!m_volume.IsSameAs(base.m_volume, mindCase))
+    const unsigned root = RootDirCount(*this, format);
+    const bool sameRoot = m_volume.IsSameAs(base.m_volume, mindCase) &&
+                          RootDirCount(base, format) == root &&
+                          (root == 0 || m_dirs[0].IsSameAs(base.m_dirs[0], mindCase));
+    if (!sameRoot)
         return false;
 
     const auto firstDifferent = std::mismatch(

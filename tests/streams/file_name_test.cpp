@@ -115,6 +115,8 @@ TEST(FileName, MakeRelativeToAndSameAs) {
     EXPECT_EQ(relative("C:\\a\\b\\", "C:\\a\\b\\", kDos), ".\\");
     EXPECT_EQ(relative("C:\\a\\b\\", "C:\\a\\b\\", qzPATHFMT_NATIVE), "");
     EXPECT_EQ(relative("C:\\a\\f", "Q:\\a\\", kDos), "failed");
+    EXPECT_EQ(relative("\\\\srv\\share\\a\\f", "\\\\SRV\\Share\\b\\", kDos), "..\\a\\f");
+    EXPECT_EQ(relative("\\\\srv\\share\\a\\f", "\\\\srv\\other\\", kDos), "failed");
 
     EXPECT_TRUE(qzFileName("C:\\x\\..\\New.txt").SameAs(qzFileName("c:\\new.txt")));
     EXPECT_TRUE(qzFileName("f").SameAs(qzFileName(qzGetCwd(), "f")));
