@@ -80,7 +80,7 @@ qzString JoinDirs(const qzArrayString& dirs, bool endWithSeparator, qzPathFormat
 /// leaves it. 0 otherwise.
 unsigned RootDirCount(const qzFileName& name, qzPathFormat format) {
     const bool onShare = qzFileName::GetFormat(format) == qzPATHFMT_DOS &&
-                         name.GetVolume().Length() > 1 && !name.IsRelative();
+                         qz::IsServer(name.GetVolume()) && !name.IsRelative();
     return onShare && name.GetDirCount() > 0 ? 1 : 0;
 }
 
@@ -90,7 +90,7 @@ qzString qz::VolumePrefix(const qzString& volume, qzPathFormat format) {
     const qzString separator = qzFileName::GetVolumeSeparator(format);
     if (volume.IsEmpty() || separator.IsEmpty())
         return qzString();
-    const bool isServer = qzFileName::GetFormat(format) == qzPATHFMT_DOS && volume.Length() > 1;
+    const bool isServer = qzFileName::GetFormat(format) == qzPATHFMT_DOS && qz::IsServer(volume);
     return isServer ? "\\\\" + volume : volume + separator;
 }
 

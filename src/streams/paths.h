@@ -32,6 +32,12 @@ inline qzString JoinPath(const qzString& dir, const qzString& name) {
     return IsSlash(dir.Last()) ? dir + name : dir + '\\' + name;
 }
 
+/// Whether a volume of a native name is a server ("\\server\share") and not a drive. "?" and "."
+/// stand for the prefixes of long paths and devices ("\\?\C:\", "\\.\pipe"), which are no drives.
+inline bool IsServer(const qzString& volume) {
+    return volume.Length() > 1 || volume == "?" || volume == ".";
+}
+
 /// A volume as it is written in front of a path.
 qzString VolumePrefix(const qzString& volume, qzPathFormat format);
 

@@ -36,6 +36,8 @@ TEST(FileName, SplitsAndWritesBack) {
                  {kDos, "\\x", "||x|"},
                  {kDos, "\\\\server\\share\\x.doc", "server|share,|x|doc"},
                  {kDos, "//server/share/x", "server|share,|x|", "\\\\server\\share\\x"},
+                 {kDos, "\\\\?\\C:\\x.txt", "?|C:,|x|txt"},
+                 {kDos, "\\\\.\\pipe\\p", ".|pipe,|p|"},
                  {kDos, "\\\\ab", "||ab||relative", "ab"},
                  {kDos, "u\\.profile", "|u,||profile|relative"},
                  {kDos, "a\\..", "|a,|..||relative"},
@@ -95,8 +97,9 @@ TEST(FileName, Normalize) {
         EXPECT_STREQ(name.GetFullPath(c.format), c.expected);
     }
 
-    // A network share is part of the root, as a drive is.
-    for (const char* climbing : {"a\\..\\..\\..\\b", "\\\\srv\\share\\x\\..\\..\\y"}) {
+    // A network share, or the drive of a long path, is part of the root.
+    for (const char* climbing :
+         {"a\\..\\..\\..\\b", "\\\\srv\\share\\x\\..\\..\\y", "\\\\?\\C:\\..\\y"}) {
         const LogCapture log;
         qzFileName name(climbing);
         EXPECT_FALSE(name.Normalize(qzNORMALIZE_DEFAULT, "Q:\\cwd"));
