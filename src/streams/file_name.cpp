@@ -267,7 +267,7 @@ bool qzFileName::Normalize(int flags, const qzString& cwd, qzPathFormat format) 
     if ((flags & qzNORMALIZE_TILDE) && format == qzPATHFMT_UNIX)
         result.ExpandTilde();
     if ((flags & qzNORMALIZE_ABSOLUTE) && !result.IsAbsolute(format))
-        result.MakeAbsolute(cwd);
+        result.MakeAbsolute(cwd, format);
     if ((flags & qzNORMALIZE_DOTS) && !result.ResolveDots(format)) {
         qzLogError(qzTranslate("The path '%s' contains too many \"..\"!"), GetFullPath().c_str());
         return false;
@@ -293,10 +293,14 @@ void qzFileName::ExpandTilde() {
     m_relative = false;
 }
 
-void qzFileName::MakeAbsolute(const qzString& cwd) {
+void qzFileName::MakeAbsolute(const qzString& cwd, qzPathFormat format) {
     const qzFileName base = DirName(cwd.IsEmpty() ? GetCwd(m_volume) : cwd);
-    if (!HasVolume())
+    if (!HasVolume()) {
         m_volume = base.m_volume;
+        // A name that starts at the root starts at the share of a network directory.
+        if (!m_relative && RootDirCount(base, format) > 0)
+            m_dirs.Insert(base.m_dirs[0], 0);
+    }
     if (m_relative) {
         PrependDirs(base.m_dirs);
         m_relative = base.m_relative;

@@ -96,6 +96,12 @@ TEST(FileName, Normalize) {
         EXPECT_TRUE(name.Normalize(c.flags, "Q:\\cwd", c.format));
         EXPECT_STREQ(name.GetFullPath(c.format), c.expected);
     }
+    // Against a directory on a network share, the root is that of the share.
+    for (const char* text : {"\\x", "..\\x"}) {
+        qzFileName name(text);
+        EXPECT_TRUE(name.Normalize(qzNORMALIZE_DOTS | qzNORMALIZE_ABSOLUTE, "\\\\srv\\share\\cwd"));
+        EXPECT_STREQ(name.GetFullPath(), "\\\\srv\\share\\x");
+    }
 
     // A network share, or the drive of a long path, is part of the root.
     for (const char* climbing :

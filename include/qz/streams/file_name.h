@@ -183,7 +183,7 @@ public:
     bool Touch() const;
 
 private:
-    void MakeAbsolute(const qzString& cwd);
+    void MakeAbsolute(const qzString& cwd, qzPathFormat format);
     void ExpandTilde();
     void PrependDirs(const qzArrayString& dirs);
     bool ResolveDots(qzPathFormat format);
