@@ -76,12 +76,15 @@ qzString JoinDirs(const qzArrayString& dirs, bool endWithSeparator, qzPathFormat
     return path;
 }
 
-/// 1 for the share of a network path, which belongs to its root as a drive does: Windows never
-/// leaves it. 0 otherwise.
+/// How many of the directories belong to the root, as a drive does: the share of a network path
+/// (and "UNC" and the server too in its long form), which Windows never leaves.
 unsigned RootDirCount(const qzFileName& name, qzPathFormat format) {
-    const bool onShare = qzFileName::GetFormat(format) == qzPATHFMT_DOS &&
-                         qz::IsServer(name.GetVolume()) && !name.IsRelative();
-    return onShare && name.GetDirCount() > 0 ? 1 : 0;
+    const qzArrayString& dirs = name.GetDirs();
+    if (qzFileName::GetFormat(format) != qzPATHFMT_DOS || !qz::IsServer(name.GetVolume()) ||
+        name.IsRelative() || dirs.IsEmpty())
+        return 0;
+    const unsigned root = qz::NetworkRootLength(name.GetVolume().View(), dirs[0].View()) - 1;
+    return std::min(root, dirs.GetCount());
 }
 
 } // namespace
@@ -298,8 +301,9 @@ void qzFileName::MakeAbsolute(const qzString& cwd, qzPathFormat format) {
     if (!HasVolume()) {
         m_volume = base.m_volume;
         // A name that starts at the root starts at the share of a network directory.
-        if (!m_relative && RootDirCount(base, format) > 0)
-            m_dirs.Insert(base.m_dirs[0], 0);
+        const unsigned root = m_relative ? 0 : RootDirCount(base, format);
+        for (unsigned i = 0; i < root; ++i)
+            m_dirs.Insert(base.m_dirs[i], i);
     }
     if (m_relative) {
         PrependDirs(base.m_dirs);
@@ -345,17 +349,16 @@ bool qzFileName::MakeRelativeTo(const qzString& pathBase, qzPathFormat format) {
         return false;
 
     const bool mindCase = IsCaseSensitive(format);
-    const unsigned root = RootDirCount(*this, format);
-    const bool sameRoot = m_volume.IsSameAs(base.m_volume, mindCase) &&
-                          RootDirCount(base, format) == root &&
-                          (root == 0 || m_dirs[0].IsSameAs(base.m_dirs[0], mindCase));
-    if (!sameRoot)
-        return false;
-
     const auto firstDifferent = std::mismatch(
         m_dirs.begin(), m_dirs.end(), base.m_dirs.begin(), base.m_dirs.end(),
         [&](const qzString& a, const qzString& b) { return a.IsSameAs(b, mindCase); });
     const auto shared = static_cast<unsigned>(firstDifferent.first - m_dirs.begin());
+    const unsigned root = RootDirCount(*this, format);
+    const bool sameRoot = m_volume.IsSameAs(base.m_volume, mindCase) &&
+                          RootDirCount(base, format) == root && shared >= root;
+    if (!sameRoot)
+        return false;
+
     m_dirs.RemoveAt(0, shared);
     m_dirs.Insert("..", 0, base.GetDirCount() - shared);
     if ((format == qzPATHFMT_UNIX || format == qzPATHFMT_DOS) && m_dirs.IsEmpty() && IsDir())

@@ -79,11 +79,18 @@ size_t FindProtocolColon(std::string_view location) {
     return colon;
 }
 
-/// Whether the text is "//server/" or "file://server/": what a network share stands in. To
-/// Windows, ".." in "\\server\share\.." is the share itself, as it would be for a drive.
-bool IsNetworkServer(std::string_view parent) {
+/// Whether a directory in this parent ("//server/", "file://server/", "//?/UNC/server/") is part of
+/// the root of a network path. To Windows, ".." in "\\server\share\.." is the share itself, as it
+/// would be for a drive.
+bool IsInNetworkRoot(std::string_view parent) {
     RemovePrefix(parent, "file:");
-    return RemovePrefix(parent, "//") && parent.size() > 1 && parent.find('/') == parent.size() - 1;
+    if (!RemovePrefix(parent, "//"))
+        return false;
+    const std::string_view server = parent.substr(0, parent.find('/'));
+    std::string_view second = parent.substr(std::min(parent.size(), server.size() + 1));
+    second = second.substr(0, second.find('/'));
+    const auto components = static_cast<unsigned>(std::count(parent.begin(), parent.end(), '/'));
+    return !server.empty() && components < NetworkRootLength(server, second);
 }
 
 /// Given a location that ends in "name/", where the name begins if it is a directory that ".." can
@@ -92,7 +99,7 @@ size_t FindRemovableDirectory(std::string_view location) {
     location.remove_suffix(1);
     const std::string_view parent = location.substr(0, location.rfind('/') + 1);
     const bool isHost = parent == "//" || EndsWith(parent, "://");
-    if ((isHost && location.find('#', parent.size()) == npos) || IsNetworkServer(parent))
+    if ((isHost && location.find('#', parent.size()) == npos) || IsInNetworkRoot(parent))
         return npos;
 
     const size_t start = location.find_last_of("/:") + 1;

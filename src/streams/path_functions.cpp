@@ -37,8 +37,17 @@ std::string_view ComponentAfter(std::string_view path, size_t separator) {
 size_t NetworkRootEnd(std::string_view path) {
     if (path.substr(0, 2) != "\\\\")
         return 0;
-    const size_t server = path.find('\\', 2);
-    return server == npos ? path.size() : std::min(path.size(), path.find('\\', server + 1));
+    const auto componentEnd = [&](size_t start) {
+        return std::min(path.size(), path.find('\\', start));
+    };
+    const size_t server = componentEnd(2);
+    const size_t second = std::min(path.size(), server + 1);
+    const unsigned length = NetworkRootLength(path.substr(2, server - 2),
+                                              path.substr(second, componentEnd(second) - second));
+    size_t end = server;
+    for (unsigned i = 1; i < length && end < path.size(); ++i)
+        end = componentEnd(end + 1);
+    return end;
 }
 
 /// The separator in front of the directory that a ".." after `separator` cancels, or npos.

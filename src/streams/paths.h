@@ -38,6 +38,15 @@ inline bool IsServer(const qzString& volume) {
     return volume.Length() > 1 || volume == "?" || volume == ".";
 }
 
+/// How many components, the server first, make up the root of a network path that begins with these
+/// two: two for "\\server\share", four for its long form "\\?\UNC\server\share". ".." never
+/// leaves the root.
+inline unsigned NetworkRootLength(std::string_view server, std::string_view second) {
+    const bool isLongForm =
+        (server == "?" || server == ".") && qzString(second).IsSameAs("UNC", false);
+    return isLongForm ? 4 : 2;
+}
+
 /// A volume as it is written in front of a path.
 qzString VolumePrefix(const qzString& volume, qzPathFormat format);
 

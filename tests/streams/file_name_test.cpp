@@ -97,15 +97,17 @@ TEST(FileName, Normalize) {
         EXPECT_STREQ(name.GetFullPath(c.format), c.expected);
     }
     // Against a directory on a network share, the root is that of the share.
-    for (const char* text : {"\\x", "..\\x"}) {
-        qzFileName name(text);
-        EXPECT_TRUE(name.Normalize(qzNORMALIZE_DOTS | qzNORMALIZE_ABSOLUTE, "\\\\srv\\share\\cwd"));
-        EXPECT_STREQ(name.GetFullPath(), "\\\\srv\\share\\x");
-    }
+    for (const char* share : {"\\\\srv\\share", "\\\\?\\UNC\\srv\\share"})
+        for (const char* text : {"\\x", "..\\x"}) {
+            qzFileName name(text);
+            EXPECT_TRUE(
+                name.Normalize(qzNORMALIZE_DOTS | qzNORMALIZE_ABSOLUTE, qzString(share) + "\\cwd"));
+            EXPECT_EQ(Str(name.GetFullPath()), Str(share) + "\\x");
+        }
 
     // A network share, or the drive of a long path, is part of the root.
-    for (const char* climbing :
-         {"a\\..\\..\\..\\b", "\\\\srv\\share\\x\\..\\..\\y", "\\\\?\\C:\\..\\y"}) {
+    for (const char* climbing : {"a\\..\\..\\..\\b", "\\\\srv\\share\\x\\..\\..\\y",
+                                 "\\\\?\\C:\\..\\y", "\\\\?\\UNC\\srv\\share\\..\\..\\y"}) {
         const LogCapture log;
         qzFileName name(climbing);
         EXPECT_FALSE(name.Normalize(qzNORMALIZE_DEFAULT, "Q:\\cwd"));
@@ -126,6 +128,9 @@ TEST(FileName, MakeRelativeToAndSameAs) {
     EXPECT_EQ(relative("C:\\a\\f", "Q:\\a\\", kDos), "failed");
     EXPECT_EQ(relative("\\\\srv\\share\\a\\f", "\\\\SRV\\Share\\b\\", kDos), "..\\a\\f");
     EXPECT_EQ(relative("\\\\srv\\share\\a\\f", "\\\\srv\\other\\", kDos), "failed");
+    EXPECT_EQ(relative("\\\\?\\UNC\\srv\\share\\a\\f", "\\\\?\\unc\\SRV\\Share\\b\\", kDos),
+              "..\\a\\f");
+    EXPECT_EQ(relative("\\\\?\\UNC\\srv\\share\\a\\f", "\\\\?\\UNC\\srv\\other\\", kDos), "failed");
 
     EXPECT_TRUE(qzFileName("C:\\x\\..\\New.txt").SameAs(qzFileName("c:\\new.txt")));
     EXPECT_TRUE(qzFileName("f").SameAs(qzFileName(qzGetCwd(), "f")));

@@ -83,6 +83,7 @@ TEST(Location, IsCleanedForTheCurrentPath) {
                                    {"file:/C%3A/../x", "file:/C%3A/../x/"},
                                    {"file://srv/share/../x", "file://srv/share/../x/"},
                                    {"\\\\srv\\share\\a\\..\\..\\x", "//srv/share/../x/"},
+                                   {"//?/UNC/srv/share/../../x", "//?/UNC/srv/share/../../x/"},
                                    {"x.zip#zip:../y", "x.zip#zip:../y/"},
                                    {"x.zip#zip:a/../y", "x.zip#zip:y/"}};
     const Rewrite files[] = {{"ftp://host/a/b.htm", "ftp://host/a/"},
