@@ -56,7 +56,14 @@ struct qzZipFSHandler::Search {
             if (Matches(dir))
                 match = LocationOf(baseDir + '/' + dir.AfterLast('/'));
         }
-        return wantsFiles && Matches(member) ? LocationOf(member) : match;
+        return wantsFiles && Matches(member) && OpensItself(member) ? LocationOf(member) : match;
+    }
+
+    /// Whether opening the member by its name opens this member, which it does not when a '/'
+    /// leads or "." and ".." are resolved: "/a.htm" and "x/../a.htm" would open "a.htm".
+    static bool OpensItself(const qzString& member) {
+        const qzLogNull quiet; // a name that climbs out is kept as it stands, with a complaint
+        return MemberName(member) == member;
     }
 
     /// Nothing for a name that no location can carry: in "a#file:x" the archive would name a
