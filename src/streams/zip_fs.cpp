@@ -60,10 +60,12 @@ struct qzZipFSHandler::Search {
     }
 
     /// Whether opening the member by its name opens this member, which it does not when a '/'
-    /// leads or "." and ".." are resolved: "/a.htm" and "x/../a.htm" would open "a.htm".
+    /// leads or "." and ".." are resolved ("/a.htm" and "x/../a.htm" would open "a.htm"), nor when
+    /// the name is too long to be looked up.
     static bool OpensItself(const qzString& member) {
         const qzLogNull quiet; // a name that climbs out is kept as it stands, with a complaint
-        return MemberName(member) == member;
+        return member.Length() <= qz::ZipArchive::kLongestNameToLocate &&
+               MemberName(member) == member;
     }
 
     /// Nothing for a name that no location can carry: in "a#file:x" the archive would name a

@@ -225,10 +225,12 @@ TEST_F(FileSystem, ZipDirectoriesAreListedOnce) {
 }
 
 TEST_F(FileSystem, ZipMembersThatNoLocationNamesAreNotListed) {
-    // "a#file:evil.hhp" would open the local file, "ab:c.hhp" and "/c.hhp" the member "c.hhp".
+    // "a#file:evil.hhp" would open the local file, "ab:c.hhp" and "/c.hhp" the member "c.hhp";
+    // a name past 255 characters is never found.
     ZipWriter zip;
     for (const char* name : {"a#file:evil.hhp", "ab:c.hhp", "/c.hhp", "d#x/y.hhp", "ok.hhp"})
         zip.Add(name, name);
+    zip.Add(std::string(300, 'l') + ".hhp", "long");
     folder.Write("b.zip", zip.Bytes());
     EXPECT_EQ(Find("b.zip#zip:*.hhp", qzFIND_FILES), Strings{"b.zip#zip:ok.hhp"});
     EXPECT_EQ(Find("b.zip#zip:*", qzFIND_ALL), Strings{"b.zip#zip:ok.hhp"});
