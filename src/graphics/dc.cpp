@@ -62,6 +62,9 @@ qzDC::~qzDC() {
 }
 
 qzDCTemp::~qzDCTemp() {
+    // The owner goes on drawing with this context, and the tools of ours that it would still hold
+    // are about to be deleted.
+    SelectOldObjects(m_hDC);
     SetHDC(nullptr);
 }
 

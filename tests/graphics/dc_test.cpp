@@ -229,6 +229,27 @@ TEST(DC, NullToolsPutTheOldOnesBack) {
     EXPECT_EQ(selected(), original);
 }
 
+TEST(DC, AContextOfSomeoneElseGetsItsToolsBack) {
+    const qzMemoryDC owner;
+    const HDC native = owner.GetHDC();
+    const HGDIOBJ pen = ::GetCurrentObject(native, OBJ_PEN);
+    const HGDIOBJ brush = ::GetCurrentObject(native, OBJ_BRUSH);
+    const HGDIOBJ font = ::GetCurrentObject(native, OBJ_FONT);
+    HGDIOBJ ours = nullptr;
+    {
+        qzDCTemp dc(native);
+        dc.SetPen(qzPen(*qzRED, 3));
+        dc.SetBrush(qzBrush(qzColour(1, 2, 3)));
+        dc.SetFont(qzFont(13, qzROMAN, qzNORMAL, qzNORMAL));
+        ours = dc.GetPen().GetResourceHandle();
+        ASSERT_EQ(::GetCurrentObject(native, OBJ_PEN), ours);
+    }
+    EXPECT_EQ(::GetCurrentObject(native, OBJ_PEN), pen);
+    EXPECT_EQ(::GetCurrentObject(native, OBJ_BRUSH), brush);
+    EXPECT_EQ(::GetCurrentObject(native, OBJ_FONT), font);
+    EXPECT_EQ(::GetObjectType(ours), 0u); // freed, not kept alive by the owner's context
+}
+
 // Cells of a grid clip each of their texts; the quick way must leave the same pixels and bounds.
 TEST(DC, ClippedTextDrawsAsTextInAClippingRegion) {
     struct Mapping {

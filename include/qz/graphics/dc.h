@@ -516,8 +516,8 @@ private:
     void ApplyMapping();
 };
 
-/// Draws on a Windows context that belongs to someone else. Its destructor leaves that context
-/// alone, so call SelectOldObjects() first if the owner expects its own tools back.
+/// Draws on a Windows context that belongs to someone else. Its destructor gives that context back
+/// the tools that it replaced, and neither releases nor deletes it.
 class QZ_API qzDCTemp : public qzDC {
 public:
     explicit qzDCTemp(QZHDC dc) { SetHDC(dc); }
