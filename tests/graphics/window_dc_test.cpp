@@ -83,6 +83,26 @@ TEST_F(WindowDC, PaintContextsOfOneWindowShareACycle) {
     EXPECT_EQ(qzPaintDC::FindDCInCache(left), nullptr);
 }
 
+TEST_F(WindowDC, AnInnerPaintContextKeepsItsMappingToItself) {
+    left->SetBackgroundColour(*qzWHITE);
+    qzClientDC(left).Clear();
+    left->Paint([&] {
+        qzPaintDC outer(left);
+        outer.SetUserScale(2, 2);
+        {
+            qzPaintDC inner(left);
+            inner.SetPen(*qzRED_PEN);
+            inner.DrawPoint(3, 3);
+            inner.SetDeviceOrigin(20, 20);
+            inner.SetClippingRegion(0, 0, 1, 1);
+        }
+        outer.SetPen(qzPen(*qzBLUE));
+        outer.DrawPoint(4, 4);
+    });
+    EXPECT_EQ(left->At(3, 3), kRed);
+    EXPECT_EQ(left->At(8, 8), kBlue);
+}
+
 TEST_F(WindowDC, CyclesOfTwoWindowsEndSeparately) {
     std::unique_ptr<qzPaintDC> inner;
     left->Paint([&] {
