@@ -197,4 +197,20 @@ TEST(BufferedDC, CopiesOnceAtTheEnd) {
     EXPECT_EQ(other.InkedArea(), qzRect());
 }
 
+TEST(BufferedDC, ScalesWhatIsDrawnButNotTheCopy) {
+    Surface target;
+    {
+        qzBufferedDC buffer(&target.dc, qzSize(30, 20));
+        buffer.SetUserScale(2, 2);
+        buffer.SetBackground(*qzRED_BRUSH);
+        buffer.Clear();
+        buffer.SetPen(*qzTRANSPARENT_PEN);
+        buffer.SetBrush(*qzBLUE_BRUSH);
+        buffer.DrawRectangle(0, 0, 5, 5);
+    }
+    EXPECT_EQ(target.InkedArea(), qzRect(0, 0, 30, 20));
+    EXPECT_EQ(target.At(9, 9), kBlue);
+    EXPECT_EQ(target.At(10, 2), kRed);
+}
+
 } // namespace
