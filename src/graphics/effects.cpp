@@ -4,6 +4,8 @@
 #include <qz/graphics/memory_dc.h>
 #include <qz/win32.h>
 
+#include "core/handles.h"
+#include "graphics/native_bitmap.h"
 #include "graphics/windowing_bridge.h"
 
 namespace {
@@ -59,12 +61,15 @@ bool qzEffects::TileBitmap(const qzRect& rect, qzDC& dc, const qzBitmap& bitmap)
     const bool selectsPalette = needsPalette && palette.Ok();
     // Selecting a palette into a context replaces its own, which has to come back afterwards.
     const qzPalette previous = dc.GetPalette();
+    // Windows selects a bitmap into one context at a time: one that a context is drawing into is
+    // borrowed from it meanwhile.
+    const qz::LentBitmap lent(bitmap);
     qzMemoryDC source;
     if (selectsPalette) {
         dc.SetPalette(palette);
         source.SetPalette(palette);
     }
-    source.SelectObject(bitmap);
+    const qz::ScopedSelect selected(source.GetHDC(), bitmap.GetHBITMAP());
 
     for (int x = rect.x; x < rect.x + rect.width; x += tile.width)
         for (int y = rect.y; y < rect.y + rect.height; y += tile.height)

@@ -494,6 +494,14 @@ TEST(Effects, SunkenEdgeAndTiles) {
     EXPECT_TRUE(effects.TileBitmap({1, 2, 40, 20}, tiled.dc, tile));
     EXPECT_EQ(tiled.InkedArea(), qzRect(1, 2, 48, 32));
     EXPECT_FALSE(effects.TileBitmap({0, 0, 9, 9}, tiled.dc, qzNullBitmap));
+
+    // A bitmap that a context is drawing into is tiled as well, and stays in that context.
+    const Surface held(16, 16, kBlue);
+    Surface fromHeld;
+    EXPECT_TRUE(effects.TileBitmap({0, 0, 20, 20}, fromHeld.dc, held.bitmap));
+    EXPECT_EQ(fromHeld.InkedArea(), qzRect(0, 0, 32, 32));
+    EXPECT_EQ(fromHeld.At(31, 31), kBlue);
+    EXPECT_EQ(::GetCurrentObject(held.Native(), OBJ_BITMAP), held.bitmap.GetHBITMAP());
 }
 
 TEST(Metafile, PlaysBackAsDrawn) {
