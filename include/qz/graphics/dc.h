@@ -517,9 +517,14 @@ private:
 };
 
 /// Draws on a Windows context that belongs to someone else. Its destructor gives that context back
-/// the tools that it replaced, and neither releases nor deletes it.
+/// as it found it (tools, mapping, clipping, modes and colours), and neither releases nor deletes
+/// it.
 class QZ_API qzDCTemp : public qzDC {
 public:
-    explicit qzDCTemp(QZHDC dc) { SetHDC(dc); }
+    explicit qzDCTemp(QZHDC dc);
     ~qzDCTemp() override;
+
+private:
+    /// What SaveDC gave for the context as it was lent, or 0.
+    int m_savedState = 0;
 };
