@@ -4,7 +4,6 @@
 #include <qz/graphics/memory_dc.h>
 #include <qz/win32.h>
 
-#include "core/handles.h"
 #include "graphics/native_bitmap.h"
 #include "graphics/windowing_bridge.h"
 
@@ -69,12 +68,19 @@ bool qzEffects::TileBitmap(const qzRect& rect, qzDC& dc, const qzBitmap& bitmap)
         dc.SetPalette(palette);
         source.SetPalette(palette);
     }
-    const qz::ScopedSelect selected(source.GetHDC(), bitmap.GetHBITMAP());
+    // The source must know what it holds, since a printer reads the bitmap itself rather than the
+    // context; the holder gets it back as its own afterwards.
+    qzBitmap shared = bitmap;
+    qzDC* const holder = shared.GetSelectedInto();
+    shared.SetSelectedInto(nullptr);
+    source.SelectObject(shared);
 
     for (int x = rect.x; x < rect.x + rect.width; x += tile.width)
         for (int y = rect.y; y < rect.y + rect.height; y += tile.height)
             dc.Blit(x, y, tile.width, tile.height, &source, 0, 0);
 
+    source.SelectObject(qzNullBitmap);
+    shared.SetSelectedInto(holder);
     if (selectsPalette)
         dc.SetPalette(previous);
     return true;
