@@ -23,12 +23,12 @@ void qzBufferedDC::UnMask() {
     qzDC* target = std::exchange(m_target, nullptr);
     if (!target || GetSelectedBitmap() != m_buffer)
         return;
-    // The buffer holds pixels that are scaled already; its scale must not shrink them again on
-    // the way out. Its origins and its axes stay as they are.
+    // The buffer holds pixels that its mapping has placed already; read through that mapping
+    // again, they would come out shrunk, shifted or mirrored, and partly from outside the bitmap.
     const int saved = ::SaveDC(m_hDC);
-    SIZE viewport = {};
-    ::GetViewportExtEx(m_hDC, &viewport);
-    ::SetWindowExtEx(m_hDC, viewport.cx * m_sign.x, viewport.cy * m_sign.y, nullptr);
+    ::SetMapMode(m_hDC, MM_TEXT);
+    ::SetWindowOrgEx(m_hDC, 0, 0, nullptr);
+    ::SetViewportOrgEx(m_hDC, 0, 0, nullptr);
     target->Blit(0, 0, m_buffer.GetWidth(), m_buffer.GetHeight(), this, 0, 0);
     ::RestoreDC(m_hDC, saved);
 }
