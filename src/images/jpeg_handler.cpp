@@ -7,6 +7,7 @@
 #include "images/codec_support.h"
 #include "images/pixels.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 
@@ -22,6 +23,8 @@ struct JPEGErrorManager : jpeg_error_mgr {
     explicit JPEGErrorManager(bool verbose) {
         jpeg_std_error(this);
         error_exit = Exit;
+        m_emitMessage = emit_message;
+        emit_message = Emit;
         if (!verbose)
             output_message = [](j_common_ptr) {};
     }
@@ -31,7 +34,18 @@ struct JPEGErrorManager : jpeg_error_mgr {
         std::longjmp(static_cast<JPEGErrorManager*>(codec->err)->jumpBuffer, 1);
     }
 
+    static void Emit(j_common_ptr codec, int level) {
+        auto& self = *static_cast<JPEGErrorManager*>(codec->err);
+        self.hasHitMarker |= level < 0 && self.msg_code == JWRN_HIT_MARKER;
+        self.m_emitMessage(codec, level);
+    }
+
     std::jmp_buf jumpBuffer;
+    /// The compressed data of a scan ended before its pixels did.
+    bool hasHitMarker = false;
+
+private:
+    void (*m_emitMessage)(j_common_ptr, int);
 };
 
 class JPEGSourceManager : public jpeg_source_mgr {
@@ -126,13 +140,17 @@ public:
         jpeg_create_decompress(&m_codec);
         m_codec.src = &m_source;
         jpeg_read_header(&m_codec, TRUE);
-        // First, since starting already allocates for, and reads all of, a progressive file.
+        // First, since starting already allocates for the whole of a progressive file.
         if (!image.Create(m_codec.image_width, m_codec.image_height))
             return false;
         m_codec.out_color_space = JCS_RGB;
+        // A file of several scans is read into memory first, but only as far as its data goes.
+        m_codec.buffered_image = jpeg_has_multiple_scans(&m_codec);
         jpeg_start_decompress(&m_codec);
-        ReadRows(Pixels(image));
-        jpeg_finish_decompress(&m_codec);
+        if (m_codec.buffered_image)
+            ReadScans(Pixels(image));
+        else
+            ReadRows(Pixels(image));
         return true;
     }
 
@@ -147,12 +165,61 @@ public:
     }
 
 private:
+    /// Once the data of a scan runs out, the library makes up the rest of it from nothing, which
+    /// would cost the time and memory of the whole picture that a header of a few bytes claims.
+    /// Only a restart marker lets the data go on.
+    bool HasRunOut() const {
+        const int marker = m_codec.unread_marker;
+        return m_errors.hasHitMarker && !(marker >= JPEG_RST0 && marker < JPEG_RST0 + kRestarts);
+    }
+
+    /// The rows that one row of blocks, in the component with the most of them, makes.
+    JDIMENSION GetBlockRowHeight() const { return m_codec.max_v_samp_factor * DCTSIZE; }
+
+    // The rows that the missing data would make stay black.
     void ReadRows(const Pixels& pixels) {
-        while (m_codec.output_scanline < m_codec.output_height) {
+        JDIMENSION end = m_codec.output_height;
+        while (m_codec.output_scanline < end) {
             JSAMPROW row = pixels.RowBytes(m_codec.output_scanline);
-            jpeg_read_scanlines(&m_codec, &row, 1);
+            if (jpeg_read_scanlines(&m_codec, &row, 1) != 1)
+                break;
+            // The library decodes up to two rows of blocks ahead of the rows it gives out.
+            if (HasRunOut() && end == m_codec.output_height)
+                end =
+                    std::min(end, m_codec.output_scanline + kBlockRowsAhead * GetBlockRowHeight());
+        }
+        if (m_codec.output_scanline == m_codec.output_height)
+            jpeg_finish_decompress(&m_codec);
+    }
+
+    // Shows the last scan whose data is whole, or what arrived of the first.
+    void ReadScans(const Pixels& pixels) {
+        for (;;) {
+            const int status = jpeg_consume_input(&m_codec);
+            if (status == JPEG_REACHED_EOI || status == JPEG_SUSPENDED)
+                break;
+            if (status == JPEG_REACHED_SOS)
+                m_errors.hasHitMarker = false;
+            if (HasRunOut())
+                break;
+        }
+        const bool isScanWhole = m_codec.input_iMCU_row >= m_codec.total_iMCU_rows;
+        const int scan = std::max(1, m_codec.input_scan_number - !isScanWhole);
+        // The rows that the first scan reached; the row of blocks below them is made up, as it is
+        // needed to smooth them.
+        JDIMENSION end = m_codec.output_height;
+        if (scan == m_codec.input_scan_number && !isScanWhole)
+            end = std::min(end, m_codec.input_iMCU_row * GetBlockRowHeight());
+        jpeg_start_output(&m_codec, scan);
+        while (m_codec.output_scanline < end) {
+            JSAMPROW row = pixels.RowBytes(m_codec.output_scanline);
+            if (jpeg_read_scanlines(&m_codec, &row, 1) != 1)
+                break;
         }
     }
+
+    static constexpr int kRestarts = 8;
+    static constexpr JDIMENSION kBlockRowsAhead = 3;
 
     JPEGErrorManager m_errors;
     JPEGSourceManager m_source;

@@ -253,8 +253,43 @@ TEST_F(ImageInterop, ReadsJpegs) {
         convert full.ppm -sampling-factor 1x1 out/fine.jpg
         convert full.ppm -sampling-factor 2x2 -set comment $(printf %05000d 0) out/comment.jpg
         convert full.ppm -interlace JPEG out/progressive.jpg
+        head -c $(( $(stat -c %s out/progressive.jpg) * 2 / 3 )) out/progressive.jpg > out/cut.jpg
         convert full.ppm -colorspace Gray out/grey.jpg)",
                  kJpegTolerance);
+}
+
+TEST_F(ImageInterop, ReadsOnlyAsMuchOfAJpegAsItsDataCovers) {
+    // Frames that claim 144 megapixels, cut a little way into the first scan, where the library
+    // would make up the rest of the picture.
+    constexpr int kSide = 12000;
+    constexpr size_t kScanBytes = 100;
+    constexpr qzInt64 kMostGrowth = 64 << 20;
+    const auto claim = [](std::string jpeg) {
+        for (size_t at = 2; at + 4 <= jpeg.size();) {
+            const int marker = qzUint8(jpeg[at + 1]);
+            const size_t length = qzUint8(jpeg[at + 2]) << 8 | qzUint8(jpeg[at + 3]);
+            if (marker == 0xC0 || marker == 0xC2)
+                jpeg.replace(at + 5, 4,
+                             Bytes({kSide >> 8, kSide & 0xFF, kSide >> 8, kSide & 0xFF}));
+            if (marker == 0xDA)
+                return jpeg.substr(0, at + 2 + length + kScanBytes);
+            at += 2 + length;
+        }
+        return std::string();
+    };
+    Run(R"(convert -size 64x64 xc:red -interlace none plain.jpg
+           convert -size 64x64 xc:red -interlace JPEG progressive.jpg)");
+    for (const char* name : {"plain.jpg", "progressive.jpg"}) {
+        SCOPED_TRACE(name);
+        const std::string file = claim(m_folder.Read(name));
+        ASSERT_FALSE(file.empty());
+        const qzInt64 before = PeakWorkingSet();
+        const qzImage image = LoadFromBytes(file);
+        EXPECT_LT(PeakWorkingSet() - before, kMostGrowth);
+        ASSERT_TRUE(image.Ok());
+        EXPECT_GT(image.GetRed(0, 0), 200);
+        EXPECT_EQ(image.GetRed(kSide - 1, kSide - 1), 0);
+    }
 }
 
 TEST_F(ImageInterop, ReadsATiffOfManyStripsFromAStreamThatHidesItsSize) {
