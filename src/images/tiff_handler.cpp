@@ -5,6 +5,7 @@
 #include "images/pixels.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <tiffio.h>
 
@@ -219,30 +220,103 @@ bool IsTransparent(qzUint32 word) {
     return TIFFGetA(word) < kLeastVisibleAlpha;
 }
 
-// The raster becomes the image's buffer, so that a large picture is never held twice.
-void AdoptRaster(qzImage& image, Block<qzUint32> raster, int width, int height) {
-    const size_t count = size_t(width) * height;
-    const bool hasHoles = std::any_of(raster.get(), raster.get() + count, IsTransparent);
-    auto out = reinterpret_cast<qzUint8*>(raster.get());
-    for (size_t i = 0; i < count; ++i) {
-        const qzUint32 word = raster[i];
-        Rgb colour = {qzUint8(TIFFGetR(word)), qzUint8(TIFFGetG(word)), qzUint8(TIFFGetB(word))};
-        if (IsTransparent(word))
-            colour = kMagenta;
-        else if (hasHoles && colour == kMagenta)
-            colour = kMagentaLessRed;
-        *out++ = colour.red;
-        *out++ = colour.green;
-        *out++ = colour.blue;
+/// Reads a picture into an image of its size a band of strips or tiles at a time. libtiff's reader
+/// goes on past a band that it cannot decode by drawing the last one that it could once more; here
+/// such a band stays black, and the memory of a picture that the file only claims stays untouched.
+class BandReader {
+public:
+    BandReader(TIFF* tiff, qzImage& image) : m_tiff(tiff), m_pixels(image) {}
+
+    ~BandReader() {
+        if (m_hasBegun)
+            TIFFRGBAImageEnd(&m_reader);
     }
 
-    void* data = raster.release();
-    if (void* trimmed = std::realloc(data, count * sizeof(Rgb)))
-        data = trimmed;
-    image.Create(width, height, static_cast<unsigned char*>(data));
-    if (hasHoles)
-        SetMaskColour(image, kMagenta);
-}
+    /// False when no band could be read.
+    bool Read() {
+        constexpr int kStopOnError = 1;
+        char message[1024];
+        if (!TIFFRGBAImageOK(m_tiff, message) ||
+            !TIFFRGBAImageBegin(&m_reader, m_tiff, kStopOnError, message))
+            return false;
+        m_hasBegun = true;
+        m_reader.req_orientation = ORIENTATION_TOPLEFT;
+
+        const int band = GetBandHeight();
+        const Block<qzUint32> words = TryAllocate<qzUint32>(qzInt64{m_pixels.width} * band);
+        if (!words)
+            return false;
+        bool hasReadAny = false;
+        for (int row = 0; row < m_pixels.height; row += band) {
+            const int rows = std::min(band, m_pixels.height - row);
+            m_reader.row_offset = row;
+            m_reader.col_offset = 0;
+            if (!TIFFRGBAImageGet(&m_reader, words.get(), m_pixels.width, rows))
+                continue;
+            hasReadAny = true;
+            Keep(words.get(), IsUpsideDown() ? m_pixels.height - row - rows : row, rows);
+        }
+        return hasReadAny;
+    }
+
+    bool HasHoles() const { return m_hasHoles; }
+
+private:
+    int GetBandHeight() const {
+        qzUint32 rows = 0;
+        if (TIFFIsTiled(m_tiff))
+            TIFFGetField(m_tiff, TIFFTAG_TILELENGTH, &rows);
+        else
+            TIFFGetFieldDefaulted(m_tiff, TIFFTAG_ROWSPERSTRIP, &rows);
+        return static_cast<int>(std::clamp<qzUint32>(rows, 1, m_pixels.height));
+    }
+
+    // The reader turns such files over within each band it is given.
+    bool IsUpsideDown() const {
+        switch (m_reader.orientation) {
+        case ORIENTATION_BOTRIGHT:
+        case ORIENTATION_BOTLEFT:
+        case ORIENTATION_RIGHTBOT:
+        case ORIENTATION_LEFTBOT: return true;
+        default: return false;
+        }
+    }
+
+    void Keep(const qzUint32* words, int top, int rows) {
+        Rgb* out = m_pixels.Row(top);
+        for (size_t i = 0; i < size_t(m_pixels.width) * rows; ++i) {
+            Rgb colour = {qzUint8(TIFFGetR(words[i])), qzUint8(TIFFGetG(words[i])),
+                          qzUint8(TIFFGetB(words[i]))};
+            if (IsTransparent(words[i]))
+                colour = FirstHole(top, rows);
+            else if (m_hasHoles && colour == kMagenta)
+                colour = kMagentaLessRed;
+            out[i] = colour;
+        }
+        m_firstKept = std::min(m_firstKept, top);
+        m_endKept = std::max(m_endKept, top + rows);
+    }
+
+    // An opaque magenta kept before the first hole moves aside too.
+    Rgb FirstHole(int top, int rows) {
+        if (!m_hasHoles && m_firstKept < m_endKept)
+            std::replace(m_pixels.Row(m_firstKept), m_pixels.Row(m_endKept), kMagenta,
+                         kMagentaLessRed);
+        if (!m_hasHoles)
+            std::replace(m_pixels.Row(top), m_pixels.Row(top + rows), kMagenta, kMagentaLessRed);
+        m_hasHoles = true;
+        return kMagenta;
+    }
+
+    TIFF* const m_tiff;
+    const Pixels m_pixels;
+    TIFFRGBAImage m_reader = {};
+    bool m_hasBegun = false;
+    bool m_hasHoles = false;
+    // The bands come in order, so the rows kept so far are one run.
+    int m_firstKept = INT_MAX;
+    int m_endKept = 0;
+};
 
 bool WritePicture(TIFF* tiff, const Pixels& pixels) {
     TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, qzUint32(pixels.width));
@@ -302,14 +376,13 @@ bool qzTIFFHandler::LoadFile(qzImage* image, qzInputStream& stream, bool verbose
     qzUint32 width = 0, height = 0;
     TIFFGetField(tiff.get(), TIFFTAG_IMAGEWIDTH, &width);
     TIFFGetField(tiff.get(), TIFFTAG_IMAGELENGTH, &height);
-    const size_t count = CheckedProduct({width, height}).value_or(0);
-    Block<qzUint32> raster = count != 0 ? TryAllocate<qzUint32>(count) : nullptr;
-    if (!raster)
+    qzImage picture;
+    if (width > INT_MAX || height > INT_MAX || !picture.Create(width, height))
         return Fail(verbose, "TIFF: Couldn't allocate memory.");
 
-    // The raster shows that the picture is affordable; libtiff may now decode it.
+    // The image shows that the picture is affordable; libtiff may now decode it.
     const qzInt64 decodingBlock =
-        LargestTiffBlock(device.GetSize(), DecodingBytes(tiff.get(), count));
+        LargestTiffBlock(device.GetSize(), DecodingBytes(tiff.get(), qzInt64{width} * height));
     if (decodingBlock > directoryBlock) {
         tiff.reset();
         tiff = device.Rewind() ? Open(device, "r", verbose, decodingBlock) : nullptr;
@@ -319,13 +392,12 @@ bool qzTIFFHandler::LoadFile(qzImage* image, qzInputStream& stream, bool verbose
     }
     device.Refill();
 
-    constexpr int kGoOnAfterErrors = 0;
-    if (ClaimsTooMuch(tiff.get(), directoryBlock) ||
-        !TIFFReadRGBAImageOriented(tiff.get(), width, height, raster.get(), ORIENTATION_TOPLEFT,
-                                   kGoOnAfterErrors) ||
-        HasReadFailed(stream))
+    BandReader reader(tiff.get(), picture);
+    if (ClaimsTooMuch(tiff.get(), directoryBlock) || !reader.Read() || HasReadFailed(stream))
         return Fail(verbose, "TIFF: Error reading image.");
-    AdoptRaster(*image, std::move(raster), width, height);
+    if (reader.HasHoles())
+        SetMaskColour(picture, kMagenta);
+    *image = picture;
     return true;
 }
 
