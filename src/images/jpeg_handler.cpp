@@ -140,6 +140,10 @@ public:
         jpeg_create_decompress(&m_codec);
         m_codec.src = &m_source;
         jpeg_read_header(&m_codec, TRUE);
+        // Arithmetic decoding goes on past the end of the data with zeros, as the standard has it,
+        // so nothing would tell a picture that the file holds from one that it only claims.
+        if (m_codec.arith_code)
+            return false;
         // First, since starting already allocates for the whole of a progressive file.
         if (!image.Create(m_codec.image_width, m_codec.image_height))
             return false;
@@ -153,6 +157,8 @@ public:
             ReadRows(Pixels(image));
         return true;
     }
+
+    bool IsArithmeticCoded() const { return m_codec.arith_code; }
 
     /// The name of the file's colour space when the library has no way from it to RGB.
     const char* GetUnconvertibleSpace() const {
@@ -277,6 +283,8 @@ bool qzJPEGHandler::LoadFile(qzImage* image, qzInputStream& stream, bool verbose
     if (reader.Read(*image))
         return true;
     image->Destroy();
+    if (reader.IsArithmeticCoded())
+        return Fail(verbose, "JPEG: Couldn't load - arithmetic coding is not supported.");
     if (const char* space = reader.GetUnconvertibleSpace())
         return Fail(verbose, "JPEG: Couldn't load - the %s colour space is not supported.", space);
     return Fail(verbose, "JPEG: Couldn't load - file is probably corrupted.");

@@ -289,6 +289,17 @@ TEST_F(ImageInterop, ReadsOnlyAsMuchOfAJpegAsItsDataCovers) {
         ASSERT_TRUE(image.Ok());
         EXPECT_GT(image.GetRed(0, 0), 200);
         EXPECT_EQ(image.GetRed(kSide - 1, kSide - 1), 0);
+
+        // The same frames with arithmetic coding, whose data never ends.
+        std::string arithmetic = file;
+        const size_t sequential = arithmetic.find("\xFF\xC0");
+        if (sequential != std::string::npos)
+            arithmetic[sequential + 1] = '\xC9';
+        else
+            arithmetic[arithmetic.find("\xFF\xC2") + 1] = '\xCA';
+        m_log.Clear();
+        EXPECT_FALSE(LoadFromBytes(arithmetic).Ok());
+        EXPECT_EQ(m_log.Text(), "JPEG: Couldn't load - arithmetic coding is not supported.");
     }
 }
 
