@@ -41,7 +41,8 @@ struct JPEGErrorManager : jpeg_error_mgr {
     }
 
     std::jmp_buf jumpBuffer;
-    /// The compressed data of a scan ended before its pixels did.
+    /// The compressed data of a scan, or of an interval between restart markers, ended before its
+    /// pixels did.
     bool hasHitMarker = false;
 
 private:
@@ -173,10 +174,15 @@ public:
 private:
     /// Once the data of a scan runs out, the library makes up the rest of it from nothing, which
     /// would cost the time and memory of the whole picture that a header of a few bytes claims.
-    /// Only a restart marker lets the data go on.
+    /// Where the file has restart intervals, a damaged one ends at the next restart marker, or at a
+    /// stray one that the library passes over to find it; once a marker has been passed, none is
+    /// left waiting and the data goes on. Any other marker ends the scan's data for good.
     bool HasRunOut() const {
         const int marker = m_codec.unread_marker;
-        return m_errors.hasHitMarker && !(marker >= JPEG_RST0 && marker < JPEG_RST0 + kRestarts);
+        const bool isRestart = marker >= JPEG_RST0 && marker < JPEG_RST0 + kRestarts;
+        const bool canResume = marker == 0 || (m_codec.restart_interval != 0 &&
+                                               (isRestart || marker < kFirstFrameMarker));
+        return m_errors.hasHitMarker && !canResume;
     }
 
     /// The rows that one row of blocks, in the component with the most of them, makes.
@@ -225,6 +231,8 @@ private:
     }
 
     static constexpr int kRestarts = 8;
+    // The markers below the first frame marker are none that a file may hold between segments.
+    static constexpr int kFirstFrameMarker = 0xC0;
     static constexpr JDIMENSION kBlockRowsAhead = 3;
 
     JPEGErrorManager m_errors;

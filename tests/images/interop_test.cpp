@@ -258,13 +258,67 @@ TEST_F(ImageInterop, ReadsJpegs) {
                  kJpegTolerance);
 }
 
+// Grey baseline pictures of flat blocks with a restart marker after every `interval` blocks,
+// whose intervals numbered in `dropped` have lost their data.
+constexpr char kRestartedJpeg[] = R"(
+import struct, sys
+# A grey baseline picture of flat 8x8 blocks, a restart marker every `interval` blocks.
+def jpeg(width, height, interval, shade, drop=()):
+    dc_bits = [0,1,5,1,1,1,1,1,1,0,0,0,0,0,0,0]
+    codes, code, k = {}, 0, 0
+    for length, count in enumerate(dc_bits, 1):
+        for _ in range(count):
+            codes[k] = (code, length); code += 1; k += 1
+        code <<= 1
+    def seg(marker, body): return b'\xff' + bytes([marker]) + struct.pack('>H', len(body) + 2) + body
+    out = b'\xff\xd8' + seg(0xdb, b'\x00' + bytes([1] * 64))
+    out += seg(0xc0, struct.pack('>BHHB', 8, height, width, 1) + b'\x01\x11\x00')
+    out += seg(0xc4, b'\x00' + bytes(dc_bits) + bytes(range(12)))
+    out += seg(0xc4, b'\x10' + bytes([1] + [0] * 15) + b'\x00')
+    out += seg(0xdd, struct.pack('>H', interval))
+    out += seg(0xda, b'\x01\x01\x00\x00\x3f\x00')
+    bw, bh = (width + 7) // 8, (height + 7) // 8
+    bits, pred, n, data = '', 0, 0, b''
+    def flush(bits):
+        bits += '1' * (-len(bits) % 8)
+        b = bytes(int(bits[i:i+8], 2) for i in range(0, len(bits), 8))
+        return b.replace(b'\xff', b'\xff\x00')
+    for by in range(bh):
+        for bx in range(bw):
+            dc = 8 * (shade(bx, by) - 128)
+            diff = dc - pred; pred = dc
+            cat = abs(diff).bit_length()
+            c, l = codes[cat]
+            bits += format(c, '0%db' % l)
+            if cat:
+                v = diff if diff > 0 else diff + (1 << cat) - 1
+                bits += format(v, '0%db' % cat)
+            bits += '0'  # end of block
+            n += 1
+            if n % interval == 0 and n < bw * bh:
+                chunk = flush(bits)
+                data += b'' if (n // interval - 1) in drop else chunk
+                data += b'\xff' + bytes([0xd0 + (n // interval - 1) % 8])
+                bits, pred = '', 0
+    data += flush(bits)
+    return out + data + b'\xff\xd9'
+shade = lambda x, y: (y * 13 + x * 3) % 200 + 20
+for name, interval, dropped in [('whole', 24, ()), ('one-short', 24, (1,)), ('first-short', 16, (0,)),
+                                ('two-short', 20, (2, 5))]:
+    open('out/%s.jpg' % name, 'wb').write(jpeg(128, 64, interval, shade, dropped))
+)";
+
+TEST_F(ImageInterop, ResynchronisesAJpegAtTheRestartAfterADamagedInterval) {
+    Run(std::string("mkdir out\n") + Python(kRestartedJpeg));
+    ExpectAgreement(4);
+}
+
 TEST_F(ImageInterop, ReadsOnlyAsMuchOfAJpegAsItsDataCovers) {
     // Frames that claim 144 megapixels, cut a little way into the first scan, where the library
     // would make up the rest of the picture.
     constexpr int kSide = 12000;
-    constexpr size_t kScanBytes = 100;
     constexpr qzInt64 kMostGrowth = 64 << 20;
-    const auto claim = [](std::string jpeg) {
+    const auto claim = [](std::string jpeg, size_t scanBytes) {
         for (size_t at = 2; at + 4 <= jpeg.size();) {
             const int marker = qzUint8(jpeg[at + 1]);
             const size_t length = qzUint8(jpeg[at + 2]) << 8 | qzUint8(jpeg[at + 3]);
@@ -272,7 +326,7 @@ TEST_F(ImageInterop, ReadsOnlyAsMuchOfAJpegAsItsDataCovers) {
                 jpeg.replace(at + 5, 4,
                              Bytes({kSide >> 8, kSide & 0xFF, kSide >> 8, kSide & 0xFF}));
             if (marker == 0xDA)
-                return jpeg.substr(0, at + 2 + length + kScanBytes);
+                return jpeg.substr(0, at + 2 + length + scanBytes);
             at += 2 + length;
         }
         return std::string();
@@ -281,14 +335,17 @@ TEST_F(ImageInterop, ReadsOnlyAsMuchOfAJpegAsItsDataCovers) {
            convert -size 64x64 xc:red -interlace JPEG progressive.jpg)");
     for (const char* name : {"plain.jpg", "progressive.jpg"}) {
         SCOPED_TRACE(name);
-        const std::string file = claim(m_folder.Read(name));
+        const std::string file = claim(m_folder.Read(name), 100);
         ASSERT_FALSE(file.empty());
-        const qzInt64 before = PeakWorkingSet();
-        const qzImage image = LoadFromBytes(file);
-        EXPECT_LT(PeakWorkingSet() - before, kMostGrowth);
-        ASSERT_TRUE(image.Ok());
-        EXPECT_GT(image.GetRed(0, 0), 200);
-        EXPECT_EQ(image.GetRed(kSide - 1, kSide - 1), 0);
+        // A restart marker in a file that declares no restart interval ends the data as well.
+        for (const std::string& cut : {file, claim(m_folder.Read(name), 10) + "\xFF\xD0"}) {
+            const qzInt64 before = PeakWorkingSet();
+            const qzImage image = LoadFromBytes(cut);
+            EXPECT_LT(PeakWorkingSet() - before, kMostGrowth) << cut.size();
+            ASSERT_TRUE(image.Ok());
+            EXPECT_GT(image.GetRed(0, 0), 200);
+            EXPECT_EQ(image.GetRed(kSide - 1, kSide - 1), 0);
+        }
 
         // The same frames with arithmetic coding, whose data never ends.
         std::string arithmetic = file;
