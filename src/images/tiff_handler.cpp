@@ -220,9 +220,11 @@ bool IsTransparent(qzUint32 word) {
     return TIFFGetA(word) < kLeastVisibleAlpha;
 }
 
-/// Reads a picture into an image of its size a band of strips or tiles at a time. libtiff's reader
-/// goes on past a band that it cannot decode by drawing the last one that it could once more; here
-/// such a band stays black, and the memory of a picture that the file only claims stays untouched.
+/// Reads a picture into an image of its size one strip or tile at a time. libtiff's reader goes on
+/// past a strip or tile that it cannot decode by drawing in its place what the last one left in a
+/// buffer that they share; here each is read into a buffer of its own, so that what one holds of
+/// its pixels is drawn, one that cannot be read at all stays black, and the memory of a picture
+/// that the file only claims stays untouched.
 class BandReader {
 public:
     BandReader(TIFF* tiff, qzImage& image) : m_tiff(tiff), m_pixels(image) {}
@@ -232,29 +234,38 @@ public:
             TIFFRGBAImageEnd(&m_reader);
     }
 
-    /// False when no band could be read.
+    /// False when no strip or tile could be read.
     bool Read() {
-        constexpr int kStopOnError = 1;
+        // A strip or tile that decodes only in part still shows that part, as it always has.
+        constexpr int kGoOnAfterErrors = 0;
         char message[1024];
         if (!TIFFRGBAImageOK(m_tiff, message) ||
-            !TIFFRGBAImageBegin(&m_reader, m_tiff, kStopOnError, message))
+            !TIFFRGBAImageBegin(&m_reader, m_tiff, kGoOnAfterErrors, message))
             return false;
         m_hasBegun = true;
         m_reader.req_orientation = ORIENTATION_TOPLEFT;
 
-        const int band = GetBandHeight();
-        const Block<qzUint32> words = TryAllocate<qzUint32>(qzInt64{m_pixels.width} * band);
+        const bool isTiled = TIFFIsTiled(m_tiff);
+        const int bandWidth = isTiled ? GetSize(TIFFTAG_TILEWIDTH, m_pixels.width) : m_pixels.width;
+        const int bandHeight =
+            GetSize(isTiled ? TIFFTAG_TILELENGTH : TIFFTAG_ROWSPERSTRIP, m_pixels.height);
+        const Block<qzUint32> words = TryAllocate<qzUint32>(qzInt64{bandWidth} * bandHeight);
         if (!words)
             return false;
         bool hasReadAny = false;
-        for (int row = 0; row < m_pixels.height; row += band) {
-            const int rows = std::min(band, m_pixels.height - row);
-            m_reader.row_offset = row;
-            m_reader.col_offset = 0;
-            if (!TIFFRGBAImageGet(&m_reader, words.get(), m_pixels.width, rows))
-                continue;
-            hasReadAny = true;
-            Keep(words.get(), IsUpsideDown() ? m_pixels.height - row - rows : row, rows);
+        for (int row = 0; row < m_pixels.height; row += bandHeight) {
+            for (int column = 0; column < m_pixels.width; column += bandWidth) {
+                const int rows = std::min(bandHeight, m_pixels.height - row);
+                const int columns = std::min(bandWidth, m_pixels.width - column);
+                m_reader.row_offset = row;
+                m_reader.col_offset = column;
+                if (!TIFFRGBAImageGet(&m_reader, words.get(), columns, rows))
+                    continue;
+                hasReadAny = true;
+                Keep(words.get(),
+                     {IsMirrored() ? m_pixels.width - column - columns : column,
+                      IsUpsideDown() ? m_pixels.height - row - rows : row, columns, rows});
+            }
         }
         return hasReadAny;
     }
@@ -262,16 +273,21 @@ public:
     bool HasHoles() const { return m_hasHoles; }
 
 private:
-    int GetBandHeight() const {
-        qzUint32 rows = 0;
-        if (TIFFIsTiled(m_tiff))
-            TIFFGetField(m_tiff, TIFFTAG_TILELENGTH, &rows);
-        else
-            TIFFGetFieldDefaulted(m_tiff, TIFFTAG_ROWSPERSTRIP, &rows);
-        return static_cast<int>(std::clamp<qzUint32>(rows, 1, m_pixels.height));
+    struct Band {
+        int left;
+        int top;
+        int columns;
+        int rows;
+    };
+
+    // The rows of a strip, or a side of a tile, within the picture.
+    int GetSize(qzUint32 tag, int most) const {
+        qzUint32 size = 0;
+        TIFFGetFieldDefaulted(m_tiff, tag, &size);
+        return static_cast<int>(std::clamp<qzUint32>(size, 1, most));
     }
 
-    // The reader turns such files over within each band it is given.
+    // The reader turns such files over, or around, within each strip or tile it is given.
     bool IsUpsideDown() const {
         switch (m_reader.orientation) {
         case ORIENTATION_BOTRIGHT:
@@ -282,28 +298,41 @@ private:
         }
     }
 
-    void Keep(const qzUint32* words, int top, int rows) {
-        Rgb* out = m_pixels.Row(top);
-        for (size_t i = 0; i < size_t(m_pixels.width) * rows; ++i) {
-            Rgb colour = {qzUint8(TIFFGetR(words[i])), qzUint8(TIFFGetG(words[i])),
-                          qzUint8(TIFFGetB(words[i]))};
-            if (IsTransparent(words[i]))
-                colour = FirstHole(top, rows);
-            else if (m_hasHoles && colour == kMagenta)
-                colour = kMagentaLessRed;
-            out[i] = colour;
+    bool IsMirrored() const {
+        switch (m_reader.orientation) {
+        case ORIENTATION_TOPRIGHT:
+        case ORIENTATION_BOTRIGHT:
+        case ORIENTATION_RIGHTTOP:
+        case ORIENTATION_RIGHTBOT: return true;
+        default: return false;
         }
-        m_firstKept = std::min(m_firstKept, top);
-        m_endKept = std::max(m_endKept, top + rows);
+    }
+
+    void Keep(const qzUint32* words, const Band& band) {
+        for (int y = 0; y < band.rows; ++y) {
+            Rgb* out = m_pixels.Row(band.top + y) + band.left;
+            for (int x = 0; x < band.columns; ++x, ++words) {
+                Rgb colour = {qzUint8(TIFFGetR(*words)), qzUint8(TIFFGetG(*words)),
+                              qzUint8(TIFFGetB(*words))};
+                if (IsTransparent(*words))
+                    colour = FirstHole(band);
+                else if (m_hasHoles && colour == kMagenta)
+                    colour = kMagentaLessRed;
+                out[x] = colour;
+            }
+        }
+        m_firstKept = std::min(m_firstKept, band.top);
+        m_endKept = std::max(m_endKept, band.top + band.rows);
     }
 
     // An opaque magenta kept before the first hole moves aside too.
-    Rgb FirstHole(int top, int rows) {
+    Rgb FirstHole(const Band& band) {
         if (!m_hasHoles && m_firstKept < m_endKept)
             std::replace(m_pixels.Row(m_firstKept), m_pixels.Row(m_endKept), kMagenta,
                          kMagentaLessRed);
         if (!m_hasHoles)
-            std::replace(m_pixels.Row(top), m_pixels.Row(top + rows), kMagenta, kMagentaLessRed);
+            std::replace(m_pixels.Row(band.top), m_pixels.Row(band.top + band.rows), kMagenta,
+                         kMagentaLessRed);
         m_hasHoles = true;
         return kMagenta;
     }
@@ -313,7 +342,8 @@ private:
     TIFFRGBAImage m_reader = {};
     bool m_hasBegun = false;
     bool m_hasHoles = false;
-    // The bands come in order, so the rows kept so far are one run.
+    // Strips and rows of tiles come in order, and what is not kept of them is black, so the rows
+    // kept so far are one run.
     int m_firstKept = INT_MAX;
     int m_endKept = 0;
 };

@@ -248,6 +248,40 @@ TEST_F(ImageInterop, ReadsTiffs) {
         convert -size 1200x1000 xc:red -compress LZW -define tiff:rows-per-strip=1000 out/flat.tif)");
 }
 
+// Shortens the byte count of the only strip of a little-endian file to two thirds.
+constexpr char kShortenedStrip[] = R"(
+import struct, sys
+data = bytearray(open(sys.argv[1], 'rb').read())
+directory = struct.unpack_from('<I', data, 4)[0]
+for entry in range(directory + 2, directory + 2 + 12 * struct.unpack_from('<H', data, directory)[0], 12):
+    tag, kind, count, value = struct.unpack_from('<HHII', data, entry)
+    if tag == 279:
+        struct.pack_into('<I' if kind == 4 else '<H', data, entry + 8, (value & 0xFFFF if kind == 3 else value) * 2 // 3)
+open(sys.argv[2], 'wb').write(data)
+)";
+
+TEST_F(ImageInterop, ReadsTiffsOfEachOrientationAndDamagedStripsAsLibtiffsToolDoes) {
+    // ImageMagick leaves orientation to the caller: libtiff's own converter decides. Strips and
+    // tiles that the picture's edges cut short, in every corner.
+    Run(std::string("mkdir out rgba") + kSources + R"(
+        convert full.ppm -compress None -define tiff:rows-per-strip=5 strips.tif
+        tiffcp -c lzw -t -w 16 -l 16 strips.tif tiles.tif
+        tiffcp -p separate -r 7 strips.tif planes.tif
+        for o in 1 2 3 4 5 6 7 8; do
+            for f in strips tiles planes; do cp $f.tif out/$f-$o.tif; tiffset -s 274 $o out/$f-$o.tif; done
+        done
+        convert full.ppm -compress LZW -define tiff:rows-per-strip=23 one.tif
+        )" +
+        Python(kShortenedStrip) +
+        R"( one.tif out/short.tif
+        cd out; for f in *; do tiff2rgba $f ../$f; convert ../$f -depth 8 rgba:../rgba/$f; done)");
+    for (const auto& entry : std::filesystem::directory_iterator(m_folder.Path("out"))) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_TRUE(Matches(qzImage(m_folder.Path("out\\" + name).c_str()), name, 0));
+    }
+    EXPECT_EQ(m_log.Text(), "");
+}
+
 TEST_F(ImageInterop, ReadsJpegs) {
     ExpectToRead(R"(
         convert full.ppm -sampling-factor 1x1 out/fine.jpg
