@@ -66,11 +66,15 @@ public:
             m_stream.Ungetch(next_input_byte, bytes_in_buffer);
     }
 
+    /// The bytes of the stream that the library has taken so far.
+    qzInt64 GetBytesUsed() const { return m_bytesRead - qzInt64(bytes_in_buffer); }
+
 private:
     static boolean Fill(j_decompress_ptr codec) {
         auto& self = *static_cast<JPEGSourceManager*>(codec->src);
         self.next_input_byte = self.m_buffer;
         self.bytes_in_buffer = ReadSome(self.m_stream, self.m_buffer, sizeof self.m_buffer);
+        self.m_bytesRead += self.bytes_in_buffer;
         self.m_hasEnded = self.bytes_in_buffer == 0;
         if (self.m_hasEnded) {
             if (HasReadFailed(self.m_stream))
@@ -97,6 +101,7 @@ private:
 
     qzInputStream& m_stream;
     JOCTET m_buffer[2048];
+    qzInt64 m_bytesRead = 0;
     bool m_hasEnded = false;
 };
 
@@ -185,6 +190,14 @@ private:
         return m_errors.hasHitMarker && !canResume;
     }
 
+    /// Whether `rows` of the picture are more than the data taken so far can cover. Real data
+    /// spends at least a bit on every block, but each restart marker, of two bytes, may stand for
+    /// an interval of up to 65535 blocks' worth of pixels that the library makes up.
+    bool OutgrowsData(JDIMENSION rows) const {
+        const qzInt64 pixelBytes = qzInt64{rows} * m_codec.output_width * qzInt64(sizeof(Rgb));
+        return pixelBytes > kLeastCoveredBytes + kMostBytesPerDataByte * m_source.GetBytesUsed();
+    }
+
     /// The rows that one row of blocks, in the component with the most of them, makes.
     JDIMENSION GetBlockRowHeight() const { return m_codec.max_v_samp_factor * DCTSIZE; }
 
@@ -196,7 +209,8 @@ private:
             if (jpeg_read_scanlines(&m_codec, &row, 1) != 1)
                 break;
             // The library decodes up to two rows of blocks ahead of the rows it gives out.
-            if (HasRunOut() && end == m_codec.output_height)
+            if ((HasRunOut() || OutgrowsData(m_codec.output_scanline)) &&
+                end == m_codec.output_height)
                 end =
                     std::min(end, m_codec.output_scanline + kBlockRowsAhead * GetBlockRowHeight());
         }
@@ -212,7 +226,7 @@ private:
                 break;
             if (status == JPEG_REACHED_SOS)
                 m_errors.hasHitMarker = false;
-            if (HasRunOut())
+            if (HasRunOut() || OutgrowsData(m_codec.input_iMCU_row * GetBlockRowHeight()))
                 break;
         }
         const bool isScanWhole = m_codec.input_iMCU_row >= m_codec.total_iMCU_rows;
@@ -231,6 +245,9 @@ private:
     }
 
     static constexpr int kRestarts = 8;
+    // A grey block of one bit makes 64 pixels; what real data covers stays well within this.
+    static constexpr qzInt64 kMostBytesPerDataByte = 4096;
+    static constexpr qzInt64 kLeastCoveredBytes = 1 << 20;
     // The markers below the first frame marker are none that a file may hold between segments.
     static constexpr int kFirstFrameMarker = 0xC0;
     static constexpr JDIMENSION kBlockRowsAhead = 3;

@@ -381,6 +381,20 @@ TEST_F(ImageInterop, ReadsOnlyAsMuchOfAJpegAsItsDataCovers) {
             EXPECT_EQ(image.GetRed(kSide - 1, kSide - 1), 0);
         }
 
+        // Restart markers alone, in a file whose intervals are as long as they may be, each
+        // standing for an interval that the library would make up whole.
+        const size_t scan = file.find("\xFF\xDA");
+        std::string flood =
+            file.substr(0, scan) + Bytes({0xFF, 0xDD, 0, 4, 0xFF, 0xFF}) +
+            file.substr(scan, 2 + (qzUint8(file[scan + 2]) << 8 | qzUint8(file[scan + 3])));
+        for (int marker = 0; marker < 40; ++marker)
+            flood += Bytes({0xFF, 0xD0 + marker % 8});
+        const qzInt64 before = PeakWorkingSet();
+        const qzImage flooded = LoadFromBytes(flood + "\xFF\xD9");
+        EXPECT_LT(PeakWorkingSet() - before, kMostGrowth) << "restart markers";
+        ASSERT_TRUE(flooded.Ok());
+        EXPECT_EQ(flooded.GetRed(kSide - 1, kSide - 1), 0);
+
         // The same frames with arithmetic coding, whose data never ends.
         std::string arithmetic = file;
         const size_t sequential = arithmetic.find("\xFF\xC0");
