@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 namespace qz {
 
@@ -42,8 +43,39 @@ UniqueBitmap CreateMonoBitmap(int width, int height, const void* bits) {
     return UniqueBitmap(::CreateBitmap(width, height, 1, 1, bits));
 }
 
+namespace {
+
+constexpr COLORREF kColourBits = 0xFFFFFF;
+
+bool IsMono(HBITMAP bitmap) {
+    return DescribeBitmap(bitmap).bmBitsPixel == 1;
+}
+
+// Between two monochrome bitmaps Windows copies the bits as they are and ignores the background
+// colour. This makes the bitmap that a colour source would have given: white where the `area` of
+// `source` has the colour `background`, black elsewhere.
+UniqueBitmap MatchMonoColour(HBITMAP source, const qzRect& area, COLORREF background) {
+    UniqueBitmap matched = CreateMonoBitmap(area.width, area.height);
+    const UniqueDC from(::CreateCompatibleDC(nullptr));
+    const UniqueDC to(::CreateCompatibleDC(nullptr));
+    const ScopedSelect selectedSource(from, source);
+    const ScopedSelect selectedTarget(to, matched);
+    const bool isBlack = (background & kColourBits) == RGB(0, 0, 0);
+    const bool isMatched =
+        selectedSource && selectedTarget &&
+        (isBlack ? ::BitBlt(to, 0, 0, area.width, area.height, from, area.x, area.y, NOTSRCCOPY)
+                 : ::PatBlt(to, 0, 0, area.width, area.height, BLACKNESS));
+    return isMatched ? std::move(matched) : UniqueBitmap();
+}
+
+} // namespace
+
 bool BlitBitmap(HBITMAP target, HBITMAP source, const qzRect& area, DWORD operation,
                 COLORREF background) {
+    if ((background & kColourBits) != RGB(255, 255, 255) && IsMono(source) && IsMono(target)) {
+        const UniqueBitmap matched = MatchMonoColour(source, area, background);
+        return matched && BlitBitmap(target, matched, {{}, area.GetSize()}, operation);
+    }
     const UniqueDC from(::CreateCompatibleDC(nullptr));
     const UniqueDC to(::CreateCompatibleDC(nullptr));
     const ScopedSelect selectedSource(from, source);

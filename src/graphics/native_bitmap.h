@@ -26,7 +26,8 @@ bool HasAlpha(HBITMAP bitmap);
 UniqueBitmap CreateMonoBitmap(int width, int height, const void* bits = nullptr);
 
 /// Combines the `area` of `source` into the top left corner of `target`. Where colours become
-/// monochrome, `background` becomes white. False when either bitmap is selected into a context.
+/// monochrome, `background` becomes white, and so it does from a monochrome `source` too. False
+/// when either bitmap is selected into a context.
 bool BlitBitmap(HBITMAP target, HBITMAP source, const qzRect& area, DWORD operation = SRCCOPY,
                 COLORREF background = RGB(255, 255, 255));
 
