@@ -141,6 +141,13 @@ TEST(Icon, LoadsFromAFileOnlyInTheDesiredSize) {
     EXPECT_TRUE(log.IsEmpty());
     EXPECT_FALSE(qzIcon("missing.ico;3", qzBITMAP_TYPE_ICO).Ok());
     EXPECT_TRUE(log.Contains("Failed to load icon from the file 'missing.ico;3'"));
+
+    // This program holds several icons; the index -1 would count them.
+    char program[MAX_PATH] = {};
+    ::GetModuleFileNameA(nullptr, program, std::size(program));
+    ASSERT_GT(::ExtractIconA(::GetModuleHandleA(nullptr), program, -1), HICON(1));
+    EXPECT_TRUE(qzIcon(qzString(program) + ";1", qzBITMAP_TYPE_ICO).Ok());
+    EXPECT_FALSE(qzIcon(qzString(program) + ";-1", qzBITMAP_TYPE_ICO).Ok());
 }
 
 TEST(Icon, LoadsFromResources) {
