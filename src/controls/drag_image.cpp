@@ -42,6 +42,11 @@ qzPoint ClientOffsetOf(HWND hwnd) {
 } // namespace
 
 qzDragImage::~qzDragImage() {
+    // Otherwise the picture would stay on the screen, the pointer hidden and the mouse captured.
+    if (m_window) {
+        Hide();
+        EndDrag();
+    }
     SetImageList(nullptr);
     if (m_cursorImageList)
         ImageList_Destroy(m_cursorImageList);

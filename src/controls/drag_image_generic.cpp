@@ -35,7 +35,12 @@ qzRect Enclosing(const qzRect& first, const qzRect& second) {
 
 qzGenericDragImage::qzGenericDragImage() = default;
 
-qzGenericDragImage::~qzGenericDragImage() = default;
+qzGenericDragImage::~qzGenericDragImage() {
+    if (m_window) {
+        Hide();
+        EndDrag();
+    }
+}
 
 bool qzGenericDragImage::Create(const qzCursor& cursor) {
     m_cursor = cursor;

@@ -112,3 +112,19 @@ TEST_F(DragImage, AnIconKeepsItsColours) {
     ASSERT_TRUE(fromIcon.Create(qzIcon(qzBitmap(picture))));
     EXPECT_EQ(shownColour(fromIcon), shownColour(fromBitmap));
 }
+
+TYPED_TEST(AnyDragImage, GoingDuringADragEndsIt) {
+    qzWindow* window = this->panel;
+    const WindowPixels before(window);
+    const int displayCount = PointerDisplayCount();
+    {
+        TypeParam image;
+        ASSERT_TRUE(image.Create(RedSquare(), qzCursor(qzCURSOR_CROSS)));
+        ASSERT_TRUE(image.BeginDrag(qzPoint(5, 5), window));
+        image.Move(qzPoint(30, 30));
+        image.Show();
+    }
+    EXPECT_EQ(::GetCapture(), nullptr);
+    EXPECT_EQ(PointerDisplayCount(), displayCount);
+    EXPECT_TRUE(WindowPixels(window) == before);
+}

@@ -1,7 +1,8 @@
 /// \file
 /// Pictures that follow the mouse during a drag. For both classes the order of calls is Create(),
 /// BeginDrag(), then Move(), Show() and Hide() as needed, and last Hide() and EndDrag(). Hide the
-/// picture while the window under it is repainted.
+/// picture while the window under it is repainted. Destroying one during a drag hides its picture
+/// and ends the drag.
 #pragma once
 
 #include <qz/core/geometry.h>
