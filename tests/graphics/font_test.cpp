@@ -129,6 +129,13 @@ TEST(Font, DescribesItselfToPeople) {
         EXPECT_EQ(font.GetNativeFontInfoDesc(), exact);
     }
 
+    // Every encoding that a description names reads back, and so does the face before it.
+    const qzFont oem(12, qzMODERN, qzNORMAL, qzNORMAL, false, "Terminal", qzFONTENCODING_CP437);
+    qzFont readBack;
+    readBack.SetNativeFontInfoUserDesc(oem.GetNativeFontInfoUserDesc());
+    EXPECT_EQ(readBack.GetFaceName(), "terminal");
+    EXPECT_EQ(readBack.GetEncoding(), qzFONTENCODING_CP437);
+
     // A description without a weight leaves it to Windows, which draws it normal.
     qzFont unweighted;
     unweighted.SetNativeFontInfoUserDesc("arial 10");
