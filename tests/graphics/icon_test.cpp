@@ -323,6 +323,17 @@ TEST(ImageList, FindsAMaskForEachImage) {
     EXPECT_EQ(Letters(plain.ConvertToImage()), "RL");
 }
 
+TEST(ImageList, TakesAMaskThatAContextHolds) {
+    qzImageList list(2, 1);
+    const qzBitmap mask("\x02", 2, 1);
+    qzMemoryDC holder;
+    holder.SelectObject(mask);
+    EXPECT_EQ(list.Add(qzBitmap(Picture("RL")), mask), 0);
+    EXPECT_TRUE(list.Replace(0, qzBitmap(Picture("GL")), mask));
+    EXPECT_EQ(Drawn(list, 0), "BL");
+    EXPECT_EQ(::GetCurrentObject(holder.GetHDC(), OBJ_BITMAP), mask.GetHBITMAP());
+}
+
 TEST(ImageList, ReplacesRemovesAndFillsTheBackground) {
     qzImageList list(2, 1);
     list.Add(qzBitmap(Picture("RRGG")));
