@@ -3,7 +3,9 @@
 #include <qz/graphics/bitmap.h>
 #include <qz/graphics/dc.h>
 
+#include "core/checked_size.h"
 #include "images/dib_format.h"
+#include "images/pixels.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -134,6 +136,31 @@ IconBitmaps::IconBitmaps(HICON icon) {
         mask.Reset(info.hbmMask);
         colours.Reset(info.hbmColor);
     }
+}
+
+void MaskWhatAlphaHides(HBITMAP colours, HBITMAP mask, const qzSize& size) {
+    constexpr int kAlphaBits = 32;
+    BITMAPINFO info = {MakeDibHeader(size.width, -size.height, kAlphaBits), {}};
+    const Block<qzUint32> pixels = TryAllocate<qzUint32>(qzInt64(size.width) * size.height);
+    if (!pixels ||
+        !::GetDIBits(ScreenDC(), colours, 0, size.height, pixels.get(), &info, DIB_RGB_COLORS))
+        return;
+    const auto alphaOf = [&pixels, &size](int x, int y) {
+        return pixels[size_t(size.width) * y + x] >> 24;
+    };
+    if (std::none_of(pixels.get(), pixels.get() + size_t(size.width) * size.height,
+                     [](qzUint32 pixel) { return pixel >> 24 != 0; }))
+        return;
+
+    const size_t rowSize = GetMonoRowSize(size.width);
+    std::vector<qzUint8> visible(rowSize * size.height);
+    for (int y = 0; y < size.height; ++y) {
+        for (int x = 0; x < size.width; ++x) {
+            if (alphaOf(x, y) >= kLeastVisibleAlpha)
+                visible[rowSize * y + x / 8] |= 0x80 >> x % 8;
+        }
+    }
+    BlitBitmap(mask, CreateMonoBitmap(size.width, size.height, visible.data()), {{}, size}, SRCAND);
 }
 
 qzSize GetSystemIconSize() {

@@ -77,6 +77,10 @@ struct IconBitmaps {
     UniqueBitmap colours;
 };
 
+/// Where the colours of an icon have alpha that is not all 0, takes the pixels that it hides out of
+/// `mask` (white where opaque): Windows blends such an icon, and its AND mask is often empty.
+void MaskWhatAlphaHides(HBITMAP colours, HBITMAP mask, const qzSize& size);
+
 qzSize GetSystemIconSize();
 
 /// Selects and realises a palette for a scope. Null selects nothing.

@@ -270,6 +270,13 @@ TEST(IconBundle, BlendsPicturesWithAlphaAndPassesOverPngPictures) {
     for (const std::string name : {"soft", "empty-mask"}) {
         const qzIconBundle bundle(folder.Path(name + ".ico").c_str(), qzBITMAP_TYPE_ICO);
         EXPECT_TRUE(looksLike(bundle.GetIcon(32), name + ".white")) << name;
+
+        // A bitmap of the icon that Windows loads hides what the alpha hides, whatever the AND
+        // mask says, and so does an icon made from the bitmap.
+        const qzBitmap picture(qzIcon(folder.Path(name + ".ico").c_str(), qzBITMAP_TYPE_ICO));
+        const qzImage image = picture.ConvertToImage();
+        EXPECT_TRUE(image.HasMask() && image.GetRed(0, 0) == image.GetMaskRed()) << name;
+        EXPECT_EQ(DrawnOnWhite(qzIcon(picture)).substr(0, 3), "\xFF\xFF\xFF") << name;
     }
     // The largest picture is stored as PNG, which is not read; the others still are, quietly.
     for (const long type : {qzBITMAP_TYPE_ICO, qzBITMAP_TYPE_ANY}) {
