@@ -196,7 +196,7 @@ bool qzBitmap::CopyFromIconOrCursor(const qzGDIImage& source) {
             return false;
     }
     auto mask = std::make_unique<qzMask>(qzInvertMask(parts.mask, size.width, size.height));
-    MaskWhatAlphaHides(parts.colours, mask->GetMaskBitmap(), size);
+    MaskByAlpha(parts.colours, mask->GetMaskBitmap(), size);
     SetSize(size);
     SetDepth(qzDisplayDepth());
     SetHBITMAP(parts.colours.Release());

@@ -138,7 +138,7 @@ IconBitmaps::IconBitmaps(HICON icon) {
     }
 }
 
-void MaskWhatAlphaHides(HBITMAP colours, HBITMAP mask, const qzSize& size) {
+void MaskByAlpha(HBITMAP colours, HBITMAP mask, const qzSize& size) {
     constexpr int kAlphaBits = 32;
     BITMAPINFO info = {MakeDibHeader(size.width, -size.height, kAlphaBits), {}};
     const Block<qzUint32> pixels = TryAllocate<qzUint32>(qzInt64(size.width) * size.height);
@@ -160,7 +160,7 @@ void MaskWhatAlphaHides(HBITMAP colours, HBITMAP mask, const qzSize& size) {
                 visible[rowSize * y + x / 8] |= 0x80 >> x % 8;
         }
     }
-    BlitBitmap(mask, CreateMonoBitmap(size.width, size.height, visible.data()), {{}, size}, SRCAND);
+    BlitBitmap(mask, CreateMonoBitmap(size.width, size.height, visible.data()), {{}, size});
 }
 
 qzSize GetSystemIconSize() {

@@ -77,9 +77,10 @@ struct IconBitmaps {
     UniqueBitmap colours;
 };
 
-/// Where the colours of an icon have alpha that is not all 0, takes the pixels that it hides out of
-/// `mask` (white where opaque): Windows blends such an icon, and its AND mask is often empty.
-void MaskWhatAlphaHides(HBITMAP colours, HBITMAP mask, const qzSize& size);
+/// Where the colours of an icon have alpha that is not all 0, makes `mask` (white where opaque) say
+/// what the alpha shows: Windows then draws the icon by its alpha alone, and its AND mask is often
+/// empty or says something else.
+void MaskByAlpha(HBITMAP colours, HBITMAP mask, const qzSize& size);
 
 qzSize GetSystemIconSize();
 

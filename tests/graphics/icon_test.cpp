@@ -63,8 +63,9 @@ std::string DrawnOnWhite(const qzIcon& icon) {
     return PixelBytes(ground.ConvertToImage());
 }
 
-// Icons of 32-bit pictures with soft edges, as ImageMagick writes them and with an empty AND mask,
-// and what each looks like on white, worked out from the file's own bytes.
+// Icons of 32-bit pictures with soft edges, as ImageMagick writes them and with an AND mask that is
+// empty or hides everything, what each looks like on white and which pixels are at least half
+// opaque, worked out from the file's own bytes.
 constexpr char kTranslucentIcons[] = R"(
 import struct
 
@@ -73,22 +74,26 @@ rgba = open('soft.rgba', 'rb').read()
 rows = [rgba[4 * width * y:4 * width * (y + 1)] for y in range(height)]
 bgra = b''.join(bytes(row[i + (2, 0, -2, 0)[i % 4]] for i in range(len(row))) for row in reversed(rows))
 dib = struct.pack('<IiiHHIIiiII', 40, width, 2 * height, 1, 32, 0, 0, 0, 0, 0, 0) + bgra
-dib += bytes((width + 31) // 32 * 4 * height)
-with open('empty-mask.ico', 'wb') as f:
-    f.write(struct.pack('<HHHBBBBHHII', 0, 1, 1, width, height, 0, 0, 1, 32, len(dib), 22) + dib)
+for name, fill in (('empty-mask', b'\0'), ('full-mask', b'\xff')):
+    icon = dib + fill * ((width + 31) // 32 * 4 * height)
+    with open(name + '.ico', 'wb') as f:
+        f.write(struct.pack('<HHHBBBBHHII', 0, 1, 1, width, height, 0, 0, 1, 32, len(icon), 22) + icon)
 
-for name in ('soft', 'empty-mask'):
+for name in ('soft', 'empty-mask', 'full-mask'):
     data = open(name + '.ico', 'rb').read()
     offset = struct.unpack_from('<I', data, 6 + 12)[0]
     size, w, h, planes, bits = struct.unpack_from('<IiiHH', data, offset)
     assert (w, h // 2, bits) == (width, height, 32), (w, h, bits)
     pixels = data[offset + size:offset + size + 4 * width * height]
     out = bytearray()
+    shown = ''
     for y in reversed(range(height)):
         for x in range(width):
             b, g, r, a = pixels[4 * (width * y + x):4 * (width * y + x) + 4]
             out += bytes(round((c * a + 255 * (255 - a)) / 255) for c in (r, g, b))
+            shown += '#' if a >= 128 else '.'
     open(name + '.white', 'wb').write(out)
+    open(name + '.shown', 'w').write(shown)
 )";
 
 /// Nothing for a handle that is no longer alive.
@@ -267,16 +272,26 @@ TEST(IconBundle, BlendsPicturesWithAlphaAndPassesOverPngPictures) {
     };
 
     const LogCapture log;
-    for (const std::string name : {"soft", "empty-mask"}) {
+    for (const std::string name : {"soft", "empty-mask", "full-mask"}) {
         const qzIconBundle bundle(folder.Path(name + ".ico").c_str(), qzBITMAP_TYPE_ICO);
         EXPECT_TRUE(looksLike(bundle.GetIcon(32), name + ".white")) << name;
 
-        // A bitmap of the icon that Windows loads hides what the alpha hides, whatever the AND
-        // mask says, and so does an icon made from the bitmap.
+        // Windows draws these by their alpha alone, so a bitmap of one shows what the alpha shows,
+        // whatever the AND mask says, and so does an icon made from the bitmap.
         const qzBitmap picture(qzIcon(folder.Path(name + ".ico").c_str(), qzBITMAP_TYPE_ICO));
         const qzImage image = picture.ConvertToImage();
-        EXPECT_TRUE(image.HasMask() && image.GetRed(0, 0) == image.GetMaskRed()) << name;
-        EXPECT_EQ(DrawnOnWhite(qzIcon(picture)).substr(0, 3), "\xFF\xFF\xFF") << name;
+        std::string opaque;
+        for (int i = 0; i < 32 * 32; ++i) {
+            const int x = i % 32, y = i / 32;
+            const bool isMasked = image.GetRed(x, y) == image.GetMaskRed() &&
+                                  image.GetGreen(x, y) == image.GetMaskGreen() &&
+                                  image.GetBlue(x, y) == image.GetMaskBlue();
+            opaque += image.HasMask() && isMasked ? '.' : '#';
+        }
+        EXPECT_EQ(opaque, folder.Read(name + ".shown")) << name;
+        const std::string drawn = DrawnOnWhite(qzIcon(picture));
+        EXPECT_EQ(drawn.substr(0, 3), "\xFF\xFF\xFF") << name;
+        EXPECT_NE(drawn.substr(3 * (16 * 32 + 16), 3), "\xFF\xFF\xFF") << name;
     }
     // The largest picture is stored as PNG, which is not read; the others still are, quietly.
     for (const long type : {qzBITMAP_TYPE_ICO, qzBITMAP_TYPE_ANY}) {
