@@ -41,6 +41,8 @@ qzPoint ClientOffsetOf(HWND hwnd) {
 
 } // namespace
 
+qzDragImage::qzDragImage() = default;
+
 qzDragImage::~qzDragImage() {
     // Otherwise the picture would stay on the screen, the pointer hidden and the mouse captured.
     if (m_window) {
@@ -105,7 +107,7 @@ bool qzDragImage::BeginDrag(const qzPoint& hotSpot, qzWindow* window, bool fullS
 
     if (m_cursor.Ok())
         ReplacePointer(hotSpot);
-    m_window = window;
+    m_window = std::make_unique<qz::WindowWatch>(window);
     ::SetCapture(window->GetHWND());
     return true;
 }
@@ -132,27 +134,34 @@ bool qzDragImage::EndDrag() {
     ::ReleaseCapture();
     if (std::exchange(m_pointerHidden, false))
         ::ShowCursor(TRUE);
-    m_window = nullptr;
+    m_window.reset();
     return true;
 }
 
 bool qzDragImage::Move(const qzPoint& point) {
     m_position = point;
-    if (m_window)
-        m_position = m_fullScreen ? m_window->ClientToScreen(point)
-                                  : point + ClientOffsetOf(m_window->GetHWND());
+    if (const qzWindow* window = qz::GetDragWindow(m_window))
+        m_position = m_fullScreen ? window->ClientToScreen(point)
+                                  : point + ClientOffsetOf(window->GetHWND());
     return ImageList_DragMove(m_position.x, m_position.y);
 }
 
 /// Null stands for the whole screen.
 QZHWND qzDragImage::GetLockedWindow() const {
-    return m_window && !m_fullScreen ? m_window->GetHWND() : nullptr;
+    const qzWindow* window = qz::GetDragWindow(m_window);
+    return window && !m_fullScreen ? window->GetHWND() : nullptr;
 }
 
+bool qzDragImage::HasLostWindow() const {
+    return m_window && !m_fullScreen && !*m_window;
+}
+
+// A picture locked to a window that has gone would be drawn on the screen instead.
+
 bool qzDragImage::Show() {
-    return ImageList_DragEnter(GetLockedWindow(), m_position.x, m_position.y);
+    return !HasLostWindow() && ImageList_DragEnter(GetLockedWindow(), m_position.x, m_position.y);
 }
 
 bool qzDragImage::Hide() {
-    return ImageList_DragLeave(GetLockedWindow());
+    return !HasLostWindow() && ImageList_DragLeave(GetLockedWindow());
 }
