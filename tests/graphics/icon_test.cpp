@@ -224,6 +224,17 @@ TEST(Cursor, LoadsFromCursorIconAndBitmapFiles) {
     const qzCursor cursor = load(SaveToBytes(picture, qzBITMAP_TYPE_BMP), qzBITMAP_TYPE_BMP);
     EXPECT_EQ(Drawn(cursor, 3), "WKB");
     EXPECT_EQ(HotSpotOf(cursor.GetHCURSOR()), qzPoint(32, 10));
+
+    // Beyond a bitmap smaller than the cursor, the cursor is transparent.
+    const qzCursor narrow =
+        load(SaveToBytes(Picture("KR/KR"), qzBITMAP_TYPE_BMP), qzBITMAP_TYPE_BMP);
+    const qzBitmap ground(Picture("BBB/BBB/BBB"));
+    {
+        qzMemoryDC dc;
+        dc.SelectObject(ground);
+        ::DrawIconEx(dc.GetHDC(), 0, 0, narrow.GetHCURSOR(), 0, 0, 0, nullptr, DI_NORMAL);
+    }
+    EXPECT_EQ(Letters(ground.ConvertToImage()), "WKB/WKB/BBB");
 }
 
 TEST(IconBundle, HoldsOneIconForEachSize) {
