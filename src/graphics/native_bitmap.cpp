@@ -153,14 +153,16 @@ void MaskByAlpha(HBITMAP colours, HBITMAP mask, const qzSize& size) {
         return;
 
     const size_t rowSize = GetMonoRowSize(size.width);
-    std::vector<qzUint8> visible(rowSize * size.height);
+    const Block<> visible = TryAllocate(qzInt64(rowSize) * size.height);
+    if (!visible)
+        return;
     for (int y = 0; y < size.height; ++y) {
         for (int x = 0; x < size.width; ++x) {
             if (alphaOf(x, y) >= kLeastVisibleAlpha)
                 visible[rowSize * y + x / 8] |= 0x80 >> x % 8;
         }
     }
-    BlitBitmap(mask, CreateMonoBitmap(size.width, size.height, visible.data()), {{}, size});
+    BlitBitmap(mask, CreateMonoBitmap(size.width, size.height, visible.get()), {{}, size});
 }
 
 qzSize GetSystemIconSize() {
