@@ -156,8 +156,7 @@ bool qzDragImage::HasLostWindow() const {
     return m_window && !m_fullScreen && !*m_window;
 }
 
-// A picture locked to a window that has gone would be drawn on the screen instead.
-
+// Null in place of a window that has gone would draw the picture on the screen.
 bool qzDragImage::Show() {
     return !HasLostWindow() && ImageList_DragEnter(GetLockedWindow(), m_position.x, m_position.y);
 }
