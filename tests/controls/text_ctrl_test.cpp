@@ -183,6 +183,25 @@ TEST_F(TextCtrl, TheApplicationsLimitHoldsWhateverItsSize) {
     }
 }
 
+// Windows tells of the limit before it cuts what is being pasted, without saying how much that is.
+TEST_F(TextCtrl, ALongPasteComesInWhole) {
+    const qzString block('x', 40000);
+    const auto source = Make(qzTEXT_MULTILINE | qzHSCROLL);
+    source->SetValue(block);
+    source->SelectAll();
+    source->Copy();
+    for (const long style : {0L, qzTEXT_MULTILINE | qzHSCROLL}) {
+        SCOPED_TRACE(style);
+        const auto text = Make(style);
+        text->Paste();
+        EXPECT_EQ(text->GetValue().length(), block.length());
+        text->Clear();
+        text->SetFocus();
+        PressKey('V', {VK_CONTROL});
+        EXPECT_EQ(text->GetValue().length(), block.length());
+    }
+}
+
 TEST_F(TextCtrl, AFailedSaveKeepsTheModifiedStateAndTheFileName) {
     const TempFolder folder;
     const LogCapture errors;
