@@ -185,6 +185,25 @@ TEST_F(ToolBar, AControlKeepsItsPlace) {
     EXPECT_EQ(clicks.Count(), 1u);
 }
 
+// Where the control goes when a tool before it does is where laying the bar out anew puts it.
+TEST_F(ToolBar, AControlMovesUpTheBarWhenAToolBeforeItGoes) {
+    for (const long style : {qzTOOLBAR_HORIZONTAL, qzTOOLBAR_VERTICAL}) {
+        SCOPED_TRACE(style);
+        delete bar;
+        bar = frame->CreateToolBar(style);
+        Add({1, 2});
+        auto* button = new qzButton(bar, 9, "Go", qzDefaultPosition, qzSize(20, 20));
+        bar->AddControl(button);
+        Realize();
+        const qzRect before = NativeRect(button);
+        bar->DeleteTool(1);
+        const qzRect moved = NativeRect(button);
+        EXPECT_NE(moved, before);
+        Realize();
+        EXPECT_EQ(moved, NativeRect(button));
+    }
+}
+
 TEST_F(FrameBars, TheClientAreaIsWhatTheBarsLeave) {
     const qzSize whole = frame->GetClientSize();
     const auto* child = new qzWindow(frame, qzID_ANY);
