@@ -133,6 +133,22 @@ TEST_F(RangeControls, ASpinButtonAsksBeforeItMoves) {
     EXPECT_EQ(spin->GetValue(), 70001);
 }
 
+// At an end of the range the arrows stay, or go round: the event names where they go.
+TEST_F(RangeControls, ASpinButtonAtAnEndNamesThePositionItTakes) {
+    for (const auto& [style, taken] :
+         {std::pair(long{qzSPIN_VERTICAL}, 5), std::pair(qzSPIN_VERTICAL | qzSPIN_WRAP, 0)}) {
+        SCOPED_TRACE(style);
+        const auto spin = std::make_unique<qzSpinButton>(panel, kId, kAt, qzDefaultSize, style);
+        spin->SetRange(0, 5);
+        spin->SetValue(5);
+        Click(spin.get(), qzPoint(5, 5));
+        EXPECT_EQ(spin->GetValue(), taken);
+        const Commands events = log.Take();
+        ASSERT_FALSE(events.empty());
+        EXPECT_EQ(events.front(), (Command{qzEVT_SCROLL_LINEUP, kId, taken, ""}));
+    }
+}
+
 TEST_F(RangeControls, ASpinControlReportsArrowsTypingAndEnter) {
     CommandLog texts(frame, {qzEVT_COMMAND_TEXT_UPDATED});
     auto* spin =
