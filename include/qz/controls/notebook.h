@@ -150,6 +150,7 @@ private:
     void ShowPage(int page);
     void EnterPage(qzNavigationKeyEvent& event);
     qzRect GetPageRect() const;
+    void LayOutPages();
 
     int m_selection = -1;
 };
