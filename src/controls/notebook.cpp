@@ -215,6 +215,13 @@ void qzNotebook::SetTabSize(const qzSize& size) {
     LayOutPages();
 }
 
+bool qzNotebook::SetFont(const qzFont& font) {
+    if (!qzControl::SetFont(font))
+        return false;
+    LayOutPages();
+    return true;
+}
+
 qzRect qzNotebook::GetPageRect() const {
     const qzSize size = GetSize();
     RECT rect = {0, 0, size.width, size.height};

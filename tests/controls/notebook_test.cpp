@@ -169,6 +169,8 @@ TEST_F(Notebook, PagesKeepClearOfTheRowsOfTabs) {
     expectPagesInDisplayArea();
     rows->SetPageText(0, "A");
     expectPagesInDisplayArea();
+    rows->SetFont(qzFont(20, qzSWISS, qzNORMAL, qzBOLD));
+    expectPagesInDisplayArea();
 }
 
 TEST_F(Notebook, ATooSmallNotebookStillCountsItsTabsInItsBestSize) {

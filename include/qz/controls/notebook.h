@@ -125,6 +125,7 @@ public:
     void SetPageSize(const qzSize& size) override;
     void SetPadding(const qzSize& size) override;
     void SetTabSize(const qzSize& size) override;
+    bool SetFont(const qzFont& font) override;
     bool DeleteAllPages() override;
     bool InsertPage(int index, qzWindow* page, const qzString& text, bool select = false,
                     int image = -1) override;
