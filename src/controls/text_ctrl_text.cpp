@@ -185,6 +185,9 @@ long qzTextCtrl::XYToPosition(long column, long line) const {
 }
 
 bool qzTextCtrl::PositionToXY(long pos, long* column, long* line) const {
+    // Windows answers for any position, taking one outside the text for the caret's.
+    if (pos < 0 || pos > GetLastPosition())
+        return false;
     const int y = IsRich() ? qz::SendTo<int>(m_hWnd, EM_EXLINEFROMCHAR, 0, pos)
                            : qz::SendTo<int>(m_hWnd, EM_LINEFROMCHAR, pos);
     const int start = y == -1 ? -1 : qz::SendTo<int>(m_hWnd, EM_LINEINDEX, y);

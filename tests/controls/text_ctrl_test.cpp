@@ -117,6 +117,10 @@ TEST_F(TextCtrl, LinesAndPositionsAgreeOnEveryKindOfControl) {
         long line = 0;
         EXPECT_TRUE(text->PositionToXY(text->XYToPosition(2, 1), &column, &line));
         EXPECT_EQ(std::pair(column, line), std::pair(2L, 1L));
+        EXPECT_TRUE(text->PositionToXY(text->GetLastPosition(), &column, &line));
+        EXPECT_EQ(std::pair(column, line), std::pair(5L, 2L));
+        for (const long outside : {-1L, text->GetLastPosition() + 1})
+            EXPECT_FALSE(text->PositionToXY(outside, &column, &line)) << outside;
         for (const long missing : {-1, 3}) {
             EXPECT_EQ(text->XYToPosition(4, missing), -1);
             EXPECT_EQ(text->GetLineLength(missing), -1);
