@@ -139,6 +139,9 @@ void qzSlider95::SetRange(int minimum, int maximum) {
     qz::SendTo(m_hWnd, TBM_SETRANGEMAX, TRUE, maximum);
     ShowNumber(m_minLabel, minimum);
     ShowNumber(m_maxLabel, maximum);
+    // The labels are as wide as the numbers they show.
+    if (m_valueLabel)
+        SetSize(GetRect());
 }
 
 void qzSlider95::SetLineSize(int size) {

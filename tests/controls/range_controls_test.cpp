@@ -5,6 +5,7 @@
 #include <qz/controls/scroll_bar.h>
 #include <qz/controls/slider.h>
 #include <qz/controls/spin_ctrl.h>
+#include <qz/windowing/window_utils.h>
 
 #include <commctrl.h>
 
@@ -97,6 +98,29 @@ TEST_F(RangeControls, ASliderKeepsAWideRangeAndReportsKeys) {
     ReleaseKey(VK_NEXT);
     for (const char* label : {"-100000", "100000", "-50000"})
         EXPECT_TRUE(::FindWindowExA(panel->GetHWND(), nullptr, "STATIC", label)) << label;
+}
+
+// Every number shows whole, in the place that the slider had, after the range has changed.
+TEST_F(RangeControls, ASliderMakesRoomForTheNumbersOfANewRange) {
+    auto* slider = new qzSlider(panel, kId, 5, 0, 10, kAt, qzSize(300, -1), qzSL_LABELS);
+    const qzRect place = slider->GetRect();
+    slider->SetRange(-kFar, kFar);
+    slider->SetValue(-kFar);
+    EXPECT_EQ(slider->GetRect(), place);
+    for (HWND label = nullptr;
+         (label = ::FindWindowExA(panel->GetHWND(), label, "STATIC", nullptr));) {
+        const std::string text = qzGetWindowText(label).c_str();
+        const HDC dc = ::GetDC(label);
+        const HGDIOBJ font =
+            ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageA(label, WM_GETFONT, 0, 0)));
+        SIZE needed = {};
+        ::GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &needed);
+        ::SelectObject(dc, font);
+        ::ReleaseDC(label, dc);
+        RECT shown = {};
+        ::GetWindowRect(label, &shown);
+        EXPECT_GE(shown.right - shown.left, needed.cx) << text;
+    }
 }
 
 TEST_F(RangeControls, ControlsOfSeveralWindowsMoveHideAndGoAsOne) {
