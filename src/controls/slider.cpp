@@ -129,7 +129,8 @@ int qzSlider95::GetValue() const {
 
 void qzSlider95::SetValue(int value) {
     qz::SendTo(m_hWnd, TBM_SETPOS, TRUE, value);
-    ShowNumber(m_valueLabel, value);
+    // The thumb stays in the range.
+    ShowNumber(m_valueLabel, GetValue());
 }
 
 void qzSlider95::SetRange(int minimum, int maximum) {

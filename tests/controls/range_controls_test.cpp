@@ -123,6 +123,14 @@ TEST_F(RangeControls, ASliderMakesRoomForTheNumbersOfANewRange) {
     }
 }
 
+TEST_F(RangeControls, ASliderShowsTheValueThatItTakes) {
+    auto* slider = new qzSlider(panel, kId, 50, 0, 10, kAt, qzDefaultSize, qzSL_LABELS);
+    const HWND value = ::FindWindowExA(panel->GetHWND(), nullptr, "STATIC", nullptr); // made first
+    EXPECT_EQ(qzGetWindowText(value), "10");
+    slider->SetValue(-7);
+    EXPECT_EQ(qzGetWindowText(value), "0");
+}
+
 TEST_F(RangeControls, ControlsOfSeveralWindowsMoveHideAndGoAsOne) {
     const qzSize wide(260, 30);
     const qzSize tall(50, 200);
