@@ -140,6 +140,8 @@ void qzSlider95::SetRange(int minimum, int maximum) {
     qz::SendTo(m_hWnd, TBM_SETRANGEMAX, TRUE, maximum);
     ShowNumber(m_minLabel, minimum);
     ShowNumber(m_maxLabel, maximum);
+    // Windows takes the thumb into the new range.
+    ShowNumber(m_valueLabel, GetValue());
     // The labels are as wide as the numbers they show.
     if (m_valueLabel)
         SetSize(GetRect());

@@ -129,6 +129,10 @@ TEST_F(RangeControls, ASliderShowsTheValueThatItTakes) {
     EXPECT_EQ(qzGetWindowText(value), "10");
     slider->SetValue(-7);
     EXPECT_EQ(qzGetWindowText(value), "0");
+    // A new range that leaves the thumb outside takes it in.
+    slider->SetRange(20, 30);
+    EXPECT_EQ(Send(slider, TBM_GETPOS), 20);
+    EXPECT_EQ(qzGetWindowText(value), "20");
 }
 
 TEST_F(RangeControls, ControlsOfSeveralWindowsMoveHideAndGoAsOne) {
