@@ -26,17 +26,18 @@ DWORD NativeStyleOf(long style) {
            qz::ClipSiblingsStyle(style);
 }
 
-/// Where a press takes the arrows: they stop at the ends of their range, or wrap round to the
-/// other.
+/// Where a press takes the arrows: they stop at the ends of their range, or go round by as many
+/// steps as they passed the end, which a step of more than one makes more than one.
 int PositionAfter(const NMUPDOWN& move, int min, int max, bool wraps) {
     const qzInt64 wanted = qzInt64{move.iPos} + move.iDelta;
-    const int low = std::min(min, max);
-    const int high = std::max(min, max);
+    const qzInt64 low = std::min(min, max);
+    const qzInt64 high = std::max(min, max);
     if (wanted >= low && wanted <= high)
         return static_cast<int>(wanted);
-    if (wraps)
-        return wanted > high ? low : high;
-    return wanted > high ? high : low;
+    if (!wraps)
+        return static_cast<int>(wanted > high ? high : low);
+    const qzInt64 span = high - low + 1;
+    return static_cast<int>(low + ((wanted - low) % span + span) % span);
 }
 
 } // namespace

@@ -169,19 +169,29 @@ TEST_F(RangeControls, ASpinButtonAsksBeforeItMoves) {
     EXPECT_EQ(spin->GetValue(), 70001);
 }
 
-// At an end of the range the arrows stay, or go round: the event names where they go.
+// At an end of the range the arrows stay, or go round: the event names where they go, also when
+// the program has them move by more than one a step.
 TEST_F(RangeControls, ASpinButtonAtAnEndNamesThePositionItTakes) {
-    for (const auto& [style, taken] :
-         {std::pair(long{qzSPIN_VERTICAL}, 5), std::pair(qzSPIN_VERTICAL | qzSPIN_WRAP, 0)}) {
-        SCOPED_TRACE(style);
-        const auto spin = std::make_unique<qzSpinButton>(panel, kId, kAt, qzDefaultSize, style);
+    struct Case {
+        long style;
+        UINT step;
+        int start;
+        int taken;
+    };
+    for (const Case& c :
+         {Case{qzSPIN_VERTICAL, 1, 5, 5}, Case{qzSPIN_VERTICAL | qzSPIN_WRAP, 1, 5, 0},
+          Case{qzSPIN_VERTICAL, 4, 4, 5}, Case{qzSPIN_VERTICAL | qzSPIN_WRAP, 4, 4, 2}}) {
+        SCOPED_TRACE(testing::Message() << c.style << " by " << c.step);
+        const auto spin = std::make_unique<qzSpinButton>(panel, kId, kAt, qzDefaultSize, c.style);
+        UDACCEL accel = {0, c.step};
+        Send(spin.get(), UDM_SETACCEL, 1, &accel);
         spin->SetRange(0, 5);
-        spin->SetValue(5);
+        spin->SetValue(c.start);
         Click(spin.get(), qzPoint(5, 5));
-        EXPECT_EQ(spin->GetValue(), taken);
+        EXPECT_EQ(spin->GetValue(), c.taken);
         const Commands events = log.Take();
         ASSERT_FALSE(events.empty());
-        EXPECT_EQ(events.front(), (Command{qzEVT_SCROLL_LINEUP, kId, taken, ""}));
+        EXPECT_EQ(events.front(), (Command{qzEVT_SCROLL_LINEUP, kId, c.taken, ""}));
     }
 }
 
