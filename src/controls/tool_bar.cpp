@@ -146,11 +146,13 @@ bool qzToolBar::DoDeleteTool(unsigned position, qzToolBarToolBase* tool) {
         index += NativeTool(node->GetData()).GetNativeButtonCount();
 
     qzToolBarTool& native = NativeTool(tool);
-    // What follows moves along the bar, up or to the left, by the room that the tool took.
+    // What follows moves along the bar, up or to the left, by the room that the tool took. In a
+    // column a control takes one item's height with the margins around it, however many fillers
+    // make its width.
     const qzRect item = qz::GetButtonRect(m_hWnd, index);
-    const int count = native.GetNativeButtonCount();
-    const qzPoint shift =
-        IsVertical() ? qzPoint(0, count * item.height) : qzPoint(count * item.width, 0);
+    const int margins = tool->IsControl() ? 2 * m_yMargin : 0;
+    const qzPoint shift = IsVertical() ? qzPoint(0, item.height + margins)
+                                       : qzPoint(native.GetNativeButtonCount() * item.width, 0);
     while (native.GetNativeButtonCount() > 0) {
         if (!SendTo(m_hWnd, TB_DELETEBUTTON, index))
             return false;
