@@ -222,6 +222,12 @@ bool qzNotebook::SetFont(const qzFont& font) {
     return true;
 }
 
+// Styles decide whether the tabs take several rows, and how wide they are.
+void qzNotebook::SetWindowStyleFlag(long style) {
+    qzNotebookBase::SetWindowStyleFlag(style);
+    LayOutPages();
+}
+
 qzRect qzNotebook::GetPageRect() const {
     const qzSize size = GetSize();
     RECT rect = {0, 0, size.width, size.height};

@@ -171,6 +171,9 @@ TEST_F(Notebook, PagesKeepClearOfTheRowsOfTabs) {
     expectPagesInDisplayArea();
     rows->SetFont(qzFont(20, qzSWISS, qzNORMAL, qzBOLD));
     expectPagesInDisplayArea();
+    rows->SetWindowStyleFlag(rows->GetWindowStyleFlag() & ~qzNOTEBOOK_MULTILINE);
+    ASSERT_EQ(rows->GetRowCount(), 1);
+    expectPagesInDisplayArea();
 }
 
 TEST_F(Notebook, ATooSmallNotebookStillCountsItsTabsInItsBestSize) {

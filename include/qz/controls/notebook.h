@@ -126,6 +126,7 @@ public:
     void SetPadding(const qzSize& size) override;
     void SetTabSize(const qzSize& size) override;
     bool SetFont(const qzFont& font) override;
+    void SetWindowStyleFlag(long style) override;
     bool DeleteAllPages() override;
     bool InsertPage(int index, qzWindow* page, const qzString& text, bool select = false,
                     int image = -1) override;
