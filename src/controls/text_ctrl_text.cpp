@@ -181,7 +181,10 @@ long qzTextCtrl::XYToPosition(long column, long line) const {
     // Windows takes -1 for the current line, and in a single line takes any number for 0.
     const int start =
         line >= 0 && line < GetNumberOfLines() ? qz::SendTo<int>(m_hWnd, EM_LINEINDEX, line) : -1;
-    return start == -1 ? -1 : start + column;
+    // A column outside its line would name a place on another line.
+    if (start == -1 || column < 0 || column > GetLengthOfLineContainingPos(start))
+        return -1;
+    return start + column;
 }
 
 bool qzTextCtrl::PositionToXY(long pos, long* column, long* line) const {

@@ -121,6 +121,10 @@ TEST_F(TextCtrl, LinesAndPositionsAgreeOnEveryKindOfControl) {
         EXPECT_EQ(std::pair(column, line), std::pair(5L, 2L));
         for (const long outside : {-1L, text->GetLastPosition() + 1})
             EXPECT_FALSE(text->PositionToXY(outside, &column, &line)) << outside;
+        // The end of a line is a column of it; past that would be on the next line.
+        EXPECT_EQ(text->XYToPosition(3, 0), text->XYToPosition(0, 1) - (version == 2 ? 1 : 2));
+        for (const long outside : {-1L, 4L})
+            EXPECT_EQ(text->XYToPosition(outside, 1), -1) << outside;
         for (const long missing : {-1, 3}) {
             EXPECT_EQ(text->XYToPosition(4, missing), -1);
             EXPECT_EQ(text->GetLineLength(missing), -1);

@@ -65,7 +65,7 @@ public:
     /// Also clears the modified state and puts the insertion point at the start.
     virtual void SetValue(const qzString& value) = 0;
     virtual qzString GetRange(long from, long to) const;
-    /// -1 if there is no such line.
+    /// -1 if there is no such line, or the column lies outside it.
     virtual int GetLineLength(long line) const = 0;
     virtual qzString GetLineText(long line) const = 0;
     virtual int GetNumberOfLines() const = 0;
@@ -100,7 +100,7 @@ public:
     virtual bool SetDefaultStyle(const qzTextAttr& style);
     virtual const qzTextAttr& GetDefaultStyle() const;
 
-    /// -1 if there is no such line.
+    /// -1 if there is no such line, or the column lies outside it.
     virtual long XYToPosition(long column, long line) const = 0;
     virtual bool PositionToXY(long pos, long* column, long* line) const = 0;
     /// Scrolls the line of `pos` to the top.
