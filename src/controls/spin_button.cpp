@@ -26,8 +26,8 @@ DWORD NativeStyleOf(long style) {
            qz::ClipSiblingsStyle(style);
 }
 
-/// Where a press takes the arrows: they stop at the ends of their range, or go round by as many
-/// steps as they passed the end, which a step of more than one makes more than one.
+/// Where a press takes the arrows: they stop at the ends of their range, or go round, coming in
+/// from the other end by as much as the step took them past this one.
 int PositionAfter(const NMUPDOWN& move, int min, int max, bool wraps) {
     const qzInt64 wanted = qzInt64{move.iPos} + move.iDelta;
     const qzInt64 low = std::min(min, max);

@@ -65,7 +65,7 @@ public:
     /// Also clears the modified state and puts the insertion point at the start.
     virtual void SetValue(const qzString& value) = 0;
     virtual qzString GetRange(long from, long to) const;
-    /// -1 if there is no such line, or the column lies outside it.
+    /// -1 if there is no such line.
     virtual int GetLineLength(long line) const = 0;
     virtual qzString GetLineText(long line) const = 0;
     virtual int GetNumberOfLines() const = 0;
