@@ -168,7 +168,10 @@ QZDWORD qzNotebook::MSWGetStyle(long style, QZDWORD* exStyle) const {
 }
 
 bool qzNotebook::SetPageText(int page, const qzString& text) {
-    return IsValidPage(page) && qz::SetTabText(m_hWnd, page, text);
+    if (!IsValidPage(page) || !qz::SetTabText(m_hWnd, page, text))
+        return false;
+    LayOutPages();
+    return true;
 }
 
 qzString qzNotebook::GetPageText(int page) const {
@@ -176,7 +179,10 @@ qzString qzNotebook::GetPageText(int page) const {
 }
 
 bool qzNotebook::SetPageImage(int page, int image) {
-    return IsValidPage(page) && qz::SetTabImage(m_hWnd, page, image);
+    if (!IsValidPage(page) || !qz::SetTabImage(m_hWnd, page, image))
+        return false;
+    LayOutPages();
+    return true;
 }
 
 int qzNotebook::GetPageImage(int page) const {
@@ -186,6 +192,7 @@ int qzNotebook::GetPageImage(int page) const {
 void qzNotebook::SetImageList(qzImageList* list) {
     SendTo(m_hWnd, TCM_SETIMAGELIST, 0, qz::HandleOf(list));
     qzNotebookBase::SetImageList(list);
+    LayOutPages();
 }
 
 int qzNotebook::GetRowCount() const {
@@ -200,10 +207,25 @@ void qzNotebook::SetPageSize(const qzSize& size) {
 
 void qzNotebook::SetPadding(const qzSize& size) {
     SendTo(m_hWnd, TCM_SETPADDING, 0, qz::PackSize(size));
+    LayOutPages();
 }
 
 void qzNotebook::SetTabSize(const qzSize& size) {
     SendTo(m_hWnd, TCM_SETITEMSIZE, 0, qz::PackSize(size));
+    LayOutPages();
+}
+
+bool qzNotebook::SetFont(const qzFont& font) {
+    if (!qzControl::SetFont(font))
+        return false;
+    LayOutPages();
+    return true;
+}
+
+// Styles decide whether the tabs take several rows, and how wide they are.
+void qzNotebook::SetWindowStyleFlag(long style) {
+    qzNotebookBase::SetWindowStyleFlag(style);
+    LayOutPages();
 }
 
 qzRect qzNotebook::GetPageRect() const {
@@ -233,7 +255,7 @@ bool qzNotebook::InsertPage(int index, qzWindow* page, const qzString& text, boo
     const HWND hwnd = page->GetHWND();
     ::SetWindowLongA(hwnd, GWL_STYLE, ::GetWindowLongA(hwnd, GWL_STYLE) & ~WS_VISIBLE);
     page->Hide();
-    page->SetSize(GetPageRect());
+    LayOutPages();
 
     // A notebook with pages always shows one, so a handler may not refuse the first.
     if (m_selection == -1)
@@ -249,6 +271,7 @@ qzWindow* qzNotebook::DoRemovePage(int page) {
         return nullptr;
 
     SendTo(m_hWnd, TCM_DELETEITEM, page);
+    LayOutPages();
     if (m_pages.IsEmpty()) {
         m_selection = -1;
     } else if (m_selection >= page) {
@@ -321,6 +344,11 @@ void qzNotebook::OnSelChange(qzNotebookEvent& event) {
 
 void qzNotebook::OnSize(qzSizeEvent& event) {
     event.Skip();
+    LayOutPages();
+}
+
+// The tabs take more or fewer rows as they come, go and change, and the pages must not cover them.
+void qzNotebook::LayOutPages() {
     const qz::WindowWatch self(this);
     const qzRect rect = GetPageRect();
     for (int page = 0; self && page < GetPageCount(); ++page)

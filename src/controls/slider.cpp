@@ -129,7 +129,8 @@ int qzSlider95::GetValue() const {
 
 void qzSlider95::SetValue(int value) {
     qz::SendTo(m_hWnd, TBM_SETPOS, TRUE, value);
-    ShowNumber(m_valueLabel, value);
+    // The thumb stays in the range.
+    ShowNumber(m_valueLabel, GetValue());
 }
 
 void qzSlider95::SetRange(int minimum, int maximum) {
@@ -139,6 +140,11 @@ void qzSlider95::SetRange(int minimum, int maximum) {
     qz::SendTo(m_hWnd, TBM_SETRANGEMAX, TRUE, maximum);
     ShowNumber(m_minLabel, minimum);
     ShowNumber(m_maxLabel, maximum);
+    // Windows takes the thumb into the new range.
+    ShowNumber(m_valueLabel, GetValue());
+    // The labels are as wide as the numbers they show.
+    if (m_valueLabel)
+        SetSize(GetRect());
 }
 
 void qzSlider95::SetLineSize(int size) {

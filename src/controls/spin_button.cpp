@@ -26,6 +26,20 @@ DWORD NativeStyleOf(long style) {
            qz::ClipSiblingsStyle(style);
 }
 
+/// Where a press takes the arrows: they stop at the ends of their range, or go round, coming in
+/// from the other end by as much as the step took them past this one.
+int PositionAfter(const NMUPDOWN& move, int min, int max, bool wraps) {
+    const qzInt64 wanted = qzInt64{move.iPos} + move.iDelta;
+    const qzInt64 low = std::min(min, max);
+    const qzInt64 high = std::max(min, max);
+    if (wanted >= low && wanted <= high)
+        return static_cast<int>(wanted);
+    if (!wraps)
+        return static_cast<int>(wanted > high ? high : low);
+    const qzInt64 span = high - low + 1;
+    return static_cast<int>(low + ((wanted - low) % span + span) % span);
+}
+
 } // namespace
 
 void qzSpinButtonBase::SetRange(int min, int max) {
@@ -103,7 +117,7 @@ bool qzSpinButton::MSWOnNotify(int id, QZLPARAM lParam, QZLRESULT* result) {
         return qzWindow::MSWOnNotify(id, lParam, result);
 
     qzSpinEvent event(move->iDelta > 0 ? qzEVT_SCROLL_LINEUP : qzEVT_SCROLL_LINEDOWN, GetId());
-    event.SetPosition(static_cast<int>(qzInt64{move->iPos} + move->iDelta));
+    event.SetPosition(PositionAfter(*move, m_min, m_max, HasFlag(qzSPIN_WRAP)));
     const bool processed = SendOwnEvent(event);
     *result = !event.IsAllowed();
     return processed;

@@ -40,6 +40,9 @@ namespace {
 
 constexpr int kBestWidth = 100;
 constexpr int kMinBestLines = 5;
+/// So much is counted for an insertion whose length Windows does not tell that a plain control's
+/// limit goes to the most there is.
+constexpr size_t kUnknownInsertion = 0x10000;
 /// By rich edit version.
 constexpr const char* kClassNames[] = {"EDIT", "RICHEDIT", "RichEdit20A"};
 
@@ -201,7 +204,9 @@ bool qzTextCtrl::MSWCommand(QZUINT code, QZWORD) {
     }
     case EN_CHANGE: SendUpdateEvent(); return true;
     case EN_MAXTEXT:
-        if (!AdjustSpaceLimit())
+        // Windows tells of the limit before it cuts what it is inserting, and does not say how
+        // long that is: a paste would lose all that the room made for a few typed keys left out.
+        if (!AdjustSpaceLimit(kUnknownInsertion))
             SendTextEvent(qzEVT_COMMAND_TEXT_MAXLEN);
         return true;
     default: return false;

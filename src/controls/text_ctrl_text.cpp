@@ -181,10 +181,16 @@ long qzTextCtrl::XYToPosition(long column, long line) const {
     // Windows takes -1 for the current line, and in a single line takes any number for 0.
     const int start =
         line >= 0 && line < GetNumberOfLines() ? qz::SendTo<int>(m_hWnd, EM_LINEINDEX, line) : -1;
-    return start == -1 ? -1 : start + column;
+    // A column outside its line would name a place on another line.
+    if (start == -1 || column < 0 || column > GetLengthOfLineContainingPos(start))
+        return -1;
+    return start + column;
 }
 
 bool qzTextCtrl::PositionToXY(long pos, long* column, long* line) const {
+    // Windows answers for any position, taking one outside the text for the caret's.
+    if (pos < 0 || pos > GetLastPosition())
+        return false;
     const int y = IsRich() ? qz::SendTo<int>(m_hWnd, EM_EXLINEFROMCHAR, 0, pos)
                            : qz::SendTo<int>(m_hWnd, EM_LINEFROMCHAR, pos);
     const int start = y == -1 ? -1 : qz::SendTo<int>(m_hWnd, EM_LINEINDEX, y);

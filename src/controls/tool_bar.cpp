@@ -146,7 +146,13 @@ bool qzToolBar::DoDeleteTool(unsigned position, qzToolBarToolBase* tool) {
         index += NativeTool(node->GetData()).GetNativeButtonCount();
 
     qzToolBarTool& native = NativeTool(tool);
-    const int width = native.GetNativeButtonCount() * qz::GetButtonRect(m_hWnd, index).width;
+    // What follows moves along the bar, up or to the left, by the room that the tool took. In a
+    // column a control takes one item's height with the margins around it, however many fillers
+    // make its width.
+    const qzRect item = qz::GetButtonRect(m_hWnd, index);
+    const int margins = tool->IsControl() ? 2 * m_yMargin : 0;
+    const qzPoint shift = IsVertical() ? qzPoint(0, item.height + margins)
+                                       : qzPoint(native.GetNativeButtonCount() * item.width, 0);
     while (native.GetNativeButtonCount() > 0) {
         if (!SendTo(m_hWnd, TB_DELETEBUTTON, index))
             return false;
@@ -159,7 +165,7 @@ bool qzToolBar::DoDeleteTool(unsigned position, qzToolBarToolBase* tool) {
         m_toolUnderPointer = nullptr;
     while ((node = node->GetNext())) {
         if (qzControl* control = node->GetData()->GetControl())
-            control->Move(control->GetPosition() - qzPoint(width, 0), qzSIZE_ALLOW_MINUS_ONE);
+            control->Move(control->GetPosition() - shift, qzSIZE_ALLOW_MINUS_ONE);
     }
     return true;
 }

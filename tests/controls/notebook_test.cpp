@@ -148,6 +148,34 @@ TEST_F(Notebook, SizesFollowThePages) {
     EXPECT_EQ(NativeRect(book), qzRect(1, 2, 230, 140));
 }
 
+// Rows of tabs come and go as tabs do and change, and no page may cover them.
+TEST_F(Notebook, PagesKeepClearOfTheRowsOfTabs) {
+    auto* rows =
+        new qzNotebook(panel, qzID_ANY, qzPoint(5, 5), qzSize(200, 160), qzNOTEBOOK_MULTILINE);
+    const auto expectPagesInDisplayArea = [&] {
+        RECT area = {0, 0, 200, 160};
+        Send(rows, TCM_ADJUSTRECT, FALSE, &area);
+        for (int i = 0; i < rows->GetPageCount(); ++i)
+            EXPECT_EQ(rows->GetPage(i)->GetRect(),
+                      qzRect(area.left, area.top, area.right - area.left, area.bottom - area.top))
+                << i << " of " << rows->GetPageCount();
+    };
+    for (int i = 0; i < 6; ++i)
+        rows->AddPage(new qzPanel(rows), "A page of the book");
+    ASSERT_GT(rows->GetRowCount(), 2);
+    expectPagesInDisplayArea();
+    rows->DeletePage(5);
+    rows->DeletePage(4);
+    expectPagesInDisplayArea();
+    rows->SetPageText(0, "A");
+    expectPagesInDisplayArea();
+    rows->SetFont(qzFont(20, qzSWISS, qzNORMAL, qzBOLD));
+    expectPagesInDisplayArea();
+    rows->SetWindowStyleFlag(rows->GetWindowStyleFlag() & ~qzNOTEBOOK_MULTILINE);
+    ASSERT_EQ(rows->GetRowCount(), 1);
+    expectPagesInDisplayArea();
+}
+
 TEST_F(Notebook, ATooSmallNotebookStillCountsItsTabsInItsBestSize) {
     AddPages(1);
     const int tabHeight = TabRect(book, 0).height;

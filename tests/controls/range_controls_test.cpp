@@ -5,6 +5,7 @@
 #include <qz/controls/scroll_bar.h>
 #include <qz/controls/slider.h>
 #include <qz/controls/spin_ctrl.h>
+#include <qz/windowing/window_utils.h>
 
 #include <commctrl.h>
 
@@ -99,6 +100,41 @@ TEST_F(RangeControls, ASliderKeepsAWideRangeAndReportsKeys) {
         EXPECT_TRUE(::FindWindowExA(panel->GetHWND(), nullptr, "STATIC", label)) << label;
 }
 
+// Every number shows whole, in the place that the slider had, after the range has changed.
+TEST_F(RangeControls, ASliderMakesRoomForTheNumbersOfANewRange) {
+    auto* slider = new qzSlider(panel, kId, 5, 0, 10, kAt, qzSize(300, -1), qzSL_LABELS);
+    const qzRect place = slider->GetRect();
+    slider->SetRange(-kFar, kFar);
+    slider->SetValue(-kFar);
+    EXPECT_EQ(slider->GetRect(), place);
+    for (HWND label = nullptr;
+         (label = ::FindWindowExA(panel->GetHWND(), label, "STATIC", nullptr));) {
+        const std::string text = qzGetWindowText(label).c_str();
+        const HDC dc = ::GetDC(label);
+        const HGDIOBJ font =
+            ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageA(label, WM_GETFONT, 0, 0)));
+        SIZE needed = {};
+        ::GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &needed);
+        ::SelectObject(dc, font);
+        ::ReleaseDC(label, dc);
+        RECT shown = {};
+        ::GetWindowRect(label, &shown);
+        EXPECT_GE(shown.right - shown.left, needed.cx) << text;
+    }
+}
+
+TEST_F(RangeControls, ASliderShowsTheValueThatItTakes) {
+    auto* slider = new qzSlider(panel, kId, 50, 0, 10, kAt, qzDefaultSize, qzSL_LABELS);
+    const HWND value = ::FindWindowExA(panel->GetHWND(), nullptr, "STATIC", nullptr); // made first
+    EXPECT_EQ(qzGetWindowText(value), "10");
+    slider->SetValue(-7);
+    EXPECT_EQ(qzGetWindowText(value), "0");
+    // A new range that leaves the thumb outside takes it in.
+    slider->SetRange(20, 30);
+    EXPECT_EQ(Send(slider, TBM_GETPOS), 20);
+    EXPECT_EQ(qzGetWindowText(value), "20");
+}
+
 TEST_F(RangeControls, ControlsOfSeveralWindowsMoveHideAndGoAsOne) {
     const qzSize wide(260, 30);
     const qzSize tall(50, 200);
@@ -131,6 +167,32 @@ TEST_F(RangeControls, ASpinButtonAsksBeforeItMoves) {
     const OnEvent<qzSpinEvent> veto(spin, qzEVT_SCROLL_LINEUP, [](auto& event) { event.Veto(); });
     Click(spin, qzPoint(5, 5));
     EXPECT_EQ(spin->GetValue(), 70001);
+}
+
+// At an end of the range the arrows stay, or go round: the event names where they go, also when
+// the program has them move by more than one a step.
+TEST_F(RangeControls, ASpinButtonAtAnEndNamesThePositionItTakes) {
+    struct Case {
+        long style;
+        UINT step;
+        int start;
+        int taken;
+    };
+    for (const Case& c :
+         {Case{qzSPIN_VERTICAL, 1, 5, 5}, Case{qzSPIN_VERTICAL | qzSPIN_WRAP, 1, 5, 0},
+          Case{qzSPIN_VERTICAL, 4, 4, 5}, Case{qzSPIN_VERTICAL | qzSPIN_WRAP, 4, 4, 2}}) {
+        SCOPED_TRACE(testing::Message() << c.style << " by " << c.step);
+        const auto spin = std::make_unique<qzSpinButton>(panel, kId, kAt, qzDefaultSize, c.style);
+        UDACCEL accel = {0, c.step};
+        Send(spin.get(), UDM_SETACCEL, 1, &accel);
+        spin->SetRange(0, 5);
+        spin->SetValue(c.start);
+        Click(spin.get(), qzPoint(5, 5));
+        EXPECT_EQ(spin->GetValue(), c.taken);
+        const Commands events = log.Take();
+        ASSERT_FALSE(events.empty());
+        EXPECT_EQ(events.front(), (Command{qzEVT_SCROLL_LINEUP, kId, c.taken, ""}));
+    }
 }
 
 TEST_F(RangeControls, ASpinControlReportsArrowsTypingAndEnter) {

@@ -117,6 +117,14 @@ TEST_F(TextCtrl, LinesAndPositionsAgreeOnEveryKindOfControl) {
         long line = 0;
         EXPECT_TRUE(text->PositionToXY(text->XYToPosition(2, 1), &column, &line));
         EXPECT_EQ(std::pair(column, line), std::pair(2L, 1L));
+        EXPECT_TRUE(text->PositionToXY(text->GetLastPosition(), &column, &line));
+        EXPECT_EQ(std::pair(column, line), std::pair(5L, 2L));
+        for (const long outside : {-1L, text->GetLastPosition() + 1})
+            EXPECT_FALSE(text->PositionToXY(outside, &column, &line)) << outside;
+        // The end of a line is a column of it; past that would be on the next line.
+        EXPECT_EQ(text->XYToPosition(3, 0), text->XYToPosition(0, 1) - (version == 2 ? 1 : 2));
+        for (const long outside : {-1L, 4L})
+            EXPECT_EQ(text->XYToPosition(outside, 1), -1) << outside;
         for (const long missing : {-1, 3}) {
             EXPECT_EQ(text->XYToPosition(4, missing), -1);
             EXPECT_EQ(text->GetLineLength(missing), -1);
@@ -180,6 +188,25 @@ TEST_F(TextCtrl, TheApplicationsLimitHoldsWhateverItsSize) {
         TypeText("y");
         EXPECT_EQ(log.Types().front(), qzEVT_COMMAND_TEXT_MAXLEN);
         EXPECT_EQ(text->GetValue().length(), limit);
+    }
+}
+
+// Windows tells of the limit before it cuts what is being pasted, without saying how much that is.
+TEST_F(TextCtrl, ALongPasteComesInWhole) {
+    const qzString block('x', 40000);
+    const auto source = Make(qzTEXT_MULTILINE | qzHSCROLL);
+    source->SetValue(block);
+    source->SelectAll();
+    source->Copy();
+    for (const long style : {0L, qzTEXT_MULTILINE | qzHSCROLL}) {
+        SCOPED_TRACE(style);
+        const auto text = Make(style);
+        text->Paste();
+        EXPECT_EQ(text->GetValue().length(), block.length());
+        text->Clear();
+        text->SetFocus();
+        PressKey('V', {VK_CONTROL});
+        EXPECT_EQ(text->GetValue().length(), block.length());
     }
 }
 

@@ -185,6 +185,29 @@ TEST_F(ToolBar, AControlKeepsItsPlace) {
     EXPECT_EQ(clicks.Count(), 1u);
 }
 
+// Where the control goes when a tool before it does is where laying the bar out anew puts it, the
+// tool gone being a button or a control with the margins around it.
+TEST_F(ToolBar, AControlMovesUpTheBarWhenAToolBeforeItGoes) {
+    for (const long style : {qzTOOLBAR_HORIZONTAL, qzTOOLBAR_VERTICAL})
+        for (const int gone : {1, 8}) {
+            SCOPED_TRACE(testing::Message() << style << ", tool " << gone);
+            delete bar;
+            bar = frame->CreateToolBar(style);
+            bar->SetMargins(3, 5);
+            bar->AddControl(new qzButton(bar, 8, "In", qzDefaultPosition, qzSize(30, 20)));
+            Add({1, 2});
+            auto* button = new qzButton(bar, 9, "Go", qzDefaultPosition, qzSize(20, 20));
+            bar->AddControl(button);
+            Realize();
+            const qzRect before = NativeRect(button);
+            ASSERT_TRUE(bar->DeleteTool(gone));
+            const qzRect moved = NativeRect(button);
+            EXPECT_NE(moved, before);
+            Realize();
+            EXPECT_EQ(moved, NativeRect(button));
+        }
+}
+
 TEST_F(FrameBars, TheClientAreaIsWhatTheBarsLeave) {
     const qzSize whole = frame->GetClientSize();
     const auto* child = new qzWindow(frame, qzID_ANY);

@@ -125,6 +125,8 @@ public:
     void SetPageSize(const qzSize& size) override;
     void SetPadding(const qzSize& size) override;
     void SetTabSize(const qzSize& size) override;
+    bool SetFont(const qzFont& font) override;
+    void SetWindowStyleFlag(long style) override;
     bool DeleteAllPages() override;
     bool InsertPage(int index, qzWindow* page, const qzString& text, bool select = false,
                     int image = -1) override;
@@ -150,6 +152,7 @@ private:
     void ShowPage(int page);
     void EnterPage(qzNavigationKeyEvent& event);
     qzRect GetPageRect() const;
+    void LayOutPages();
 
     int m_selection = -1;
 };

@@ -9,7 +9,9 @@ constexpr long qzTEXT_NO_VSCROLL = 0x0002;
 constexpr long qzTEXT_AUTO_SCROLL = 0x0008;
 constexpr long qzTEXT_READ_ONLY = 0x0010;
 constexpr long qzTEXT_MULTILINE = 0x0020;
-/// Tab reaches the control instead of the dialog.
+/// Tab reaches the control's key and character events instead of the dialog. Unless a handler of
+/// those keeps it, the control offers it to its parent as a navigation key, so that in a panel or
+/// dialog it still moves the focus on: a handler that wants a tab in the text writes it.
 constexpr long qzTEXT_PROCESS_TAB = 0x0040;
 /// A rich edit control, of version 1.0 unless qzTEXT_RICH2 is given.
 constexpr long qzTEXT_RICH = 0x0080;
@@ -98,7 +100,7 @@ public:
     virtual bool SetDefaultStyle(const qzTextAttr& style);
     virtual const qzTextAttr& GetDefaultStyle() const;
 
-    /// -1 if there is no such line.
+    /// -1 if there is no such line, or the column lies outside it.
     virtual long XYToPosition(long column, long line) const = 0;
     virtual bool PositionToXY(long pos, long* column, long* line) const = 0;
     /// Scrolls the line of `pos` to the top.
