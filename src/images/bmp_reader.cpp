@@ -209,21 +209,23 @@ bool ReadRows(qzInputStream& stream, const PixelFormat& format, const Pixels& pi
     return true;
 }
 
-// Only run-length encoded rows are read from the bottom whatever the header says.
-void FlipRows(const Pixels& pixels) {
-    for (int top = 0, bottom = pixels.height - 1; top < bottom; ++top, --bottom)
-        std::swap_ranges(pixels.Row(top), pixels.Row(top + 1), pixels.Row(bottom));
-}
-
+/// Runs are read from the bottom row up, whatever the header says. What they skip has the first
+/// colour; rows are given it only as the runs reach them, so that a header that claims a large
+/// picture costs nothing until its data arrives.
 class RunLengthReader {
 public:
-    RunLengthReader(qzInputStream& stream, const PixelFormat& format, const Pixels& pixels)
-        : m_source(stream), m_format(format), m_pixels(pixels), m_y(pixels.height - 1) {}
+    RunLengthReader(qzInputStream& stream, const PixelFormat& format, const Pixels& pixels,
+                    bool isTopDown)
+        : m_source(stream), m_format(format), m_pixels(pixels), m_isTopDown(isTopDown),
+          m_y(pixels.height - 1), m_unfilled(m_y) {}
 
     void Read() {
-        std::fill(m_pixels.begin(), m_pixels.end(), m_format.colours[0]);
         while (m_y >= 0 && ReadCommand()) {
         }
+        // Rows that the data never reaches stay as they are; those after an end-of-bitmap are part
+        // of the picture.
+        if (m_hasEnded)
+            FillDownTo(0);
     }
 
 private:
@@ -233,8 +235,12 @@ private:
     bool ReadCommand() {
         const int count = m_source.Get();
         const int code = m_source.Get();
-        if (code == ByteSource::kEnd || (count == kEscape && code == kEndOfBitmap))
+        if (code == ByteSource::kEnd)
             return false;
+        if (count == kEscape && code == kEndOfBitmap) {
+            m_hasEnded = true;
+            return false;
+        }
         if (count == kEscape && code == kEndOfLine) {
             NextRow();
             return true;
@@ -279,9 +285,22 @@ private:
     // At four bits, the pixels of a run take the high and the low half of a byte in turn.
     void Put(int byte, int indexInRun) {
         const int value = m_format.bits == 8 ? byte : indexInRun % 2 ? byte & 0xF : byte >> 4;
-        if (m_pixels.Contains(m_x, m_y))
-            m_pixels.Row(m_y)[m_x] = m_format.colours[value];
+        if (m_pixels.Contains(m_x, m_y)) {
+            FillDownTo(m_y);
+            Row(m_y)[m_x] = m_format.colours[value];
+        }
         ++m_x;
+    }
+
+    // `y` counts as in a file whose rows run from the bottom.
+    Rgb* Row(int y) const { return m_pixels.Row(m_isTopDown ? m_pixels.height - 1 - y : y); }
+
+    // A new image is black, so that black needs no filling.
+    void FillDownTo(int y) {
+        const Rgb first = m_format.colours[0];
+        for (; m_unfilled >= y; --m_unfilled)
+            if (first.Key() != kBlack.Key())
+                std::fill(Row(m_unfilled), Row(m_unfilled) + m_pixels.width, first);
     }
 
     void NextRow() {
@@ -292,8 +311,11 @@ private:
     ByteSource m_source;
     const PixelFormat& m_format;
     const Pixels& m_pixels;
+    const bool m_isTopDown;
     int m_x = 0;
     int m_y;
+    int m_unfilled; // the next row up that has not had the first colour
+    bool m_hasEnded = false;
 };
 
 // False when the pixels lie beyond the data. Without a position they are taken to follow at once.
@@ -416,7 +438,7 @@ bool ReadDib(qzImage* image, const DibLayout& layout, long pixelOffset, qzInputS
     bool hasMemory = true;
     if (!isBmp || GoToPixels(stream, pixelOffset)) {
         if (isRunLength)
-            RunLengthReader(stream, format, pixels).Read();
+            RunLengthReader(stream, format, pixels, layout.isTopDown).Read();
         else
             hasMemory = ReadRows(stream, format, pixels, layout.isTopDown, alpha);
     }
@@ -429,8 +451,6 @@ bool ReadDib(qzImage* image, const DibLayout& layout, long pixelOffset, qzInputS
         image->Destroy();
         return false;
     }
-    if (layout.isTopDown && isRunLength)
-        FlipRows(pixels);
     if (translucent)
         SetTranslucentPixels(*image, std::move(translucent));
     return true;

@@ -181,6 +181,30 @@ TEST_F(Bmp, WorksOnlyOnTheRowsThatArrive) {
     }
 }
 
+TEST_F(Bmp, RunsTouchOnlyTheRowsTheyReach) {
+    // A few bytes of runs under a header that claims 144 million pixels, with a first colour that
+    // is black or not.
+    constexpr int kSide = 12000;
+    constexpr qzInt64 kMostGrowth = 64 << 20;
+    const std::string blue = Bytes({255, 0, 0, 0});
+    for (const bool isBlue : {false, true})
+        for (const int height : {kSide, -kSide}) {
+            SCOPED_TRACE(testing::Message() << height << (isBlue ? " blue" : " black"));
+            const std::string table = isBlue ? blue + FourColours().substr(4) : FourColours();
+            const qzInt64 before = PeakWorkingSet();
+            const qzImage image =
+                LoadFromBytes(BmpFile(kSide, height, 8, BI_RLE8, table, Bytes({2, 1, 0, 0, 1, 2})));
+            EXPECT_LT(PeakWorkingSet() - before, kMostGrowth);
+            ASSERT_TRUE(image.Ok());
+            // White, white, then red on the row above, where the rest has the first colour.
+            const int bottom = height > 0 ? kSide - 1 : 0, above = height > 0 ? bottom - 1 : 1;
+            EXPECT_EQ(image.GetGreen(1, bottom), 255);
+            EXPECT_EQ(image.GetGreen(0, above), 0);
+            EXPECT_EQ(image.GetRed(0, above), 255);
+            EXPECT_EQ(image.GetBlue(kSide - 1, above), isBlue ? 255 : 0);
+        }
+}
+
 TEST_F(Bmp, DecodesRuns) {
     ExpectOutcomes(qzBITMAP_TYPE_BMP,
                    {{"empty row", Rle8({3, 1, 0, 0, 0, 0, 1, 2, 0, 1}), "RKK/KKK/WWW"},
@@ -190,6 +214,10 @@ TEST_F(Bmp, DecodesRuns) {
                     {"delta off the top", Rle8({1, 1, 0, 2, 0, 200, 3, 2}), "KKK/KKK/WKK"},
                     {"long literal", Rle8({0, 5, 1, 2, 3, 1, 1, 0, 0, 0, 1, 2}), "KKK/RKK/WRG"},
                     {"no end", Rle8({2, 3}), "KKK/KKK/GGK"},
+                    {"skipped pixels of another first colour",
+                     BmpFile(3, 3, 8, BI_RLE8, Longs({0xFF}) + FourColours().substr(4),
+                             Bytes({1, 1, 0, 2, 0, 1, 1, 2, 0, 1})),
+                     "BBB/BRB/WBB"},
                     {"four bits",
                      BmpFile(5, 2, 4, BI_RLE4, FourColours(),
                              Bytes({0, 5, 0x12, 0x31, 0x20, 0, 0, 0, 5, 0x23, 0, 1})),
