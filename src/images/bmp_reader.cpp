@@ -328,6 +328,13 @@ bool GoToPixels(qzInputStream& stream, long offset) {
     return stream.SeekI(offset) != qzBAD_OFFSET;
 }
 
+// Pixels that would begin inside the headers are a damaged offset, not a layout to read: the
+// headers would be shown as a picture.
+bool LiesBeyondHeaders(qzInputStream& stream, long pixelOffset) {
+    const long position = stream.TellI();
+    return position == qzBAD_OFFSET || pixelOffset >= position;
+}
+
 // The position of the pixels in the stream.
 std::optional<long> ReadFileHeader(qzInputStream& stream) {
     const long start = std::max(stream.TellI(), 0L);
@@ -485,6 +492,8 @@ bool qzBMPHandler::LoadDib(qzImage* image, qzInputStream& stream, bool verbose, 
     height = std::abs(height) / (isBmp ? 1 : 2);
     if (const char* fault = FindFault(*header, height))
         return Fail(verbose, fault);
+    if (isBmp && !LiesBeyondHeaders(stream, *pixelOffset))
+        return Fail(verbose, kUnreadable);
 
     int colours = std::min<qzUint32>(header->GetColourCount(), kColourTableSize);
     if (header->size < kDibInfoHeaderSize && isBmp)

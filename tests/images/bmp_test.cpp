@@ -69,6 +69,8 @@ TEST_F(Bmp, ChecksItsHeaders) {
         {{"plain", good, "RG"},
          {"long header", BmpFile(2, 1, 8, BI_RGB, FourColours(), Bytes({2, 3, 0, 0}), 124), "RG"},
          {"gap", Patched(good, 10, Longs({72})).insert(70, "??"), "RG"},
+         {"pixels in the header", Patched(good, 10, Longs({50})), kUnreadable},
+         {"no pixel offset", Patched(good, 10, Longs({0})), kUnreadable},
          {"index beyond the table", Patched(good, 70, Bytes({200})), "KG"},
          {"cut in the pixels", good.substr(0, 71), "RK"},
          {"cut in the header", good.substr(0, 40), kUnreadable},
