@@ -210,7 +210,7 @@ bool ReadRows(qzInputStream& stream, const PixelFormat& format, const Pixels& pi
 }
 
 /// Runs are read from the bottom row up, whatever the header says. What they skip has the first
-/// colour; rows are given it only as the runs reach them, so that a header that claims a large
+/// colour; rows are given it only as the data reaches them, so that a header that claims a large
 /// picture costs nothing until its data arrives.
 class RunLengthReader {
 public:
@@ -267,9 +267,12 @@ private:
     bool ReadDelta() {
         const int right = m_source.Get();
         const int up = m_source.Get();
+        if (up == ByteSource::kEnd)
+            return false;
         m_x += right;
         m_y -= up;
-        return up != ByteSource::kEnd;
+        Reach();
+        return true;
     }
 
     bool ReadLiteralRun(int count) {
@@ -286,7 +289,7 @@ private:
     void Put(int byte, int indexInRun) {
         const int value = m_format.bits == 8 ? byte : indexInRun % 2 ? byte & 0xF : byte >> 4;
         if (m_pixels.Contains(m_x, m_y)) {
-            FillDownTo(m_y);
+            Reach();
             Row(m_y)[m_x] = m_format.colours[value];
         }
         ++m_x;
@@ -306,7 +309,11 @@ private:
     void NextRow() {
         m_x = 0;
         --m_y;
+        Reach();
     }
+
+    // The rows that the data has come to, written or skipped, have the first colour.
+    void Reach() { FillDownTo(std::max(m_y, 0)); }
 
     ByteSource m_source;
     const PixelFormat& m_format;

@@ -15,8 +15,13 @@ using Ico = FormatTest;
 
 constexpr char kUnreadable[] = "Error in reading image DIB .";
 
-std::string Rle8(std::initializer_list<int> data) {
-    return BmpFile(3, 3, 8, BI_RLE8, FourColours(), Bytes(data));
+// Blue, white, red and green: a first colour that a new image does not have already.
+std::string BlueFirst() {
+    return Longs({0xFF}) + FourColours().substr(4);
+}
+
+std::string Rle8(std::initializer_list<int> data, const std::string& table = FourColours()) {
+    return BmpFile(3, 3, 8, BI_RLE8, table, Bytes(data));
 }
 
 std::string BitFields(int bits, std::initializer_list<qzInt64> masks, qzInt64 pixel) {
@@ -188,11 +193,10 @@ TEST_F(Bmp, RunsTouchOnlyTheRowsTheyReach) {
     // is black or not.
     constexpr int kSide = 12000;
     constexpr qzInt64 kMostGrowth = 64 << 20;
-    const std::string blue = Bytes({255, 0, 0, 0});
     for (const bool isBlue : {false, true})
         for (const int height : {kSide, -kSide}) {
             SCOPED_TRACE(testing::Message() << height << (isBlue ? " blue" : " black"));
-            const std::string table = isBlue ? blue + FourColours().substr(4) : FourColours();
+            const std::string table = isBlue ? BlueFirst() : FourColours();
             const qzInt64 before = PeakWorkingSet();
             const qzImage image =
                 LoadFromBytes(BmpFile(kSide, height, 8, BI_RLE8, table, Bytes({2, 1, 0, 0, 1, 2})));
@@ -216,10 +220,9 @@ TEST_F(Bmp, DecodesRuns) {
                     {"delta off the top", Rle8({1, 1, 0, 2, 0, 200, 3, 2}), "KKK/KKK/WKK"},
                     {"long literal", Rle8({0, 5, 1, 2, 3, 1, 1, 0, 0, 0, 1, 2}), "KKK/RKK/WRG"},
                     {"no end", Rle8({2, 3}), "KKK/KKK/GGK"},
-                    {"skipped pixels of another first colour",
-                     BmpFile(3, 3, 8, BI_RLE8, Longs({0xFF}) + FourColours().substr(4),
-                             Bytes({1, 1, 0, 2, 0, 1, 1, 2, 0, 1})),
-                     "BBB/BRB/WBB"},
+                    {"skipped, another first colour",
+                     Rle8({1, 1, 0, 2, 0, 1, 1, 2, 0, 1}, BlueFirst()), "BBB/BRB/WBB"},
+                    {"empty rows, no end", Rle8({1, 1, 0, 0, 0, 0}, BlueFirst()), "BBB/BBB/WBB"},
                     {"four bits",
                      BmpFile(5, 2, 4, BI_RLE4, FourColours(),
                              Bytes({0, 5, 0x12, 0x31, 0x20, 0, 0, 0, 5, 0x23, 0, 1})),
