@@ -325,13 +325,17 @@ private:
     bool m_hasEnded = false;
 };
 
-// False when the pixels lie beyond the data. Without a position they are taken to follow at once.
+// False when the pixels lie behind and the stream cannot go back to them. Pixels beyond the data
+// leave the stream at its end, as a file that ends early. Without a position they are taken to
+// follow at once.
 bool GoToPixels(qzInputStream& stream, long offset) {
     const long position = stream.TellI();
     if (position == qzBAD_OFFSET)
         return true;
-    if (offset >= position)
-        return SkipBytes(stream, offset - position);
+    if (offset >= position) {
+        SkipBytes(stream, offset - position);
+        return true;
+    }
     return stream.SeekI(offset) != qzBAD_OFFSET;
 }
 
@@ -449,13 +453,15 @@ bool ReadDib(qzImage* image, const DibLayout& layout, long pixelOffset, qzInputS
     const Pixels pixels(*image);
     AlphaPlane alpha(pixels, layout.isTopDown);
     const bool isRunLength = layout.compression == kDibRle8 || layout.compression == kDibRle4;
-    bool hasMemory = true;
-    if (!isBmp || GoToPixels(stream, pixelOffset)) {
-        if (isRunLength)
-            RunLengthReader(stream, format, pixels, layout.isTopDown).Read();
-        else
-            hasMemory = ReadRows(stream, format, pixels, layout.isTopDown, alpha);
+    if (isBmp && !GoToPixels(stream, pixelOffset)) {
+        image->Destroy();
+        return false;
     }
+    bool hasMemory = true;
+    if (isRunLength)
+        RunLengthReader(stream, format, pixels, layout.isTopDown).Read();
+    else
+        hasMemory = ReadRows(stream, format, pixels, layout.isTopDown, alpha);
     Block<Rgba> translucent;
     if (!hasMemory || !alpha.Join(translucent)) {
         image->Destroy();

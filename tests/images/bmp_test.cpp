@@ -104,6 +104,27 @@ TEST_F(Bmp, ChecksItsHeaders) {
     EXPECT_FALSE(image.GetPalette().GetRGB(4, &red, &green, &blue));
 }
 
+// Knows its position but cannot go back, as a stream from a peer.
+class ForwardStream : public qzMemoryInputStream {
+public:
+    using qzMemoryInputStream::qzMemoryInputStream;
+
+protected:
+    long OnSysSeek(long, qzSeekMode) override { return qzBAD_OFFSET; }
+};
+
+TEST_F(Bmp, FindsPixelsInsideALongerTableOnlyByGoingBack) {
+    // Eight colours are claimed and four are there; the pixels start after the four.
+    const std::string file =
+        Patched(BmpFile(2, 5, 8, BI_RGB, FourColours(),
+                        Bytes({1, 2, 0, 0, 3, 3, 0, 0}) + std::string(12, '\0')),
+                46, Longs({8}));
+    EXPECT_EQ(Outcome(file), "KK/KK/KK/GG/WR");
+    ForwardStream stream(file.data(), file.size());
+    EXPECT_FALSE(qzImage(stream, qzBITMAP_TYPE_BMP).Ok());
+    EXPECT_EQ(m_log.Text(), kUnreadable);
+}
+
 TEST_F(Bmp, ReadsRowsFromTheTopAndOlderHeaders) {
     ExpectOutcomes(
         qzBITMAP_TYPE_BMP,
