@@ -224,7 +224,7 @@ public:
         }
         // Rows that the data never reaches stay as they are; those after an end-of-bitmap are part
         // of the picture.
-        if (m_hasEnded)
+        if (m_isFinished)
             FillDownTo(0);
     }
 
@@ -238,7 +238,7 @@ private:
         if (code == ByteSource::kEnd)
             return false;
         if (count == kEscape && code == kEndOfBitmap) {
-            m_hasEnded = true;
+            m_isFinished = true;
             return false;
         }
         if (count == kEscape && code == kEndOfLine) {
@@ -321,8 +321,8 @@ private:
     const bool m_isTopDown;
     int m_x = 0;
     int m_y;
-    int m_unfilled; // the next row up that has not had the first colour
-    bool m_hasEnded = false;
+    int m_unfilled;            // the next row up that has not had the first colour
+    bool m_isFinished = false; // by an end-of-bitmap
 };
 
 // False when the pixels lie behind and the stream cannot go back to them. Pixels beyond the data
