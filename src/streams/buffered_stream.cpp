@@ -1,5 +1,7 @@
 #include <qz/streams/stream.h>
 
+#include "streams/offsets.h"
+
 #include <algorithm>
 #include <climits>
 #include <cstring>
@@ -79,8 +81,14 @@ void qzBufferedInputStream::SetInputStreamBuffer(qzStreamBuffer* buffer) {
     ReplaceBuffer(m_buffer, buffer);
 }
 
+// A parent that fails where it stands is refused here, so that the buffered bytes stay.
 long qzBufferedInputStream::OnSysSeek(long offset, qzSeekMode mode) {
-    return m_parent->SeekI(offset, mode);
+    const qzStreamError before = m_parent->GetStreamError();
+    const long position = m_parent->SeekI(offset, mode);
+    if (position == qzBAD_OFFSET || !qz::FailedWhereItStood(before, m_parent->GetStreamError()))
+        return position;
+    m_lastError = qzSTREAM_READ_FAILED;
+    return qzBAD_OFFSET;
 }
 
 long qzBufferedInputStream::OnSysTell() const {

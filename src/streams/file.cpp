@@ -257,6 +257,7 @@ bool qzFFile::Open(const char* name, const char* mode) {
     Close();
     m_stream = stream;
     m_name = name;
+    m_writeLost = false;
     return true;
 }
 
@@ -267,7 +268,8 @@ bool qzFFile::Close() {
     // Not every run time's `fclose` reports a failure to write the last buffer.
     const bool wrote = std::exchange(m_direction, Direction::None) == Direction::Writing;
     const bool flushed = !wrote || std::fflush(m_stream) == 0;
-    if (std::fclose(std::exchange(m_stream, nullptr)) == 0 && flushed)
+    const bool lost = std::exchange(m_writeLost, false);
+    if (std::fclose(std::exchange(m_stream, nullptr)) == 0 && flushed && !lost)
         return true;
     qzLogSysError(qzTranslate("can't close file '%s'"), m_name.c_str());
     return false;
@@ -289,10 +291,21 @@ bool qzFFile::ReadAll(qzString* text) {
     return Eof() && !Error();
 }
 
+// A seek writes what the run time holds back and says nothing when that fails, so the bytes are
+// written first and a failure is kept as a lost write.
+void qzFFile::FlushBeforeSeek() const {
+    if (m_direction == Direction::Writing && std::fflush(m_stream) != 0) {
+        qzLogSysError(qzTranslate("failed to flush the file '%s'"), m_name.c_str());
+        m_writeLost = true;
+    }
+}
+
 // The C run time needs a seek between a read and a write, or it loses data without a word.
 void qzFFile::TurnTo(Direction direction) {
-    if (m_direction != direction && m_direction != Direction::None)
+    if (m_direction != direction && m_direction != Direction::None) {
+        FlushBeforeSeek();
         _fseeki64(m_stream, 0, SEEK_CUR);
+    }
     m_direction = direction;
 }
 
@@ -321,15 +334,21 @@ bool qzFFile::Write(const qzString& text) {
 }
 
 bool qzFFile::Flush() {
-    // Flushing a stream that is being read would throw away what it has read ahead.
-    if (!m_stream || m_direction == Direction::Reading || std::fflush(m_stream) == 0)
+    if (!m_stream)
         return true;
-    qzLogSysError(qzTranslate("failed to flush the file '%s'"), m_name.c_str());
-    return false;
+    // Flushing a stream that is being read would throw away what it has read ahead.
+    if (m_direction != Direction::Reading && std::fflush(m_stream) != 0) {
+        qzLogSysError(qzTranslate("failed to flush the file '%s'"), m_name.c_str());
+        return false;
+    }
+    return !m_writeLost;
 }
 
 bool qzFFile::Seek(long offset, qzSeekMode mode) {
-    return m_stream && SeekStream(m_stream, m_name, offset, mode);
+    if (!m_stream)
+        return false;
+    FlushBeforeSeek();
+    return SeekStream(m_stream, m_name, offset, mode);
 }
 
 long qzFFile::Tell() const {
@@ -343,6 +362,8 @@ long qzFFile::Tell() const {
 
 long qzFFile::Length() const {
     const long position = Tell();
+    if (position != qzBAD_OFFSET)
+        FlushBeforeSeek();
     if (position == qzBAD_OFFSET || !SeekStream(m_stream, m_name, 0, qzSEEK_FROM_END))
         return qzBAD_OFFSET;
     const long length = Tell();

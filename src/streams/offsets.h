@@ -25,4 +25,10 @@ inline long SeekTarget(long offset, qzSeekMode mode, qzInt64 position, qzInt64 s
     return qzBAD_OFFSET;
 }
 
+/// Whether a seek that gave a position failed all the same: a device that cannot move, such as a
+/// member that cannot be opened again, stays where it is and says so with a new read error.
+inline bool FailedWhereItStood(qzStreamError before, qzStreamError after) {
+    return after == qzSTREAM_READ_FAILED && before != qzSTREAM_READ_FAILED;
+}
+
 } // namespace qz

@@ -25,9 +25,15 @@ qzInputStream::~qzInputStream() {
     FreeWBack();
 }
 
+// A stream with a read error refuses Ungetch(), yet may still hand out the bytes pushed back
+// before it; the byte looked at goes back all the same, so that looking never consumes it.
 char qzInputStream::Peek() {
     const char c = GetC();
-    return LastRead() == 1 && Ungetch(c) ? c : 0;
+    if (LastRead() != 1 || Ungetch(c))
+        return LastRead() == 1 ? c : 0;
+    if (char* const room = AllocSpaceWBack(1))
+        *room = c;
+    return 0;
 }
 
 qzInputStream& qzInputStream::Read(void* buffer, unsigned size) {
@@ -127,12 +133,16 @@ bool qzInputStream::PrepareSeek(long& offset, qzSeekMode mode) {
 }
 
 // The device seeks past the pushed-back bytes, which stay until it has moved: a refused seek
-// changes nothing.
+// changes nothing. Nor does one that fails with a read error where the device stands.
 long qzInputStream::FinishSeek(long result, qzStreamError before) {
-    if (result != qzBAD_OFFSET)
-        FreeWBack();
-    else if (m_lastError == qzSTREAM_OK)
-        m_lastError = before;
+    if (result == qzBAD_OFFSET) {
+        if (m_lastError == qzSTREAM_OK)
+            m_lastError = before;
+        return result;
+    }
+    if (qz::FailedWhereItStood(before, m_lastError))
+        return TellI();
+    FreeWBack();
     return result;
 }
 

@@ -243,11 +243,13 @@ long qzStreamBuffer::Tell() const {
 long qzStreamBuffer::Seek(long offset, qzSeekMode mode) {
     if (!m_flushable || !m_stream)
         return SeekInBlock(offset, mode);
+    if (mode < qzSEEK_FROM_START || mode > qzSEEK_FROM_END)
+        return qzBAD_OFFSET;
+    // The reset after the device's seek would drop bytes still to be written, so they go out first.
+    if (!IsRefilled() && GetOffset() > 0 && !FlushBuffer())
+        return qzBAD_OFFSET;
     if (mode == qzSEEK_FROM_START || mode == qzSEEK_FROM_END)
         return SeekDevice(offset, mode);
-    if (mode != qzSEEK_FROM_CURRENT)
-        return qzBAD_OFFSET;
-
     if (!IsRefilled())
         return SeekDevice(qzInt64{offset} + GetOffset(), mode);
     if (SeekInBlock(offset, mode) != qzBAD_OFFSET)
@@ -266,10 +268,13 @@ long qzStreamBuffer::SeekInBlock(long offset, qzSeekMode mode) {
 long qzStreamBuffer::SeekDevice(qzInt64 offset, qzSeekMode mode) {
     if (offset < LONG_MIN || offset > LONG_MAX)
         return qzBAD_OFFSET;
+    const qzStreamError before = m_stream->GetStreamError();
     const long position = m_stream->OnSysSeek(static_cast<long>(offset), mode);
     // A device that did not move still matches the buffered bytes, and could not supply them again.
-    if (position != qzBAD_OFFSET)
-        ResetBuffer();
+    // Resetting would also clear the error by which one that failed where it stands says so.
+    if (position == qzBAD_OFFSET || qz::FailedWhereItStood(before, m_stream->GetStreamError()))
+        return qzBAD_OFFSET;
+    ResetBuffer();
     return position;
 }
 

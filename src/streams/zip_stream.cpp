@@ -41,6 +41,9 @@ unsigned qzZipInputStream::OnSysRead(void* buffer, unsigned size) {
 }
 
 long qzZipInputStream::OnSysSeek(long offset, qzSeekMode mode) {
+    // A member that has failed reads nothing more, so a rewind would only lose the reader's place.
+    if (m_lastError == qzSTREAM_READ_FAILED)
+        return qzBAD_OFFSET;
     if (mode < qzSEEK_FROM_START || mode > qzSEEK_FROM_END)
         return m_position;
     const long target = qz::SeekTarget(offset, mode, m_position, m_size);

@@ -115,7 +115,10 @@ bool qzDateTime::SetToWeekDay(WeekDay weekDay, int n, Month month, int year) {
                                     qzInt64{kDaysPerWeek} * (n + 1);
     if (day < 1 || day > lastDay)
         return false;
-    Set(static_cast<unsigned short>(day), month, year);
+    const qzDateTime found(static_cast<unsigned short>(day), month, year);
+    if (!found.IsValid())
+        return false;
+    *this = found;
     return true;
 }
 

@@ -135,7 +135,16 @@ private:
         fields.tm_year = year - kRuntimeBaseYear;
         fields.tm_wday = m_fields.GetWeekDay();
         fields.tm_yday = m_date.GetDayOfYear(m_zone) - 1;
+        fields.tm_isdst = IsSummerTime();
         return FormatWithRuntime(format, fields);
+    }
+
+    /// Chooses the name that "%Z" gives the zone.
+    bool IsSummerTime() const {
+        if (!m_zone.IsLocal())
+            return false;
+        const std::optional<tm> local = RuntimeFields(m_date, m_zone);
+        return local && local->tm_isdst > 0;
     }
 
     // Only the locale knows where the year stands. Two stand-in years with the same calendar and
@@ -216,8 +225,11 @@ qzString qzDateTime::Format(const char* format, const TimeZone& zone) const {
     if (!format)
         return qzString();
     if (HasOnlyStandardSpecifiers(format)) {
-        if (const std::optional<tm> fields = RuntimeFields(*this, zone))
-            return FormatWithRuntime(format, *fields);
+        // An empty text may also be one that did not fit, which the fields have no limit for.
+        const std::optional<tm> fields = RuntimeFields(*this, zone);
+        const qzString text = fields ? FormatWithRuntime(format, *fields) : qzString();
+        if (!text.IsEmpty())
+            return text;
     }
     return FieldFormatter(*this, zone).Format(format);
 }

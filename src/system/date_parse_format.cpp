@@ -71,9 +71,9 @@ private:
         Field ignored;
         switch (specifier) {
         case 'a':
-        case 'A': return WeekDayFromName(m_input.ReadAlphaToken(), NameForm(specifier)).has_value();
+        case 'A': return ReadWeekDayName(m_input, NameForm(specifier)).has_value();
         case 'b':
-        case 'B': return ReadMonthName(NameForm(specifier));
+        case 'B': return ReadMonth(NameForm(specifier));
         case 'c': return ReadAnyOf({"%a %b %d %H:%M:%S %Y", "%x %X", "%X %x"});
         case 'd': return ReadNumber(m_day, 2, 1, 31);
         case 'H': return ReadNumber(m_hour, 2, 0, 23);
@@ -109,8 +109,8 @@ private:
         return true;
     }
 
-    bool ReadMonthName(int form) {
-        const auto month = MonthFromName(m_input.ReadAlphaToken(), form);
+    bool ReadMonth(int form) {
+        const auto month = ReadMonthName(m_input, form);
         if (month)
             m_month = *month + 1;
         return month.has_value();
@@ -130,11 +130,13 @@ private:
         qzDateTime::GetAmPmStrings(&am, &pm);
 
         // Many locales have neither word, which must not put every time into the afternoon.
-        const qzString word = m_input.ReadAlphaToken();
-        if (word.CmpNoCase(am) == 0)
-            return !word.IsEmpty();
-        m_afternoon = true;
-        return word.CmpNoCase(pm) == 0;
+        const size_t morning = m_input.MatchName(am);
+        const size_t afternoon = m_input.MatchName(pm);
+        if (morning == 0 && afternoon == 0)
+            return false;
+        m_afternoon = m_afternoon || afternoon > morning;
+        m_input.Skip(std::max(morning, afternoon));
+        return true;
     }
 
     bool ReadShortYear() {
@@ -145,12 +147,7 @@ private:
         return true;
     }
 
-    bool ReadYear() {
-        if (!ReadNumber(m_year, 4, 0, UINT32_MAX))
-            return false;
-        m_year = static_cast<qzUint16>(*m_year);
-        return true;
-    }
+    bool ReadYear() { return ReadNumber(m_year, 4, 0, kLastParsedYear); }
 
     bool ReadShortDate() {
         constexpr char kDayFirst[] = "%d/%m/%y";

@@ -61,7 +61,7 @@ public:
             return qzDateTime::Today().SetToWeekDayInSameWeek(*m_weekDay);
 
         const bool complete = m_weekDay ? m_month && m_year : m_month || !m_year;
-        if (!m_day || !complete || m_year > UINT16_MAX)
+        if (!m_day || !complete || m_year > kLastParsedYear)
             return qzDefaultDateTime;
 
         const qzDateTime date(*m_day, m_month.value_or(qzDateTime::InvalidMonth), GetYear());

@@ -6,8 +6,35 @@
 #include <cctype>
 #include <cstring>
 #include <optional>
+#include <string_view>
 
 namespace qz {
+
+/// The parsers refuse later years, which their fields of 16 bits would cut to others.
+constexpr unsigned long kLastParsedYear = 65535;
+
+inline bool BeginsWith(const char* text, std::string_view prefix) {
+    return std::strncmp(text, prefix.data(), prefix.size()) == 0;
+}
+
+/// Whether `text` begins with `prefix`, letters compared without regard to case. The run time of
+/// some double-byte code pages folds every byte above 127 to the same one, so that any two names
+/// of a length would match; the two bytes of such a character are compared exactly.
+inline bool BeginsWithIgnoringCase(const char* text, std::string_view prefix) {
+    for (size_t i = 0; i < prefix.size(); ++i) {
+        const auto wanted = static_cast<unsigned char>(prefix[i]);
+        const auto found = static_cast<unsigned char>(text[i]);
+        if (isleadbyte(wanted) && i + 1 < prefix.size()) {
+            if (found != wanted || text[i + 1] != prefix[i + 1])
+                return false;
+            ++i;
+        } else if (found != wanted && !(std::isalpha(found) && std::isalpha(wanted) &&
+                                        std::tolower(found) == std::tolower(wanted))) {
+            return false;
+        }
+    }
+    return true;
+}
 
 /// Reads a zero-terminated text from left to right, and never past its end.
 class DateScanner {
@@ -24,10 +51,19 @@ public:
         return found;
     }
 
-    bool Accept(const char* word) { return AcceptIf(word, std::strncmp); }
-    bool AcceptIgnoringCase(const char* word) { return AcceptIf(word, _strnicmp); }
+    bool Accept(const char* word) { return AcceptIf(word, BeginsWith); }
+    bool AcceptIgnoringCase(const char* word) { return AcceptIf(word, BeginsWithIgnoringCase); }
 
-    qzString ReadAlphaToken() { return qzString(ReadWhile(std::isalpha, 0)); }
+    /// The length of `name` when the text begins with it, ignoring case, and no letter follows;
+    /// otherwise 0. The names of many locales hold dots, spaces or hyphens ("p.m.", "févr.").
+    size_t MatchName(const qzString& name) const {
+        const size_t length = name.Length();
+        const bool found = length > 0 && BeginsWithIgnoringCase(m_position, name.c_str()) &&
+                           !std::isalpha(static_cast<unsigned char>(m_position[length]));
+        return found ? length : 0;
+    }
+
+    void Skip(size_t length) { m_position += length; }
 
     /// At most `width` digits, or all of them for a width of 0.
     std::optional<unsigned long> ReadNumberToken(size_t width) {
@@ -54,9 +90,10 @@ private:
         return {m_position - length, length};
     }
 
-    bool AcceptIf(const char* word, int (*compare)(const char*, const char*, size_t)) {
+    /// An empty word, such as a translation that a damaged catalogue left empty, is never found.
+    bool AcceptIf(const char* word, bool (*begins)(const char*, std::string_view)) {
         const size_t length = std::strlen(word);
-        if (compare(m_position, word, length) != 0)
+        if (length == 0 || !begins(m_position, word))
             return false;
         m_position += length;
         return true;
@@ -65,13 +102,23 @@ private:
     const char* m_position;
 };
 
-/// The first of `count` values that `getName` calls `text` in a form that `flags` allows.
+/// A name as a word of free text, where a dot ends a word: "febr." is read as "febr".
+inline qzString AsWord(qzString name) {
+    while (name.EndsWith("."))
+        name.RemoveLast();
+    return name;
+}
+
+/// The first of `count` values that `getName` calls the word `text` in a form that `flags` allows.
 template <typename Value>
 std::optional<Value> FindByName(const qzString& text, int flags, int count,
                                 qzString (*getName)(Value, qzDateTime::NameFlags)) {
     for (int value = 0; value < count; ++value) {
         for (const auto form : {qzDateTime::FullName, qzDateTime::AbbreviatedName}) {
-            if ((flags & form) && text.CmpNoCase(getName(Value(value), form)) == 0)
+            if (!(flags & form))
+                continue;
+            const qzString name = AsWord(getName(Value(value), form));
+            if (text.Length() == name.Length() && BeginsWithIgnoringCase(text, name.c_str()))
                 return Value(value);
         }
     }
@@ -84,6 +131,33 @@ inline std::optional<qzDateTime::Month> MonthFromName(const qzString& text, int 
 
 inline std::optional<qzDateTime::WeekDay> WeekDayFromName(const qzString& text, int flags) {
     return FindByName(text, flags, qzDateTime::InvalidWeekDay, qzDateTime::GetWeekDayName);
+}
+
+/// Reads the longest of the names that `getName` gives in the forms that `flags` allow.
+template <typename Value>
+std::optional<Value> ReadName(DateScanner& input, int flags, int count,
+                              qzString (*getName)(Value, qzDateTime::NameFlags)) {
+    std::optional<Value> found;
+    size_t longest = 0;
+    for (int value = 0; value < count; ++value) {
+        for (const auto form : {qzDateTime::FullName, qzDateTime::AbbreviatedName}) {
+            const size_t length = flags & form ? input.MatchName(getName(Value(value), form)) : 0;
+            if (length > longest) {
+                longest = length;
+                found = Value(value);
+            }
+        }
+    }
+    input.Skip(longest);
+    return found;
+}
+
+inline std::optional<qzDateTime::Month> ReadMonthName(DateScanner& input, int flags) {
+    return ReadName(input, flags, qzDateTime::InvalidMonth, qzDateTime::GetMonthName);
+}
+
+inline std::optional<qzDateTime::WeekDay> ReadWeekDayName(DateScanner& input, int flags) {
+    return ReadName(input, flags, qzDateTime::InvalidWeekDay, qzDateTime::GetWeekDayName);
 }
 
 } // namespace qz

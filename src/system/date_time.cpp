@@ -269,8 +269,7 @@ qzDateTime& qzDateTime::SetSecond(unsigned short second) {
 }
 
 qzDateTime& qzDateTime::SetMillisecond(unsigned short millisecond) {
-    m_value += millisecond - FloorRemainder(m_value, TIME_T_FACTOR);
-    return *this;
+    return Add(qzTimeSpan::Milliseconds(millisecond - FloorRemainder(m_value, TIME_T_FACTOR)));
 }
 
 qzInt64 qzDateTime::GetTimeT() const {

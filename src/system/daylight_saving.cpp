@@ -62,6 +62,7 @@ bool FollowsEuropeanRules(Date::Country country) {
     return Date::IsWestEuropeanCountry(country) || country == Date::CountryRussia;
 }
 
+/// Invalid for a year that no date can have.
 Date NthSunday(int n, Date::Month month, int year) {
     Date sunday;
     sunday.SetToWeekDay(Date::Sunday, n, month, year);
@@ -70,7 +71,10 @@ Date NthSunday(int n, Date::Month month, int year) {
 
 /// All of Europe changes its clocks together, at 01:00 GMT.
 Date EuropeanChange(Date::Month month, int year) {
-    Date::Tm change = NthSunday(kLast, month, year).GetTm();
+    const Date sunday = NthSunday(kLast, month, year);
+    if (!sunday.IsValid())
+        return sunday;
+    Date::Tm change = sunday.GetTm();
     change.hour = 1;
     change.minute = 0;
     return DateFromFields(change, 0);
@@ -82,7 +86,8 @@ Date UsChange(const FixedDay (&unusual)[Count], int n, Date::Month month, int ye
         if (fixed.year == year)
             return Date(fixed.day, fixed.month, year);
     }
-    return NthSunday(n, month, year) + qzTimeSpan::Hours(2);
+    const Date sunday = NthSunday(n, month, year);
+    return sunday.IsValid() ? sunday + qzTimeSpan::Hours(2) : sunday;
 }
 
 } // namespace
@@ -151,8 +156,9 @@ qzDateTime& qzDateTime::MakeTimezone(const TimeZone& zone, bool noDST) {
     if (zone.IsLocal())
         return *this;
 
+    // Outside the run time's years the local clock keeps standard time, whatever the tables say.
     qzInt64 difference = qzInt64{GetRuntimeTimeZone()} + zone.GetOffset();
-    if (!noDST && IsDST() == 1)
+    if (!noDST && GetTimeT() != -1 && IsDST() == 1)
         difference -= kSecondsPerHour;
     return Subtract(qzTimeSpan::Seconds(difference));
 }

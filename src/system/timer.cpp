@@ -6,6 +6,7 @@
 #include <qz/win32.h>
 
 #include <map>
+#include <set>
 
 QZ_DYNAMIC_CLASS(qzTimerEvent, qzEvent)
 QZ_ABSTRACT_CLASS(qzTimer, qzObject)
@@ -33,9 +34,22 @@ public:
         return found == m_timers.end() ? nullptr : found->second;
     }
 
+    /// For a timer stopped by another thread than its own, which alone can kill it.
+    void Abandon(Key key) {
+        const qzCriticalSectionLocker locker(m_lock);
+        m_timers.erase(key);
+        m_abandoned.insert(key);
+    }
+
+    bool TakeAbandoned(Key key) {
+        const qzCriticalSectionLocker locker(m_lock);
+        return m_abandoned.erase(key) != 0;
+    }
+
 private:
     qzCriticalSection m_lock;
     std::map<Key, qzTimer*> m_timers;
+    std::set<Key> m_abandoned;
 };
 
 TimerIdList runningTimers;
@@ -46,10 +60,14 @@ void ProcessTimerTick(qzTimer& timer) {
     timer.Notify();
 }
 
-// A tick may still be in the queue when its timer has been stopped.
+// A tick may still be in the queue when its timer has been stopped. One that another thread
+// stopped goes on ticking until its first tick here.
 void CALLBACK TimerCallbackProc(HWND, UINT, UINT_PTR id, DWORD) {
-    if (qzTimer* const timer = runningTimers.Find({::GetCurrentThreadId(), id}))
+    const TimerIdList::Key key(::GetCurrentThreadId(), id);
+    if (qzTimer* const timer = runningTimers.Find(key))
         ProcessTimerTick(*timer);
+    else if (runningTimers.TakeAbandoned(key))
+        ::KillTimer(nullptr, id);
 }
 
 } // namespace
@@ -93,8 +111,12 @@ bool qzTimer::Start(int milliseconds, bool oneShot) {
 void qzTimer::Stop() {
     if (m_nativeId == 0)
         return;
-    if (m_threadId == ::GetCurrentThreadId())
+    const TimerIdList::Key key(m_threadId, m_nativeId);
+    if (m_threadId == ::GetCurrentThreadId()) {
         ::KillTimer(nullptr, m_nativeId);
-    runningTimers.Remove({m_threadId, m_nativeId});
+        runningTimers.Remove(key);
+    } else {
+        runningTimers.Abandon(key);
+    }
     m_nativeId = 0;
 }

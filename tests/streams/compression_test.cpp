@@ -6,6 +6,8 @@
 #include "support/host.h"
 #include "support/zip_writer.h"
 
+#include <optional>
+
 using namespace qz::test;
 
 namespace {
@@ -164,6 +166,63 @@ TEST_F(Compression, AMemberThatCannotBeOpenedAgainStaysWhereItWas) {
     folder.Write("a.zip", std::string(200, 'x'));
     EXPECT_EQ(stream.SeekI(2), 10);
     EXPECT_EQ(stream.GetStreamError(), qzSTREAM_READ_FAILED);
+
+    // Nor does its reader lose the bytes it pushed back or that a buffer holds for it.
+    for (const bool buffered : {false, true}) {
+        SCOPED_TRACE(buffered ? "buffered" : "plain");
+        folder.Write("a.zip", ZipWriter().Add("a", "0123456789").Bytes());
+        qzZipInputStream member("a.zip", "a");
+        std::optional<qzBufferedInputStream> buffer;
+        if (buffered)
+            buffer.emplace(member);
+        qzInputStream& reader = buffer ? static_cast<qzInputStream&>(*buffer) : member;
+        char head[3];
+        reader.Read(head, sizeof head);
+        EXPECT_EQ(reader.Peek(), '3');
+        folder.Write("a.zip", std::string(200, 'x'));
+        EXPECT_EQ(reader.SeekI(2), buffered ? qzBAD_OFFSET : 3);
+        EXPECT_EQ(reader.TellI(), 3);
+        EXPECT_EQ(reader.GetStreamError(), qzSTREAM_READ_FAILED);
+        // A member that has failed stays put, and looking at the next byte leaves it there.
+        EXPECT_EQ(reader.SeekI(1), qzBAD_OFFSET);
+        reader.Peek();
+        reader.Peek();
+        EXPECT_EQ(reader.TellI(), 3);
+        EXPECT_EQ(reader.GetC(), '3');
+    }
+
+    // A buffer that works directly on the member keeps its bytes and the member's error.
+    folder.Write("a.zip", ZipWriter().Add("a", "0123456789").Bytes());
+    qzZipInputStream member("a.zip", "a");
+    qzStreamBuffer buffer(member, qzStreamBuffer::BUF_READ);
+    buffer.SetBufferIO(4);
+    char head[3];
+    EXPECT_EQ(buffer.Read(head, sizeof head), 3u);
+    folder.Write("a.zip", std::string(200, 'x'));
+    EXPECT_EQ(buffer.Seek(1), qzBAD_OFFSET);
+    EXPECT_EQ(member.GetStreamError(), qzSTREAM_READ_FAILED);
+    EXPECT_EQ(buffer.Tell(), 3);
+    EXPECT_EQ(buffer.GetChar(), '3');
+}
+
+TEST_F(Compression, ADamagedMemberRefusesToSeek) {
+    std::string archive = ZipWriter().Add("a", "0123456789", false).Bytes();
+    archive[archive.find("0123456789") + 9] = 'X';
+    folder.Write("a.zip", archive);
+    for (const bool buffered : {false, true}) {
+        SCOPED_TRACE(buffered ? "buffered" : "plain");
+        qzZipInputStream member("a.zip", "a");
+        std::optional<qzBufferedInputStream> buffer;
+        if (buffered)
+            buffer.emplace(member);
+        qzInputStream& reader = buffer ? static_cast<qzInputStream&>(*buffer) : member;
+        EXPECT_EQ(ReadRest(reader).size(), 10u);
+        EXPECT_EQ(member.GetStreamError(), qzSTREAM_READ_FAILED);
+        for (const long target : {5L, 0L, 20L}) {
+            EXPECT_EQ(reader.SeekI(target), qzBAD_OFFSET) << target;
+            EXPECT_EQ(reader.TellI(), 10) << target;
+        }
+    }
 }
 
 TEST_F(Compression, ZipSeeksOutsideTheMember) {

@@ -206,6 +206,14 @@ TEST_F(Files, OnAFullDiskEveryStreamFails) {
     const auto throughBuffer = [&](qzOutputStream&& parent) {
         return WriteAndSync(qzBufferedOutputStream(parent), bytes);
     };
+    // Turning from writing to reading pushes out what the run time holds back.
+    const auto thenRead = [&](auto&& stream) {
+        stream.Write(bytes.data(), bytes.size());
+        stream.GetC();
+        stream.Sync();
+        return stream.IsStreamOk();
+    };
+    folder.Write("existing", std::string(1000, 'y'));
     const std::function<bool()> saves[] = {
         [&] { return WriteAndSync(qzFileOutputStream("out"), bytes); },
         [&] { return WriteAndSync(qzFFileOutputStream("out"), bytes); },
@@ -214,6 +222,22 @@ TEST_F(Files, OnAFullDiskEveryStreamFails) {
         [&] {
             qzFFile file("out", "wb");
             return file.Write(bytes.c_str()) && file.Close();
+        },
+        [&] { return thenRead(qzFileStream("existing")); },
+        [&] { return thenRead(qzFFileStream("existing")); },
+        // Asking for the size or moving pushes them out as well.
+        [&] {
+            qzFFileOutputStream stream("out");
+            stream.Write(bytes.data(), bytes.size());
+            stream.GetSize();
+            stream.Sync();
+            return stream.IsStreamOk();
+        },
+        [&] {
+            qzFFile file("out", "wb");
+            file.Write(bytes.c_str());
+            file.Seek(0);
+            return file.Flush();
         }};
     for (const auto& save : saves) {
         for (const DWORD room : {0, 599, 600}) {

@@ -254,6 +254,29 @@ TEST(StreamBuffer, CopyingIntoAFullBlockLeavesTheRestToBeRead) {
     }
 }
 
+TEST(StreamBuffer, WritesWhatItHoldsBeforeItSeeks) {
+    qzMemoryOutputStream device;
+    qzStreamBuffer buffer(device, qzStreamBuffer::BUF_WRITE);
+    buffer.SetBufferIO(16);
+    buffer.Write("hello", 5);
+    EXPECT_EQ(buffer.Seek(1), 1);
+    buffer.Write("J", 1);
+    EXPECT_EQ(buffer.Seek(3, qzSEEK_FROM_CURRENT), 5);
+    buffer.Write("!", 1);
+    buffer.FlushBuffer();
+    EXPECT_EQ(Contents(device), "hJllo!");
+
+    // A device that does not take them all refuses the seek, and what it did not take stays.
+    LimitedSink sink(2);
+    qzStreamBuffer held(sink, qzStreamBuffer::BUF_WRITE);
+    held.SetBufferIO(16);
+    held.Write("hello", 5);
+    EXPECT_EQ(held.Seek(0), qzBAD_OFFSET);
+    sink.room = 100;
+    EXPECT_TRUE(held.FlushBuffer());
+    EXPECT_EQ(sink.bytes, "hello");
+}
+
 TEST(BufferedInput, ReadsBlocksAndLeavesTheParentWhereTheReaderStopped) {
     const std::string bytes = RandomBytes(3000);
     qzMemoryInputStream parent(bytes.data(), bytes.size());

@@ -1,6 +1,11 @@
+#include <qz/core/locale.h>
 #include <qz/system/date_time.h>
 
+#include "clock_change.h"
 #include "scoped_zone.h"
+#include "support/files.h"
+#include "support/host.h"
+#include "support/import_hook.h"
 
 #include <gtest/gtest.h>
 
@@ -56,6 +61,19 @@ TEST(DateFormat, ExpandsEverySpecifierWithoutTheRunTime) {
     EXPECT_STREQ(Date(1, Date::May, -5).Format("%y"), "-5");
     EXPECT_STREQ(Date(7, Date::May, 2003).Format("%3d%q%"), "  7q%");
     EXPECT_LE(date.Format("%99999999999d%5-5d").Length(), 5000u);
+
+    const std::string longFormat(5000, '.');
+    EXPECT_EQ(Date(7, Date::May, 2003).Format((longFormat + "%d").c_str()).c_str(),
+              longFormat + "07");
+}
+
+TEST(DateFormat, BothWaysNameTheZoneAsItsClockStands) {
+    const ScopedZone zone("EST5EDT");
+    const Date summer(1, Date::July, 2003, 12);
+    const Date winter(1, Date::January, 2003, 12);
+    ASSERT_STRNE(summer.Format("%Z"), winter.Format("%Z"));
+    for (const Date& date : {summer, winter})
+        EXPECT_STREQ(date.Format("%Z %l"), date.Format("%Z") + " 000");
 }
 
 TEST(DateFormat, TheLocalFormChangesOnlyInItsYear) {
@@ -112,6 +130,24 @@ TEST(DateParse, WhatWasFormattedIsReadBackInEveryZone) {
     }
 }
 
+TEST(DateParse, ReadsBackTheNamesOfOtherLocales) {
+    const Date date(7, Date::February, 2003, 19, 30);
+    const char* const format = "%a %d %b %Y %I:%M %p|%A %B";
+    // The Chinese code page is one whose run time compares no double-byte character rightly.
+    for (const char* name :
+         {"German", "Dutch", "Finnish", "Hungarian", "Portuguese", "Spanish", "Chinese"}) {
+        ASSERT_TRUE(std::setlocale(LC_ALL, name)) << name;
+        const qzString text = date.Format(format);
+        Date parsed;
+        EXPECT_STREQ(parsed.ParseFormat(text, format), "") << name << ": " << text.c_str();
+        EXPECT_EQ(parsed, date) << name;
+
+        EXPECT_TRUE(parsed.ParseDate(date.Format("%a %d %b %Y")));
+        EXPECT_EQ(parsed, Date(7, Date::February, 2003)) << name;
+    }
+    std::setlocale(LC_ALL, "C");
+}
+
 TEST(DateParse, ByFormat) {
     const auto parse = [](Date& date, const ParseCase& each) {
         return date.ParseFormat(each.text, each.format);
@@ -128,6 +164,8 @@ TEST(DateParse, ByFormat) {
             {"30%", "2030-01-31 01:02:03|", "%y%%%Z"},
             {"2/2004", "2004-02-29 01:02:03|", "%m/%Y"},
             {"005", "1999-01-05 01:02:03|", "%3d"},
+            {"65535", "65535-01-31 01:02:03|", "%5Y"},
+            {"65536", nullptr, "%5Y"},
             {"2/29/2001", nullptr, "%m/%d/%Y"},
             {"366", nullptr, "%j"},
             {"7", nullptr, "%w"},
@@ -148,6 +186,14 @@ TEST(DateParse, ByFormat) {
     EXPECT_EQ(date.ParseFormat("31", "%d", Date(1, Date::April, 2000)), nullptr);
     date.ParseFormat("05", "%H", Date(1, Date::April, 2000));
     EXPECT_EQ(date, Date(1, Date::April, 2000, 5));
+}
+
+TEST(DateParse, ATimeInTheGapOfTodaysClockChangeIsReadAsWritten) {
+    OnEveryDayOfAYearWithClockChanges([](const Date& noon) {
+        Date date;
+        ASSERT_TRUE(date.ParseFormat("02:30:00", "%X", Date(1, Date::June, 2014)));
+        ASSERT_EQ(date, Date(1, Date::June, 2014, 2, 30)) << noon.Format("%Y-%m-%d").c_str();
+    });
 }
 
 TEST(DateParse, FreeText) {
@@ -187,6 +233,42 @@ TEST(DateParse, TimesOfDay) {
                   {"25", nullptr}},
                  "%H:%M:%S",
                  [](Date& date, const ParseCase& it) { return date.ParseTime(it.text); });
+}
+
+TEST(DateParse, ALocaleWithoutWordsForMorningAndAfternoonHasNoAfternoon) {
+    const ImportHook withoutThem(
+        "qz24core.dll", "strftime", +[](char* text, size_t size, const char* format, const tm* at) {
+            return std::strcmp(format, "%p") == 0 ? 0 : std::strftime(text, size, format, at);
+        });
+    ASSERT_TRUE(withoutThem.IsInstalled());
+    ExpectParses({{"7", "07:02:03|"}, {"12:30", "12:30:03|"}}, "%H:%M:%S",
+                 [](Date& date, const ParseCase& each) { return date.ParseTime(each.text); });
+    Date date = kUntouched;
+    EXPECT_EQ(date.ParseFormat("7", "%I%p"), nullptr);
+}
+
+TEST(DateParse, AWordThatTheCatalogueLeftEmptyMatchesNothing) {
+    const TempFolder folder;
+    folder.Write("in.po", "msgid \"today\"\nmsgstr \"@\"\n\nmsgid \"noon\"\nmsgstr \"@\"\n");
+    const HostResult compiled = RunOnHost("msgfmt -o out in.po", folder.Path());
+    ASSERT_EQ(compiled.status, 0) << compiled.errors;
+    // msgfmt leaves untranslated entries out, so the translations are emptied afterwards.
+    std::string catalogue = folder.Read("out");
+    for (size_t mark; (mark = catalogue.find('@')) != catalogue.npos;)
+        catalogue[mark] = '\0';
+    folder.Write("qzstd.mo", catalogue);
+
+    _putenv_s("LC_PATH", folder.Path().c_str());
+    {
+        qzLocale locale;
+        ASSERT_TRUE(locale.Init("German", "de", "C"));
+        ASSERT_STREQ(qzTranslate("today"), "");
+        Date date = kUntouched;
+        EXPECT_EQ(date.ParseDate("soon"), nullptr);
+        EXPECT_EQ(date.ParseTime("soon"), nullptr);
+        EXPECT_EQ(date, kUntouched);
+    }
+    _putenv_s("LC_PATH", "");
 }
 
 TEST(DateParse, MailHeaders) {

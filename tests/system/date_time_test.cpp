@@ -1,8 +1,8 @@
 #include <qz/system/date_time.h>
 
+#include "clock_change.h"
 #include "scoped_zone.h"
 #include "support/host.h"
-#include "support/import_hook.h"
 
 #include <gtest/gtest.h>
 
@@ -75,8 +75,15 @@ TEST(DateTime, ImpossibleFieldsGiveTheInvalidDate) {
           Date(1, Date::May, 2000, 0, 0, 62), Date(1, Date::May, 2000, 0, 0, 0, 1000),
           Date(1, Date::May, INT_MAX), Date().Set(24, 0), Date().Set(NAN),
           Date::Now() + qzDateSpan::Years(INT_MAX), Date(1, Date::May, 2003).SetToYearDay(366),
-          Date::Now().SetToNextWeekDay(Date::InvalidWeekDay)})
+          Date::Now().SetToNextWeekDay(Date::InvalidWeekDay),
+          Date::FromValue(INT64_MAX).SetMillisecond(999),
+          Date::GetBeginDST(300'000'000, Date::CountryFrance),
+          Date::GetEndDST(300'000'000, Date::CountryUSA)})
         EXPECT_EQ(date.GetValue(), -1);
+
+    Date date(1, Date::May, 2000);
+    EXPECT_FALSE(date.SetToWeekDay(Date::Monday, 1, Date::January, 300'000'000));
+    EXPECT_EQ(date, Date(1, Date::May, 2000));
 }
 
 TEST(DateTime, CalendarFacts) {
@@ -118,24 +125,19 @@ TEST(DateTime, OnlyTheLocalZoneHasDaylightSaving) {
 }
 
 TEST(DateTime, TodayIsRightOnTheDaysOfAClockChange) {
-    const ScopedZone zone("EST5EDT");
-    static __time64_t now;
-    const ImportHook clock(
-        "qz24core.dll", "_time64", +[](__time64_t*) { return now; });
-    ASSERT_TRUE(clock.IsInstalled());
-
-    // Which rule a run time applies to this zone varies, so every day of the year is tried.
-    for (Date noon(1, Date::January, 2014, 12); noon.GetYear() == 2014;
-         noon += qzDateSpan::Days(1)) {
-        now = noon.GetTimeT();
+    OnEveryDayOfAYearWithClockChanges([](const Date& noon) {
         ASSERT_EQ(Text(Date::Today()), Day(noon) + " 00:00:00.000");
         ASSERT_EQ(Text(Date().Set(0, 30)), Day(noon) + " 00:30:00.000");
-    }
+    });
 }
 
 TEST(DateTime, JulianDaysAndDosWords) {
     const ScopedZone zone("EST5EDT");
-    EXPECT_EQ(Date(1, Date::July, 2000, 12).GetJulianDayNumber(), 2451727.0);
+    for (const auto& [year, day] : {std::pair(2000, 2451727.0), std::pair(2100, 2488251.0)}) {
+        const Date noon(1, Date::July, year, 12);
+        EXPECT_EQ(noon.GetJulianDayNumber(), day);
+        EXPECT_EQ(Date(noon).MakeTimezone(Date::ZoneGMT).GetHour(Date::ZoneGMT), 12);
+    }
     EXPECT_EQ(Date(2, Date::January, 1).GetRataDie(), 1.0);
     EXPECT_EQ(Text(Date().Set(2451545.25), Date::ZoneGMT), "2000-01-01 18:00:00.000");
 

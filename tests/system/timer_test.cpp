@@ -1,6 +1,7 @@
 #include <qz/system/timer.h>
 
 #include "scoped_zone.h"
+#include "support/import_hook.h"
 #include "support/pump.h"
 
 #include <gtest/gtest.h>
@@ -32,6 +33,17 @@ public:
 private:
     std::function<void(ActionTimer&)> m_action;
 };
+
+UINT_PTR lastSetTimer;
+
+UINT_PTR WINAPI RecordingSetTimer(HWND window, UINT_PTR id, UINT interval, TIMERPROC tick) {
+    return lastSetTimer = ::SetTimer(window, id, interval, tick);
+}
+
+DWORD WINAPI StopTimer(void* timer) {
+    static_cast<qzTimer*>(timer)->Stop();
+    return 0;
+}
 
 /// Returns when another timer has had time for several ticks.
 void LetTimersTick() {
@@ -81,6 +93,23 @@ TEST(Timer, TicksOnceWhenOneShotStoppedOrDeletedInItsTick) {
     deleting->Start(1);
     LetTimersTick();
     EXPECT_EQ(ticks, 111);
+}
+
+TEST(Timer, StoppedFromAnotherThreadEndsItsSystemTimer) {
+    const ImportHook recorder("qz24core.dll", "SetTimer", RecordingSetTimer);
+    ASSERT_TRUE(recorder.IsInstalled());
+    qzTimer timer;
+    ASSERT_TRUE(timer.Start(5));
+    const UINT_PTR id = lastSetTimer;
+
+    const HANDLE stopper = ::CreateThread(nullptr, 0, StopTimer, &timer, 0, nullptr);
+    ASSERT_TRUE(stopper);
+    ::WaitForSingleObject(stopper, INFINITE);
+    ::CloseHandle(stopper);
+    EXPECT_FALSE(timer.IsRunning());
+
+    LetTimersTick();
+    EXPECT_FALSE(::KillTimer(nullptr, id)) << "the system timer still runs";
 }
 
 TEST(StopWatch, CountsFromItsStartButNotWhilePaused) {

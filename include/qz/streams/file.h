@@ -147,8 +147,11 @@ private:
     enum class Direction { None, Reading, Writing };
 
     void TurnTo(Direction direction);
+    void FlushBeforeSeek() const;
 
     FILE* m_stream = nullptr;
     qzString m_name;
     Direction m_direction = Direction::None;
+    // A flush before a seek failed; Flush() and Close() report it. Length() seeks, though const.
+    mutable bool m_writeLost = false;
 };

@@ -94,7 +94,8 @@ protected:
     /// when the offset is then out of range.
     bool PrepareSeek(long& offset, qzSeekMode mode);
     /// After the device's seek: one that moved drops the pushed-back bytes; a refused one (-1)
-    /// keeps them, and the error the stream had `before`.
+    /// keeps them, and the error the stream had `before`. A device that gives its position with a
+    /// new read error has not moved, and the result is where the reader still stands.
     long FinishSeek(long result, qzStreamError before);
 
     /// A position of the device, less the pushed-back bytes.

@@ -11,7 +11,7 @@ class ZipArchive;
 
 /// Reads one member of a zip file. The read that delivers the last byte also checks the member's
 /// CRC and sets qzSTREAM_READ_FAILED when it is wrong. Seeking backwards decompresses the member
-/// again from its start.
+/// again from its start. Once the member has failed, every seek is refused and changes nothing.
 class QZ_API qzZipInputStream : public qzInputStream {
 public:
     /// The member's name is compared without regard to case or to the kind of slash. The last error

@@ -72,6 +72,8 @@ public:
 
     /// False for an interval of 0 or less.
     bool Start(int milliseconds = qzTIMER_SAME_INTERVAL, bool oneShot = false) override;
+    /// Only the starting thread can end the system timer: stopped from another, the timer sends
+    /// no more ticks, and its system timer ends at its next tick on the starting thread.
     void Stop() override;
     bool IsRunning() const override { return m_nativeId != 0; }
 
