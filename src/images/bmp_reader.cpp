@@ -340,10 +340,10 @@ bool GoToPixels(qzInputStream& stream, long offset) {
 }
 
 // Pixels that would begin inside the headers are a damaged offset, not a layout to read: the
-// headers would be shown as a picture.
-bool LiesBeyondHeaders(qzInputStream& stream, long pixelOffset) {
-    const long position = stream.TellI();
-    return position == qzBAD_OFFSET || pixelOffset >= position;
+// headers would be shown as a picture. The end of the information header is counted from its start,
+// since the masks of a long one go back into the stream.
+bool LiesBeyondHeaders(long headerStart, const DibHeader& header, long pixelOffset) {
+    return headerStart == qzBAD_OFFSET || pixelOffset >= qzInt64{headerStart} + header.size;
 }
 
 // The position of the pixels in the stream.
@@ -496,6 +496,7 @@ bool qzBMPHandler::LoadDib(qzImage* image, qzInputStream& stream, bool verbose, 
     constexpr char kUnreadable[] = "Error in reading image DIB .";
     image->Destroy();
     const std::optional<long> pixelOffset = isBmp ? ReadFileHeader(stream) : 0;
+    const long headerStart = stream.TellI();
     std::optional<DibHeader> header = pixelOffset ? ReadInfoHeader(stream) : std::nullopt;
     if (!header)
         return Fail(verbose, kUnreadable);
@@ -505,7 +506,7 @@ bool qzBMPHandler::LoadDib(qzImage* image, qzInputStream& stream, bool verbose, 
     height = std::abs(height) / (isBmp ? 1 : 2);
     if (const char* fault = FindFault(*header, height))
         return Fail(verbose, fault);
-    if (isBmp && !LiesBeyondHeaders(stream, *pixelOffset))
+    if (isBmp && !LiesBeyondHeaders(headerStart, *header, *pixelOffset))
         return Fail(verbose, kUnreadable);
 
     int colours = std::min<qzUint32>(header->GetColourCount(), kColourTableSize);

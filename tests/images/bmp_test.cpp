@@ -69,6 +69,10 @@ int CountImages(const std::string& bytes, long type) {
 
 TEST_F(Bmp, ChecksItsHeaders) {
     const std::string good = BmpFile(2, 1, 8, BI_RGB, FourColours(), Bytes({2, 3, 0, 0}));
+    // Its masks are the last 16 bytes of its header.
+    const std::string masksInHeader =
+        Patched(BmpFile(2, 1, 16, BI_BITFIELDS, "", Words({0x7C00, 0x3E0}), 56), 54,
+                Longs({0x7C00, 0x3E0, 0x1F, 0}));
     ExpectOutcomes(
         qzBITMAP_TYPE_BMP,
         {{"plain", good, "RG"},
@@ -76,6 +80,8 @@ TEST_F(Bmp, ChecksItsHeaders) {
          {"gap", Patched(good, 10, Longs({72})).insert(70, "??"), "RG"},
          {"pixels in the header", Patched(good, 10, Longs({50})), kUnreadable},
          {"no pixel offset", Patched(good, 10, Longs({0})), kUnreadable},
+         {"masks in the header", masksInHeader, "#F80000#00F800"},
+         {"pixels in the masks", Patched(masksInHeader, 10, Longs({58})), kUnreadable},
          {"index beyond the table", Patched(good, 70, Bytes({200})), "KG"},
          {"cut in the pixels", good.substr(0, 71), "RK"},
          {"cut in the header", good.substr(0, 40), kUnreadable},
