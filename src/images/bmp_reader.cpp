@@ -1,3 +1,5 @@
+#include <qz/core/log.h>
+#include <qz/core/translate.h>
 #include <qz/images/bmp_handler.h>
 
 #include "core/checked_size.h"
@@ -188,13 +190,15 @@ private:
     size_t m_capacity = 0;
 };
 
-// Stops where the data does; the rest stays black. False when memory runs out.
+// Stops where the data does; the rest stays black. `reached` counts the rows, in the order of the
+// file, that the data has come to. False when memory runs out.
 bool ReadRows(qzInputStream& stream, const PixelFormat& format, const Pixels& pixels,
-              bool isTopDown, AlphaPlane& alpha) {
+              bool isTopDown, AlphaPlane& alpha, int& reached) {
     std::vector<qzUint8> row(GetDibRowSize(pixels.width, format.bits));
     std::vector<qzUint8> rowAlpha(format.alpha.IsPresent() ? pixels.width : 0);
     for (int i = 0; i < pixels.height; ++i) {
         const int y = isTopDown ? i : pixels.height - 1 - i;
+        reached = i + 1;
         const unsigned received = ReadSome(stream, row.data(), row.size());
         if (received < row.size()) {
             const int count = static_cast<int>(qzInt64{received} * 8 / format.bits);
@@ -219,13 +223,15 @@ public:
         : m_source(stream), m_format(format), m_pixels(pixels), m_isTopDown(isTopDown),
           m_y(pixels.height - 1), m_unfilled(m_y) {}
 
-    void Read() {
+    /// The number of rows, from the bottom, that the data has come to.
+    int Read() {
         while (m_y >= 0 && ReadCommand()) {
         }
         // Rows that the data never reaches stay as they are; those after an end-of-bitmap are part
         // of the picture.
         if (m_isFinished)
             FillDownTo(0);
+        return m_pixels.height - 1 - m_unfilled;
     }
 
 private:
@@ -424,8 +430,10 @@ int CountColoursInGap(qzInputStream& stream, int colours, long pixelOffset, unsi
     return static_cast<int>(std::min<qzInt64>(colours, (pixelOffset - position) / entrySize));
 }
 
+// `rowsReached`, when given, is set to the number of rows, in the order of the file, that the data
+// has come to; the others are black.
 bool ReadDib(qzImage* image, const DibLayout& layout, long pixelOffset, qzInputStream& stream,
-             bool verbose, bool isBmp, bool hasColourTable) {
+             bool verbose, bool isBmp, bool hasColourTable, int* rowsReached = nullptr) {
     image->Destroy();
     const int bits = layout.bits;
     if (!IsReadableDepth(bits) || !CompressionSuitsDepth(layout.compression, bits))
@@ -458,10 +466,11 @@ bool ReadDib(qzImage* image, const DibLayout& layout, long pixelOffset, qzInputS
         return false;
     }
     bool hasMemory = true;
+    int reached = 0;
     if (isRunLength)
-        RunLengthReader(stream, format, pixels, layout.isTopDown).Read();
+        reached = RunLengthReader(stream, format, pixels, layout.isTopDown).Read();
     else
-        hasMemory = ReadRows(stream, format, pixels, layout.isTopDown, alpha);
+        hasMemory = ReadRows(stream, format, pixels, layout.isTopDown, alpha, reached);
     Block<Rgba> translucent;
     if (!hasMemory || !alpha.Join(translucent)) {
         image->Destroy();
@@ -473,7 +482,28 @@ bool ReadDib(qzImage* image, const DibLayout& layout, long pixelOffset, qzInputS
     }
     if (translucent)
         SetTranslucentPixels(*image, std::move(translucent));
+    if (rowsReached)
+        *rowsReached = reached;
     return true;
+}
+
+// The mask of an icon follows its picture, so that a picture whose data ends early has no mask data
+// and nothing to hide; the colour that stands for the mask is then found among the rows that
+// arrived and the black of the rest, and a header that claims a large picture costs no work beyond
+// its data.
+void MaskIcon(qzImage& picture, const qzImage& mask, int rowsReached, bool isTopDown) {
+    const Pixels pixels(picture);
+    if (rowsReached >= pixels.height) {
+        picture.SetMaskFromImage(mask, kWhite.red, kWhite.green, kWhite.blue);
+        return;
+    }
+    const int first = isTopDown ? 0 : pixels.height - rowsReached;
+    const std::optional<Rgb> unused =
+        FindUnusedColour(pixels.Row(first), pixels.Row(first + rowsReached), kBlack);
+    if (unused)
+        SetMaskColour(picture, *unused);
+    else
+        qzLogError("%s", qzTranslate(kNoColourForTheMask));
 }
 
 } // namespace
@@ -516,7 +546,8 @@ bool qzBMPHandler::LoadDib(qzImage* image, qzInputStream& stream, bool verbose, 
         header->width, static_cast<int>(height), isTopDown,           header->bits,
         colours,       header->colourSize,       header->compression, header->alphaMask};
     qzImage picture;
-    if (!ReadDib(&picture, layout, *pixelOffset, stream, verbose, isBmp, true))
+    int rowsReached = 0;
+    if (!ReadDib(&picture, layout, *pixelOffset, stream, verbose, isBmp, true, &rowsReached))
         return Fail(verbose, kUnreadable);
 
     if (!isBmp) {
@@ -527,7 +558,7 @@ bool qzBMPHandler::LoadDib(qzImage* image, qzInputStream& stream, bool verbose, 
             return Fail(verbose, "ICO: Error in reading mask DIB.");
         // Alpha, where there is any, says more than the mask.
         if (!GetTranslucentPixels(picture))
-            picture.SetMaskFromImage(mask, kWhite.red, kWhite.green, kWhite.blue);
+            MaskIcon(picture, mask, rowsReached, isTopDown);
     }
     *image = picture;
     return true;

@@ -6,6 +6,9 @@
 
 #include <psapi.h>
 
+#include <algorithm>
+#include <limits>
+
 using namespace qz::test;
 
 namespace {
@@ -58,6 +61,20 @@ qzInt64 PeakWorkingSet() {
     counters.cb = sizeof counters;
     ::GetProcessMemoryInfo(::GetCurrentProcess(), &counters, sizeof counters);
     return counters.PeakWorkingSetSize;
+}
+
+// The best of three times, in counter ticks, that loading `bytes` takes.
+qzInt64 TimeToLoad(const std::string& bytes) {
+    qzInt64 best = std::numeric_limits<qzInt64>::max();
+    for (int i = 0; i < 3; ++i) {
+        LARGE_INTEGER start, end;
+        ::QueryPerformanceCounter(&start);
+        const bool isLoaded = LoadFromBytes(bytes).Ok();
+        ::QueryPerformanceCounter(&end);
+        EXPECT_TRUE(isLoaded);
+        best = std::min(best, qzInt64{end.QuadPart - start.QuadPart});
+    }
+    return best;
 }
 
 int CountImages(const std::string& bytes, long type) {
@@ -281,6 +298,37 @@ TEST_F(Bmp, WritesTheChosenFormat) {
     const unsigned char reds[] = {0, 250}, others[] = {0, 0};
     image.SetPalette(qzPalette(2, reds, others, others));
     EXPECT_EQ(Outcome(SaveInFormat(image, qzBMP_FORMAT_OWN_PALETTE)), "#FA0000#FA0000K");
+}
+
+TEST_F(Ico, WorksOnlyOnThePictureThatArrives) {
+    // Three pixels under headers that claim 64 million and 6400. The second colour of the table is
+    // the first that could stand for the mask.
+    const std::string table = Longs({0, 0x010000, 0xFF0000, 0xFF00});
+    const auto cutIcon = [&](int side, bool isTopDown) {
+        const int height = isTopDown ? -2 * side : 2 * side;
+        const std::string dib = Dib(side, height, 8, BI_RGB, table, Bytes({1, 2, 3}));
+        return Words({0, 1, 1}) + Bytes({side % 256, side % 256, 0, 0}) + Words({1, 8}) +
+               Longs({qzInt64(dib.size()), 22}) + dib;
+    };
+    constexpr int kLarge = 8000, kSmall = 80;
+    for (const bool isTopDown : {false, true}) {
+        SCOPED_TRACE(isTopDown ? "from the top" : "from the bottom");
+        for (const int side : {kLarge, kSmall}) {
+            const qzImage image = LoadFromBytes(cutIcon(side, isTopDown));
+            ASSERT_TRUE(image.Ok());
+            const int firstRow = isTopDown ? 0 : side - 1;
+            EXPECT_EQ(image.GetRed(0, firstRow), 1);
+            EXPECT_EQ(image.GetRed(2, firstRow), 0);
+            EXPECT_EQ(image.GetGreen(2, firstRow), 255);
+            // Black and the second colour are used.
+            ASSERT_TRUE(image.HasMask());
+            EXPECT_EQ(image.GetMaskRed(), 2);
+            EXPECT_EQ(image.GetMaskGreen() + image.GetMaskBlue(), 0);
+        }
+        // Going through the claimed pixels takes hundreds of times as long.
+        EXPECT_LT(TimeToLoad(cutIcon(kLarge, isTopDown)),
+                  50 * TimeToLoad(cutIcon(kSmall, isTopDown)));
+    }
 }
 
 TEST_F(Ico, ChoosesAmongItsPictures) {
