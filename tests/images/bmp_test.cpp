@@ -445,3 +445,25 @@ TEST_F(Ico, WalksAnAnimatedCursor) {
         EXPECT_EQ(Outcome(looping, qzBITMAP_TYPE_ANI), "");
     }
 }
+
+TEST_F(Ico, PassesLongChunksWithoutReadingThem) {
+    // A sound is no animated cursor, and a cursor may hold a long chunk before its header.
+    constexpr qzInt64 kLong = 4 << 20;
+    const std::string sound =
+        "RIFF" + Longs({4 + 8 + kLong}) + "WAVEdata" + Longs({kLong}) + std::string(kLong, '\0');
+    const std::string cursor =
+        AniFile({IconFile({{Picture("R.")}}, 2)}, 5)
+            .insert(12, "junk" + Longs({kLong - 1}) + std::string(kLong, '\0'));
+    constexpr unsigned kMostRead = 64 << 10;
+
+    CountingStream probed(sound.data(), sound.size());
+    EXPECT_FALSE(qzImage(probed, qzBITMAP_TYPE_ANY).Ok());
+    EXPECT_LT(probed.GetBytesRead(), kMostRead);
+
+    CountingStream counted(cursor.data(), cursor.size());
+    EXPECT_EQ(qzImage::FindHandler(qzBITMAP_TYPE_ANI)->GetImageCount(counted), 5);
+    CountingStream loaded(cursor.data(), cursor.size());
+    EXPECT_EQ(Letters(qzImage(loaded, qzBITMAP_TYPE_ANY)), "R.");
+    for (const CountingStream* stream : {&counted, &loaded})
+        EXPECT_LT(stream->GetBytesRead(), kMostRead);
+}
