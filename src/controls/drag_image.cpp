@@ -41,7 +41,14 @@ qzPoint ClientOffsetOf(HWND hwnd) {
 
 } // namespace
 
+qzDragImage::qzDragImage() = default;
+
 qzDragImage::~qzDragImage() {
+    // Otherwise the picture would stay on the screen, the pointer hidden and the mouse captured.
+    if (m_window) {
+        Hide();
+        EndDrag();
+    }
     SetImageList(nullptr);
     if (m_cursorImageList)
         ImageList_Destroy(m_cursorImageList);
@@ -100,7 +107,7 @@ bool qzDragImage::BeginDrag(const qzPoint& hotSpot, qzWindow* window, bool fullS
 
     if (m_cursor.Ok())
         ReplacePointer(hotSpot);
-    m_window = window;
+    m_window = std::make_unique<qz::WindowWatch>(window);
     ::SetCapture(window->GetHWND());
     return true;
 }
@@ -127,27 +134,33 @@ bool qzDragImage::EndDrag() {
     ::ReleaseCapture();
     if (std::exchange(m_pointerHidden, false))
         ::ShowCursor(TRUE);
-    m_window = nullptr;
+    m_window.reset();
     return true;
 }
 
 bool qzDragImage::Move(const qzPoint& point) {
     m_position = point;
-    if (m_window)
-        m_position = m_fullScreen ? m_window->ClientToScreen(point)
-                                  : point + ClientOffsetOf(m_window->GetHWND());
+    if (const qzWindow* window = qz::GetDragWindow(m_window))
+        m_position = m_fullScreen ? window->ClientToScreen(point)
+                                  : point + ClientOffsetOf(window->GetHWND());
     return ImageList_DragMove(m_position.x, m_position.y);
 }
 
 /// Null stands for the whole screen.
 QZHWND qzDragImage::GetLockedWindow() const {
-    return m_window && !m_fullScreen ? m_window->GetHWND() : nullptr;
+    const qzWindow* window = qz::GetDragWindow(m_window);
+    return window && !m_fullScreen ? window->GetHWND() : nullptr;
 }
 
+bool qzDragImage::HasLostWindow() const {
+    return m_window && !m_fullScreen && !*m_window;
+}
+
+// Null in place of a window that has gone would draw the picture on the screen.
 bool qzDragImage::Show() {
-    return ImageList_DragEnter(GetLockedWindow(), m_position.x, m_position.y);
+    return !HasLostWindow() && ImageList_DragEnter(GetLockedWindow(), m_position.x, m_position.y);
 }
 
 bool qzDragImage::Hide() {
-    return ImageList_DragLeave(GetLockedWindow());
+    return !HasLostWindow() && ImageList_DragLeave(GetLockedWindow());
 }

@@ -35,7 +35,12 @@ qzRect Enclosing(const qzRect& first, const qzRect& second) {
 
 qzGenericDragImage::qzGenericDragImage() = default;
 
-qzGenericDragImage::~qzGenericDragImage() = default;
+qzGenericDragImage::~qzGenericDragImage() {
+    if (m_window) {
+        Hide();
+        EndDrag();
+    }
+}
 
 bool qzGenericDragImage::Create(const qzCursor& cursor) {
     m_cursor = cursor;
@@ -72,7 +77,7 @@ bool qzGenericDragImage::BeginDrag(const qzPoint& hotSpot, qzWindow* window, boo
         return false;
 
     m_hotSpot = hotSpot;
-    m_window = window;
+    m_window = std::make_unique<qz::WindowWatch>(window);
     m_fullScreen = fullScreen;
     m_isShown = false;
     window->CaptureMouse();
@@ -100,11 +105,13 @@ bool qzGenericDragImage::BeginDrag(const qzPoint& hotSpot, qzWindow* window,
 }
 
 bool qzGenericDragImage::EndDrag() {
-    if (m_window && m_window->HasCapture())
-        m_window->ReleaseMouse();
-    if (m_window && m_cursor.Ok())
-        m_window->SetCursor(m_oldCursor);
-    m_window = nullptr;
+    if (qzWindow* window = qz::GetDragWindow(m_window)) {
+        if (window->HasCapture())
+            window->ReleaseMouse();
+        if (m_cursor.Ok())
+            window->SetCursor(m_oldCursor);
+    }
+    m_window.reset();
 
     if (m_targetDC)
         m_targetDC->DestroyClippingRegion();
@@ -114,7 +121,8 @@ bool qzGenericDragImage::EndDrag() {
 }
 
 bool qzGenericDragImage::Move(const qzPoint& point) {
-    const qzPoint position = m_fullScreen && m_window ? m_window->ClientToScreen(point) : point;
+    const qzWindow* window = qz::GetDragWindow(m_window);
+    const qzPoint position = m_fullScreen && window ? window->ClientToScreen(point) : point;
     if (m_isShown)
         RedrawImage(m_position - m_hotSpot, position - m_hotSpot, true, true);
     m_position = position;

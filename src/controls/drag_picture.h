@@ -4,7 +4,9 @@
 #include <qz/core/geometry.h>
 #include <qz/graphics/bitmap.h>
 
-class qzWindow;
+#include "windowing/window_watch.h"
+
+#include <memory>
 
 namespace qz {
 
@@ -13,5 +15,10 @@ qzBitmap DrawDragText(const qzString& text, double widthFactor);
 
 /// The screen rectangle of a window that bounds a drag.
 qzRect GetDragBounds(const qzWindow& window);
+
+/// The window of a drag, or null when no drag runs or its window has gone.
+inline qzWindow* GetDragWindow(const std::unique_ptr<WindowWatch>& drag) {
+    return drag ? drag->Get() : nullptr;
+}
 
 } // namespace qz

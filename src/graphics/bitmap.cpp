@@ -195,10 +195,12 @@ bool qzBitmap::CopyFromIconOrCursor(const qzGDIImage& source) {
         if (!BlitBitmap(parts.colours, parts.mask, {{0, size.height}, size}))
             return false;
     }
+    auto mask = std::make_unique<qzMask>(qzInvertMask(parts.mask, size.width, size.height));
+    MaskByAlpha(parts.colours, mask->GetMaskBitmap(), size);
     SetSize(size);
     SetDepth(qzDisplayDepth());
     SetHBITMAP(parts.colours.Release());
-    SetMask(new qzMask(qzInvertMask(parts.mask, size.width, size.height)));
+    SetMask(mask.release());
     return true;
 }
 

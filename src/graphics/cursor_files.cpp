@@ -98,6 +98,21 @@ HCURSOR qzCursorFromIconImage(ByteReader image, const qzPoint& hotSpot, HINSTANC
                           TurnMaskOver(mask.data(), width, height).data(), xorPlane.data());
 }
 
+// Windows copies nothing from beyond a bitmap's edge, so a bitmap smaller than a cursor would
+// leave the rest of it opaque black; it is made transparent instead.
+void HideOutside(std::vector<qzUint8>& andPlane, std::vector<qzUint8>& xorPlane,
+                 const qzSize& size) {
+    const size_t rowSize = GetMonoRowSize(kCursorSize);
+    for (int y = 0; y < kCursorSize; ++y) {
+        const int covered = y < size.height ? std::min(size.width, kCursorSize) : 0;
+        for (int x = covered; x < kCursorSize; ++x) {
+            const qzUint8 bit = 0x80 >> x % 8;
+            andPlane[rowSize * y + x / 8] |= bit;
+            xorPlane[rowSize * y + x / 8] &= ~bit;
+        }
+    }
+}
+
 } // namespace
 
 HCURSOR qzCursorFromIconFile(const qzString& name, HINSTANCE instance, const qzPoint& hotSpot,
@@ -111,10 +126,12 @@ HCURSOR qzCursorFromBitmapHandle(HINSTANCE instance, HBITMAP bitmap, const qzPoi
     const auto findColour = [bitmap](COLORREF colour) {
         return GetDeviceBits(CopyToMono(bitmap, {0, 0, kCursorSize, kCursorSize}, SRCCOPY, colour));
     };
-    const std::vector<qzUint8> andPlane = findColour(RGB(191, 191, 191));
-    const std::vector<qzUint8> xorPlane = findColour(RGB(0, 0, 0));
+    std::vector<qzUint8> andPlane = findColour(RGB(191, 191, 191));
+    std::vector<qzUint8> xorPlane = findColour(RGB(0, 0, 0));
     if (andPlane.empty() || xorPlane.empty())
         return nullptr;
+    const BITMAP described = DescribeBitmap(bitmap);
+    HideOutside(andPlane, xorPlane, {described.bmWidth, described.bmHeight});
     return ::CreateCursor(instance, std::min(hotSpot.x, kCursorSize),
                           std::min(hotSpot.y, kCursorSize), kCursorSize, kCursorSize,
                           andPlane.data(), xorPlane.data());

@@ -61,7 +61,18 @@ qzDC::~qzDC() {
         ::ReleaseDC(m_canvas ? ::WindowFromDC(m_hDC) : nullptr, m_hDC);
 }
 
+qzDCTemp::qzDCTemp(QZHDC dc) {
+    SetHDC(dc);
+    m_savedState = dc ? ::SaveDC(dc) : 0;
+}
+
 qzDCTemp::~qzDCTemp() {
+    // The owner goes on drawing with this context, and the tools of ours that it would still hold
+    // are about to be deleted. A paint handler, for one, is given the very context that the erase
+    // handler drew with, and must not inherit its scale or clipping.
+    SelectOldObjects(m_hDC);
+    if (m_savedState)
+        ::RestoreDC(m_hDC, m_savedState);
     SetHDC(nullptr);
 }
 

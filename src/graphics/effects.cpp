@@ -4,6 +4,7 @@
 #include <qz/graphics/memory_dc.h>
 #include <qz/win32.h>
 
+#include "graphics/native_bitmap.h"
 #include "graphics/windowing_bridge.h"
 
 namespace {
@@ -59,17 +60,27 @@ bool qzEffects::TileBitmap(const qzRect& rect, qzDC& dc, const qzBitmap& bitmap)
     const bool selectsPalette = needsPalette && palette.Ok();
     // Selecting a palette into a context replaces its own, which has to come back afterwards.
     const qzPalette previous = dc.GetPalette();
+    // Windows selects a bitmap into one context at a time: one that a context is drawing into is
+    // borrowed from it meanwhile.
+    const qz::LentBitmap lent(bitmap);
     qzMemoryDC source;
     if (selectsPalette) {
         dc.SetPalette(palette);
         source.SetPalette(palette);
     }
-    source.SelectObject(bitmap);
+    // The source must know what it holds, since a printer reads the bitmap itself rather than the
+    // context; the holder gets it back as its own afterwards.
+    qzBitmap shared = bitmap;
+    qzDC* const holder = shared.GetSelectedInto();
+    shared.SetSelectedInto(nullptr);
+    source.SelectObject(shared);
 
     for (int x = rect.x; x < rect.x + rect.width; x += tile.width)
         for (int y = rect.y; y < rect.y + rect.height; y += tile.height)
             dc.Blit(x, y, tile.width, tile.height, &source, 0, 0);
 
+    source.SelectObject(qzNullBitmap);
+    shared.SetSelectedInto(holder);
     if (selectsPalette)
         dc.SetPalette(previous);
     return true;

@@ -96,6 +96,10 @@ qzFontEncoding qz::ParseCharsetName(const qzString& charset) {
     for (const Spelling& spelling : kSpellings)
         if (name == spelling.name)
             return spelling.encoding;
+    // Descriptions of fonts name their encodings so, and must read back.
+    for (const qz::NamedEncoding& row : qz::kNamedEncodings)
+        if (upper.IsSameAs(row.name, false))
+            return row.encoding;
     if (Skip(name, "ISO-8859-") || Skip(name, "ISO8859-") || Skip(name, "8859-"))
         return FromIsoPart(LeadingNumber(name));
     if (Skip(name, "WINDOWS") || Skip(name, "CP")) {

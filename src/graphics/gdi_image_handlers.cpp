@@ -17,7 +17,12 @@ namespace {
 
 constexpr int kAnySize = -1;
 
+// That index asks Windows how many icons the file holds, and the answer comes back as a handle.
+constexpr int kIconCountIndex = -1;
+
 HICON ExtractIconOfSize(const qzString& file, int index, const qzSize& size) {
+    if (index == kIconCountIndex)
+        return nullptr;
     HICON icon = nullptr;
     if (size == GetSystemIconSize())
         ::ExtractIconExA(file.c_str(), index, &icon, nullptr, 1);

@@ -28,8 +28,10 @@ UINT GetColourFlag(int depth) {
 
 // White where the image is transparent, as the native list wants it.
 UniqueBitmap CreateNativeMask(const qzBitmap& bitmap, const qzBitmap& mask) {
-    if (mask.Ok())
+    if (mask.Ok()) {
+        const LentBitmap lent(mask);
         return UniqueBitmap(qzInvertMask(mask.GetHBITMAP()));
+    }
     if (const qzMask* own = bitmap.GetMask())
         return UniqueBitmap(qzInvertMask(own->GetMaskBitmap()));
     const qzMask lightGrey(bitmap, qzColour::FromRGB(GetStandardFaceColour()));

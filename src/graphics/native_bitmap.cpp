@@ -3,10 +3,13 @@
 #include <qz/graphics/bitmap.h>
 #include <qz/graphics/dc.h>
 
+#include "core/checked_size.h"
 #include "images/dib_format.h"
+#include "images/pixels.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 namespace qz {
 
@@ -42,8 +45,39 @@ UniqueBitmap CreateMonoBitmap(int width, int height, const void* bits) {
     return UniqueBitmap(::CreateBitmap(width, height, 1, 1, bits));
 }
 
+namespace {
+
+constexpr COLORREF kColourBits = 0xFFFFFF;
+
+bool IsMono(HBITMAP bitmap) {
+    return DescribeBitmap(bitmap).bmBitsPixel == 1;
+}
+
+// Between two monochrome bitmaps Windows copies the bits as they are and ignores the background
+// colour. This makes the bitmap that a colour source would have given: white where the `area` of
+// `source` has the colour `background`, black elsewhere.
+UniqueBitmap MatchMonoColour(HBITMAP source, const qzRect& area, COLORREF background) {
+    UniqueBitmap matched = CreateMonoBitmap(area.width, area.height);
+    const UniqueDC from(::CreateCompatibleDC(nullptr));
+    const UniqueDC to(::CreateCompatibleDC(nullptr));
+    const ScopedSelect selectedSource(from, source);
+    const ScopedSelect selectedTarget(to, matched);
+    const bool isBlack = (background & kColourBits) == RGB(0, 0, 0);
+    const bool isMatched =
+        selectedSource && selectedTarget &&
+        (isBlack ? ::BitBlt(to, 0, 0, area.width, area.height, from, area.x, area.y, NOTSRCCOPY)
+                 : ::PatBlt(to, 0, 0, area.width, area.height, BLACKNESS));
+    return isMatched ? std::move(matched) : UniqueBitmap();
+}
+
+} // namespace
+
 bool BlitBitmap(HBITMAP target, HBITMAP source, const qzRect& area, DWORD operation,
                 COLORREF background) {
+    if ((background & kColourBits) != RGB(255, 255, 255) && IsMono(source) && IsMono(target)) {
+        const UniqueBitmap matched = MatchMonoColour(source, area, background);
+        return matched && BlitBitmap(target, matched, {{}, area.GetSize()}, operation);
+    }
     const UniqueDC from(::CreateCompatibleDC(nullptr));
     const UniqueDC to(::CreateCompatibleDC(nullptr));
     const ScopedSelect selectedSource(from, source);
@@ -102,6 +136,33 @@ IconBitmaps::IconBitmaps(HICON icon) {
         mask.Reset(info.hbmMask);
         colours.Reset(info.hbmColor);
     }
+}
+
+void MaskByAlpha(HBITMAP colours, HBITMAP mask, const qzSize& size) {
+    constexpr int kAlphaBits = 32;
+    BITMAPINFO info = {MakeDibHeader(size.width, -size.height, kAlphaBits), {}};
+    const Block<qzUint32> pixels = TryAllocate<qzUint32>(qzInt64(size.width) * size.height);
+    if (!pixels ||
+        !::GetDIBits(ScreenDC(), colours, 0, size.height, pixels.get(), &info, DIB_RGB_COLORS))
+        return;
+    const auto alphaOf = [&pixels, &size](int x, int y) {
+        return pixels[size_t(size.width) * y + x] >> 24;
+    };
+    if (std::none_of(pixels.get(), pixels.get() + size_t(size.width) * size.height,
+                     [](qzUint32 pixel) { return pixel >> 24 != 0; }))
+        return;
+
+    const size_t rowSize = GetMonoRowSize(size.width);
+    const Block<> visible = TryAllocate(qzInt64(rowSize) * size.height);
+    if (!visible)
+        return;
+    for (int y = 0; y < size.height; ++y) {
+        for (int x = 0; x < size.width; ++x) {
+            if (alphaOf(x, y) >= kLeastVisibleAlpha)
+                visible[rowSize * y + x / 8] |= 0x80 >> x % 8;
+        }
+    }
+    BlitBitmap(mask, CreateMonoBitmap(size.width, size.height, visible.get()), {{}, size});
 }
 
 qzSize GetSystemIconSize() {

@@ -26,7 +26,8 @@ bool HasAlpha(HBITMAP bitmap);
 UniqueBitmap CreateMonoBitmap(int width, int height, const void* bits = nullptr);
 
 /// Combines the `area` of `source` into the top left corner of `target`. Where colours become
-/// monochrome, `background` becomes white. False when either bitmap is selected into a context.
+/// monochrome, `background` becomes white, and so it does from a monochrome `source` too. False
+/// when either bitmap is selected into a context.
 bool BlitBitmap(HBITMAP target, HBITMAP source, const qzRect& area, DWORD operation = SRCCOPY,
                 COLORREF background = RGB(255, 255, 255));
 
@@ -75,6 +76,11 @@ struct IconBitmaps {
     UniqueBitmap mask;
     UniqueBitmap colours;
 };
+
+/// Where the colours of an icon have alpha that is not all 0, makes `mask` (white where opaque) say
+/// what the alpha shows: Windows then draws the icon by its alpha alone, and its AND mask is often
+/// empty or says something else.
+void MaskByAlpha(HBITMAP colours, HBITMAP mask, const qzSize& size);
 
 qzSize GetSystemIconSize();
 

@@ -160,6 +160,9 @@ void qzNativeFontInfo::SetStyle(qzFontStyle style) {
 }
 
 qzFontWeight qzNativeFontInfo::GetWeight() const {
+    // Windows draws a font that leaves the weight open at the normal one.
+    if (lf.lfWeight == FW_DONTCARE)
+        return qzNORMAL;
     if (lf.lfWeight <= FW_LIGHT)
         return qzLIGHT;
     return lf.lfWeight < FW_SEMIBOLD ? qzNORMAL : qzBOLD;

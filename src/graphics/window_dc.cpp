@@ -84,6 +84,12 @@ qzPaintDC::qzPaintDC(qzWindow* window) {
     if (qzPaintDCInfo* open = FindInCache()) {
         ++open->users;
         m_hDC = open->paint.hdc;
+        // The context that opened the cycle goes on drawing after this one, with its own mapping
+        // and clipping; this one starts from none.
+        m_savedState = ::SaveDC(m_hDC);
+        ::SelectClipRgn(m_hDC, nullptr);
+        SetMapMode(m_mappingMode);
+        SetRop(m_hDC);
     } else {
         qzPaintDCInfo cycle = {window->GetHWND(), {}, 1};
         m_hDC = ::BeginPaint(cycle.window, &cycle.paint);
@@ -102,6 +108,8 @@ qzPaintDC::~qzPaintDC() {
     if (cycle == g_paintCycles.end())
         return;
     SelectOldObjects(m_hDC);
+    if (m_savedState)
+        ::RestoreDC(m_hDC, m_savedState);
     m_hDC = nullptr;
     if (--cycle->users > 0)
         return;

@@ -48,6 +48,8 @@ struct GIFImage {
     FrameControl control;
     ColourTable palette = {};
     Block<> pixels;
+    /// How many pixels, in the order of the file, the raster data reached.
+    size_t reached = 0;
 };
 
 class qzGIFDecoder::Parser {
@@ -156,8 +158,10 @@ private:
         const bool isKept = !m_wanted || *m_wanted == m_frameCount;
         if (!count || (isKept && !(frame->pixels = TryAllocate(*count))))
             return qzGIF_NO_MEMORY;
-        if (!ReadGifRaster(m_source, frame->pixels.get(), *count))
+        const std::optional<size_t> reached = ReadGifRaster(m_source, frame->pixels.get(), *count);
+        if (!reached)
             return qzGIF_BAD_FORMAT;
+        frame->reached = *reached;
         ++m_frameCount;
         return isKept ? Keep(std::move(frame)) : qzGIF_OK;
     }
@@ -167,7 +171,11 @@ private:
             Block<> ordered = TryAllocate(qzInt64{frame->width} * frame->height);
             if (!ordered)
                 return qzGIF_NO_MEMORY;
-            DeinterlaceGif(frame->pixels.get(), ordered.get(), frame->width, frame->height);
+            const qzUint8* from = frame->pixels.get();
+            VisitGifRows(frame->width, frame->height, true, frame->reached,
+                         [&](size_t fileOffset, size_t pictureOffset, size_t length) {
+                             std::copy_n(from + fileOffset, length, ordered.get() + pictureOffset);
+                         });
             frame->pixels = std::move(ordered);
         }
         m_decoder.m_frames.push_back(std::move(frame));
@@ -228,7 +236,8 @@ bool qzGIFDecoder::ConvertToImage(qzImage* image) const {
     if (!image->Create(GetWidth(), GetHeight()))
         return false;
 
-    ColourTable& palette = m_frames[m_frameNumber - 1]->palette;
+    GIFImage& frame = *m_frames[m_frameNumber - 1];
+    ColourTable& palette = frame.palette;
     if (const int transparent = GetTransparentColour(); transparent != -1) {
         std::replace(palette.begin(), palette.end(), kMagenta, kMagentaLessBlue);
         palette[transparent] = kMagenta;
@@ -236,9 +245,14 @@ bool qzGIFDecoder::ConvertToImage(qzImage* image) const {
     }
     AttachPalette(*image, palette);
 
-    const qzUint8* index = GetData();
-    for (Rgb& pixel : Pixels(*image))
-        pixel = palette[*index++];
+    // The pixels that the data did not reach stay black, and their memory untouched.
+    const qzUint8* indices = frame.pixels.get();
+    Rgb* pixels = Pixels(*image).begin();
+    VisitGifRows(frame.width, frame.height, frame.isInterlaced, frame.reached,
+                 [&](size_t, size_t offset, size_t length) {
+                     for (size_t i = offset; i < offset + length; ++i)
+                         pixels[i] = palette[indices[i]];
+                 });
     return true;
 }
 

@@ -62,7 +62,7 @@ void Repeat(qzUint8* indices, const Span& from, size_t to, size_t room) {
         indices[to + i] = indices[from.start + i];
 }
 
-bool Expand(CodeReader& codes, int codeSize, qzUint8* indices, size_t count) {
+std::optional<size_t> Expand(CodeReader& codes, int codeSize, qzUint8* indices, size_t count) {
     const int clearCode = 1 << codeSize;
     const int endCode = clearCode + 1;
     std::vector<Span> table(kCodeCount);
@@ -70,7 +70,8 @@ bool Expand(CodeReader& codes, int codeSize, qzUint8* indices, size_t count) {
     int width = codeSize + 1;
     Span previous; // empty directly after a clear
 
-    for (size_t position = 0; position < count; position += previous.length) {
+    size_t position = 0;
+    for (; position < count; position += previous.length) {
         int code = codes.Read(width);
         if (code == CodeReader::kNoCode || code == endCode)
             break;
@@ -89,7 +90,7 @@ bool Expand(CodeReader& codes, int codeSize, qzUint8* indices, size_t count) {
             // Directly after a clear no string can be repeated. Otherwise a code beyond the table
             // stands for the newest one, which repeats the string before it and its first byte.
             if (previous.length == 0)
-                return false;
+                return std::nullopt;
             code = freeCode - 1;
         }
 
@@ -100,7 +101,7 @@ bool Expand(CodeReader& codes, int codeSize, qzUint8* indices, size_t count) {
             Repeat(indices, table[code], position, count - position);
         previous = {position, isLiteral ? 1 : std::min(table[code].length, count - position)};
     }
-    return true;
+    return position;
 }
 
 } // namespace
@@ -111,27 +112,33 @@ void SkipSubBlocks(ByteSource& source) {
         source.Read(dropped, size);
 }
 
-bool ReadGifRaster(ByteSource& source, qzUint8* indices, size_t count) {
+std::optional<size_t> ReadGifRaster(ByteSource& source, qzUint8* indices, size_t count) {
     const int codeSize = source.Get();
     if (codeSize == ByteSource::kEnd)
-        return true;
+        return 0;
+    if (codeSize >= kMaxCodeWidth)
+        return std::nullopt;
     CodeReader codes(source);
-    if (codeSize >= kMaxCodeWidth || !Expand(codes, codeSize, indices, count))
-        return false;
-    codes.SkipRest();
-    return true;
+    const std::optional<size_t> reached = Expand(codes, codeSize, indices, count);
+    if (reached)
+        codes.SkipRest();
+    return reached;
 }
 
-void DeinterlaceGif(const qzUint8* from, qzUint8* to, size_t width, size_t height) {
+size_t InterlacedRow(size_t fileRow, size_t height) {
     constexpr struct {
         size_t firstRow;
         size_t step;
     } kPasses[] = {{0, 8}, {4, 8}, {2, 4}, {1, 2}};
 
     for (const auto& pass : kPasses) {
-        for (size_t y = pass.firstRow; y < height; y += pass.step, from += width)
-            std::copy_n(from, width, to + y * width);
+        const size_t rows =
+            pass.firstRow < height ? (height - pass.firstRow - 1) / pass.step + 1 : 0;
+        if (fileRow < rows)
+            return pass.firstRow + fileRow * pass.step;
+        fileRow -= rows;
     }
+    return height;
 }
 
 } // namespace qz

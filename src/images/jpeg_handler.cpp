@@ -7,6 +7,7 @@
 #include "images/codec_support.h"
 #include "images/pixels.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 
@@ -22,6 +23,8 @@ struct JPEGErrorManager : jpeg_error_mgr {
     explicit JPEGErrorManager(bool verbose) {
         jpeg_std_error(this);
         error_exit = Exit;
+        m_emitMessage = emit_message;
+        emit_message = Emit;
         if (!verbose)
             output_message = [](j_common_ptr) {};
     }
@@ -31,7 +34,19 @@ struct JPEGErrorManager : jpeg_error_mgr {
         std::longjmp(static_cast<JPEGErrorManager*>(codec->err)->jumpBuffer, 1);
     }
 
+    static void Emit(j_common_ptr codec, int level) {
+        auto& self = *static_cast<JPEGErrorManager*>(codec->err);
+        self.hasHitMarker |= level < 0 && self.msg_code == JWRN_HIT_MARKER;
+        self.m_emitMessage(codec, level);
+    }
+
     std::jmp_buf jumpBuffer;
+    /// The compressed data of a scan, or of an interval between restart markers, ended before its
+    /// pixels did.
+    bool hasHitMarker = false;
+
+private:
+    void (*m_emitMessage)(j_common_ptr, int);
 };
 
 class JPEGSourceManager : public jpeg_source_mgr {
@@ -51,11 +66,15 @@ public:
             m_stream.Ungetch(next_input_byte, bytes_in_buffer);
     }
 
+    /// The bytes of the stream that the library has taken so far.
+    qzInt64 GetBytesUsed() const { return m_bytesRead - qzInt64(bytes_in_buffer); }
+
 private:
     static boolean Fill(j_decompress_ptr codec) {
         auto& self = *static_cast<JPEGSourceManager*>(codec->src);
         self.next_input_byte = self.m_buffer;
         self.bytes_in_buffer = ReadSome(self.m_stream, self.m_buffer, sizeof self.m_buffer);
+        self.m_bytesRead += self.bytes_in_buffer;
         self.m_hasEnded = self.bytes_in_buffer == 0;
         if (self.m_hasEnded) {
             if (HasReadFailed(self.m_stream))
@@ -82,6 +101,7 @@ private:
 
     qzInputStream& m_stream;
     JOCTET m_buffer[2048];
+    qzInt64 m_bytesRead = 0;
     bool m_hasEnded = false;
 };
 
@@ -126,15 +146,25 @@ public:
         jpeg_create_decompress(&m_codec);
         m_codec.src = &m_source;
         jpeg_read_header(&m_codec, TRUE);
-        // First, since starting already allocates for, and reads all of, a progressive file.
+        // Arithmetic decoding goes on past the end of the data with zeros, as the standard has it,
+        // so nothing would tell a picture that the file holds from one that it only claims.
+        if (m_codec.arith_code)
+            return false;
+        // First, since starting already allocates for the whole of a progressive file.
         if (!image.Create(m_codec.image_width, m_codec.image_height))
             return false;
         m_codec.out_color_space = JCS_RGB;
+        // A file of several scans is read into memory first, but only as far as its data goes.
+        m_codec.buffered_image = jpeg_has_multiple_scans(&m_codec);
         jpeg_start_decompress(&m_codec);
-        ReadRows(Pixels(image));
-        jpeg_finish_decompress(&m_codec);
+        if (m_codec.buffered_image)
+            ReadScans(Pixels(image));
+        else
+            ReadRows(Pixels(image));
         return true;
     }
+
+    bool IsArithmeticCoded() const { return m_codec.arith_code; }
 
     /// The name of the file's colour space when the library has no way from it to RGB.
     const char* GetUnconvertibleSpace() const {
@@ -147,12 +177,80 @@ public:
     }
 
 private:
+    /// Once the data of a scan runs out, the library makes up the rest of it from nothing, which
+    /// would cost the time and memory of the whole picture that a header of a few bytes claims.
+    /// Where the file has restart intervals, a damaged one ends at the next restart marker, or at a
+    /// stray one that the library passes over to find it; once a marker has been passed, none is
+    /// left waiting and the data goes on. Any other marker ends the scan's data for good.
+    bool HasRunOut() const {
+        const int marker = m_codec.unread_marker;
+        const bool isRestart = marker >= JPEG_RST0 && marker < JPEG_RST0 + kRestarts;
+        const bool canResume = marker == 0 || (m_codec.restart_interval != 0 &&
+                                               (isRestart || marker < kFirstFrameMarker));
+        return m_errors.hasHitMarker && !canResume;
+    }
+
+    /// Whether `rows` of the picture are more than the data taken so far can cover. Real data
+    /// spends at least a bit on every block, but each restart marker, of two bytes, may stand for
+    /// an interval of up to 65535 blocks' worth of pixels that the library makes up.
+    bool OutgrowsData(JDIMENSION rows) const {
+        const qzInt64 pixelBytes = qzInt64{rows} * m_codec.output_width * qzInt64(sizeof(Rgb));
+        return pixelBytes > kLeastCoveredBytes + kMostBytesPerDataByte * m_source.GetBytesUsed();
+    }
+
+    /// The rows that one row of blocks, in the component with the most of them, makes.
+    JDIMENSION GetBlockRowHeight() const { return m_codec.max_v_samp_factor * DCTSIZE; }
+
+    // The rows that the missing data would make stay black.
     void ReadRows(const Pixels& pixels) {
-        while (m_codec.output_scanline < m_codec.output_height) {
+        JDIMENSION end = m_codec.output_height;
+        while (m_codec.output_scanline < end) {
             JSAMPROW row = pixels.RowBytes(m_codec.output_scanline);
-            jpeg_read_scanlines(&m_codec, &row, 1);
+            if (jpeg_read_scanlines(&m_codec, &row, 1) != 1)
+                break;
+            // The library decodes up to two rows of blocks ahead of the rows it gives out.
+            if ((HasRunOut() || OutgrowsData(m_codec.output_scanline)) &&
+                end == m_codec.output_height)
+                end =
+                    std::min(end, m_codec.output_scanline + kBlockRowsAhead * GetBlockRowHeight());
+        }
+        if (m_codec.output_scanline == m_codec.output_height)
+            jpeg_finish_decompress(&m_codec);
+    }
+
+    // Shows the last scan whose data is whole, or what arrived of the first.
+    void ReadScans(const Pixels& pixels) {
+        for (;;) {
+            const int status = jpeg_consume_input(&m_codec);
+            if (status == JPEG_REACHED_EOI || status == JPEG_SUSPENDED)
+                break;
+            if (status == JPEG_REACHED_SOS)
+                m_errors.hasHitMarker = false;
+            if (HasRunOut() || OutgrowsData(m_codec.input_iMCU_row * GetBlockRowHeight()))
+                break;
+        }
+        const bool isScanWhole = m_codec.input_iMCU_row >= m_codec.total_iMCU_rows;
+        const int scan = std::max(1, m_codec.input_scan_number - !isScanWhole);
+        // The rows that the first scan reached; the row of blocks below them is made up, as it is
+        // needed to smooth them.
+        JDIMENSION end = m_codec.output_height;
+        if (scan == m_codec.input_scan_number && !isScanWhole)
+            end = std::min(end, m_codec.input_iMCU_row * GetBlockRowHeight());
+        jpeg_start_output(&m_codec, scan);
+        while (m_codec.output_scanline < end) {
+            JSAMPROW row = pixels.RowBytes(m_codec.output_scanline);
+            if (jpeg_read_scanlines(&m_codec, &row, 1) != 1)
+                break;
         }
     }
+
+    static constexpr int kRestarts = 8;
+    // A grey block of one bit makes 64 pixels; what real data covers stays well within this.
+    static constexpr qzInt64 kMostBytesPerDataByte = 4096;
+    static constexpr qzInt64 kLeastCoveredBytes = 1 << 20;
+    // The markers below the first frame marker are none that a file may hold between segments.
+    static constexpr int kFirstFrameMarker = 0xC0;
+    static constexpr JDIMENSION kBlockRowsAhead = 3;
 
     JPEGErrorManager m_errors;
     JPEGSourceManager m_source;
@@ -210,6 +308,8 @@ bool qzJPEGHandler::LoadFile(qzImage* image, qzInputStream& stream, bool verbose
     if (reader.Read(*image))
         return true;
     image->Destroy();
+    if (reader.IsArithmeticCoded())
+        return Fail(verbose, "JPEG: Couldn't load - arithmetic coding is not supported.");
     if (const char* space = reader.GetUnconvertibleSpace())
         return Fail(verbose, "JPEG: Couldn't load - the %s colour space is not supported.", space);
     return Fail(verbose, "JPEG: Couldn't load - file is probably corrupted.");

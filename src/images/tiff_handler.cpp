@@ -5,6 +5,7 @@
 #include "images/pixels.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <tiffio.h>
 
@@ -219,30 +220,133 @@ bool IsTransparent(qzUint32 word) {
     return TIFFGetA(word) < kLeastVisibleAlpha;
 }
 
-// The raster becomes the image's buffer, so that a large picture is never held twice.
-void AdoptRaster(qzImage& image, Block<qzUint32> raster, int width, int height) {
-    const size_t count = size_t(width) * height;
-    const bool hasHoles = std::any_of(raster.get(), raster.get() + count, IsTransparent);
-    auto out = reinterpret_cast<qzUint8*>(raster.get());
-    for (size_t i = 0; i < count; ++i) {
-        const qzUint32 word = raster[i];
-        Rgb colour = {qzUint8(TIFFGetR(word)), qzUint8(TIFFGetG(word)), qzUint8(TIFFGetB(word))};
-        if (IsTransparent(word))
-            colour = kMagenta;
-        else if (hasHoles && colour == kMagenta)
-            colour = kMagentaLessRed;
-        *out++ = colour.red;
-        *out++ = colour.green;
-        *out++ = colour.blue;
+/// Reads a picture into an image of its size one strip or tile at a time. libtiff's reader goes on
+/// past a strip or tile that it cannot decode by drawing in its place what the last one left in a
+/// buffer that they share; here each is read into a buffer of its own, so that what one holds of
+/// its pixels is drawn, one that cannot be read at all stays black, and the memory of a picture
+/// that the file only claims stays untouched.
+class BandReader {
+public:
+    BandReader(TIFF* tiff, qzImage& image) : m_tiff(tiff), m_pixels(image) {}
+
+    ~BandReader() {
+        if (m_hasBegun)
+            TIFFRGBAImageEnd(&m_reader);
     }
 
-    void* data = raster.release();
-    if (void* trimmed = std::realloc(data, count * sizeof(Rgb)))
-        data = trimmed;
-    image.Create(width, height, static_cast<unsigned char*>(data));
-    if (hasHoles)
-        SetMaskColour(image, kMagenta);
-}
+    /// False when no strip or tile could be read.
+    bool Read() {
+        // A strip or tile that decodes only in part still shows that part, as it always has.
+        constexpr int kGoOnAfterErrors = 0;
+        char message[1024];
+        if (!TIFFRGBAImageOK(m_tiff, message) ||
+            !TIFFRGBAImageBegin(&m_reader, m_tiff, kGoOnAfterErrors, message))
+            return false;
+        m_hasBegun = true;
+        m_reader.req_orientation = ORIENTATION_TOPLEFT;
+
+        const bool isTiled = TIFFIsTiled(m_tiff);
+        const int bandWidth = isTiled ? GetSize(TIFFTAG_TILEWIDTH, m_pixels.width) : m_pixels.width;
+        const int bandHeight =
+            GetSize(isTiled ? TIFFTAG_TILELENGTH : TIFFTAG_ROWSPERSTRIP, m_pixels.height);
+        const Block<qzUint32> words = TryAllocate<qzUint32>(qzInt64{bandWidth} * bandHeight);
+        if (!words)
+            return false;
+        bool hasReadAny = false;
+        for (int row = 0; row < m_pixels.height; row += bandHeight) {
+            for (int column = 0; column < m_pixels.width; column += bandWidth) {
+                const int rows = std::min(bandHeight, m_pixels.height - row);
+                const int columns = std::min(bandWidth, m_pixels.width - column);
+                m_reader.row_offset = row;
+                m_reader.col_offset = column;
+                if (!TIFFRGBAImageGet(&m_reader, words.get(), columns, rows))
+                    continue;
+                hasReadAny = true;
+                Keep(words.get(),
+                     {IsMirrored() ? m_pixels.width - column - columns : column,
+                      IsUpsideDown() ? m_pixels.height - row - rows : row, columns, rows});
+            }
+        }
+        return hasReadAny;
+    }
+
+    bool HasHoles() const { return m_hasHoles; }
+
+private:
+    struct Band {
+        int left;
+        int top;
+        int columns;
+        int rows;
+    };
+
+    // The rows of a strip, or a side of a tile, within the picture.
+    int GetSize(qzUint32 tag, int most) const {
+        qzUint32 size = 0;
+        TIFFGetFieldDefaulted(m_tiff, tag, &size);
+        return static_cast<int>(std::clamp<qzUint32>(size, 1, most));
+    }
+
+    // The reader turns such files over, or around, within each strip or tile it is given.
+    bool IsUpsideDown() const {
+        switch (m_reader.orientation) {
+        case ORIENTATION_BOTRIGHT:
+        case ORIENTATION_BOTLEFT:
+        case ORIENTATION_RIGHTBOT:
+        case ORIENTATION_LEFTBOT: return true;
+        default: return false;
+        }
+    }
+
+    bool IsMirrored() const {
+        switch (m_reader.orientation) {
+        case ORIENTATION_TOPRIGHT:
+        case ORIENTATION_BOTRIGHT:
+        case ORIENTATION_RIGHTTOP:
+        case ORIENTATION_RIGHTBOT: return true;
+        default: return false;
+        }
+    }
+
+    void Keep(const qzUint32* words, const Band& band) {
+        for (int y = 0; y < band.rows; ++y) {
+            Rgb* out = m_pixels.Row(band.top + y) + band.left;
+            for (int x = 0; x < band.columns; ++x, ++words) {
+                Rgb colour = {qzUint8(TIFFGetR(*words)), qzUint8(TIFFGetG(*words)),
+                              qzUint8(TIFFGetB(*words))};
+                if (IsTransparent(*words))
+                    colour = FirstHole(band);
+                else if (m_hasHoles && colour == kMagenta)
+                    colour = kMagentaLessRed;
+                out[x] = colour;
+            }
+        }
+        m_firstKept = std::min(m_firstKept, band.top);
+        m_endKept = std::max(m_endKept, band.top + band.rows);
+    }
+
+    // An opaque magenta kept before the first hole moves aside too.
+    Rgb FirstHole(const Band& band) {
+        if (!m_hasHoles && m_firstKept < m_endKept)
+            std::replace(m_pixels.Row(m_firstKept), m_pixels.Row(m_endKept), kMagenta,
+                         kMagentaLessRed);
+        if (!m_hasHoles)
+            std::replace(m_pixels.Row(band.top), m_pixels.Row(band.top + band.rows), kMagenta,
+                         kMagentaLessRed);
+        m_hasHoles = true;
+        return kMagenta;
+    }
+
+    TIFF* const m_tiff;
+    const Pixels m_pixels;
+    TIFFRGBAImage m_reader = {};
+    bool m_hasBegun = false;
+    bool m_hasHoles = false;
+    // Strips and rows of tiles come in order, and what is not kept of them is black, so the rows
+    // kept so far are one run.
+    int m_firstKept = INT_MAX;
+    int m_endKept = 0;
+};
 
 bool WritePicture(TIFF* tiff, const Pixels& pixels) {
     TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, qzUint32(pixels.width));
@@ -302,14 +406,13 @@ bool qzTIFFHandler::LoadFile(qzImage* image, qzInputStream& stream, bool verbose
     qzUint32 width = 0, height = 0;
     TIFFGetField(tiff.get(), TIFFTAG_IMAGEWIDTH, &width);
     TIFFGetField(tiff.get(), TIFFTAG_IMAGELENGTH, &height);
-    const size_t count = CheckedProduct({width, height}).value_or(0);
-    Block<qzUint32> raster = count != 0 ? TryAllocate<qzUint32>(count) : nullptr;
-    if (!raster)
+    qzImage picture;
+    if (width > INT_MAX || height > INT_MAX || !picture.Create(width, height))
         return Fail(verbose, "TIFF: Couldn't allocate memory.");
 
-    // The raster shows that the picture is affordable; libtiff may now decode it.
+    // The image shows that the picture is affordable; libtiff may now decode it.
     const qzInt64 decodingBlock =
-        LargestTiffBlock(device.GetSize(), DecodingBytes(tiff.get(), count));
+        LargestTiffBlock(device.GetSize(), DecodingBytes(tiff.get(), qzInt64{width} * height));
     if (decodingBlock > directoryBlock) {
         tiff.reset();
         tiff = device.Rewind() ? Open(device, "r", verbose, decodingBlock) : nullptr;
@@ -319,13 +422,12 @@ bool qzTIFFHandler::LoadFile(qzImage* image, qzInputStream& stream, bool verbose
     }
     device.Refill();
 
-    constexpr int kGoOnAfterErrors = 0;
-    if (ClaimsTooMuch(tiff.get(), directoryBlock) ||
-        !TIFFReadRGBAImageOriented(tiff.get(), width, height, raster.get(), ORIENTATION_TOPLEFT,
-                                   kGoOnAfterErrors) ||
-        HasReadFailed(stream))
+    BandReader reader(tiff.get(), picture);
+    if (ClaimsTooMuch(tiff.get(), directoryBlock) || !reader.Read() || HasReadFailed(stream))
         return Fail(verbose, "TIFF: Error reading image.");
-    AdoptRaster(*image, std::move(raster), width, height);
+    if (reader.HasHoles())
+        SetMaskColour(picture, kMagenta);
+    *image = picture;
     return true;
 }
 

@@ -15,8 +15,9 @@ namespace {
 constexpr size_t npos = std::string_view::npos;
 
 /// Rewrites "\\server\share" as "server:\share", so that the server splits off like a drive.
+/// Windows takes slashes there too.
 void RewriteNetworkPath(std::string& path) {
-    if (path.size() < 4 || path.compare(0, 2, "\\\\") != 0)
+    if (path.size() < 4 || !qz::IsSlash(path[0]) || !qz::IsSlash(path[1]))
         return;
     path.erase(0, 2);
     if (const size_t separator = path.find_first_of("\\/"); separator != npos)
@@ -75,13 +76,24 @@ qzString JoinDirs(const qzArrayString& dirs, bool endWithSeparator, qzPathFormat
     return path;
 }
 
+/// How many of the directories belong to the root, as a drive does: the share of a network path
+/// (and "UNC" and the server too in its long form), which Windows never leaves.
+unsigned RootDirCount(const qzFileName& name, qzPathFormat format) {
+    const qzArrayString& dirs = name.GetDirs();
+    if (qzFileName::GetFormat(format) != qzPATHFMT_DOS || !qz::IsServer(name.GetVolume()) ||
+        name.IsRelative() || dirs.IsEmpty())
+        return 0;
+    const unsigned root = qz::NetworkRootLength(name.GetVolume().View(), dirs[0].View()) - 1;
+    return std::min(root, dirs.GetCount());
+}
+
 } // namespace
 
 qzString qz::VolumePrefix(const qzString& volume, qzPathFormat format) {
     const qzString separator = qzFileName::GetVolumeSeparator(format);
     if (volume.IsEmpty() || separator.IsEmpty())
         return qzString();
-    const bool isServer = qzFileName::GetFormat(format) == qzPATHFMT_DOS && volume.Length() > 1;
+    const bool isServer = qzFileName::GetFormat(format) == qzPATHFMT_DOS && qz::IsServer(volume);
     return isServer ? "\\\\" + volume : volume + separator;
 }
 
@@ -258,8 +270,8 @@ bool qzFileName::Normalize(int flags, const qzString& cwd, qzPathFormat format) 
     if ((flags & qzNORMALIZE_TILDE) && format == qzPATHFMT_UNIX)
         result.ExpandTilde();
     if ((flags & qzNORMALIZE_ABSOLUTE) && !result.IsAbsolute(format))
-        result.MakeAbsolute(cwd);
-    if ((flags & qzNORMALIZE_DOTS) && !result.ResolveDots()) {
+        result.MakeAbsolute(cwd, format);
+    if ((flags & qzNORMALIZE_DOTS) && !result.ResolveDots(format)) {
         qzLogError(qzTranslate("The path '%s' contains too many \"..\"!"), GetFullPath().c_str());
         return false;
     }
@@ -284,10 +296,15 @@ void qzFileName::ExpandTilde() {
     m_relative = false;
 }
 
-void qzFileName::MakeAbsolute(const qzString& cwd) {
+void qzFileName::MakeAbsolute(const qzString& cwd, qzPathFormat format) {
     const qzFileName base = DirName(cwd.IsEmpty() ? GetCwd(m_volume) : cwd);
-    if (!HasVolume())
+    if (!HasVolume()) {
         m_volume = base.m_volume;
+        // A name that starts at the root starts at the share of a network directory.
+        const unsigned root = m_relative ? 0 : RootDirCount(base, format);
+        for (unsigned i = 0; i < root; ++i)
+            m_dirs.Insert(base.m_dirs[i], i);
+    }
     if (m_relative) {
         PrependDirs(base.m_dirs);
         m_relative = base.m_relative;
@@ -299,11 +316,14 @@ void qzFileName::PrependDirs(const qzArrayString& dirs) {
         m_dirs.Insert(dirs[i], i);
 }
 
-bool qzFileName::ResolveDots() {
+bool qzFileName::ResolveDots(qzPathFormat format) {
+    const unsigned root = RootDirCount(*this, format);
     qzArrayString resolved;
     for (const qzString& dir : m_dirs) {
-        if (dir == "..") {
-            if (resolved.IsEmpty())
+        if (resolved.GetCount() < root) {
+            resolved.Add(dir);
+        } else if (dir == "..") {
+            if (resolved.GetCount() == root)
                 return false;
             resolved.RemoveAt(resolved.GetCount() - 1);
         } else if (dir != ".") {
@@ -329,13 +349,16 @@ bool qzFileName::MakeRelativeTo(const qzString& pathBase, qzPathFormat format) {
         return false;
 
     const bool mindCase = IsCaseSensitive(format);
-    if (!m_volume.IsSameAs(base.m_volume, mindCase))
-        return false;
-
     const auto firstDifferent = std::mismatch(
         m_dirs.begin(), m_dirs.end(), base.m_dirs.begin(), base.m_dirs.end(),
         [&](const qzString& a, const qzString& b) { return a.IsSameAs(b, mindCase); });
     const auto shared = static_cast<unsigned>(firstDifferent.first - m_dirs.begin());
+    const unsigned root = RootDirCount(*this, format);
+    const bool sameRoot = m_volume.IsSameAs(base.m_volume, mindCase) &&
+                          RootDirCount(base, format) == root && shared >= root;
+    if (!sameRoot)
+        return false;
+
     m_dirs.RemoveAt(0, shared);
     m_dirs.Insert("..", 0, base.GetDirCount() - shared);
     if ((format == qzPATHFMT_UNIX || format == qzPATHFMT_DOS) && m_dirs.IsEmpty() && IsDir())

@@ -98,7 +98,7 @@ qzString RootOf(const qzFileName& name) {
 /// Looks the components up one by one, for as long as they exist.
 qzString LengthenExistingPart(const qzFileName& name) {
     qzString path = RootOf(name);
-    bool isShare = name.GetVolume().Length() > 1;
+    bool isShare = IsServer(name.GetVolume());
     bool exists = true;
     const auto append = [&](const qzString& component) {
         // A search for any of these would fail or answer with the name of something else.

@@ -79,13 +79,27 @@ size_t FindProtocolColon(std::string_view location) {
     return colon;
 }
 
+/// Whether a directory in this parent ("//server/", "file://server/", "//?/UNC/server/") is part of
+/// the root of a network path. To Windows, ".." in "\\server\share\.." is the share itself, as it
+/// would be for a drive.
+bool IsInNetworkRoot(std::string_view parent) {
+    RemovePrefix(parent, "file:");
+    if (!RemovePrefix(parent, "//"))
+        return false;
+    const std::string_view server = parent.substr(0, parent.find('/'));
+    std::string_view second = parent.substr(std::min(parent.size(), server.size() + 1));
+    second = second.substr(0, second.find('/'));
+    const auto components = static_cast<unsigned>(std::count(parent.begin(), parent.end(), '/'));
+    return !server.empty() && components < NetworkRootLength(server, second);
+}
+
 /// Given a location that ends in "name/", where the name begins if it is a directory that ".." can
-/// leave; npos for a host, a drive, "." or "..".
+/// leave; npos for a host, a network share, a drive, "." or "..".
 size_t FindRemovableDirectory(std::string_view location) {
     location.remove_suffix(1);
     const std::string_view parent = location.substr(0, location.rfind('/') + 1);
     const bool isHost = parent == "//" || EndsWith(parent, "://");
-    if (isHost && location.find('#', parent.size()) == npos)
+    if ((isHost && location.find('#', parent.size()) == npos) || IsInNetworkRoot(parent))
         return npos;
 
     const size_t start = location.find_last_of("/:") + 1;

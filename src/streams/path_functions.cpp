@@ -32,10 +32,29 @@ std::string_view ComponentAfter(std::string_view path, size_t separator) {
     return path.substr(0, path.find('\\'));
 }
 
+/// Where the share of a network path ends, or 0. Like a drive, "\\server\share" is never removed:
+/// to Windows, ".." above the share is the share itself.
+size_t NetworkRootEnd(std::string_view path) {
+    if (path.substr(0, 2) != "\\\\")
+        return 0;
+    const auto componentEnd = [&](size_t start) {
+        return std::min(path.size(), path.find('\\', start));
+    };
+    const size_t server = componentEnd(2);
+    const size_t second = std::min(path.size(), server + 1);
+    const unsigned length = NetworkRootLength(path.substr(2, server - 2),
+                                              path.substr(second, componentEnd(second) - second));
+    size_t end = server;
+    for (unsigned i = 1; i < length && end < path.size(); ++i)
+        end = componentEnd(end + 1);
+    return end;
+}
+
 /// The separator in front of the directory that a ".." after `separator` cancels, or npos.
 size_t FindCancelledDirectory(std::string_view path, size_t separator) {
     const size_t previous = separator > 0 ? path.rfind('\\', separator - 1) : npos;
-    if (previous == npos || (previous > 1 && path[previous - 1] == '\\'))
+    if (previous == npos || previous < NetworkRootEnd(path) ||
+        (previous > 1 && path[previous - 1] == '\\'))
         return npos;
     const std::string_view dir = ComponentAfter(path, previous);
     return dir == ".." || dir == "." ? npos : previous;
@@ -43,6 +62,7 @@ size_t FindCancelledDirectory(std::string_view path, size_t separator) {
 
 void RemoveDots(std::string& path) {
     size_t position = path.size() > 2 && path.compare(1, 2, ".\\") == 0 ? 0 : 2;
+    position = std::max(position, NetworkRootEnd(path));
     while ((position = path.find('\\', position)) != npos) {
         const std::string_view component = ComponentAfter(path, position);
         const size_t end = position + 1 + component.size();

@@ -14,7 +14,6 @@
 namespace qz {
 namespace {
 
-constexpr unsigned kLongestNameToLocate = 255;
 constexpr unsigned kLongestName = 1023;
 constexpr unsigned kEncryptedFlag = 1;
 constexpr unsigned kStoredMethod = 0;

@@ -17,6 +17,9 @@ public:
     bool GoToFirst();
     bool GoToNext();
 
+    /// The longest name that Locate finds.
+    static constexpr unsigned kLongestNameToLocate = 255;
+
     /// Goes to the first member of that name, whatever its case and kind of slash.
     bool Locate(const qzString& name);
 

@@ -54,9 +54,29 @@ struct qzZipFSHandler::Search {
              wantsDirs && !dir.IsEmpty() && seenDirs.insert(dir).second;
              dir = dir.BeforeLast('/')) {
             if (Matches(dir))
-                match = prefix + baseDir + '/' + dir.AfterLast('/');
+                match = LocationOf(baseDir + '/' + dir.AfterLast('/'));
         }
-        return wantsFiles && Matches(member) ? prefix + member : match;
+        return wantsFiles && Matches(member) && OpensItself(member) ? LocationOf(member) : match;
+    }
+
+    /// Whether opening the member by its name opens this member, which it does not when a '/'
+    /// leads or "." and ".." are resolved ("/a.htm" and "x/../a.htm" would open "a.htm"), nor when
+    /// the name is too long to be looked up.
+    static bool OpensItself(const qzString& member) {
+        const qzLogNull quiet; // a name that climbs out is kept as it stands, with a complaint
+        return member.Length() <= qz::ZipArchive::kLongestNameToLocate &&
+               MemberName(member) == member;
+    }
+
+    /// Nothing for a name that no location can carry: in "a#file:x" the archive would name a
+    /// local file, and a colon may be taken for that of the protocol.
+    qzString LocationOf(const qzString& name) const {
+        const qzString location = prefix + name;
+        const bool readsBack = qzFileSystemHandler::GetProtocol(location) == "zip" &&
+                               qzFileSystemHandler::GetLeftLocation(location) + kZipLink +
+                                       qzFileSystemHandler::GetRightLocation(location) ==
+                                   location;
+        return readsBack ? location : qzString();
     }
 
     qz::ZipArchive archive;

@@ -6,6 +6,10 @@
 #include <qz/controls/tree_ctrl.h>
 #include <qz/images/image.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
 using namespace qz::test;
 
 namespace {
@@ -111,4 +115,41 @@ TEST_F(DragImage, AnIconKeepsItsColours) {
     ASSERT_TRUE(fromBitmap.Create(qzBitmap(picture)));
     ASSERT_TRUE(fromIcon.Create(qzIcon(qzBitmap(picture))));
     EXPECT_EQ(shownColour(fromIcon), shownColour(fromBitmap));
+}
+
+TYPED_TEST(AnyDragImage, GoingDuringADragEndsIt) {
+    qzWindow* window = this->panel;
+    const WindowPixels before(window);
+    const int displayCount = PointerDisplayCount();
+    {
+        TypeParam image;
+        ASSERT_TRUE(image.Create(RedSquare(), qzCursor(qzCURSOR_CROSS)));
+        ASSERT_TRUE(image.BeginDrag(qzPoint(5, 5), window));
+        image.Move(qzPoint(30, 30));
+        image.Show();
+    }
+    EXPECT_EQ(::GetCapture(), nullptr);
+    EXPECT_EQ(PointerDisplayCount(), displayCount);
+    EXPECT_TRUE(WindowPixels(window) == before);
+}
+
+TYPED_TEST(AnyDragImage, EndsWhenItsWindowHasGoneBeforeIt) {
+    const int displayCount = PointerDisplayCount();
+    auto image = std::make_unique<TypeParam>();
+    ASSERT_TRUE(image->Create(RedSquare(), qzCursor(qzCURSOR_CROSS)));
+    qzWindow* window = this->AddWindow();
+    ASSERT_TRUE(image->BeginDrag(qzPoint(5, 5), window));
+    image->Move(qzPoint(30, 30));
+    image->Show();
+    delete window;
+    // New windows and text take the memory that the window held.
+    std::vector<std::unique_ptr<qzWindow>> others;
+    for (int i = 0; i < 20; ++i)
+        others.emplace_back(new qzWindow(this->panel, qzID_ANY));
+    const std::vector<std::string> text(100, std::string(200, '\xEE'));
+
+    image->Move(qzPoint(40, 40));
+    image.reset();
+    EXPECT_EQ(::GetCapture(), nullptr);
+    EXPECT_EQ(PointerDisplayCount(), displayCount);
 }

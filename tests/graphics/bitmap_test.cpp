@@ -1,4 +1,5 @@
 #include <qz/graphics/bitmap.h>
+#include <qz/graphics/colour.h>
 #include <qz/graphics/dib.h>
 #include <qz/graphics/icon.h>
 #include <qz/graphics/memory_dc.h>
@@ -104,6 +105,20 @@ TEST(Bitmap, MasksComeFromAPaletteEntryOrAMonochromeBitmap) {
     EXPECT_EQ(Shown(bitmap), "R.");
     bitmap.SetMask(new qzMask(qzBitmap("\x02", 2, 1)));
     EXPECT_EQ(Shown(bitmap), ".G");
+}
+
+TEST(Bitmap, AColourMaskOfAMonochromeBitmapHidesOnlyThatColour) {
+    const struct {
+        const qzColour* colour;
+        const char* shown;
+    } cases[] = {{qzWHITE, ".K"}, {qzBLACK, "W."}, {qzRED, "WK"}, {qzLIGHT_GREY, "WK"}};
+    for (const auto& test : cases) {
+        qzBitmap mono("\x01", 2, 1);
+        mono.SetMask(new qzMask(mono, *test.colour));
+        EXPECT_EQ(Shown(mono), test.shown) << test.shown;
+    }
+    // So an icon from X bits keeps its white, which has no light grey to hide.
+    EXPECT_EQ(Shown(qzBitmap(qzIcon("\x01", 2, 1))), "WK");
 }
 
 TEST(Bitmap, CutsOutAPartWithItsMask) {

@@ -197,4 +197,65 @@ TEST(BufferedDC, CopiesOnceAtTheEnd) {
     EXPECT_EQ(other.InkedArea(), qzRect());
 }
 
+TEST(BufferedDC, ScalesWhatIsDrawnButNotTheCopy) {
+    Surface target;
+    {
+        qzBufferedDC buffer(&target.dc, qzSize(30, 20));
+        buffer.SetUserScale(2, 2);
+        buffer.SetBackground(*qzRED_BRUSH);
+        buffer.Clear();
+        buffer.SetPen(*qzTRANSPARENT_PEN);
+        buffer.SetBrush(*qzBLUE_BRUSH);
+        buffer.DrawRectangle(0, 0, 5, 5);
+    }
+    EXPECT_EQ(target.InkedArea(), qzRect(0, 0, 30, 20));
+    EXPECT_EQ(target.At(9, 9), kBlue);
+    EXPECT_EQ(target.At(10, 2), kRed);
+}
+
+// Whatever mapping the picture was drawn under, the target gets the pixels that a bitmap drawn the
+// same way directly would hold.
+TEST(BufferedDC, CopiesItsPixelsWhateverTheMapping) {
+    struct Mapping {
+        const char* name;
+        void (*apply)(qzDC& dc);
+    };
+    const Mapping mappings[] = {
+        {"y axis up from the bottom",
+         [](qzDC& dc) {
+             dc.SetAxisOrientation(true, true);
+             dc.SetDeviceOrigin(0, 20);
+         }},
+        {"scrolled", [](qzDC& dc) { dc.SetDeviceOrigin(-7, -3); }},
+        {"logical origin", [](qzDC& dc) { dc.SetLogicalOrigin(4, 6); }},
+        {"x axis from the right, points",
+         [](qzDC& dc) {
+             dc.SetMapMode(qzMM_POINTS);
+             dc.SetAxisOrientation(false, false);
+             dc.SetDeviceOrigin(30, 0);
+         }},
+    };
+    const auto draw = [](qzDC& dc) {
+        dc.SetBackground(*qzRED_BRUSH);
+        dc.Clear();
+        dc.SetPen(*qzTRANSPARENT_PEN);
+        dc.SetBrush(*qzBLUE_BRUSH);
+        dc.DrawRectangle(5, 5, 6, 4);
+    };
+    for (const Mapping& mapping : mappings) {
+        SCOPED_TRACE(mapping.name);
+        Surface direct(30, 20);
+        mapping.apply(direct.dc);
+        draw(direct.dc);
+        Surface target(30, 20);
+        {
+            qzBufferedDC buffer(&target.dc, qzSize(30, 20));
+            mapping.apply(buffer);
+            draw(buffer);
+        }
+        EXPECT_NE(direct.InkedArea(), qzRect());
+        EXPECT_TRUE(target.Pixels() == direct.Pixels());
+    }
+}
+
 } // namespace

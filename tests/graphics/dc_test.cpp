@@ -229,6 +229,27 @@ TEST(DC, NullToolsPutTheOldOnesBack) {
     EXPECT_EQ(selected(), original);
 }
 
+TEST(DC, AContextOfSomeoneElseGetsItsToolsBack) {
+    const qzMemoryDC owner;
+    const HDC native = owner.GetHDC();
+    const HGDIOBJ pen = ::GetCurrentObject(native, OBJ_PEN);
+    const HGDIOBJ brush = ::GetCurrentObject(native, OBJ_BRUSH);
+    const HGDIOBJ font = ::GetCurrentObject(native, OBJ_FONT);
+    HGDIOBJ ours = nullptr;
+    {
+        qzDCTemp dc(native);
+        dc.SetPen(qzPen(*qzRED, 3));
+        dc.SetBrush(qzBrush(qzColour(1, 2, 3)));
+        dc.SetFont(qzFont(13, qzROMAN, qzNORMAL, qzNORMAL));
+        ours = dc.GetPen().GetResourceHandle();
+        ASSERT_EQ(::GetCurrentObject(native, OBJ_PEN), ours);
+    }
+    EXPECT_EQ(::GetCurrentObject(native, OBJ_PEN), pen);
+    EXPECT_EQ(::GetCurrentObject(native, OBJ_BRUSH), brush);
+    EXPECT_EQ(::GetCurrentObject(native, OBJ_FONT), font);
+    EXPECT_EQ(::GetObjectType(ours), 0u); // freed, not kept alive by the owner's context
+}
+
 // Cells of a grid clip each of their texts; the quick way must leave the same pixels and bounds.
 TEST(DC, ClippedTextDrawsAsTextInAClippingRegion) {
     struct Mapping {
@@ -473,6 +494,14 @@ TEST(Effects, SunkenEdgeAndTiles) {
     EXPECT_TRUE(effects.TileBitmap({1, 2, 40, 20}, tiled.dc, tile));
     EXPECT_EQ(tiled.InkedArea(), qzRect(1, 2, 48, 32));
     EXPECT_FALSE(effects.TileBitmap({0, 0, 9, 9}, tiled.dc, qzNullBitmap));
+
+    // A bitmap that a context is drawing into is tiled as well, and stays in that context.
+    const Surface held(16, 16, kBlue);
+    Surface fromHeld;
+    EXPECT_TRUE(effects.TileBitmap({0, 0, 20, 20}, fromHeld.dc, held.bitmap));
+    EXPECT_EQ(fromHeld.InkedArea(), qzRect(0, 0, 32, 32));
+    EXPECT_EQ(fromHeld.At(31, 31), kBlue);
+    EXPECT_EQ(::GetCurrentObject(held.Native(), OBJ_BITMAP), held.bitmap.GetHBITMAP());
 }
 
 TEST(Metafile, PlaysBackAsDrawn) {

@@ -43,9 +43,7 @@ TEST_F(FontMapper, NamesLeadBackToTheirEncodings) {
         if (name == qzString::Format("unknown-%d", value))
             continue;
         ++named;
-        if (value != qzFONTENCODING_CP437) {
-            EXPECT_EQ(Map(name.c_str()), value);
-        }
+        EXPECT_EQ(Map(name.c_str()), value);
     }
     EXPECT_EQ(named, 32);
     EXPECT_EQ(qzFontMapper::GetEncodingName(qzFONTENCODING_DEFAULT), "default");

@@ -4,6 +4,8 @@
 #include <qz/graphics/stock.h>
 #include <qz/win32.h>
 
+#include "core/handles.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -126,6 +128,27 @@ TEST(Font, DescribesItselfToPeople) {
         font.SetNativeFontInfoUserDesc(description);
         EXPECT_EQ(font.GetNativeFontInfoDesc(), exact);
     }
+
+    // Every encoding that a description names reads back, and so does the face before it.
+    const qzFont oem(12, qzMODERN, qzNORMAL, qzNORMAL, false, "Terminal", qzFONTENCODING_CP437);
+    qzFont readBack;
+    readBack.SetNativeFontInfoUserDesc(oem.GetNativeFontInfoUserDesc());
+    EXPECT_EQ(readBack.GetFaceName(), "terminal");
+    EXPECT_EQ(readBack.GetEncoding(), qzFONTENCODING_CP437);
+
+    // A description without a weight leaves it to Windows, which draws it normal.
+    qzFont unweighted;
+    unweighted.SetNativeFontInfoUserDesc("arial 10");
+    TEXTMETRICA metrics = {};
+    {
+        const qz::ScreenDC screen;
+        const HGDIOBJ old = ::SelectObject(screen, unweighted.GetHFONT());
+        ::GetTextMetricsA(screen, &metrics);
+        ::SelectObject(screen, old);
+    }
+    EXPECT_EQ(metrics.tmWeight, FW_NORMAL);
+    EXPECT_EQ(unweighted.GetWeight(), qzNORMAL);
+    EXPECT_FALSE(unweighted.GetNativeFontInfoUserDesc().Contains("light"));
 }
 
 TEST(NativeEncoding, CharacterSetsAgreeWithWindows) {

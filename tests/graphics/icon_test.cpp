@@ -63,8 +63,9 @@ std::string DrawnOnWhite(const qzIcon& icon) {
     return PixelBytes(ground.ConvertToImage());
 }
 
-// Icons of 32-bit pictures with soft edges, as ImageMagick writes them and with an empty AND mask,
-// and what each looks like on white, worked out from the file's own bytes.
+// Icons of 32-bit pictures with soft edges, as ImageMagick writes them and with an AND mask that is
+// empty or hides everything, what each looks like on white and which pixels are at least half
+// opaque, worked out from the file's own bytes.
 constexpr char kTranslucentIcons[] = R"(
 import struct
 
@@ -73,22 +74,26 @@ rgba = open('soft.rgba', 'rb').read()
 rows = [rgba[4 * width * y:4 * width * (y + 1)] for y in range(height)]
 bgra = b''.join(bytes(row[i + (2, 0, -2, 0)[i % 4]] for i in range(len(row))) for row in reversed(rows))
 dib = struct.pack('<IiiHHIIiiII', 40, width, 2 * height, 1, 32, 0, 0, 0, 0, 0, 0) + bgra
-dib += bytes((width + 31) // 32 * 4 * height)
-with open('empty-mask.ico', 'wb') as f:
-    f.write(struct.pack('<HHHBBBBHHII', 0, 1, 1, width, height, 0, 0, 1, 32, len(dib), 22) + dib)
+for name, fill in (('empty-mask', b'\0'), ('full-mask', b'\xff')):
+    icon = dib + fill * ((width + 31) // 32 * 4 * height)
+    with open(name + '.ico', 'wb') as f:
+        f.write(struct.pack('<HHHBBBBHHII', 0, 1, 1, width, height, 0, 0, 1, 32, len(icon), 22) + icon)
 
-for name in ('soft', 'empty-mask'):
+for name in ('soft', 'empty-mask', 'full-mask'):
     data = open(name + '.ico', 'rb').read()
     offset = struct.unpack_from('<I', data, 6 + 12)[0]
     size, w, h, planes, bits = struct.unpack_from('<IiiHH', data, offset)
     assert (w, h // 2, bits) == (width, height, 32), (w, h, bits)
     pixels = data[offset + size:offset + size + 4 * width * height]
     out = bytearray()
+    shown = ''
     for y in reversed(range(height)):
         for x in range(width):
             b, g, r, a = pixels[4 * (width * y + x):4 * (width * y + x) + 4]
             out += bytes(round((c * a + 255 * (255 - a)) / 255) for c in (r, g, b))
+            shown += '#' if a >= 128 else '.'
     open(name + '.white', 'wb').write(out)
+    open(name + '.shown', 'w').write(shown)
 )";
 
 /// Nothing for a handle that is no longer alive.
@@ -141,6 +146,13 @@ TEST(Icon, LoadsFromAFileOnlyInTheDesiredSize) {
     EXPECT_TRUE(log.IsEmpty());
     EXPECT_FALSE(qzIcon("missing.ico;3", qzBITMAP_TYPE_ICO).Ok());
     EXPECT_TRUE(log.Contains("Failed to load icon from the file 'missing.ico;3'"));
+
+    // This program holds several icons; the index -1 would count them.
+    char program[MAX_PATH] = {};
+    ::GetModuleFileNameA(nullptr, program, std::size(program));
+    ASSERT_GT(::ExtractIconA(::GetModuleHandleA(nullptr), program, -1), HICON(1));
+    EXPECT_TRUE(qzIcon(qzString(program) + ";1", qzBITMAP_TYPE_ICO).Ok());
+    EXPECT_FALSE(qzIcon(qzString(program) + ";-1", qzBITMAP_TYPE_ICO).Ok());
 }
 
 TEST(Icon, LoadsFromResources) {
@@ -212,6 +224,17 @@ TEST(Cursor, LoadsFromCursorIconAndBitmapFiles) {
     const qzCursor cursor = load(SaveToBytes(picture, qzBITMAP_TYPE_BMP), qzBITMAP_TYPE_BMP);
     EXPECT_EQ(Drawn(cursor, 3), "WKB");
     EXPECT_EQ(HotSpotOf(cursor.GetHCURSOR()), qzPoint(32, 10));
+
+    // Beyond a bitmap smaller than the cursor, the cursor is transparent.
+    const qzCursor narrow =
+        load(SaveToBytes(Picture("KR/KR"), qzBITMAP_TYPE_BMP), qzBITMAP_TYPE_BMP);
+    const qzBitmap ground(Picture("BBB/BBB/BBB"));
+    {
+        qzMemoryDC dc;
+        dc.SelectObject(ground);
+        ::DrawIconEx(dc.GetHDC(), 0, 0, narrow.GetHCURSOR(), 0, 0, 0, nullptr, DI_NORMAL);
+    }
+    EXPECT_EQ(Letters(ground.ConvertToImage()), "WKB/WKB/BBB");
 }
 
 TEST(IconBundle, HoldsOneIconForEachSize) {
@@ -260,9 +283,26 @@ TEST(IconBundle, BlendsPicturesWithAlphaAndPassesOverPngPictures) {
     };
 
     const LogCapture log;
-    for (const std::string name : {"soft", "empty-mask"}) {
+    for (const std::string name : {"soft", "empty-mask", "full-mask"}) {
         const qzIconBundle bundle(folder.Path(name + ".ico").c_str(), qzBITMAP_TYPE_ICO);
         EXPECT_TRUE(looksLike(bundle.GetIcon(32), name + ".white")) << name;
+
+        // Windows draws these by their alpha alone, so a bitmap of one shows what the alpha shows,
+        // whatever the AND mask says, and so does an icon made from the bitmap.
+        const qzBitmap picture(qzIcon(folder.Path(name + ".ico").c_str(), qzBITMAP_TYPE_ICO));
+        const qzImage image = picture.ConvertToImage();
+        std::string opaque;
+        for (int i = 0; i < 32 * 32; ++i) {
+            const int x = i % 32, y = i / 32;
+            const bool isMasked = image.GetRed(x, y) == image.GetMaskRed() &&
+                                  image.GetGreen(x, y) == image.GetMaskGreen() &&
+                                  image.GetBlue(x, y) == image.GetMaskBlue();
+            opaque += image.HasMask() && isMasked ? '.' : '#';
+        }
+        EXPECT_EQ(opaque, folder.Read(name + ".shown")) << name;
+        const std::string drawn = DrawnOnWhite(qzIcon(picture));
+        EXPECT_EQ(drawn.substr(0, 3), "\xFF\xFF\xFF") << name;
+        EXPECT_NE(drawn.substr(3 * (16 * 32 + 16), 3), "\xFF\xFF\xFF") << name;
     }
     // The largest picture is stored as PNG, which is not read; the others still are, quietly.
     for (const long type : {qzBITMAP_TYPE_ICO, qzBITMAP_TYPE_ANY}) {
@@ -314,6 +354,17 @@ TEST(ImageList, FindsAMaskForEachImage) {
         drawn += Drawn(list, i) + " ";
     EXPECT_EQ(drawn, "RB BL BL BL RB ");
     EXPECT_EQ(Letters(plain.ConvertToImage()), "RL");
+}
+
+TEST(ImageList, TakesAMaskThatAContextHolds) {
+    qzImageList list(2, 1);
+    const qzBitmap mask("\x02", 2, 1);
+    qzMemoryDC holder;
+    holder.SelectObject(mask);
+    EXPECT_EQ(list.Add(qzBitmap(Picture("RL")), mask), 0);
+    EXPECT_TRUE(list.Replace(0, qzBitmap(Picture("GL")), mask));
+    EXPECT_EQ(Drawn(list, 0), "BL");
+    EXPECT_EQ(::GetCurrentObject(holder.GetHDC(), OBJ_BITMAP), mask.GetHBITMAP());
 }
 
 TEST(ImageList, ReplacesRemovesAndFillsTheBackground) {

@@ -83,6 +83,71 @@ TEST_F(WindowDC, PaintContextsOfOneWindowShareACycle) {
     EXPECT_EQ(qzPaintDC::FindDCInCache(left), nullptr);
 }
 
+TEST_F(WindowDC, AnInnerPaintContextKeepsItsMappingToItself) {
+    left->SetBackgroundColour(*qzWHITE);
+    qzClientDC(left).Clear();
+    left->Paint([&] {
+        qzPaintDC outer(left);
+        outer.SetUserScale(2, 2);
+        {
+            qzPaintDC inner(left);
+            inner.SetPen(*qzRED_PEN);
+            inner.DrawPoint(3, 3);
+            inner.SetDeviceOrigin(20, 20);
+            inner.SetClippingRegion(0, 0, 1, 1);
+        }
+        outer.SetPen(qzPen(*qzBLUE));
+        outer.DrawPoint(4, 4);
+    });
+    EXPECT_EQ(left->At(3, 3), kRed);
+    EXPECT_EQ(left->At(8, 8), kBlue);
+}
+
+// Windows hands the erase handler the context that the paint handler gets next.
+class Erased : public qzWindow {
+    QZ_HAS_EVENT_TABLE
+
+public:
+    explicit Erased(qzWindow* parent) : qzWindow(parent, -1, {0, 100}, {80, 60}) {}
+
+    std::function<void(qzDC&)> eraser;
+    std::function<void(qzDC&)> painter;
+
+private:
+    void OnErase(qzEraseEvent& event) { eraser(*event.GetDC()); }
+    void OnPaint(qzPaintEvent&) {
+        qzPaintDC dc(this);
+        painter(dc);
+    }
+};
+
+QZ_EVENT_TABLE(Erased, qzWindow, qzOn(qzEVT_ERASE_BACKGROUND, &Erased::OnErase),
+               qzOn(qzEVT_PAINT, &Erased::OnPaint))
+
+TEST_F(WindowDC, AnEraseHandlerLeavesNoScaleOrClippingToThePainting) {
+    auto* window = new Erased(frame);
+    window->eraser = [](qzDC& dc) {
+        dc.SetBackground(*qzWHITE_BRUSH);
+        dc.Clear();
+        dc.SetUserScale(2, 2);
+        dc.SetLogicalOrigin(-3, 0);
+        dc.SetClippingRegion(0, 0, 5, 5);
+        dc.SetLogicalFunction(qzXOR);
+    };
+    window->painter = [](qzDC& dc) {
+        dc.SetPen(*qzTRANSPARENT_PEN);
+        dc.SetBrush(*qzBLUE_BRUSH);
+        dc.DrawRectangle(20, 20, 10, 10);
+    };
+    ::RedrawWindow(window->GetHWND(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    const HDC screen = ::GetDC(window->GetHWND());
+    EXPECT_EQ(::GetPixel(screen, 20, 20), kBlue);
+    EXPECT_EQ(::GetPixel(screen, 29, 29), kBlue);
+    EXPECT_EQ(::GetPixel(screen, 30, 30), kWhite);
+    EXPECT_EQ(::GetPixel(screen, 19, 19), kWhite);
+    ::ReleaseDC(window->GetHWND(), screen);
+}
+
 TEST_F(WindowDC, CyclesOfTwoWindowsEndSeparately) {
     std::unique_ptr<qzPaintDC> inner;
     left->Paint([&] {

@@ -4,8 +4,6 @@
 
 #include "formats.h"
 
-#include <psapi.h>
-
 #include <algorithm>
 #include <limits>
 
@@ -52,15 +50,6 @@ std::string Icon32(std::initializer_list<qzInt64> argb, int andBits) {
     const std::string dib = Dib(width, 2, 32, BI_RGB, "", Longs(argb) + Bytes({andBits, 0, 0, 0}));
     return Words({0, 1, 1}) + Bytes({width, 1, 0, 0}) + Words({1, 32}) +
            Longs({qzInt64(dib.size()), 22}) + dib;
-}
-
-// The most memory that the process has touched so far. A picture's buffer is allocated zero-filled
-// at the size that its header claims; what matters is how much of it the reader goes through.
-qzInt64 PeakWorkingSet() {
-    PROCESS_MEMORY_COUNTERS counters = {};
-    counters.cb = sizeof counters;
-    ::GetProcessMemoryInfo(::GetCurrentProcess(), &counters, sizeof counters);
-    return counters.PeakWorkingSetSize;
 }
 
 // The best of three times, in counter ticks, that loading `bytes` takes.

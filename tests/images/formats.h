@@ -5,7 +5,18 @@
 
 #include <gtest/gtest.h>
 
+#include <psapi.h>
+
 namespace qz::test {
+
+/// The most memory that the process has touched so far. A picture's buffer is allocated zero-filled
+/// at the size that its header claims; what matters is how much of it the reader goes through.
+inline qzInt64 PeakWorkingSet() {
+    PROCESS_MEMORY_COUNTERS counters = {};
+    counters.cb = sizeof counters;
+    ::GetProcessMemoryInfo(::GetCurrentProcess(), &counters, sizeof counters);
+    return counters.PeakWorkingSetSize;
+}
 
 /// Has every handler registered, and keeps the log.
 class FormatTest : public testing::Test {

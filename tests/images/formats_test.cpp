@@ -30,6 +30,7 @@ enum TiffTag {
     kCompression,
     kPhotometric = 262,
     kOffsets = 273,
+    kOrientation,
     kRowsPerStrip = 278,
     kByteCounts,
     kTileWidth = 322,
@@ -40,6 +41,7 @@ enum TiffTag {
     kFirstPrivateTag = 40000
 };
 constexpr int kLongField = 4, kUndefinedField = 7;
+constexpr int kFromTheTop = 1, kFromTheBottom = 4; // orientations, from the left
 struct TiffField {
     int tag;
     qzInt64 value; // the offset of the field's bytes when they take more than four
@@ -217,6 +219,44 @@ TEST_F(Tiff, RefusesMissingPixelsAndAnOverflowingSize) {
         {{"whole", GreyTiff(2, 1, "\xFF\xC0"), "WL"},
          {"no pixels", GreyTiff(2, 1, ""), "TIFF: Error reading image."},
          {"overflowing", GreyTiff(0x8000, 0x8000, ""), "TIFF: Couldn't allocate memory."}});
+}
+
+TEST_F(Tiff, AStripThatCannotBeReadStaysBlack) {
+    // Grey rows of a strip each, of which only the first (white) and the last (light grey) lie in
+    // the file.
+    const auto rows = [](int width, int height, int orientation) {
+        const qzInt64 offsets = TiffHeaderSize(1, 8), counts = offsets + 4 * height;
+        const qzInt64 samples = counts + 4 * height;
+        std::string places = Longs({samples}), sizes;
+        for (int row = 1; row < height - 1; ++row)
+            places += Longs({samples + 2 * width + row});
+        places += Longs({samples + width});
+        for (int row = 0; row < height; ++row)
+            sizes += Longs({width});
+        const TiffFields fields = {{kWidth, width},
+                                   {kHeight, height},
+                                   {kBits, 8},
+                                   {kPhotometric, 1},
+                                   {kOffsets, offsets, kLongField, height},
+                                   {kOrientation, orientation},
+                                   {kRowsPerStrip, 1},
+                                   {kByteCounts, counts, kLongField, height}};
+        return TiffFile({fields}) + places + sizes + std::string(width, '\xFF') +
+               std::string(width, '\xC0');
+    };
+    EXPECT_EQ(Outcome(rows(1, 3, kFromTheTop), qzBITMAP_TYPE_TIFF), "W/K/L");
+    EXPECT_EQ(Outcome(rows(1, 3, kFromTheBottom), qzBITMAP_TYPE_TIFF), "L/K/W");
+
+    // 144 megapixels, which once came out as copies of the first row.
+    constexpr int kSide = 12000;
+    constexpr qzInt64 kMostGrowth = 64 << 20;
+    const qzInt64 before = PeakWorkingSet();
+    const qzImage image = LoadFromBytes(rows(kSide, kSide, kFromTheTop), qzBITMAP_TYPE_TIFF);
+    EXPECT_LT(PeakWorkingSet() - before, kMostGrowth);
+    ASSERT_TRUE(image.Ok());
+    EXPECT_EQ(image.GetRed(0, 0), 255);
+    EXPECT_EQ(image.GetRed(0, 1), 0);
+    EXPECT_EQ(image.GetRed(0, kSide - 1), 0xC0);
 }
 
 TEST_F(Tiff, MemoryFollowsTheBytesOfADamagedFile) {

@@ -10,6 +10,7 @@ using Gif = FormatTest;
 
 constexpr int kClear = 4;
 constexpr int kEnd = 5;
+constexpr int kInterlaced = 0x40;
 constexpr char kBadFormat[] = "GIF: error in GIF image format.";
 
 // The colours are R, G, B and M.
@@ -53,13 +54,37 @@ TEST_F(Gif, DecodesOrRefusesOddRasterData) {
         qzBITMAP_TYPE_GIF,
         {{"newest code", Header() + Frame(3, {kClear, 1, 6}) + ";", "GGG"},
          {"string past the end", Header() + Frame(2, {kClear, 1, 6}) + ";", "GG"},
-         {"early end code", Header() + Frame(2, {kClear, 1, kEnd}) + ";", "GR"},
+         {"early end code", Header() + Frame(2, {kClear, 1, kEnd}) + ";", "GK"},
          {"code too high", Header() + Frame(3, {kClear, 1, 7}) + ";", "GGG"},
          {"undefined after clear", Header() + Frame(3, {kClear, 6}) + ";", kBadFormat},
          {"code size", Patched(Header() + Dot(1) + ";", 35, Bytes({12})), kBadFormat},
          {"no width", Header() + Frame(0, {kClear}) + ";", kBadFormat},
          {"no frame", Header() + ";", kBadFormat},
          {"huge", Patched(Header() + Dot(1), 30, Words({-1, -1})), "GIF: not enough memory."}});
+}
+
+TEST_F(Gif, WorksOnlyOnThePixelsThatArrive) {
+    // One pixel wide and three high, whose data ends after two rows: the first and the last when
+    // the rows are interlaced.
+    const std::string column =
+        Patched(Header() + Frame(1, {kClear, 1, 2, kEnd}) + ";", 32, Words({3}));
+    EXPECT_EQ(Outcome(column), "G/B/K");
+    EXPECT_EQ(Outcome(Patched(column, 34, Bytes({kInterlaced}))), "G/K/B");
+
+    // Descriptors that claim 144 megapixels before three of them.
+    constexpr int kSide = 12000;
+    constexpr qzInt64 kMostGrowth = 64 << 20;
+    const std::string claim =
+        Patched(Header() + Frame(1, {kClear, 1, 6}) + ";", 30, Words({kSide, kSide}));
+    for (const int flags : {0, kInterlaced}) {
+        SCOPED_TRACE(flags);
+        const qzInt64 before = PeakWorkingSet();
+        const qzImage image = LoadFromBytes(Patched(claim, 34, Bytes({flags})));
+        EXPECT_LT(PeakWorkingSet() - before, kMostGrowth);
+        ASSERT_TRUE(image.Ok());
+        EXPECT_EQ(image.GetGreen(2, 0), 255);
+        EXPECT_EQ(image.GetRed(kSide - 1, kSide - 1), 0);
+    }
 }
 
 TEST_F(Gif, TellsTruncationFromLeftOverBlocks) {

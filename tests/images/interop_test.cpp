@@ -248,13 +248,164 @@ TEST_F(ImageInterop, ReadsTiffs) {
         convert -size 1200x1000 xc:red -compress LZW -define tiff:rows-per-strip=1000 out/flat.tif)");
 }
 
+// Shortens the byte count of the only strip of a little-endian file to two thirds.
+constexpr char kShortenedStrip[] = R"(
+import struct, sys
+data = bytearray(open(sys.argv[1], 'rb').read())
+directory = struct.unpack_from('<I', data, 4)[0]
+for entry in range(directory + 2, directory + 2 + 12 * struct.unpack_from('<H', data, directory)[0], 12):
+    tag, kind, count, value = struct.unpack_from('<HHII', data, entry)
+    if tag == 279:
+        struct.pack_into('<I' if kind == 4 else '<H', data, entry + 8, (value & 0xFFFF if kind == 3 else value) * 2 // 3)
+open(sys.argv[2], 'wb').write(data)
+)";
+
+TEST_F(ImageInterop, ReadsTiffsOfEachOrientationAndDamagedStripsAsLibtiffsToolDoes) {
+    // ImageMagick leaves orientation to the caller: libtiff's own converter decides. Strips and
+    // tiles that the picture's edges cut short, in every corner.
+    Run(std::string("mkdir out rgba") + kSources + R"(
+        convert full.ppm -compress None -define tiff:rows-per-strip=5 strips.tif
+        tiffcp -c lzw -t -w 16 -l 16 strips.tif tiles.tif
+        tiffcp -p separate -r 7 strips.tif planes.tif
+        for o in 1 2 3 4 5 6 7 8; do
+            for f in strips tiles planes; do cp $f.tif out/$f-$o.tif; tiffset -s 274 $o out/$f-$o.tif; done
+        done
+        convert full.ppm -compress LZW -define tiff:rows-per-strip=23 one.tif
+        )" +
+        Python(kShortenedStrip) +
+        R"( one.tif out/short.tif
+        cd out; for f in *; do tiff2rgba $f ../$f; convert ../$f -depth 8 rgba:../rgba/$f; done)");
+    for (const auto& entry : std::filesystem::directory_iterator(m_folder.Path("out"))) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_TRUE(Matches(qzImage(m_folder.Path("out\\" + name).c_str()), name, 0));
+    }
+    EXPECT_EQ(m_log.Text(), "");
+}
+
 TEST_F(ImageInterop, ReadsJpegs) {
     ExpectToRead(R"(
         convert full.ppm -sampling-factor 1x1 out/fine.jpg
         convert full.ppm -sampling-factor 2x2 -set comment $(printf %05000d 0) out/comment.jpg
         convert full.ppm -interlace JPEG out/progressive.jpg
+        head -c $(( $(stat -c %s out/progressive.jpg) * 2 / 3 )) out/progressive.jpg > out/cut.jpg
         convert full.ppm -colorspace Gray out/grey.jpg)",
                  kJpegTolerance);
+}
+
+// Grey baseline pictures of flat blocks with a restart marker after every `interval` blocks,
+// whose intervals numbered in `dropped` have lost their data.
+constexpr char kRestartedJpeg[] = R"(
+import struct, sys
+# A grey baseline picture of flat 8x8 blocks, a restart marker every `interval` blocks.
+def jpeg(width, height, interval, shade, drop=()):
+    dc_bits = [0,1,5,1,1,1,1,1,1,0,0,0,0,0,0,0]
+    codes, code, k = {}, 0, 0
+    for length, count in enumerate(dc_bits, 1):
+        for _ in range(count):
+            codes[k] = (code, length); code += 1; k += 1
+        code <<= 1
+    def seg(marker, body): return b'\xff' + bytes([marker]) + struct.pack('>H', len(body) + 2) + body
+    out = b'\xff\xd8' + seg(0xdb, b'\x00' + bytes([1] * 64))
+    out += seg(0xc0, struct.pack('>BHHB', 8, height, width, 1) + b'\x01\x11\x00')
+    out += seg(0xc4, b'\x00' + bytes(dc_bits) + bytes(range(12)))
+    out += seg(0xc4, b'\x10' + bytes([1] + [0] * 15) + b'\x00')
+    out += seg(0xdd, struct.pack('>H', interval))
+    out += seg(0xda, b'\x01\x01\x00\x00\x3f\x00')
+    bw, bh = (width + 7) // 8, (height + 7) // 8
+    bits, pred, n, data = '', 0, 0, b''
+    def flush(bits):
+        bits += '1' * (-len(bits) % 8)
+        b = bytes(int(bits[i:i+8], 2) for i in range(0, len(bits), 8))
+        return b.replace(b'\xff', b'\xff\x00')
+    for by in range(bh):
+        for bx in range(bw):
+            dc = 8 * (shade(bx, by) - 128)
+            diff = dc - pred; pred = dc
+            cat = abs(diff).bit_length()
+            c, l = codes[cat]
+            bits += format(c, '0%db' % l)
+            if cat:
+                v = diff if diff > 0 else diff + (1 << cat) - 1
+                bits += format(v, '0%db' % cat)
+            bits += '0'  # end of block
+            n += 1
+            if n % interval == 0 and n < bw * bh:
+                chunk = flush(bits)
+                data += b'' if (n // interval - 1) in drop else chunk
+                data += b'\xff' + bytes([0xd0 + (n // interval - 1) % 8])
+                bits, pred = '', 0
+    data += flush(bits)
+    return out + data + b'\xff\xd9'
+shade = lambda x, y: (y * 13 + x * 3) % 200 + 20
+for name, interval, dropped in [('whole', 24, ()), ('one-short', 24, (1,)), ('first-short', 16, (0,)),
+                                ('two-short', 20, (2, 5))]:
+    open('out/%s.jpg' % name, 'wb').write(jpeg(128, 64, interval, shade, dropped))
+)";
+
+TEST_F(ImageInterop, ResynchronisesAJpegAtTheRestartAfterADamagedInterval) {
+    Run(std::string("mkdir out\n") + Python(kRestartedJpeg));
+    ExpectAgreement(4);
+}
+
+TEST_F(ImageInterop, ReadsOnlyAsMuchOfAJpegAsItsDataCovers) {
+    // Frames that claim 144 megapixels, cut a little way into the first scan, where the library
+    // would make up the rest of the picture.
+    constexpr int kSide = 12000;
+    constexpr qzInt64 kMostGrowth = 64 << 20;
+    const auto claim = [](std::string jpeg, size_t scanBytes) {
+        for (size_t at = 2; at + 4 <= jpeg.size();) {
+            const int marker = qzUint8(jpeg[at + 1]);
+            const size_t length = qzUint8(jpeg[at + 2]) << 8 | qzUint8(jpeg[at + 3]);
+            if (marker == 0xC0 || marker == 0xC2)
+                jpeg.replace(at + 5, 4,
+                             Bytes({kSide >> 8, kSide & 0xFF, kSide >> 8, kSide & 0xFF}));
+            if (marker == 0xDA)
+                return jpeg.substr(0, at + 2 + length + scanBytes);
+            at += 2 + length;
+        }
+        return std::string();
+    };
+    Run(R"(convert -size 64x64 xc:red -interlace none plain.jpg
+           convert -size 64x64 xc:red -interlace JPEG progressive.jpg)");
+    for (const char* name : {"plain.jpg", "progressive.jpg"}) {
+        SCOPED_TRACE(name);
+        const std::string file = claim(m_folder.Read(name), 100);
+        ASSERT_FALSE(file.empty());
+        // A restart marker in a file that declares no restart interval ends the data as well.
+        for (const std::string& cut : {file, claim(m_folder.Read(name), 10) + "\xFF\xD0"}) {
+            const qzInt64 before = PeakWorkingSet();
+            const qzImage image = LoadFromBytes(cut);
+            EXPECT_LT(PeakWorkingSet() - before, kMostGrowth) << cut.size();
+            ASSERT_TRUE(image.Ok());
+            EXPECT_GT(image.GetRed(0, 0), 200);
+            EXPECT_EQ(image.GetRed(kSide - 1, kSide - 1), 0);
+        }
+
+        // Restart markers alone, in a file whose intervals are as long as they may be, each
+        // standing for an interval that the library would make up whole.
+        const size_t scan = file.find("\xFF\xDA");
+        std::string flood =
+            file.substr(0, scan) + Bytes({0xFF, 0xDD, 0, 4, 0xFF, 0xFF}) +
+            file.substr(scan, 2 + (qzUint8(file[scan + 2]) << 8 | qzUint8(file[scan + 3])));
+        for (int marker = 0; marker < 40; ++marker)
+            flood += Bytes({0xFF, 0xD0 + marker % 8});
+        const qzInt64 before = PeakWorkingSet();
+        const qzImage flooded = LoadFromBytes(flood + "\xFF\xD9");
+        EXPECT_LT(PeakWorkingSet() - before, kMostGrowth) << "restart markers";
+        ASSERT_TRUE(flooded.Ok());
+        EXPECT_EQ(flooded.GetRed(kSide - 1, kSide - 1), 0);
+
+        // The same frames with arithmetic coding, whose data never ends.
+        std::string arithmetic = file;
+        const size_t sequential = arithmetic.find("\xFF\xC0");
+        if (sequential != std::string::npos)
+            arithmetic[sequential + 1] = '\xC9';
+        else
+            arithmetic[arithmetic.find("\xFF\xC2") + 1] = '\xCA';
+        m_log.Clear();
+        EXPECT_FALSE(LoadFromBytes(arithmetic).Ok());
+        EXPECT_EQ(m_log.Text(), "JPEG: Couldn't load - arithmetic coding is not supported.");
+    }
 }
 
 TEST_F(ImageInterop, ReadsATiffOfManyStripsFromAStreamThatHidesItsSize) {

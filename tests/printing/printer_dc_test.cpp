@@ -1,4 +1,5 @@
 #include <qz/dialogs/print_data.h>
+#include <qz/graphics/effects.h>
 
 #include "fixtures.h"
 #include "support/surface.h"
@@ -91,6 +92,21 @@ TEST_F(PrinterBlit, PrintsABitmapThatAContextHolds) {
     dc.DrawBitmap(source.bitmap, 5, 7);
     EXPECT_TRUE(paper.Pixels() == expected.Pixels());
     EXPECT_EQ(source.dc.GetSelectedBitmap().GetHBITMAP(), source.bitmap.GetHBITMAP());
+}
+
+TEST_F(PrinterBlit, TilesAsTheScreenDoes) {
+    const qzBitmap free = source.bitmap.GetSubBitmap(qzRect(0, 0, 30, 20));
+    const qzBitmap* const tiles[] = {&free, &source.bitmap};
+    for (const qzBitmap* tile : tiles) {
+        SCOPED_TRACE(tile == &free ? "a bitmap of its own" : "a bitmap that a context holds");
+        Surface expected;
+        EXPECT_TRUE(qzEffects().TileBitmap({2, 3, 50, 30}, expected.dc, *tile));
+        ::PatBlt(paper.Native(), 0, 0, 64, 48, WHITENESS);
+        EXPECT_TRUE(qzEffects().TileBitmap({2, 3, 50, 30}, dc, *tile));
+        EXPECT_TRUE(paper.Pixels() == expected.Pixels());
+    }
+    EXPECT_EQ(source.dc.GetSelectedBitmap().GetHBITMAP(), source.bitmap.GetHBITMAP());
+    EXPECT_EQ(source.bitmap.GetSelectedInto(), &source.dc);
 }
 
 TEST_F(PrinterBlit, LeavesOutMaskedPixels) {

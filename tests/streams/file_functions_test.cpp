@@ -75,18 +75,24 @@ TEST(Paths, Pieces) {
 }
 
 TEST(Paths, RealPath) {
-    const Rewrite cases[] = {{"C:/a/b/../c", "C:\\a\\c"},
-                             {"C:\\a\\..", "C:\\"},
-                             {"\\a\\..", "\\"},
-                             {"ab\\..\\c", "ab\\..\\c"},
-                             {"xy\\.\\z", "xy\\z"},
-                             {"x\\.\\y", "x\\.\\y"},
-                             {"\\.\\x", "\\x"},
-                             {"..\\..\\..\\x", "..\\..\\..\\x"},
-                             {"C:\\a\\b\\..\\..\\c", "C:\\c"},
-                             {"C:\\a\\.\\.\\..\\b", "C:\\b"},
-                             {"C:\\a\\..b\\.c", "C:\\a\\..b\\.c"},
-                             {"", ""}};
+    const Rewrite cases[] = {
+        {"C:/a/b/../c", "C:\\a\\c"},
+        {"C:\\a\\..", "C:\\"},
+        {"\\a\\..", "\\"},
+        {"ab\\..\\c", "ab\\..\\c"},
+        {"xy\\.\\z", "xy\\z"},
+        {"x\\.\\y", "x\\.\\y"},
+        {"\\.\\x", "\\x"},
+        {"..\\..\\..\\x", "..\\..\\..\\x"},
+        {"C:\\a\\b\\..\\..\\c", "C:\\c"},
+        {"C:\\a\\.\\.\\..\\b", "C:\\b"},
+        {"C:\\a\\..b\\.c", "C:\\a\\..b\\.c"},
+        {"//srv/share/a/../x", "\\\\srv\\share\\x"},
+        {"\\\\srv\\share\\..\\x", "\\\\srv\\share\\..\\x"},
+        {"\\\\srv\\.\\..\\x", "\\\\srv\\.\\..\\x"},
+        {"\\\\?\\UNC\\srv\\share\\..\\..\\x", "\\\\?\\UNC\\srv\\share\\..\\..\\x"},
+        {"//?/unc/srv/share/a/../../x", "\\\\?\\unc\\srv\\share\\..\\x"},
+        {"", ""}};
     for (const auto& [path, expected] : cases)
         EXPECT_STREQ(qzRealPath(std::string(path).data()), expected);
 }

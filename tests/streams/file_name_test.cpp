@@ -35,6 +35,9 @@ TEST(FileName, SplitsAndWritesBack) {
                  {kDos, "C:x", "C||x||relative"},
                  {kDos, "\\x", "||x|"},
                  {kDos, "\\\\server\\share\\x.doc", "server|share,|x|doc"},
+                 {kDos, "//server/share/x", "server|share,|x|", "\\\\server\\share\\x"},
+                 {kDos, "\\\\?\\C:\\x.txt", "?|C:,|x|txt"},
+                 {kDos, "\\\\.\\pipe\\p", ".|pipe,|p|"},
                  {kDos, "\\\\ab", "||ab||relative", "ab"},
                  {kDos, "u\\.profile", "|u,||profile|relative"},
                  {kDos, "a\\..", "|a,|..||relative"},
@@ -80,6 +83,7 @@ TEST(FileName, Normalize) {
         const char* expected;
         qzPathFormat format = kDos;
     } cases[] = {{"a\\.\\b\\..\\c\\", qzNORMALIZE_DOTS, "a\\c\\"},
+                 {"\\\\srv\\share\\a\\..\\b", qzNORMALIZE_DOTS, "\\\\srv\\share\\b"},
                  {"\\x\\y", qzNORMALIZE_ABSOLUTE, "Q:\\x\\y"},
                  {"x\\y", qzNORMALIZE_ABSOLUTE, "Q:\\cwd\\x\\y"},
                  {"..\\y", qzNORMALIZE_DEFAULT, "Q:\\y"},
@@ -92,12 +96,24 @@ TEST(FileName, Normalize) {
         EXPECT_TRUE(name.Normalize(c.flags, "Q:\\cwd", c.format));
         EXPECT_STREQ(name.GetFullPath(c.format), c.expected);
     }
+    // Against a directory on a network share, the root is that of the share.
+    for (const char* share : {"\\\\srv\\share", "\\\\?\\UNC\\srv\\share"})
+        for (const char* text : {"\\x", "..\\x"}) {
+            qzFileName name(text);
+            EXPECT_TRUE(
+                name.Normalize(qzNORMALIZE_DOTS | qzNORMALIZE_ABSOLUTE, qzString(share) + "\\cwd"));
+            EXPECT_EQ(Str(name.GetFullPath()), Str(share) + "\\x");
+        }
 
-    const LogCapture log;
-    qzFileName name("a\\..\\..\\..\\b");
-    EXPECT_FALSE(name.Normalize(qzNORMALIZE_DEFAULT, "Q:\\cwd"));
-    EXPECT_STREQ(name.GetFullPath(), "a\\..\\..\\..\\b");
-    EXPECT_EQ(log.Text(), "The path 'a\\..\\..\\..\\b' contains too many \"..\"!");
+    // A network share, or the drive of a long path, is part of the root.
+    for (const char* climbing : {"a\\..\\..\\..\\b", "\\\\srv\\share\\x\\..\\..\\y",
+                                 "\\\\?\\C:\\..\\y", "\\\\?\\UNC\\srv\\share\\..\\..\\y"}) {
+        const LogCapture log;
+        qzFileName name(climbing);
+        EXPECT_FALSE(name.Normalize(qzNORMALIZE_DEFAULT, "Q:\\cwd"));
+        EXPECT_STREQ(name.GetFullPath(), climbing);
+        EXPECT_EQ(log.Text(), "The path '" + Str(climbing) + "' contains too many \"..\"!");
+    }
 }
 
 TEST(FileName, MakeRelativeToAndSameAs) {
@@ -110,6 +126,11 @@ TEST(FileName, MakeRelativeToAndSameAs) {
     EXPECT_EQ(relative("C:\\a\\b\\", "C:\\a\\b\\", kDos), ".\\");
     EXPECT_EQ(relative("C:\\a\\b\\", "C:\\a\\b\\", qzPATHFMT_NATIVE), "");
     EXPECT_EQ(relative("C:\\a\\f", "Q:\\a\\", kDos), "failed");
+    EXPECT_EQ(relative("\\\\srv\\share\\a\\f", "\\\\SRV\\Share\\b\\", kDos), "..\\a\\f");
+    EXPECT_EQ(relative("\\\\srv\\share\\a\\f", "\\\\srv\\other\\", kDos), "failed");
+    EXPECT_EQ(relative("\\\\?\\UNC\\srv\\share\\a\\f", "\\\\?\\unc\\SRV\\Share\\b\\", kDos),
+              "..\\a\\f");
+    EXPECT_EQ(relative("\\\\?\\UNC\\srv\\share\\a\\f", "\\\\?\\UNC\\srv\\other\\", kDos), "failed");
 
     EXPECT_TRUE(qzFileName("C:\\x\\..\\New.txt").SameAs(qzFileName("c:\\new.txt")));
     EXPECT_TRUE(qzFileName("f").SameAs(qzFileName(qzGetCwd(), "f")));

@@ -81,6 +81,9 @@ TEST(Location, IsCleanedForTheCurrentPath) {
                                    {"ftp://good/../evil/x", "ftp://good/../evil/x/"},
                                    {"ftp://good:21/../evil", "ftp://good:21/../evil/"},
                                    {"file:/C%3A/../x", "file:/C%3A/../x/"},
+                                   {"file://srv/share/../x", "file://srv/share/../x/"},
+                                   {"\\\\srv\\share\\a\\..\\..\\x", "//srv/share/../x/"},
+                                   {"//?/UNC/srv/share/../../x", "//?/UNC/srv/share/../../x/"},
                                    {"x.zip#zip:../y", "x.zip#zip:../y/"},
                                    {"x.zip#zip:a/../y", "x.zip#zip:y/"}};
     const Rewrite files[] = {{"ftp://host/a/b.htm", "ftp://host/a/"},
@@ -219,4 +222,16 @@ TEST_F(FileSystem, ZipDirectoriesAreListedOnce) {
     EXPECT_STREQ(fs.FindNext(), "");
     EXPECT_TRUE(qzRemoveFile("b.zip"));
     EXPECT_EQ(Find("b.zip#zip:*", qzFIND_ALL), Strings{});
+}
+
+TEST_F(FileSystem, ZipMembersThatNoLocationNamesAreNotListed) {
+    // "a#file:evil.hhp" would open the local file, "ab:c.hhp" and "/c.hhp" the member "c.hhp";
+    // a name past 255 characters is never found.
+    ZipWriter zip;
+    for (const char* name : {"a#file:evil.hhp", "ab:c.hhp", "/c.hhp", "d#x/y.hhp", "ok.hhp"})
+        zip.Add(name, name);
+    zip.Add(std::string(300, 'l') + ".hhp", "long");
+    folder.Write("b.zip", zip.Bytes());
+    EXPECT_EQ(Find("b.zip#zip:*.hhp", qzFIND_FILES), Strings{"b.zip#zip:ok.hhp"});
+    EXPECT_EQ(Find("b.zip#zip:*", qzFIND_ALL), Strings{"b.zip#zip:ok.hhp"});
 }

@@ -1,7 +1,8 @@
 /// \file
 /// Pictures that follow the mouse during a drag. For both classes the order of calls is Create(),
 /// BeginDrag(), then Move(), Show() and Hide() as needed, and last Hide() and EndDrag(). Hide the
-/// picture while the window under it is repainted.
+/// picture while the window under it is repainted. Destroying one during a drag hides its picture
+/// and ends the drag.
 #pragma once
 
 #include <qz/core/geometry.h>
@@ -18,12 +19,16 @@ class qzTreeCtrl;
 class qzTreeItemId;
 class qzWindow;
 
+namespace qz {
+class WindowWatch;
+}
+
 /// A drag image that Windows draws. A valid cursor replaces the mouse pointer during the drag.
 class QZ_API qzDragImage : public qzObject {
     QZ_CLASS(qzDragImage)
 
 public:
-    qzDragImage() = default;
+    qzDragImage();
     qzDragImage(const qzDragImage&) = delete;
     qzDragImage& operator=(const qzDragImage&) = delete;
     ~qzDragImage() override;
@@ -53,12 +58,15 @@ private:
     bool FinishCreation(int index, const qzCursor& cursor);
     void ReplacePointer(const qzPoint& hotSpot);
     QZHWND GetLockedWindow() const;
+    /// True when the picture is locked to a window that has gone.
+    bool HasLostWindow() const;
 
     QZHIMAGELIST m_imageList = nullptr;
     QZHIMAGELIST m_cursorImageList = nullptr;
     qzCursor m_cursor;
     qzPoint m_position;
-    qzWindow* m_window = nullptr;
+    /// During a drag; the window may go before it ends.
+    std::unique_ptr<qz::WindowWatch> m_window;
     qzRect m_boundingRect;
     bool m_fullScreen = false;
     bool m_pointerHidden = false;
@@ -107,7 +115,8 @@ private:
     qzPoint m_hotSpot;
     qzPoint m_position;
     bool m_isShown = false;
-    qzWindow* m_window = nullptr;
+    /// During a drag; the window may go before it ends.
+    std::unique_ptr<qz::WindowWatch> m_window;
     std::unique_ptr<qzDC> m_targetDC;
     /// What lay inside the bounding rectangle when the picture was shown.
     qzBitmap m_backingBitmap;

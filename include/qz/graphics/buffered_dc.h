@@ -5,8 +5,9 @@
 #include <qz/graphics/memory_dc.h>
 #include <qz/graphics/window_dc.h>
 
-/// Copies its buffer to the target's logical (0, 0) when it is destroyed. The target must live
-/// until then. A new buffer holds anything: clear it first.
+/// Copies its buffer to the target's logical (0, 0) when it is destroyed, pixel for pixel whatever
+/// scale, origins and axes it was drawn with. The target must live until then. A new buffer holds
+/// anything: clear it first.
 class QZ_API qzBufferedDC : public qzMemoryDC {
 public:
     qzBufferedDC() = default;

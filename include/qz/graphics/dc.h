@@ -516,10 +516,15 @@ private:
     void ApplyMapping();
 };
 
-/// Draws on a Windows context that belongs to someone else. Its destructor leaves that context
-/// alone, so call SelectOldObjects() first if the owner expects its own tools back.
+/// Draws on a Windows context that belongs to someone else. Its destructor gives that context back
+/// as it found it (tools, mapping, clipping, modes and colours), and neither releases nor deletes
+/// it.
 class QZ_API qzDCTemp : public qzDC {
 public:
-    explicit qzDCTemp(QZHDC dc) { SetHDC(dc); }
+    explicit qzDCTemp(QZHDC dc);
     ~qzDCTemp() override;
+
+private:
+    /// What SaveDC gave for the context as it was lent, or 0.
+    int m_savedState = 0;
 };

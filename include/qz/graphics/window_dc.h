@@ -34,7 +34,8 @@ protected:
 
 /// The part of the client area that needs painting. Every handler of a paint event must make one.
 /// Those that exist for one window at the same time share a native context, and the last to go
-/// ends the painting.
+/// ends the painting. One made while another is open starts without a mapping or clipping, and
+/// gives the other's back when it goes.
 class QZ_API qzPaintDC : public qzClientDC {
     QZ_CLASS(qzPaintDC)
 
@@ -48,6 +49,9 @@ public:
 
 private:
     qzPaintDCInfo* FindInCache() const;
+
+    /// What SaveDC gave for the state of the context before this one joined its cycle, or 0.
+    int m_savedState = 0;
 };
 
 /// The whole screen, across all windows.

@@ -183,10 +183,10 @@ public:
     bool Touch() const;
 
 private:
-    void MakeAbsolute(const qzString& cwd);
+    void MakeAbsolute(const qzString& cwd, qzPathFormat format);
     void ExpandTilde();
     void PrependDirs(const qzArrayString& dirs);
-    bool ResolveDots();
+    bool ResolveDots(qzPathFormat format);
     void LowerCase();
 
     qzString m_volume;
