@@ -115,6 +115,21 @@ QZ_BENCHMARK(Loading) {
     CompareLoading("Load 12 MP BMP against reading and swapping", 2, "a.bmp", ReadAndSwap);
 }
 
+QZ_BENCHMARK(CutShortIcon) {
+    // Three pixels of an icon whose header claims `side` squared: the work should follow the data.
+    const auto cutIcon = [](int side) {
+        const std::string dib =
+            Dib(side, 2 * side, 8, BI_RGB, Longs({0, 0x010000, 0xFF0000}), Bytes({1, 2, 3}));
+        return Words({0, 1, 1}) + Bytes({side % 256, side % 256, 0, 0}) + Words({1, 8}) +
+               Longs({qzInt64(dib.size()), 22}) + dib;
+    };
+    qzInitAllImageHandlers();
+    const std::string large = cutIcon(8000), small = cutIcon(80);
+    Compare(
+        "Load an icon cut short: 8000 squared claimed against 80 squared", 50,
+        [&] { Keep(LoadFromBytes(large).Ok()); }, [&] { Keep(LoadFromBytes(small).Ok()); });
+}
+
 QZ_BENCHMARK(CountColours) {
     const qzImage quarter = Photograph(kWidth / 2, kHeight / 2);
     Compare(

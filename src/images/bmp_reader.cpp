@@ -1,3 +1,5 @@
+#include <qz/core/log.h>
+#include <qz/core/translate.h>
 #include <qz/images/bmp_handler.h>
 
 #include "core/checked_size.h"
@@ -188,13 +190,15 @@ private:
     size_t m_capacity = 0;
 };
 
-// Stops where the data does; the rest stays black. False when memory runs out.
+// Stops where the data does; the rest stays black. `reached` counts the rows, in the order of the
+// file, that the data has come to. False when memory runs out.
 bool ReadRows(qzInputStream& stream, const PixelFormat& format, const Pixels& pixels,
-              bool isTopDown, AlphaPlane& alpha) {
+              bool isTopDown, AlphaPlane& alpha, int& reached) {
     std::vector<qzUint8> row(GetDibRowSize(pixels.width, format.bits));
     std::vector<qzUint8> rowAlpha(format.alpha.IsPresent() ? pixels.width : 0);
     for (int i = 0; i < pixels.height; ++i) {
         const int y = isTopDown ? i : pixels.height - 1 - i;
+        reached = i + 1;
         const unsigned received = ReadSome(stream, row.data(), row.size());
         if (received < row.size()) {
             const int count = static_cast<int>(qzInt64{received} * 8 / format.bits);
@@ -209,21 +213,25 @@ bool ReadRows(qzInputStream& stream, const PixelFormat& format, const Pixels& pi
     return true;
 }
 
-// Only run-length encoded rows are read from the bottom whatever the header says.
-void FlipRows(const Pixels& pixels) {
-    for (int top = 0, bottom = pixels.height - 1; top < bottom; ++top, --bottom)
-        std::swap_ranges(pixels.Row(top), pixels.Row(top + 1), pixels.Row(bottom));
-}
-
+/// Runs are read from the bottom row up, whatever the header says. What they skip has the first
+/// colour; rows are given it only as the data reaches them, so that a header that claims a large
+/// picture costs nothing until its data arrives.
 class RunLengthReader {
 public:
-    RunLengthReader(qzInputStream& stream, const PixelFormat& format, const Pixels& pixels)
-        : m_source(stream), m_format(format), m_pixels(pixels), m_y(pixels.height - 1) {}
+    RunLengthReader(qzInputStream& stream, const PixelFormat& format, const Pixels& pixels,
+                    bool isTopDown)
+        : m_source(stream), m_format(format), m_pixels(pixels), m_isTopDown(isTopDown),
+          m_y(pixels.height - 1), m_unfilled(m_y) {}
 
-    void Read() {
-        std::fill(m_pixels.begin(), m_pixels.end(), m_format.colours[0]);
+    /// The number of rows, from the bottom, that the data has come to.
+    int Read() {
         while (m_y >= 0 && ReadCommand()) {
         }
+        // Rows that the data never reaches stay as they are; those after an end-of-bitmap are part
+        // of the picture.
+        if (m_isFinished)
+            FillDownTo(0);
+        return m_pixels.height - 1 - m_unfilled;
     }
 
 private:
@@ -233,8 +241,12 @@ private:
     bool ReadCommand() {
         const int count = m_source.Get();
         const int code = m_source.Get();
-        if (code == ByteSource::kEnd || (count == kEscape && code == kEndOfBitmap))
+        if (code == ByteSource::kEnd)
             return false;
+        if (count == kEscape && code == kEndOfBitmap) {
+            m_isFinished = true;
+            return false;
+        }
         if (count == kEscape && code == kEndOfLine) {
             NextRow();
             return true;
@@ -261,9 +273,12 @@ private:
     bool ReadDelta() {
         const int right = m_source.Get();
         const int up = m_source.Get();
+        if (up == ByteSource::kEnd)
+            return false;
         m_x += right;
         m_y -= up;
-        return up != ByteSource::kEnd;
+        Reach();
+        return true;
     }
 
     bool ReadLiteralRun(int count) {
@@ -279,31 +294,62 @@ private:
     // At four bits, the pixels of a run take the high and the low half of a byte in turn.
     void Put(int byte, int indexInRun) {
         const int value = m_format.bits == 8 ? byte : indexInRun % 2 ? byte & 0xF : byte >> 4;
-        if (m_pixels.Contains(m_x, m_y))
-            m_pixels.Row(m_y)[m_x] = m_format.colours[value];
+        if (m_pixels.Contains(m_x, m_y)) {
+            Reach();
+            Row(m_y)[m_x] = m_format.colours[value];
+        }
         ++m_x;
+    }
+
+    // `y` counts as in a file whose rows run from the bottom.
+    Rgb* Row(int y) const { return m_pixels.Row(m_isTopDown ? m_pixels.height - 1 - y : y); }
+
+    // A new image is black, so that black needs no filling.
+    void FillDownTo(int y) {
+        const Rgb first = m_format.colours[0];
+        for (; m_unfilled >= y; --m_unfilled)
+            if (first.Key() != kBlack.Key())
+                std::fill(Row(m_unfilled), Row(m_unfilled) + m_pixels.width, first);
     }
 
     void NextRow() {
         m_x = 0;
         --m_y;
+        Reach();
     }
+
+    // The rows that the data has come to, written or skipped, have the first colour.
+    void Reach() { FillDownTo(std::max(m_y, 0)); }
 
     ByteSource m_source;
     const PixelFormat& m_format;
     const Pixels& m_pixels;
+    const bool m_isTopDown;
     int m_x = 0;
     int m_y;
+    int m_unfilled;            // the next row up that has not had the first colour
+    bool m_isFinished = false; // by an end-of-bitmap
 };
 
-// False when the pixels lie beyond the data. Without a position they are taken to follow at once.
+// False when the pixels lie behind and the stream cannot go back to them. Pixels beyond the data
+// leave the stream at its end, as a file that ends early. Without a position they are taken to
+// follow at once.
 bool GoToPixels(qzInputStream& stream, long offset) {
     const long position = stream.TellI();
     if (position == qzBAD_OFFSET)
         return true;
-    if (offset >= position)
-        return SkipBytes(stream, offset - position);
+    if (offset >= position) {
+        SkipBytes(stream, offset - position);
+        return true;
+    }
     return stream.SeekI(offset) != qzBAD_OFFSET;
+}
+
+// Pixels that would begin inside the headers are a damaged offset, not a layout to read: the
+// headers would be shown as a picture. The end of the information header is counted from its start,
+// since the masks of a long one go back into the stream.
+bool LiesBeyondHeaders(long headerStart, const DibHeader& header, long pixelOffset) {
+    return headerStart == qzBAD_OFFSET || pixelOffset >= qzInt64{headerStart} + header.size;
 }
 
 // The position of the pixels in the stream.
@@ -384,8 +430,10 @@ int CountColoursInGap(qzInputStream& stream, int colours, long pixelOffset, unsi
     return static_cast<int>(std::min<qzInt64>(colours, (pixelOffset - position) / entrySize));
 }
 
+// `rowsReached`, when given, is set to the number of rows, in the order of the file, that the data
+// has come to; the others are black.
 bool ReadDib(qzImage* image, const DibLayout& layout, long pixelOffset, qzInputStream& stream,
-             bool verbose, bool isBmp, bool hasColourTable) {
+             bool verbose, bool isBmp, bool hasColourTable, int* rowsReached = nullptr) {
     image->Destroy();
     const int bits = layout.bits;
     if (!IsReadableDepth(bits) || !CompressionSuitsDepth(layout.compression, bits))
@@ -413,13 +461,16 @@ bool ReadDib(qzImage* image, const DibLayout& layout, long pixelOffset, qzInputS
     const Pixels pixels(*image);
     AlphaPlane alpha(pixels, layout.isTopDown);
     const bool isRunLength = layout.compression == kDibRle8 || layout.compression == kDibRle4;
-    bool hasMemory = true;
-    if (!isBmp || GoToPixels(stream, pixelOffset)) {
-        if (isRunLength)
-            RunLengthReader(stream, format, pixels).Read();
-        else
-            hasMemory = ReadRows(stream, format, pixels, layout.isTopDown, alpha);
+    if (isBmp && !GoToPixels(stream, pixelOffset)) {
+        image->Destroy();
+        return false;
     }
+    bool hasMemory = true;
+    int reached = 0;
+    if (isRunLength)
+        reached = RunLengthReader(stream, format, pixels, layout.isTopDown).Read();
+    else
+        hasMemory = ReadRows(stream, format, pixels, layout.isTopDown, alpha, reached);
     Block<Rgba> translucent;
     if (!hasMemory || !alpha.Join(translucent)) {
         image->Destroy();
@@ -429,11 +480,30 @@ bool ReadDib(qzImage* image, const DibLayout& layout, long pixelOffset, qzInputS
         image->Destroy();
         return false;
     }
-    if (layout.isTopDown && isRunLength)
-        FlipRows(pixels);
     if (translucent)
         SetTranslucentPixels(*image, std::move(translucent));
+    if (rowsReached)
+        *rowsReached = reached;
     return true;
+}
+
+// The mask of an icon follows its picture, so that a picture whose data ends early has no mask data
+// and nothing to hide; the colour that stands for the mask is then found among the rows that
+// arrived and the black of the rest, and a header that claims a large picture costs no work beyond
+// its data.
+void MaskIcon(qzImage& picture, const qzImage& mask, int rowsReached, bool isTopDown) {
+    const Pixels pixels(picture);
+    if (rowsReached >= pixels.height) {
+        picture.SetMaskFromImage(mask, kWhite.red, kWhite.green, kWhite.blue);
+        return;
+    }
+    const int first = isTopDown ? 0 : pixels.height - rowsReached;
+    const std::optional<Rgb> unused =
+        FindUnusedColour(pixels.Row(first), pixels.Row(first + rowsReached), kBlack);
+    if (unused)
+        SetMaskColour(picture, *unused);
+    else
+        qzLogError("%s", qzTranslate(kNoColourForTheMask));
 }
 
 } // namespace
@@ -456,6 +526,7 @@ bool qzBMPHandler::LoadDib(qzImage* image, qzInputStream& stream, bool verbose, 
     constexpr char kUnreadable[] = "Error in reading image DIB .";
     image->Destroy();
     const std::optional<long> pixelOffset = isBmp ? ReadFileHeader(stream) : 0;
+    const long headerStart = stream.TellI();
     std::optional<DibHeader> header = pixelOffset ? ReadInfoHeader(stream) : std::nullopt;
     if (!header)
         return Fail(verbose, kUnreadable);
@@ -465,6 +536,8 @@ bool qzBMPHandler::LoadDib(qzImage* image, qzInputStream& stream, bool verbose, 
     height = std::abs(height) / (isBmp ? 1 : 2);
     if (const char* fault = FindFault(*header, height))
         return Fail(verbose, fault);
+    if (isBmp && !LiesBeyondHeaders(headerStart, *header, *pixelOffset))
+        return Fail(verbose, kUnreadable);
 
     int colours = std::min<qzUint32>(header->GetColourCount(), kColourTableSize);
     if (header->size < kDibInfoHeaderSize && isBmp)
@@ -473,7 +546,8 @@ bool qzBMPHandler::LoadDib(qzImage* image, qzInputStream& stream, bool verbose, 
         header->width, static_cast<int>(height), isTopDown,           header->bits,
         colours,       header->colourSize,       header->compression, header->alphaMask};
     qzImage picture;
-    if (!ReadDib(&picture, layout, *pixelOffset, stream, verbose, isBmp, true))
+    int rowsReached = 0;
+    if (!ReadDib(&picture, layout, *pixelOffset, stream, verbose, isBmp, true, &rowsReached))
         return Fail(verbose, kUnreadable);
 
     if (!isBmp) {
@@ -484,7 +558,7 @@ bool qzBMPHandler::LoadDib(qzImage* image, qzInputStream& stream, bool verbose, 
             return Fail(verbose, "ICO: Error in reading mask DIB.");
         // Alpha, where there is any, says more than the mask.
         if (!GetTranslucentPixels(picture))
-            picture.SetMaskFromImage(mask, kWhite.red, kWhite.green, kWhite.blue);
+            MaskIcon(picture, mask, rowsReached, isTopDown);
     }
     *image = picture;
     return true;

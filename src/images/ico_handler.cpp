@@ -5,6 +5,7 @@
 #include "images/icon_format.h"
 #include "images/pixels.h"
 
+#include <limits>
 #include <vector>
 
 using namespace qz;
@@ -174,7 +175,16 @@ public:
 private:
     static constexpr unsigned kFieldSize = 4;
 
-    bool SkipChunk() { return SkipBytes(m_stream, qzUint64{m_length} + m_length % 2); }
+    // Other RIFF files, of sound or film, have chunks of any length, which a seek passes without
+    // reading them; a stream that cannot seek reads through.
+    bool SkipChunk() {
+        const qzInt64 length = qzInt64{m_length} + m_length % 2;
+        const long position = m_stream.TellI();
+        if (position != qzBAD_OFFSET && position + length <= std::numeric_limits<long>::max() &&
+            m_stream.SeekI(static_cast<long>(position + length)) != qzBAD_OFFSET)
+            return true;
+        return SkipBytes(m_stream, length);
+    }
 
     qzInputStream& m_stream;
     qzUint32 m_length = 0;

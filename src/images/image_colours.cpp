@@ -39,6 +39,24 @@ bool StepToNextCandidate(Rgb& colour) {
 
 } // namespace
 
+std::optional<Rgb> qz::FindUnusedColour(const Rgb* first, const Rgb* last,
+                                        std::optional<Rgb> alsoUsed, Rgb start) {
+    ColourSet used;
+    for (; first != last; ++first)
+        used.Insert(*first);
+    if (alsoUsed)
+        used.Insert(*alsoUsed);
+
+    Rgb candidate = start;
+    while (used.Contains(candidate)) {
+        if (!StepToNextCandidate(candidate)) {
+            qzLogError("%s", qzTranslate("GetUnusedColour:: No Unused Color in image "));
+            return std::nullopt;
+        }
+    }
+    return candidate;
+}
+
 unsigned long qzImage::CountColours(unsigned long stopAfter) const {
     ColourSet seen;
     unsigned long count = 0;
@@ -64,17 +82,12 @@ unsigned long qzImage::ComputeHistogram(qzImageHistogram& histogram) const {
 bool qzImage::FindFirstUnusedColour(unsigned char* red, unsigned char* green, unsigned char* blue,
                                     unsigned char startRed, unsigned char startGreen,
                                     unsigned char startBlue) const {
-    ColourSet used;
-    for (const Rgb pixel : Pixels(*this))
-        used.Insert(pixel);
-
-    Rgb candidate = {startRed, startGreen, startBlue};
-    while (used.Contains(candidate)) {
-        if (!StepToNextCandidate(candidate)) {
-            qzLogError("%s", qzTranslate("GetUnusedColour:: No Unused Color in image "));
-            return false;
-        }
-    }
+    const Pixels pixels(*this);
+    const std::optional<Rgb> unused = FindUnusedColour(pixels.begin(), pixels.end(), std::nullopt,
+                                                       {startRed, startGreen, startBlue});
+    if (!unused)
+        return false;
+    const Rgb candidate = *unused;
     if (red)
         *red = candidate.red;
     if (green)
@@ -92,7 +105,7 @@ bool qzImage::SetMaskFromImage(const qzImage& mask, unsigned char red, unsigned 
     }
     Rgb unused;
     if (!FindFirstUnusedColour(&unused.red, &unused.green, &unused.blue)) {
-        qzLogError("%s", qzTranslate("No Unused Color in image being masked"));
+        qzLogError("%s", qzTranslate(kNoColourForTheMask));
         return false;
     }
 

@@ -63,6 +63,15 @@ private:
     Rgb* m_first;
 };
 
+/// The first colour from `start` on, counting red, then green, then blue and never reaching 255,
+/// that no pixel from `first` to `last` has and that is not `alsoUsed`; nothing, after an error
+/// message, when every one is taken.
+std::optional<Rgb> FindUnusedColour(const Rgb* first, const Rgb* last, std::optional<Rgb> alsoUsed,
+                                    Rgb start = {1, 0, 0});
+
+/// What is logged when an image has no colour left to mark its mask with.
+constexpr char kNoColourForTheMask[] = "No Unused Color in image being masked";
+
 /// Nothing when the image has no mask.
 inline std::optional<Rgb> GetMaskColour(const qzImage& image) {
     if (!image.HasMask())

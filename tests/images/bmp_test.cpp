@@ -13,8 +13,13 @@ using Ico = FormatTest;
 
 constexpr char kUnreadable[] = "Error in reading image DIB .";
 
-std::string Rle8(std::initializer_list<int> data) {
-    return BmpFile(3, 3, 8, BI_RLE8, FourColours(), Bytes(data));
+// Blue, white, red and green: a first colour that a new image does not have already.
+std::string BlueFirst() {
+    return Longs({0xFF}) + FourColours().substr(4);
+}
+
+std::string Rle8(std::initializer_list<int> data, const std::string& table = FourColours()) {
+    return BmpFile(3, 3, 8, BI_RLE8, table, Bytes(data));
 }
 
 std::string BitFields(int bits, std::initializer_list<qzInt64> masks, qzInt64 pixel) {
@@ -53,11 +58,19 @@ int CountImages(const std::string& bytes, long type) {
 
 TEST_F(Bmp, ChecksItsHeaders) {
     const std::string good = BmpFile(2, 1, 8, BI_RGB, FourColours(), Bytes({2, 3, 0, 0}));
+    // Its masks are the last 16 bytes of its header.
+    const std::string masksInHeader =
+        Patched(BmpFile(2, 1, 16, BI_BITFIELDS, "", Words({0x7C00, 0x3E0}), 56), 54,
+                Longs({0x7C00, 0x3E0, 0x1F, 0}));
     ExpectOutcomes(
         qzBITMAP_TYPE_BMP,
         {{"plain", good, "RG"},
          {"long header", BmpFile(2, 1, 8, BI_RGB, FourColours(), Bytes({2, 3, 0, 0}), 124), "RG"},
          {"gap", Patched(good, 10, Longs({72})).insert(70, "??"), "RG"},
+         {"pixels in the header", Patched(good, 10, Longs({50})), kUnreadable},
+         {"no pixel offset", Patched(good, 10, Longs({0})), kUnreadable},
+         {"masks in the header", masksInHeader, "#F80000#00F800"},
+         {"pixels in the masks", Patched(masksInHeader, 10, Longs({58})), kUnreadable},
          {"index beyond the table", Patched(good, 70, Bytes({200})), "KG"},
          {"cut in the pixels", good.substr(0, 71), "RK"},
          {"cut in the header", good.substr(0, 40), kUnreadable},
@@ -84,6 +97,27 @@ TEST_F(Bmp, ChecksItsHeaders) {
     const qzImage image = LoadFromBytes(good);
     EXPECT_TRUE(image.GetPalette().GetRGB(3, &red, &green, &blue) && green == 255);
     EXPECT_FALSE(image.GetPalette().GetRGB(4, &red, &green, &blue));
+}
+
+// Knows its position but cannot go back, as a stream from a peer.
+class ForwardStream : public qzMemoryInputStream {
+public:
+    using qzMemoryInputStream::qzMemoryInputStream;
+
+protected:
+    long OnSysSeek(long, qzSeekMode) override { return qzBAD_OFFSET; }
+};
+
+TEST_F(Bmp, FindsPixelsInsideALongerTableOnlyByGoingBack) {
+    // Eight colours are claimed and four are there; the pixels start after the four.
+    const std::string file =
+        Patched(BmpFile(2, 5, 8, BI_RGB, FourColours(),
+                        Bytes({1, 2, 0, 0, 3, 3, 0, 0}) + std::string(12, '\0')),
+                46, Longs({8}));
+    EXPECT_EQ(Outcome(file), "KK/KK/KK/GG/WR");
+    ForwardStream stream(file.data(), file.size());
+    EXPECT_FALSE(qzImage(stream, qzBITMAP_TYPE_BMP).Ok());
+    EXPECT_EQ(m_log.Text(), kUnreadable);
 }
 
 TEST_F(Bmp, ReadsRowsFromTheTopAndOlderHeaders) {
@@ -170,6 +204,29 @@ TEST_F(Bmp, WorksOnlyOnTheRowsThatArrive) {
     }
 }
 
+TEST_F(Bmp, RunsTouchOnlyTheRowsTheyReach) {
+    // A few bytes of runs under a header that claims 144 million pixels, with a first colour that
+    // is black or not.
+    constexpr int kSide = 12000;
+    constexpr qzInt64 kMostGrowth = 64 << 20;
+    for (const bool isBlue : {false, true})
+        for (const int height : {kSide, -kSide}) {
+            SCOPED_TRACE(testing::Message() << height << (isBlue ? " blue" : " black"));
+            const std::string table = isBlue ? BlueFirst() : FourColours();
+            const qzInt64 before = PeakWorkingSet();
+            const qzImage image =
+                LoadFromBytes(BmpFile(kSide, height, 8, BI_RLE8, table, Bytes({2, 1, 0, 0, 1, 2})));
+            EXPECT_LT(PeakWorkingSet() - before, kMostGrowth);
+            ASSERT_TRUE(image.Ok());
+            // White, white, then red on the row above, where the rest has the first colour.
+            const int bottom = height > 0 ? kSide - 1 : 0, above = height > 0 ? bottom - 1 : 1;
+            EXPECT_EQ(image.GetGreen(1, bottom), 255);
+            EXPECT_EQ(image.GetGreen(0, above), 0);
+            EXPECT_EQ(image.GetRed(0, above), 255);
+            EXPECT_EQ(image.GetBlue(kSide - 1, above), isBlue ? 255 : 0);
+        }
+}
+
 TEST_F(Bmp, DecodesRuns) {
     ExpectOutcomes(qzBITMAP_TYPE_BMP,
                    {{"empty row", Rle8({3, 1, 0, 0, 0, 0, 1, 2, 0, 1}), "RKK/KKK/WWW"},
@@ -179,6 +236,9 @@ TEST_F(Bmp, DecodesRuns) {
                     {"delta off the top", Rle8({1, 1, 0, 2, 0, 200, 3, 2}), "KKK/KKK/WKK"},
                     {"long literal", Rle8({0, 5, 1, 2, 3, 1, 1, 0, 0, 0, 1, 2}), "KKK/RKK/WRG"},
                     {"no end", Rle8({2, 3}), "KKK/KKK/GGK"},
+                    {"skipped, another first colour",
+                     Rle8({1, 1, 0, 2, 0, 1, 1, 2, 0, 1}, BlueFirst()), "BBB/BRB/WBB"},
+                    {"empty rows, no end", Rle8({1, 1, 0, 0, 0, 0}, BlueFirst()), "BBB/BBB/WBB"},
                     {"four bits",
                      BmpFile(5, 2, 4, BI_RLE4, FourColours(),
                              Bytes({0, 5, 0x12, 0x31, 0x20, 0, 0, 0, 5, 0x23, 0, 1})),
@@ -210,6 +270,34 @@ TEST_F(Bmp, WritesTheChosenFormat) {
     const unsigned char reds[] = {0, 250}, others[] = {0, 0};
     image.SetPalette(qzPalette(2, reds, others, others));
     EXPECT_EQ(Outcome(SaveInFormat(image, qzBMP_FORMAT_OWN_PALETTE)), "#FA0000#FA0000K");
+}
+
+TEST_F(Ico, WorksOnlyOnThePictureThatArrives) {
+    // Three pixels under headers that claim 64 million and 6400. The second colour of the table is
+    // the first that could stand for the mask.
+    const std::string table = Longs({0, 0x010000, 0xFF0000, 0xFF00});
+    const auto cutIcon = [&](int side, bool isTopDown) {
+        const int height = isTopDown ? -2 * side : 2 * side;
+        const std::string dib = Dib(side, height, 8, BI_RGB, table, Bytes({1, 2, 3}));
+        return Words({0, 1, 1}) + Bytes({side % 256, side % 256, 0, 0}) + Words({1, 8}) +
+               Longs({qzInt64(dib.size()), 22}) + dib;
+    };
+    constexpr int kLarge = 8000, kSmall = 80;
+    for (const bool isTopDown : {false, true}) {
+        SCOPED_TRACE(isTopDown ? "from the top" : "from the bottom");
+        for (const int side : {kLarge, kSmall}) {
+            const qzImage image = LoadFromBytes(cutIcon(side, isTopDown));
+            ASSERT_TRUE(image.Ok());
+            const int firstRow = isTopDown ? 0 : side - 1;
+            EXPECT_EQ(image.GetRed(0, firstRow), 1);
+            EXPECT_EQ(image.GetRed(2, firstRow), 0);
+            EXPECT_EQ(image.GetGreen(2, firstRow), 255);
+            // Black and the second colour are used.
+            ASSERT_TRUE(image.HasMask());
+            EXPECT_EQ(image.GetMaskRed(), 2);
+            EXPECT_EQ(image.GetMaskGreen() + image.GetMaskBlue(), 0);
+        }
+    }
 }
 
 TEST_F(Ico, ChoosesAmongItsPictures) {
@@ -325,4 +413,26 @@ TEST_F(Ico, WalksAnAnimatedCursor) {
         EXPECT_EQ(CountImages(looping, qzBITMAP_TYPE_ANI), -1);
         EXPECT_EQ(Outcome(looping, qzBITMAP_TYPE_ANI), "");
     }
+}
+
+TEST_F(Ico, PassesLongChunksWithoutReadingThem) {
+    // A sound is no animated cursor, and a cursor may hold a long chunk before its header.
+    constexpr qzInt64 kLong = 4 << 20;
+    const std::string sound =
+        "RIFF" + Longs({4 + 8 + kLong}) + "WAVEdata" + Longs({kLong}) + std::string(kLong, '\0');
+    const std::string cursor =
+        AniFile({IconFile({{Picture("R.")}}, 2)}, 5)
+            .insert(12, "junk" + Longs({kLong - 1}) + std::string(kLong, '\0'));
+    constexpr unsigned kMostRead = 64 << 10;
+
+    CountingStream probed(sound.data(), sound.size());
+    EXPECT_FALSE(qzImage(probed, qzBITMAP_TYPE_ANY).Ok());
+    EXPECT_LT(probed.GetBytesRead(), kMostRead);
+
+    CountingStream counted(cursor.data(), cursor.size());
+    EXPECT_EQ(qzImage::FindHandler(qzBITMAP_TYPE_ANI)->GetImageCount(counted), 5);
+    CountingStream loaded(cursor.data(), cursor.size());
+    EXPECT_EQ(Letters(qzImage(loaded, qzBITMAP_TYPE_ANY)), "R.");
+    for (const CountingStream* stream : {&counted, &loaded})
+        EXPECT_LT(stream->GetBytesRead(), kMostRead);
 }
