@@ -82,8 +82,17 @@ private:
     bool TakeNumber(unsigned long number) {
         if (!m_month && number >= 1 && number <= kMonthsPerYear)
             return Record(m_month, number - 1);
-        const unsigned lastDay = m_month ? qzDateTime::GetNumberOfDays(*m_month, GetYear()) : 31;
-        return number == 0 || number > lastDay ? Record(m_year, number) : Record(m_day, number);
+        return number == 0 || number > GetLastDay() ? Record(m_year, number)
+                                                    : Record(m_day, number);
+    }
+
+    /// The year may still follow, as in "February 29, 2004", so without one the month is given
+    /// the most days it can have; a day beyond the year's own is refused with the whole date.
+    unsigned GetLastDay() const {
+        constexpr int kALeapYear = 2000;
+        if (!m_month)
+            return 31;
+        return qzDateTime::GetNumberOfDays(*m_month, m_year ? GetYear() : kALeapYear);
     }
 
     bool TakeMonthName(qzDateTime::Month month) {

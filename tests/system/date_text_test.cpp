@@ -224,6 +224,26 @@ TEST(DateParse, FreeText) {
     EXPECT_EQ(date.ParseDateTime("2004-12-25 10:00"), nullptr);
 }
 
+TEST(DateParse, ADayBeforeItsYearIsReadAlsoWhenThisYearLacksIt) {
+    // The middle of 2023, which has no February 29.
+    const ImportHook in2023(
+        "qz24core.dll", "_time64", +[](__time64_t* now) -> __time64_t {
+            constexpr __time64_t kJune2023 = 1686830400;
+            return now ? *now = kJune2023 : kJune2023;
+        });
+    ASSERT_TRUE(in2023.IsInstalled());
+    ASSERT_EQ(Date::GetCurrentYear(), 2023);
+    ExpectParses(
+        {
+            {"2/29/2004", "2004-02-29|"},
+            {"Sunday, February 29, 2004.", "2004-02-29|."},
+            {"feb. 29 2004", "2004-02-29|"},
+            {"February 29, 2005", nullptr},
+            {"February 29", nullptr},
+        },
+        "%Y-%m-%d", [](Date& date, const ParseCase& each) { return date.ParseDate(each.text); });
+}
+
 TEST(DateParse, TimesOfDay) {
     ExpectParses({{"7 PM", "19:02:03|"},
                   {"7:30:15 pm", "19:30:15|"},
