@@ -212,9 +212,11 @@ const char* qzDateTime::ParseRfc822Date(const char* text) {
     if (!text)
         return nullptr;
 
-    const char* const comma = std::strchr(text, ',');
-    DateScanner input(comma ? comma + 1 : text);
-    if (comma && !input.Accept(' '))
+    // Only a comma before the day ends a week day; a comment after the zone may hold others.
+    const size_t beforeComma = std::strcspn(text, ",");
+    const bool weekDay = text[beforeComma] && beforeComma < std::strcspn(text, "0123456789");
+    DateScanner input(weekDay ? text + beforeComma + 1 : text);
+    if (weekDay && !input.Accept(' '))
         return nullptr;
 
     Tm fields;
