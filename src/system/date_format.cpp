@@ -100,13 +100,20 @@ private:
         case 'm': return m_fields.month + 1;
         case 'M': return m_fields.minute;
         case 'S': return m_fields.second;
-        case 'U': return m_date.GetWeekOfYear(qzDateTime::WeekStartsSunday, m_zone);
-        case 'W': return m_date.GetWeekOfYear(qzDateTime::WeekStartsMonday, m_zone);
+        case 'U': return WeekOfYear(m_fields.GetWeekDay());
+        case 'W': return WeekOfYear((m_fields.GetWeekDay() + kDaysPerWeek - 1) % kDaysPerWeek);
         case 'w': return m_fields.GetWeekDay();
         case 'y': return m_fields.year % 100;
         case 'Y': return m_fields.year;
         default: return std::nullopt;
         }
+    }
+
+    /// Counted as the run time counts them, from week 0 before the first week's first day, so that
+    /// a date is in the same week on both paths; `GetWeekOfYear` numbers the weeks otherwise.
+    int WeekOfYear(int daysIntoWeek) const {
+        const int daysIntoYear = m_date.GetDayOfYear(m_zone) - 1;
+        return (daysIntoYear + kDaysPerWeek - daysIntoWeek) / kDaysPerWeek;
     }
 
     qzString GetText(char specifier) const {

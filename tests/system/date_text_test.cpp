@@ -67,6 +67,17 @@ TEST(DateFormat, ExpandsEverySpecifierWithoutTheRunTime) {
               longFormat + "07");
 }
 
+TEST(DateFormat, BothWaysCountTheWeeksOfTheYearAlike) {
+    // Until 2100 the calendar repeats every 28 years, and these years have every calendar there is.
+    constexpr int kCycle = 28;
+    for (Date day(1, Date::January, 2038 - 2 * kCycle); day.GetYear() < 2038;
+         day += qzDateSpan::Days(1)) {
+        const Date later(day.GetDay(), day.GetMonth(), day.GetYear() + 2 * kCycle);
+        ASSERT_STREQ(later.Format("%U %W"), day.Format("%U %W")) << day.Format("%Y-%m-%d").c_str();
+        ASSERT_STREQ(day.Format("%U %W %l"), day.Format("%U %W") + " 000");
+    }
+}
+
 TEST(DateFormat, BothWaysNameTheZoneAsItsClockStands) {
     const ScopedZone zone("EST5EDT");
     const Date summer(1, Date::July, 2003, 12);
