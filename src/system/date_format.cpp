@@ -10,6 +10,8 @@ namespace {
 
 /// The run time rejects a format that has any other specifier.
 constexpr char kStandardSpecifiers[] = "aAbBcdHIjmMpSUwWxXyYZ%";
+/// Between '%' and a specifier: numbers without leading zeros, the long date for "%c" and "%x".
+constexpr char kAlternateForm = '#';
 
 /// Some day that every function of the run time accepts.
 tm InitRuntimeTm() {
@@ -22,6 +24,7 @@ tm InitRuntimeTm() {
 
 bool HasOnlyStandardSpecifiers(const char* format) {
     while ((format = std::strchr(format, '%'))) {
+        format += format[1] == kAlternateForm;
         if (format[1] == '\0' || !std::strchr(kStandardSpecifiers, format[1]))
             return false;
         format += 2;
@@ -60,15 +63,19 @@ public:
 
 private:
     qzString ExpandSpecifier(const char*& format) const {
+        const bool alternate = *format == kAlternateForm;
+        format += alternate;
         const std::string_view padding(format, std::strspn(format, "-+ 0123456789"));
         format += padding.size();
         if (*format == '\0')
             return "%";
 
         const char specifier = *format++;
-        if (const std::optional<int> number = GetNumber(specifier))
-            return FormatNumber(*number, padding.empty() ? DefaultPadding(specifier) : padding);
-        return GetText(specifier);
+        if (const std::optional<int> number = GetNumber(specifier)) {
+            const std::string_view usual = alternate ? "" : DefaultPadding(specifier);
+            return FormatNumber(*number, padding.empty() ? usual : padding);
+        }
+        return GetText(specifier, alternate);
     }
 
     static std::string_view DefaultPadding(char specifier) {
@@ -116,8 +123,10 @@ private:
         return (daysIntoYear + kDaysPerWeek - daysIntoWeek) / kDaysPerWeek;
     }
 
-    qzString GetText(char specifier) const {
-        const char format[] = {'%', specifier, '\0'};
+    qzString GetText(char specifier, bool alternate) const {
+        const char plain[] = {'%', specifier, '\0'};
+        const char alternateForm[] = {'%', kAlternateForm, specifier, '\0'};
+        const char* const format = alternate ? alternateForm : plain;
         switch (specifier) {
         case 'a':
         case 'A':

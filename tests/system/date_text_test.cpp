@@ -78,6 +78,15 @@ TEST(DateFormat, BothWaysCountTheWeeksOfTheYearAlike) {
     }
 }
 
+TEST(DateFormat, BothWaysKeepTheRunTimesAlternateForm) {
+    const Date date(1, Date::March, 2003, 4, 5);
+    const qzString format = "%#d.%#m.%#y %#H:%#M %#j %#p %#%|%#x";
+    EXPECT_STREQ(date.Format(format), "1.3.3 4:5 60 AM %|Saturday, March 01, 2003");
+    EXPECT_STREQ(date.Format(format + " %l"), date.Format(format) + " 000");
+    EXPECT_STREQ(date.Format("%#c %l"), date.Format("%#c") + " 000");
+    EXPECT_STREQ(Date(1, Date::March, 1803).Format("%#x"), "Tuesday, March 01, 1803");
+}
+
 TEST(DateFormat, BothWaysNameTheZoneAsItsClockStands) {
     const ScopedZone zone("EST5EDT");
     const Date summer(1, Date::July, 2003, 12);
