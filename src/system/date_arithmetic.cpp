@@ -70,14 +70,12 @@ unsigned short qzDateTime::GetWeekOfYear(WeekFlags flags, const TimeZone& zone) 
 }
 
 unsigned short qzDateTime::GetWeekOfMonth(WeekFlags flags, const TimeZone& zone) const {
+    // Counted in the zone alone: where its date differs from ours, week numbers of the year
+    // taken partly at home gave the wrong row, up to week 0 of May or week 53 of January.
     const Tm fields = GetTm(zone);
-    const qzDateTime first(1, fields.month, fields.year);
-    const int week = GetWeekOfYear(flags) - first.GetWeekOfYear(flags) + 1;
-    if (week >= 0)
-        return week;
-
-    // The date is still in December in that zone, but no longer in ours.
-    return week + (IsLeapYear(fields.year - 1) ? 53 : 52);
+    const WeekDay firstOfMonth = WeekDayOf(1, fields.month, fields.year);
+    const int daysBeforeMonth = DaysForward(FirstDayOfWeek(flags), firstOfMonth);
+    return (daysBeforeMonth + fields.day - 1) / kDaysPerWeek + 1;
 }
 
 bool qzDateTime::IsWorkDay(Country) const {

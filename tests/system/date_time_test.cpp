@@ -212,6 +212,20 @@ TEST(DateTime, WeekNumbers) {
     }
 }
 
+TEST(DateTime, TheWeekOfTheMonthInAnotherZoneIsThatOfItsOwnDate) {
+    // In the evening here it is already the next day at Greenwich, often in the next month.
+    const ScopedZone zone("EST5EDT");
+    for (const auto flags : {Date::WeekStartsMonday, Date::WeekStartsSunday}) {
+        for (Date evening(1, Date::December, 2004, 21); evening.GetYear() < 2006;
+             evening += qzDateSpan::Days(1)) {
+            const Date::Tm there = evening.GetTm(Date::ZoneGMT);
+            ASSERT_EQ(evening.GetWeekOfMonth(flags, Date::ZoneGMT),
+                      Date(there.day, there.month, there.year).GetWeekOfMonth(flags))
+                << Day(evening);
+        }
+    }
+}
+
 TEST(DaylightSaving, TheCountryFollowsTheNameOfTheZone) {
     for (const auto& [name, country] :
          {std::pair("WET0", Date::CountryUK), std::pair("CET-1", Date::CountryEurope),
