@@ -64,7 +64,8 @@ unsigned short qzDateTime::GetDayOfYear(const TimeZone& zone) const {
 unsigned short qzDateTime::GetWeekOfYear(WeekFlags flags, const TimeZone& zone) const {
     const int startOfWeek =
         GetDayOfYear(zone) - DaysForward(FirstDayOfWeek(flags), GetWeekDay(zone));
-    const WeekDay newYear = WeekDayOf(1, January, GetYear());
+    // The year of the zone: ours may still be the last one.
+    const WeekDay newYear = WeekDayOf(1, January, GetYear(zone));
     const bool partialWeekCounts = newYear == Wednesday || newYear == Thursday;
     return (startOfWeek + kDaysPerWeek) / kDaysPerWeek + partialWeekCounts;
 }

@@ -212,15 +212,18 @@ TEST(DateTime, WeekNumbers) {
     }
 }
 
-TEST(DateTime, TheWeekOfTheMonthInAnotherZoneIsThatOfItsOwnDate) {
+TEST(DateTime, TheWeeksInAnotherZoneAreThoseOfItsOwnDate) {
     // In the evening here it is already the next day at Greenwich, often in the next month.
     const ScopedZone zone("EST5EDT");
     for (const auto flags : {Date::WeekStartsMonday, Date::WeekStartsSunday}) {
         for (Date evening(1, Date::December, 2004, 21); evening.GetYear() < 2006;
              evening += qzDateSpan::Days(1)) {
             const Date::Tm there = evening.GetTm(Date::ZoneGMT);
+            const Date thereAtHome(there.day, there.month, there.year);
             ASSERT_EQ(evening.GetWeekOfMonth(flags, Date::ZoneGMT),
-                      Date(there.day, there.month, there.year).GetWeekOfMonth(flags))
+                      thereAtHome.GetWeekOfMonth(flags))
+                << Day(evening);
+            ASSERT_EQ(evening.GetWeekOfYear(flags, Date::ZoneGMT), thereAtHome.GetWeekOfYear(flags))
                 << Day(evening);
         }
     }
