@@ -251,6 +251,11 @@ qzString qzDateTime::Format(const char* format, const TimeZone& zone) const {
 }
 
 qzString qzTimeSpan::Format(const char* format) const {
+    // A negative span shows its sign once, before its first number: "-01:30:00", not "-1:-30:00".
+    const bool negative = m_value < 0;
+    const unsigned long long length = negative ? 0 - static_cast<unsigned long long>(m_value)
+                                               : static_cast<unsigned long long>(m_value);
+    const char* sign = negative ? "-" : "";
     qzString text;
     const SpanUnit* largest = std::end(kSpanUnits);
     for (; format && *format; ++format) {
@@ -269,9 +274,10 @@ qzString qzTimeSpan::Format(const char* format) const {
             continue;
         }
 
-        const qzInt64 part = unit > largest ? m_value % (unit - 1)->milliseconds : m_value;
+        const unsigned long long part = unit > largest ? length % (unit - 1)->milliseconds : length;
         largest = std::min(largest, unit);
-        text += qzString::Format("%0*lld", unit->digits, part / unit->milliseconds);
+        text += sign + qzString::Format("%0*llu", unit->digits, part / unit->milliseconds);
+        sign = "";
     }
     return text;
 }

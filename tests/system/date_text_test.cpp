@@ -128,6 +128,11 @@ TEST(DateFormat, TimeSpansShowRemaindersAfterALargerUnit) {
     EXPECT_STREQ(qzTimeSpan::Days(10).Format("%H 100%% %q%"), "240 100% q");
     EXPECT_STREQ(qzTimeSpan::Milliseconds(1500).Format("%l %l %S.%l"), "1500 1500 01.500");
     EXPECT_STREQ(qzTimeSpan(1'000'000, 0, 0, 7).Format("%S.%l"), "3600000000.007");
+
+    EXPECT_STREQ(qzTimeSpan(-1, -30, 0).Format("in %H:%M:%S"), "in -01:30:00");
+    EXPECT_STREQ(qzTimeSpan::Minutes(-30).Format("%H:%M, %S"), "-00:30, 00");
+    EXPECT_STREQ(qzTimeSpan::Days(-10).Format("%E %D"), "-1 3");
+    EXPECT_STREQ(qzTimeSpan::Milliseconds(INT64_MIN).Format("%l"), "-9223372036854775808");
 }
 
 TEST(DateParse, WhatWasFormattedIsReadBackInEveryZone) {
