@@ -251,7 +251,8 @@ TEST(DaylightSaving, BeginsAndEndsByTheTables) {
         {Date::CountryUSA, 1945, "1945-01-01 05", "1945-09-30 05"},
         {Date::CountryUSA, 1960, "invalid", "invalid"},
         {Date::CountryUSA, 1968, "1968-04-28 07", "1968-10-27 07"},
-        {Date::CountryUSA, 2050, "2050-04-03 07", "2050-10-30 07"},
+        {Date::CountryUSA, 2003, "2003-04-06 07", "2003-10-26 06"},
+        {Date::CountryUSA, 2050, "2050-03-13 07", "2050-11-06 07"},
         {Date::CountryUK, 1946, "invalid", "invalid"},
         {Date::CountryFrance, 1951, "1951-03-25 01", "1951-10-28 01"},
         {Date::CountryRussia, 2003, "2003-03-30 01", "2003-10-26 01"},
@@ -267,6 +268,22 @@ TEST(DaylightSaving, BeginsAndEndsByTheTables) {
     EXPECT_EQ((Date::GetEndDST(2050) + qzTimeSpan::Milliseconds(1)).IsDST(), 0);
     EXPECT_EQ(Date(1, Date::July, 1960).IsDST(), -1);
     Date::SetCountry(Date::CountryNone);
+}
+
+TEST(DaylightSaving, TheUsTablesChangeTheClockWhenTheRunTimeDoes) {
+    const ScopedZone zone("EST5EDT");
+    // The run time knows the rules of these years by itself.
+    const auto isSummer = [](const Date& date) {
+        const __time64_t seconds = date.GetTimeT();
+        return _localtime64(&seconds)->tm_isdst > 0;
+    };
+    for (int year = 1987; year <= 2037; ++year) {
+        const Date begin = Date::GetBeginDST(year, Date::CountryUSA);
+        const Date end = Date::GetEndDST(year, Date::CountryUSA);
+        const qzTimeSpan second = qzTimeSpan::Seconds(1);
+        ASSERT_TRUE(!isSummer(begin - second) && isSummer(begin)) << Text(begin);
+        ASSERT_TRUE(isSummer(end - second) && !isSummer(end)) << Text(end);
+    }
 }
 
 TEST(Holidays, AreGatheredFromEveryAuthorityInOrder) {
