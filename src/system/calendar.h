@@ -48,6 +48,9 @@ void FillInCurrentYearMonth(int& year, qzDateTime::Month& month);
 /// The standard offset of the local zone, in seconds *west* of Greenwich.
 long GetRuntimeTimeZone();
 
+/// Whether the run time's local zone has a summer time at all.
+bool HasRuntimeDaylightSaving();
+
 /// The date as the C run time breaks it down; nothing for a date outside its range.
 std::optional<tm> RuntimeFields(const qzDateTime& date, const qzDateTime::TimeZone& zone);
 

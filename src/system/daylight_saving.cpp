@@ -152,6 +152,9 @@ int qzDateTime::IsDST(Country country) const {
         return local ? local->tm_isdst : -1;
     }
 
+    // The tables know no zone, and must not put a zone without summer time into one.
+    if (!HasRuntimeDaylightSaving())
+        return 0;
     const int year = GetYear();
     if (!IsDSTApplicable(year))
         return -1;

@@ -270,6 +270,14 @@ TEST(DaylightSaving, BeginsAndEndsByTheTables) {
     Date::SetCountry(Date::CountryNone);
 }
 
+TEST(DaylightSaving, AZoneWithoutSummerTimeHasNoneInAnyYear) {
+    for (const char* name : {"JST-9", "GMT0"}) {
+        const ScopedZone zone(name);
+        for (const int year : {1960, 2030, 2050})
+            EXPECT_EQ(Date(1, Date::July, year, 12).IsDST(), 0) << name << ' ' << year;
+    }
+}
+
 TEST(DaylightSaving, TheUsTablesChangeTheClockWhenTheRunTimeDoes) {
     const ScopedZone zone("EST5EDT");
     // The run time knows the rules of these years by itself.
