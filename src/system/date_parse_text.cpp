@@ -167,7 +167,11 @@ std::optional<long> ReadMailZone(DateScanner& input) {
     if (west || input.Accept('+')) {
         unsigned short hours;
         unsigned short minutes;
-        if (!input.ReadDigits(2, hours) || !input.ReadDigits(2, minutes) || minutes >= 60)
+        // Every zone lies less than a day from Greenwich; "+9959" is no zone at all.
+        constexpr unsigned short kHoursPerDay = 24;
+        constexpr unsigned short kMinutesPerHour = 60;
+        if (!input.ReadDigits(2, hours) || !input.ReadDigits(2, minutes) || hours >= kHoursPerDay ||
+            minutes >= kMinutesPerHour)
             return std::nullopt;
         return (hours * kSecondsPerHour + minutes * 60) * (west ? -1 : 1);
     }
