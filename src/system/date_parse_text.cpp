@@ -45,7 +45,7 @@ public:
         if (word.ToULong(&number))
             return TakeNumber(number);
         if (const auto month = MonthFromName(word, kAnyNameForm))
-            return TakeMonthName(*month);
+            return TakeMonthName(*month, WeekDayFromName(word, kAnyNameForm));
         if (const auto weekDay = WeekDayFromName(word, kAnyNameForm))
             return Record(m_weekDay, *weekDay);
         for (size_t i = 0; i < std::size(kOrdinals); ++i) {
@@ -95,11 +95,20 @@ private:
         return qzDateTime::GetNumberOfDays(*m_month, m_year ? GetYear() : kALeapYear);
     }
 
-    bool TakeMonthName(qzDateTime::Month month) {
+    /// `weekDay` is what the same word means as a week day, as "mar" in "mar 21 ene 2003".
+    bool TakeMonthName(qzDateTime::Month month, std::optional<qzDateTime::WeekDay> weekDay) {
+        // A second month shows that the first was the week day of the same name.
+        if (m_month && m_monthAlsoWeekDay && !m_weekDay) {
+            m_weekDay = m_monthAlsoWeekDay;
+            m_month = month;
+            m_monthAlsoWeekDay = weekDay;
+            return true;
+        }
         // In "5 March" the number has been mistaken for the month.
         if (m_month && !Record(m_day, *m_month + 1))
             return false;
         m_month = month;
+        m_monthAlsoWeekDay = weekDay;
         return true;
     }
 
@@ -107,6 +116,8 @@ private:
     std::optional<qzDateTime::Month> m_month;
     std::optional<unsigned long> m_year;
     std::optional<qzDateTime::WeekDay> m_weekDay;
+    /// The week day that the name of the month found also names.
+    std::optional<qzDateTime::WeekDay> m_monthAlsoWeekDay;
 };
 
 /// Gives the end of the last word that was taken.

@@ -173,6 +173,28 @@ TEST(DateParse, ReadsBackTheNamesOfOtherLocales) {
     std::setlocale(LC_ALL, "C");
 }
 
+TEST(DateParse, AShortNameOfAMonthAndOfAWeekDayIsTheWeekDayWhenAMonthFollows) {
+    // In these languages "mar" is both Tuesday and March.
+    for (const char* name : {"Spanish", "Italian", "Romanian"}) {
+        EXPECT_TRUE(std::setlocale(LC_ALL, name)) << name;
+        // One failure in a language is enough, and the locale must be put back.
+        for (Date day(1, Date::January, 2003); day.GetYear() == 2003 && !HasFailure();
+             day += qzDateSpan::Days(1)) {
+            const qzString text = day.Format("%a %d %b %Y");
+            Date parsed;
+            EXPECT_STREQ(parsed.ParseDate(text), "") << name << ": " << text.c_str();
+            EXPECT_EQ(parsed, day) << name << ": " << text.c_str();
+        }
+        const Date tuesday(25, Date::March, 2003);
+        Date parsed;
+        EXPECT_STREQ(parsed.ParseDate(tuesday.Format("%d %b %Y")), "") << name;
+        EXPECT_EQ(parsed, tuesday) << name;
+        // The 21st was a Friday.
+        EXPECT_EQ(parsed.ParseDate(tuesday.Format("%a 21 %b %Y")), nullptr) << name;
+    }
+    std::setlocale(LC_ALL, "C");
+}
+
 TEST(DateParse, ByFormat) {
     const auto parse = [](Date& date, const ParseCase& each) {
         return date.ParseFormat(each.text, each.format);
