@@ -225,7 +225,18 @@ qzDateTime& qzDateTime::SetFromDOS(unsigned long dosDateTime) {
     fields.tm_mon = kDosMonth.From(dosDateTime) - 1;
     fields.tm_year = kDosYear.From(dosDateTime) + kFirstDosYear - kRuntimeBaseYear;
     fields.tm_isdst = -1;
-    return Set(fields);
+
+    // A word from a file may hold what no clock shows, as the zero of a time never set; the run
+    // time would move such fields into another day.
+    constexpr int kHoursPerDay = 24;
+    constexpr int kMinutesPerHour = 60;
+    constexpr int kSecondsPerMinute = 60;
+    const auto month = qzDateTime::Month(fields.tm_mon);
+    const bool possible = IsMonth(month) && fields.tm_mday >= 1 &&
+                          fields.tm_mday <= DaysInMonth(fields.tm_year + kRuntimeBaseYear, month) &&
+                          fields.tm_hour < kHoursPerDay && fields.tm_min < kMinutesPerHour &&
+                          fields.tm_sec < kSecondsPerMinute;
+    return possible ? Set(fields) : Invalidate();
 }
 
 unsigned long qzDateTime::GetAsDOS() const {

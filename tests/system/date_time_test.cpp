@@ -154,6 +154,27 @@ TEST(DateTime, JulianDaysAndDosWords) {
     EXPECT_EQ(Date(1, Date::May, 1979).GetAsDOS(), 0u);
 }
 
+TEST(DateTime, ADosWordThatWindowsRefusesGivesTheInvalidDate) {
+    const ScopedZone zone("EST5EDT");
+    constexpr auto word = [](int year, int month, int day, int hour, int minute, int pairs) {
+        return DWORD(year - 1980) << 25 | DWORD(month) << 21 | DWORD(day) << 16 | hour << 11 |
+               minute << 5 | pairs;
+    };
+    for (const DWORD dos :
+         {word(1980, 0, 0, 0, 0, 0), word(2003, 13, 1, 0, 0, 0), word(2003, 4, 31, 0, 0, 0),
+          word(2004, 2, 29, 23, 59, 29), word(2003, 7, 14, 24, 0, 0), word(2003, 7, 14, 9, 60, 0),
+          word(2003, 7, 14, 9, 41, 30), word(2003, 7, 14, 9, 41, 31),
+          word(2003, 7, 14, 9, 41, 29)}) {
+        FILETIME time;
+        const bool windows = ::DosDateTimeToFileTime(HIWORD(dos), LOWORD(dos), &time);
+        const Date date = Date().SetFromDOS(dos);
+        EXPECT_EQ(date.IsValid(), windows) << std::hex << dos;
+        if (windows) {
+            EXPECT_EQ(date.GetAsDOS(), dos) << std::hex << dos;
+        }
+    }
+}
+
 TEST(DateTime, DateSpansFollowTheCalendarAndKeepTheTime) {
     const ScopedZone zone("EST5EDT");
     const Date date(31, Date::January, 2003, 9, 30, 0, 500);
