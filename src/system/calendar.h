@@ -10,7 +10,10 @@ namespace qz {
 
 constexpr int kMonthsPerYear = 12;
 constexpr int kDaysPerWeek = 7;
-constexpr int kSecondsPerHour = 60 * 60;
+constexpr int kHoursPerDay = 24;
+constexpr int kMinutesPerHour = 60;
+constexpr int kSecondsPerMinute = 60;
+constexpr int kSecondsPerHour = kMinutesPerHour * kSecondsPerMinute;
 constexpr qzInt64 kMillisecondsPerDay = 24 * kSecondsPerHour * 1000;
 /// What `tm::tm_year` counts from.
 constexpr int kRuntimeBaseYear = 1900;

@@ -179,8 +179,6 @@ std::optional<long> ReadMailZone(DateScanner& input) {
         unsigned short hours;
         unsigned short minutes;
         // Every zone lies less than a day from Greenwich; "+9959" is no zone at all.
-        constexpr unsigned short kHoursPerDay = 24;
-        constexpr unsigned short kMinutesPerHour = 60;
         if (!input.ReadDigits(2, hours) || !input.ReadDigits(2, minutes) || hours >= kHoursPerDay ||
             minutes >= kMinutesPerHour)
             return std::nullopt;

@@ -228,9 +228,6 @@ qzDateTime& qzDateTime::SetFromDOS(unsigned long dosDateTime) {
 
     // A word from a file may hold what no clock shows, as the zero of a time never set; the run
     // time would move such fields into another day.
-    constexpr int kHoursPerDay = 24;
-    constexpr int kMinutesPerHour = 60;
-    constexpr int kSecondsPerMinute = 60;
     const auto month = qzDateTime::Month(fields.tm_mon);
     const bool possible = IsMonth(month) && fields.tm_mday >= 1 &&
                           fields.tm_mday <= DaysInMonth(fields.tm_year + kRuntimeBaseYear, month) &&
