@@ -199,7 +199,18 @@ qzDateTime& qzDateTime::Set(unsigned short day, Month month, int year, unsigned 
         return Invalidate();
     if (year < kFirstRuntimeYear || year > kLastRuntimeYear)
         return *this = DateFromFields(fields, -GetRuntimeTimeZone());
-    return Set(ToRuntime(fields)).IsValid() ? SetMillisecond(millisecond) : *this;
+    if (!Set(ToRuntime(fields)).IsValid())
+        return *this;
+
+    // An hour that the clocks skip in spring is read on the clock that was still in force, so that
+    // 02:30 becomes 03:30; some run times go back to 01:30, an hour that comes before 02:00.
+    if (GetHour() != hour) {
+        tm standardTime = ToRuntime(fields);
+        standardTime.tm_isdst = 0;
+        if (!Set(standardTime).IsValid())
+            return *this;
+    }
+    return SetMillisecond(millisecond);
 }
 
 qzDateTime& qzDateTime::Set(unsigned short hour, unsigned short minute, unsigned short second,

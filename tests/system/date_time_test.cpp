@@ -131,6 +131,20 @@ TEST(DateTime, TodayIsRightOnTheDaysOfAClockChange) {
     });
 }
 
+TEST(DateTime, AnHourThatTheClocksSkipIsReadOnTheClockBeforeTheChange) {
+    const ScopedZone zone("EST5EDT");
+    // Python's zone rules put 02:30 of these days at 07:30 Greenwich time, which shows 03:30.
+    for (const int year : {2004, 2014}) {
+        const Date change = Date::GetBeginDST(year, Date::CountryUSA);
+        const Date::Tm day = change.GetTm();
+        const Date skipped(day.day, day.month, year, 2, 30);
+        EXPECT_EQ(Text(skipped, Date::ZoneGMT), Day(change) + " 07:30:00.000");
+        EXPECT_EQ(skipped.GetHour(), 3);
+        EXPECT_EQ(Date(day.day, day.month, year, 1, 30), skipped - qzTimeSpan::Hours(1));
+        EXPECT_EQ(Date(day.day - 1, day.month, year, 2, 30, 0, 7) + qzDateSpan::Days(1), skipped);
+    }
+}
+
 TEST(DateTime, JulianDaysAndDosWords) {
     const ScopedZone zone("EST5EDT");
     for (const auto& [year, day] : {std::pair(2000, 2451727.0), std::pair(2100, 2488251.0)}) {
