@@ -102,6 +102,11 @@ long GetRuntimeTimeZone() {
     return _timezone;
 }
 
+bool HasRuntimeDaylightSaving() {
+    GetRuntimeTimeZone();
+    return _daylight != 0;
+}
+
 std::optional<tm> RuntimeFields(const qzDateTime& date, const qzDateTime::TimeZone& zone) {
     __time64_t seconds = date.GetTimeT();
     if (seconds == -1)

@@ -10,7 +10,10 @@ namespace qz {
 
 constexpr int kMonthsPerYear = 12;
 constexpr int kDaysPerWeek = 7;
-constexpr int kSecondsPerHour = 60 * 60;
+constexpr int kHoursPerDay = 24;
+constexpr int kMinutesPerHour = 60;
+constexpr int kSecondsPerMinute = 60;
+constexpr int kSecondsPerHour = kMinutesPerHour * kSecondsPerMinute;
 constexpr qzInt64 kMillisecondsPerDay = 24 * kSecondsPerHour * 1000;
 /// What `tm::tm_year` counts from.
 constexpr int kRuntimeBaseYear = 1900;
@@ -47,6 +50,9 @@ void FillInCurrentYearMonth(int& year, qzDateTime::Month& month);
 
 /// The standard offset of the local zone, in seconds *west* of Greenwich.
 long GetRuntimeTimeZone();
+
+/// Whether the run time's local zone has a summer time at all.
+bool HasRuntimeDaylightSaving();
 
 /// The date as the C run time breaks it down; nothing for a date outside its range.
 std::optional<tm> RuntimeFields(const qzDateTime& date, const qzDateTime::TimeZone& zone);

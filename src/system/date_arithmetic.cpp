@@ -64,20 +64,19 @@ unsigned short qzDateTime::GetDayOfYear(const TimeZone& zone) const {
 unsigned short qzDateTime::GetWeekOfYear(WeekFlags flags, const TimeZone& zone) const {
     const int startOfWeek =
         GetDayOfYear(zone) - DaysForward(FirstDayOfWeek(flags), GetWeekDay(zone));
-    const WeekDay newYear = WeekDayOf(1, January, GetYear());
+    // The year of the zone: ours may still be the last one.
+    const WeekDay newYear = WeekDayOf(1, January, GetYear(zone));
     const bool partialWeekCounts = newYear == Wednesday || newYear == Thursday;
     return (startOfWeek + kDaysPerWeek) / kDaysPerWeek + partialWeekCounts;
 }
 
 unsigned short qzDateTime::GetWeekOfMonth(WeekFlags flags, const TimeZone& zone) const {
+    // Counted in the zone alone: where its date differs from ours, week numbers of the year
+    // taken partly at home gave the wrong row, up to week 0 of May or week 53 of January.
     const Tm fields = GetTm(zone);
-    const qzDateTime first(1, fields.month, fields.year);
-    const int week = GetWeekOfYear(flags) - first.GetWeekOfYear(flags) + 1;
-    if (week >= 0)
-        return week;
-
-    // The date is still in December in that zone, but no longer in ours.
-    return week + (IsLeapYear(fields.year - 1) ? 53 : 52);
+    const WeekDay firstOfMonth = WeekDayOf(1, fields.month, fields.year);
+    const int daysBeforeMonth = DaysForward(FirstDayOfWeek(flags), firstOfMonth);
+    return (daysBeforeMonth + fields.day - 1) / kDaysPerWeek + 1;
 }
 
 bool qzDateTime::IsWorkDay(Country) const {

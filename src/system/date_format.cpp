@@ -10,6 +10,8 @@ namespace {
 
 /// The run time rejects a format that has any other specifier.
 constexpr char kStandardSpecifiers[] = "aAbBcdHIjmMpSUwWxXyYZ%";
+/// Between '%' and a specifier: numbers without leading zeros, the long date for "%c" and "%x".
+constexpr char kAlternateForm = '#';
 
 /// Some day that every function of the run time accepts.
 tm InitRuntimeTm() {
@@ -22,6 +24,7 @@ tm InitRuntimeTm() {
 
 bool HasOnlyStandardSpecifiers(const char* format) {
     while ((format = std::strchr(format, '%'))) {
+        format += format[1] == kAlternateForm;
         if (format[1] == '\0' || !std::strchr(kStandardSpecifiers, format[1]))
             return false;
         format += 2;
@@ -60,15 +63,19 @@ public:
 
 private:
     qzString ExpandSpecifier(const char*& format) const {
+        const bool alternate = *format == kAlternateForm;
+        format += alternate;
         const std::string_view padding(format, std::strspn(format, "-+ 0123456789"));
         format += padding.size();
         if (*format == '\0')
             return "%";
 
         const char specifier = *format++;
-        if (const std::optional<int> number = GetNumber(specifier))
-            return FormatNumber(*number, padding.empty() ? DefaultPadding(specifier) : padding);
-        return GetText(specifier);
+        if (const std::optional<int> number = GetNumber(specifier)) {
+            const std::string_view usual = alternate ? "" : DefaultPadding(specifier);
+            return FormatNumber(*number, padding.empty() ? usual : padding);
+        }
+        return GetText(specifier, alternate);
     }
 
     static std::string_view DefaultPadding(char specifier) {
@@ -100,8 +107,8 @@ private:
         case 'm': return m_fields.month + 1;
         case 'M': return m_fields.minute;
         case 'S': return m_fields.second;
-        case 'U': return m_date.GetWeekOfYear(qzDateTime::WeekStartsSunday, m_zone);
-        case 'W': return m_date.GetWeekOfYear(qzDateTime::WeekStartsMonday, m_zone);
+        case 'U': return WeekOfYear(m_fields.GetWeekDay());
+        case 'W': return WeekOfYear((m_fields.GetWeekDay() + kDaysPerWeek - 1) % kDaysPerWeek);
         case 'w': return m_fields.GetWeekDay();
         case 'y': return m_fields.year % 100;
         case 'Y': return m_fields.year;
@@ -109,8 +116,17 @@ private:
         }
     }
 
-    qzString GetText(char specifier) const {
-        const char format[] = {'%', specifier, '\0'};
+    /// Counted as the run time counts them, from week 0 before the first week's first day, so that
+    /// a date is in the same week on both paths; `GetWeekOfYear` numbers the weeks otherwise.
+    int WeekOfYear(int daysIntoWeek) const {
+        const int daysIntoYear = m_date.GetDayOfYear(m_zone) - 1;
+        return (daysIntoYear + kDaysPerWeek - daysIntoWeek) / kDaysPerWeek;
+    }
+
+    qzString GetText(char specifier, bool alternate) const {
+        const char plain[] = {'%', specifier, '\0'};
+        const char alternateForm[] = {'%', kAlternateForm, specifier, '\0'};
+        const char* const format = alternate ? alternateForm : plain;
         switch (specifier) {
         case 'a':
         case 'A':
@@ -235,6 +251,11 @@ qzString qzDateTime::Format(const char* format, const TimeZone& zone) const {
 }
 
 qzString qzTimeSpan::Format(const char* format) const {
+    // A negative span shows its sign once, before its first number: "-01:30:00", not "-1:-30:00".
+    const bool negative = m_value < 0;
+    const unsigned long long length = negative ? 0 - static_cast<unsigned long long>(m_value)
+                                               : static_cast<unsigned long long>(m_value);
+    const char* sign = negative ? "-" : "";
     qzString text;
     const SpanUnit* largest = std::end(kSpanUnits);
     for (; format && *format; ++format) {
@@ -253,9 +274,10 @@ qzString qzTimeSpan::Format(const char* format) const {
             continue;
         }
 
-        const qzInt64 part = unit > largest ? m_value % (unit - 1)->milliseconds : m_value;
+        const unsigned long long part = unit > largest ? length % (unit - 1)->milliseconds : length;
         largest = std::min(largest, unit);
-        text += qzString::Format("%0*lld", unit->digits, part / unit->milliseconds);
+        text += sign + qzString::Format("%0*llu", unit->digits, part / unit->milliseconds);
+        sign = "";
     }
     return text;
 }

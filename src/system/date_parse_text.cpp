@@ -45,7 +45,7 @@ public:
         if (word.ToULong(&number))
             return TakeNumber(number);
         if (const auto month = MonthFromName(word, kAnyNameForm))
-            return TakeMonthName(*month);
+            return TakeMonthName(*month, WeekDayFromName(word, kAnyNameForm));
         if (const auto weekDay = WeekDayFromName(word, kAnyNameForm))
             return Record(m_weekDay, *weekDay);
         for (size_t i = 0; i < std::size(kOrdinals); ++i) {
@@ -82,15 +82,33 @@ private:
     bool TakeNumber(unsigned long number) {
         if (!m_month && number >= 1 && number <= kMonthsPerYear)
             return Record(m_month, number - 1);
-        const unsigned lastDay = m_month ? qzDateTime::GetNumberOfDays(*m_month, GetYear()) : 31;
-        return number == 0 || number > lastDay ? Record(m_year, number) : Record(m_day, number);
+        return number == 0 || number > GetLastDay() ? Record(m_year, number)
+                                                    : Record(m_day, number);
     }
 
-    bool TakeMonthName(qzDateTime::Month month) {
+    /// The year may still follow, as in "February 29, 2004", so without one the month is given
+    /// the most days it can have; a day beyond the year's own is refused with the whole date.
+    unsigned GetLastDay() const {
+        constexpr int kALeapYear = 2000;
+        if (!m_month)
+            return 31;
+        return qzDateTime::GetNumberOfDays(*m_month, m_year ? GetYear() : kALeapYear);
+    }
+
+    /// `weekDay` is what the same word means as a week day, as "mar" in "mar 21 ene 2003".
+    bool TakeMonthName(qzDateTime::Month month, std::optional<qzDateTime::WeekDay> weekDay) {
+        // A second month shows that the first was the week day of the same name.
+        if (m_month && m_monthAlsoWeekDay && !m_weekDay) {
+            m_weekDay = m_monthAlsoWeekDay;
+            m_month = month;
+            m_monthAlsoWeekDay = weekDay;
+            return true;
+        }
         // In "5 March" the number has been mistaken for the month.
         if (m_month && !Record(m_day, *m_month + 1))
             return false;
         m_month = month;
+        m_monthAlsoWeekDay = weekDay;
         return true;
     }
 
@@ -98,6 +116,8 @@ private:
     std::optional<qzDateTime::Month> m_month;
     std::optional<unsigned long> m_year;
     std::optional<qzDateTime::WeekDay> m_weekDay;
+    /// The week day that the name of the month found also names.
+    std::optional<qzDateTime::WeekDay> m_monthAlsoWeekDay;
 };
 
 /// Gives the end of the last word that was taken.
@@ -158,7 +178,9 @@ std::optional<long> ReadMailZone(DateScanner& input) {
     if (west || input.Accept('+')) {
         unsigned short hours;
         unsigned short minutes;
-        if (!input.ReadDigits(2, hours) || !input.ReadDigits(2, minutes) || minutes >= 60)
+        // Every zone lies less than a day from Greenwich; "+9959" is no zone at all.
+        if (!input.ReadDigits(2, hours) || !input.ReadDigits(2, minutes) || hours >= kHoursPerDay ||
+            minutes >= kMinutesPerHour)
             return std::nullopt;
         return (hours * kSecondsPerHour + minutes * 60) * (west ? -1 : 1);
     }
@@ -203,9 +225,11 @@ const char* qzDateTime::ParseRfc822Date(const char* text) {
     if (!text)
         return nullptr;
 
-    const char* const comma = std::strchr(text, ',');
-    DateScanner input(comma ? comma + 1 : text);
-    if (comma && !input.Accept(' '))
+    // Only a comma before the day ends a week day; a comment after the zone may hold others.
+    const size_t beforeComma = std::strcspn(text, ",");
+    const bool weekDay = text[beforeComma] && beforeComma < std::strcspn(text, "0123456789");
+    DateScanner input(weekDay ? text + beforeComma + 1 : text);
+    if (weekDay && !input.Accept(' '))
         return nullptr;
 
     Tm fields;

@@ -199,7 +199,18 @@ qzDateTime& qzDateTime::Set(unsigned short day, Month month, int year, unsigned 
         return Invalidate();
     if (year < kFirstRuntimeYear || year > kLastRuntimeYear)
         return *this = DateFromFields(fields, -GetRuntimeTimeZone());
-    return Set(ToRuntime(fields)).IsValid() ? SetMillisecond(millisecond) : *this;
+    if (!Set(ToRuntime(fields)).IsValid())
+        return *this;
+
+    // An hour that the clocks skip in spring is read on the clock that was still in force, so that
+    // 02:30 becomes 03:30; some run times go back to 01:30, an hour that comes before 02:00.
+    if (GetHour() != hour) {
+        tm standardTime = ToRuntime(fields);
+        standardTime.tm_isdst = 0;
+        if (!Set(standardTime).IsValid())
+            return *this;
+    }
+    return SetMillisecond(millisecond);
 }
 
 qzDateTime& qzDateTime::Set(unsigned short hour, unsigned short minute, unsigned short second,
@@ -225,7 +236,15 @@ qzDateTime& qzDateTime::SetFromDOS(unsigned long dosDateTime) {
     fields.tm_mon = kDosMonth.From(dosDateTime) - 1;
     fields.tm_year = kDosYear.From(dosDateTime) + kFirstDosYear - kRuntimeBaseYear;
     fields.tm_isdst = -1;
-    return Set(fields);
+
+    // A word from a file may hold what no clock shows, as the zero of a time never set; the run
+    // time would move such fields into another day.
+    const auto month = qzDateTime::Month(fields.tm_mon);
+    const bool possible = IsMonth(month) && fields.tm_mday >= 1 &&
+                          fields.tm_mday <= DaysInMonth(fields.tm_year + kRuntimeBaseYear, month) &&
+                          fields.tm_hour < kHoursPerDay && fields.tm_min < kMinutesPerHour &&
+                          fields.tm_sec < kSecondsPerMinute;
+    return possible ? Set(fields) : Invalidate();
 }
 
 unsigned long qzDateTime::GetAsDOS() const {

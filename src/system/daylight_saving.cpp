@@ -38,6 +38,8 @@ constexpr FixedDay kUnusualUsEndings[] = {
 };
 
 constexpr int kFirstUsYearWithEarlyApril = 1986;
+/// From then on the clocks go forward on March's second Sunday and back on November's first.
+constexpr int kFirstUsYearFromMarchToNovember = 2007;
 constexpr int kFirst = 1;
 constexpr int kLast = -1;
 
@@ -123,6 +125,8 @@ qzDateTime qzDateTime::GetBeginDST(int year, Country country) {
         return EuropeanChange(March, year);
     if (country != CountryUSA)
         return qzDateTime(30, March, year);
+    if (year >= kFirstUsYearFromMarchToNovember)
+        return UsChange(kUnusualUsBeginnings, 2, March, year);
     return UsChange(kUnusualUsBeginnings, year < kFirstUsYearWithEarlyApril ? kLast : kFirst, April,
                     year);
 }
@@ -135,6 +139,8 @@ qzDateTime qzDateTime::GetEndDST(int year, Country country) {
         return EuropeanChange(October, year);
     if (country != CountryUSA)
         return qzDateTime(26, October, year);
+    if (year >= kFirstUsYearFromMarchToNovember)
+        return UsChange(kUnusualUsEndings, kFirst, November, year);
     return UsChange(kUnusualUsEndings, kLast, October, year);
 }
 
@@ -146,6 +152,9 @@ int qzDateTime::IsDST(Country country) const {
         return local ? local->tm_isdst : -1;
     }
 
+    // The tables know no zone, and must not put a zone without summer time into one.
+    if (!HasRuntimeDaylightSaving())
+        return 0;
     const int year = GetYear();
     if (!IsDSTApplicable(year))
         return -1;

@@ -67,6 +67,26 @@ TEST(DateFormat, ExpandsEverySpecifierWithoutTheRunTime) {
               longFormat + "07");
 }
 
+TEST(DateFormat, BothWaysCountTheWeeksOfTheYearAlike) {
+    // Until 2100 the calendar repeats every 28 years, and these years have every calendar there is.
+    constexpr int kCycle = 28;
+    for (Date day(1, Date::January, 2038 - 2 * kCycle); day.GetYear() < 2038;
+         day += qzDateSpan::Days(1)) {
+        const Date later(day.GetDay(), day.GetMonth(), day.GetYear() + 2 * kCycle);
+        ASSERT_STREQ(later.Format("%U %W"), day.Format("%U %W")) << day.Format("%Y-%m-%d").c_str();
+        ASSERT_STREQ(day.Format("%U %W %l"), day.Format("%U %W") + " 000");
+    }
+}
+
+TEST(DateFormat, BothWaysKeepTheRunTimesAlternateForm) {
+    const Date date(1, Date::March, 2003, 4, 5);
+    const qzString format = "%#d.%#m.%#y %#H:%#M %#j %#p %#%|%#x";
+    EXPECT_STREQ(date.Format(format), "1.3.3 4:5 60 AM %|Saturday, March 01, 2003");
+    EXPECT_STREQ(date.Format(format + " %l"), date.Format(format) + " 000");
+    EXPECT_STREQ(date.Format("%#c %l"), date.Format("%#c") + " 000");
+    EXPECT_STREQ(Date(1, Date::March, 1803).Format("%#x"), "Tuesday, March 01, 1803");
+}
+
 TEST(DateFormat, BothWaysNameTheZoneAsItsClockStands) {
     const ScopedZone zone("EST5EDT");
     const Date summer(1, Date::July, 2003, 12);
@@ -108,6 +128,11 @@ TEST(DateFormat, TimeSpansShowRemaindersAfterALargerUnit) {
     EXPECT_STREQ(qzTimeSpan::Days(10).Format("%H 100%% %q%"), "240 100% q");
     EXPECT_STREQ(qzTimeSpan::Milliseconds(1500).Format("%l %l %S.%l"), "1500 1500 01.500");
     EXPECT_STREQ(qzTimeSpan(1'000'000, 0, 0, 7).Format("%S.%l"), "3600000000.007");
+
+    EXPECT_STREQ(qzTimeSpan(-1, -30, 0).Format("in %H:%M:%S"), "in -01:30:00");
+    EXPECT_STREQ(qzTimeSpan::Minutes(-30).Format("%H:%M, %S"), "-00:30, 00");
+    EXPECT_STREQ(qzTimeSpan::Days(-10).Format("%E %D"), "-1 3");
+    EXPECT_STREQ(qzTimeSpan::Milliseconds(INT64_MIN).Format("%l"), "-9223372036854775808");
 }
 
 TEST(DateParse, WhatWasFormattedIsReadBackInEveryZone) {
@@ -144,6 +169,28 @@ TEST(DateParse, ReadsBackTheNamesOfOtherLocales) {
 
         EXPECT_TRUE(parsed.ParseDate(date.Format("%a %d %b %Y")));
         EXPECT_EQ(parsed, Date(7, Date::February, 2003)) << name;
+    }
+    std::setlocale(LC_ALL, "C");
+}
+
+TEST(DateParse, AShortNameOfAMonthAndOfAWeekDayIsTheWeekDayWhenAMonthFollows) {
+    // In these languages "mar" is both Tuesday and March.
+    for (const char* name : {"Spanish", "Italian", "Romanian"}) {
+        EXPECT_TRUE(std::setlocale(LC_ALL, name)) << name;
+        // One failure in a language is enough, and the locale must be put back.
+        for (Date day(1, Date::January, 2003); day.GetYear() == 2003 && !HasFailure();
+             day += qzDateSpan::Days(1)) {
+            const qzString text = day.Format("%a %d %b %Y");
+            Date parsed;
+            EXPECT_STREQ(parsed.ParseDate(text), "") << name << ": " << text.c_str();
+            EXPECT_EQ(parsed, day) << name << ": " << text.c_str();
+        }
+        const Date tuesday(25, Date::March, 2003);
+        Date parsed;
+        EXPECT_STREQ(parsed.ParseDate(tuesday.Format("%d %b %Y")), "") << name;
+        EXPECT_EQ(parsed, tuesday) << name;
+        // The 21st was a Friday.
+        EXPECT_EQ(parsed.ParseDate(tuesday.Format("%a 21 %b %Y")), nullptr) << name;
     }
     std::setlocale(LC_ALL, "C");
 }
@@ -224,6 +271,26 @@ TEST(DateParse, FreeText) {
     EXPECT_EQ(date.ParseDateTime("2004-12-25 10:00"), nullptr);
 }
 
+TEST(DateParse, ADayBeforeItsYearIsReadAlsoWhenThisYearLacksIt) {
+    // The middle of 2023, which has no February 29.
+    const ImportHook in2023(
+        "qz24core.dll", "_time64", +[](__time64_t* now) -> __time64_t {
+            constexpr __time64_t kJune2023 = 1686830400;
+            return now ? *now = kJune2023 : kJune2023;
+        });
+    ASSERT_TRUE(in2023.IsInstalled());
+    ASSERT_EQ(Date::GetCurrentYear(), 2023);
+    ExpectParses(
+        {
+            {"2/29/2004", "2004-02-29|"},
+            {"Sunday, February 29, 2004.", "2004-02-29|."},
+            {"feb. 29 2004", "2004-02-29|"},
+            {"February 29, 2005", nullptr},
+            {"February 29", nullptr},
+        },
+        "%Y-%m-%d", [](Date& date, const ParseCase& each) { return date.ParseDate(each.text); });
+}
+
 TEST(DateParse, TimesOfDay) {
     ExpectParses({{"7 PM", "19:02:03|"},
                   {"7:30:15 pm", "19:30:15|"},
@@ -277,6 +344,10 @@ TEST(DateParse, MailHeaders) {
         {
             {"Tue, 15 Nov 1994 08:12:31 GMT", "1994-11-15 08:12:31|"},
             {"15 Nov 1994 08:12:31 -0500 (EST)", "1994-11-15 13:12:31| (EST)"},
+            {"Tue, 15 Nov 1994 08:12:31 -0500 (EST, New York)",
+             "1994-11-15 13:12:31| (EST, New York)"},
+            {"15 Nov 1994 08:12:31 -0500 (EST, New York)", "1994-11-15 13:12:31| (EST, New York)"},
+            {"Tue,15 Nov 1994 08:12:31 GMT", nullptr},
             {"5 Nov 94 08:12 EST", "1994-11-05 13:12:00|"},
             {"5 Nov 04 08:12 A", "2004-11-05 09:12:00|"},
             {"5 Nov 2004 08:12 Y", "2004-11-04 20:12:00|"},
@@ -288,6 +359,10 @@ TEST(DateParse, MailHeaders) {
             {"31 Feb 1994 08:12:31 Z", nullptr},
             {"15 Nov 1994 25:61 Z", nullptr},
             {"15 Nov 1994 08:12 +01", nullptr},
+            {"15 Nov 1994 08:12:31 +2359", "1994-11-14 08:13:31|"},
+            {"15 Nov 1994 08:12:31 -2400", nullptr},
+            {"15 Nov 1994 08:12:31 +9959", nullptr},
+            {"15 Nov 1994 08:12:31 +0160", nullptr},
             {"15 Nov 1994 08:12 ", nullptr},
             {"Tue,", nullptr},
         },

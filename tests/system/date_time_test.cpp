@@ -131,6 +131,20 @@ TEST(DateTime, TodayIsRightOnTheDaysOfAClockChange) {
     });
 }
 
+TEST(DateTime, AnHourThatTheClocksSkipIsReadOnTheClockBeforeTheChange) {
+    const ScopedZone zone("EST5EDT");
+    // Python's zone rules put 02:30 of these days at 07:30 Greenwich time, which shows 03:30.
+    for (const int year : {2004, 2014}) {
+        const Date change = Date::GetBeginDST(year, Date::CountryUSA);
+        const Date::Tm day = change.GetTm();
+        const Date skipped(day.day, day.month, year, 2, 30);
+        EXPECT_EQ(Text(skipped, Date::ZoneGMT), Day(change) + " 07:30:00.000");
+        EXPECT_EQ(skipped.GetHour(), 3);
+        EXPECT_EQ(Date(day.day, day.month, year, 1, 30), skipped - qzTimeSpan::Hours(1));
+        EXPECT_EQ(Date(day.day - 1, day.month, year, 2, 30, 0, 7) + qzDateSpan::Days(1), skipped);
+    }
+}
+
 TEST(DateTime, JulianDaysAndDosWords) {
     const ScopedZone zone("EST5EDT");
     for (const auto& [year, day] : {std::pair(2000, 2451727.0), std::pair(2100, 2488251.0)}) {
@@ -152,6 +166,27 @@ TEST(DateTime, JulianDaysAndDosWords) {
         EXPECT_EQ(Text(Date().SetFromDOS(date.GetAsDOS())), Text(date));
     }
     EXPECT_EQ(Date(1, Date::May, 1979).GetAsDOS(), 0u);
+}
+
+TEST(DateTime, ADosWordThatWindowsRefusesGivesTheInvalidDate) {
+    const ScopedZone zone("EST5EDT");
+    constexpr auto word = [](int year, int month, int day, int hour, int minute, int pairs) {
+        return DWORD(year - 1980) << 25 | DWORD(month) << 21 | DWORD(day) << 16 | hour << 11 |
+               minute << 5 | pairs;
+    };
+    for (const DWORD dos :
+         {word(1980, 0, 0, 0, 0, 0), word(2003, 13, 1, 0, 0, 0), word(2003, 4, 31, 0, 0, 0),
+          word(2004, 2, 29, 23, 59, 29), word(2003, 7, 14, 24, 0, 0), word(2003, 7, 14, 9, 60, 0),
+          word(2003, 7, 14, 9, 41, 30), word(2003, 7, 14, 9, 41, 31),
+          word(2003, 7, 14, 9, 41, 29)}) {
+        FILETIME time;
+        const bool windows = ::DosDateTimeToFileTime(HIWORD(dos), LOWORD(dos), &time);
+        const Date date = Date().SetFromDOS(dos);
+        EXPECT_EQ(date.IsValid(), windows) << std::hex << dos;
+        if (windows) {
+            EXPECT_EQ(date.GetAsDOS(), dos) << std::hex << dos;
+        }
+    }
 }
 
 TEST(DateTime, DateSpansFollowTheCalendarAndKeepTheTime) {
@@ -212,6 +247,23 @@ TEST(DateTime, WeekNumbers) {
     }
 }
 
+TEST(DateTime, TheWeeksInAnotherZoneAreThoseOfItsOwnDate) {
+    // In the evening here it is already the next day at Greenwich, often in the next month.
+    const ScopedZone zone("EST5EDT");
+    for (const auto flags : {Date::WeekStartsMonday, Date::WeekStartsSunday}) {
+        for (Date evening(1, Date::December, 2004, 21); evening.GetYear() < 2006;
+             evening += qzDateSpan::Days(1)) {
+            const Date::Tm there = evening.GetTm(Date::ZoneGMT);
+            const Date thereAtHome(there.day, there.month, there.year);
+            ASSERT_EQ(evening.GetWeekOfMonth(flags, Date::ZoneGMT),
+                      thereAtHome.GetWeekOfMonth(flags))
+                << Day(evening);
+            ASSERT_EQ(evening.GetWeekOfYear(flags, Date::ZoneGMT), thereAtHome.GetWeekOfYear(flags))
+                << Day(evening);
+        }
+    }
+}
+
 TEST(DaylightSaving, TheCountryFollowsTheNameOfTheZone) {
     for (const auto& [name, country] :
          {std::pair("WET0", Date::CountryUK), std::pair("CET-1", Date::CountryEurope),
@@ -234,7 +286,8 @@ TEST(DaylightSaving, BeginsAndEndsByTheTables) {
         {Date::CountryUSA, 1945, "1945-01-01 05", "1945-09-30 05"},
         {Date::CountryUSA, 1960, "invalid", "invalid"},
         {Date::CountryUSA, 1968, "1968-04-28 07", "1968-10-27 07"},
-        {Date::CountryUSA, 2050, "2050-04-03 07", "2050-10-30 07"},
+        {Date::CountryUSA, 2003, "2003-04-06 07", "2003-10-26 06"},
+        {Date::CountryUSA, 2050, "2050-03-13 07", "2050-11-06 07"},
         {Date::CountryUK, 1946, "invalid", "invalid"},
         {Date::CountryFrance, 1951, "1951-03-25 01", "1951-10-28 01"},
         {Date::CountryRussia, 2003, "2003-03-30 01", "2003-10-26 01"},
@@ -250,6 +303,30 @@ TEST(DaylightSaving, BeginsAndEndsByTheTables) {
     EXPECT_EQ((Date::GetEndDST(2050) + qzTimeSpan::Milliseconds(1)).IsDST(), 0);
     EXPECT_EQ(Date(1, Date::July, 1960).IsDST(), -1);
     Date::SetCountry(Date::CountryNone);
+}
+
+TEST(DaylightSaving, AZoneWithoutSummerTimeHasNoneInAnyYear) {
+    for (const char* name : {"JST-9", "GMT0"}) {
+        const ScopedZone zone(name);
+        for (const int year : {1960, 2030, 2050})
+            EXPECT_EQ(Date(1, Date::July, year, 12).IsDST(), 0) << name << ' ' << year;
+    }
+}
+
+TEST(DaylightSaving, TheUsTablesChangeTheClockWhenTheRunTimeDoes) {
+    const ScopedZone zone("EST5EDT");
+    // The run time knows the rules of these years by itself.
+    const auto isSummer = [](const Date& date) {
+        const __time64_t seconds = date.GetTimeT();
+        return _localtime64(&seconds)->tm_isdst > 0;
+    };
+    for (int year = 1987; year <= 2037; ++year) {
+        const Date begin = Date::GetBeginDST(year, Date::CountryUSA);
+        const Date end = Date::GetEndDST(year, Date::CountryUSA);
+        const qzTimeSpan second = qzTimeSpan::Seconds(1);
+        ASSERT_TRUE(!isSummer(begin - second) && isSummer(begin)) << Text(begin);
+        ASSERT_TRUE(isSummer(end - second) && !isSummer(end)) << Text(end);
+    }
 }
 
 TEST(Holidays, AreGatheredFromEveryAuthorityInOrder) {

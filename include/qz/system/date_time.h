@@ -35,7 +35,8 @@ public:
     int GetWeeks() const { return GetDays() / 7; }
 
     /// %E weeks, %D days, %H hours, %M minutes, %S seconds, %l milliseconds. A unit that follows
-    /// a larger one shows only the remainder: "%H:%M" gives "01:02" where "%M" gives "62".
+    /// a larger one shows only the remainder: "%H:%M" gives "01:02" where "%M" gives "62". A
+    /// negative span has its sign before the first number only: "-01:02".
     qzString Format(const char* format = "%H:%M:%S") const;
 
     qzTimeSpan operator-() const { return Milliseconds(-m_value); }
