@@ -3,6 +3,7 @@
 #include <qz/core/log.h>
 #include <qz/core/translate.h>
 #include <qz/system/pipe_stream.h>
+#include <qz/system/thread.h>
 
 #include "system/pipe.h"
 #include "system/program_module.h"
@@ -54,6 +55,14 @@ LRESULT CALLBACK HiddenWindowProc(HWND window, UINT message, WPARAM wParam, LPAR
     return 0;
 }
 
+/// Held from the making of a child's pipes until this process has closed the child's ends: a
+/// child started meanwhile on another thread would inherit those ends too, and keep them open
+/// for as long as it runs.
+qzCriticalSection& InheritableEnds() {
+    static qzCriticalSection& lock = *new qzCriticalSection;
+    return lock;
+}
+
 HWND CreateHiddenWindow() {
     [[maybe_unused]] static const ATOM registered = [] {
         WNDCLASSA windowClass = {};
@@ -97,6 +106,7 @@ bool Execution::StartProgram(const qzString& commandLine) {
 
 bool Execution::StartRedirected(const qzString& commandLine) {
     const DWORD size = IsSynchronous() ? kDrainedPipeSize : 0;
+    const qzCriticalSectionLocker onlyThisChild(InheritableEnds());
     qzPipe input, output, errors;
     if (!input.Create(qzPipe::ChildEnd::Read, 0) || !output.Create(qzPipe::ChildEnd::Write, size) ||
         !errors.Create(qzPipe::ChildEnd::Write, size)) {

@@ -5,6 +5,7 @@
 #include <qz/windowing/frame.h>
 #include <qz/windowing/window_utils.h>
 
+#include "core/handles.h"
 #include "support/files.h"
 #include "support/log_capture.h"
 #include "support/pump.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 
 namespace {
@@ -251,6 +253,40 @@ TEST(Process, ShellRunsACommandAsItWouldBeTyped) {
         SCOPED_TRACE(command.arguments);
         EXPECT_EQ(qzShell((program + ' ' + command.arguments).c_str()), command.succeeds);
     }
+}
+
+constexpr int kCaptures = 20;
+
+struct CaptureTally {
+    std::atomic<int> done{0};
+    std::atomic<int> wrong{0};
+};
+
+DWORD WINAPI CaptureRepeatedly(void* tally) {
+    auto& counts = *static_cast<CaptureTally*>(tally);
+    for (int i = 0; i < kCaptures; ++i) {
+        qzArrayString output;
+        if (qzExecute(Child("arguments x"), output) != 0 || ToLines(output) != Lines{"[x]"})
+            ++counts.wrong;
+        ++counts.done;
+    }
+    return 0;
+}
+
+// Children started by other threads run on while the captured one has long ended.
+TEST(Process, CaptureEndsWhileOtherThreadsStartChildren) {
+    CaptureTally tally;
+    const qz::UniqueHandle worker(
+        ::CreateThread(nullptr, 0, CaptureRepeatedly, &tally, 0, nullptr));
+    ASSERT_TRUE(worker);
+
+    std::vector<std::unique_ptr<qzProcess>> running;
+    for (int i = 0; i < kCaptures; ++i)
+        running.emplace_back(qzProcess::Open(Child("copy")));
+    EXPECT_TRUE(WaitUntil([&] { return tally.done == kCaptures; }, 60000)) << tally.done;
+    EXPECT_EQ(tally.wrong, 0);
+    running.clear();
+    ::WaitForSingleObject(worker, INFINITE);
 }
 
 } // namespace
