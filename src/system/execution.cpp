@@ -113,6 +113,10 @@ bool Execution::StartRedirected(const qzString& commandLine) {
         qzLogSysError("%s", qzTranslate("Failed to redirect the child process IO"));
         return false;
     }
+    // Nobody can write to a child while the caller waits for it, and one that reads its input to
+    // the end would wait for ever.
+    if (IsSynchronous())
+        input.writeEnd.Reset();
 
     STARTUPINFOA startup = {};
     startup.dwFlags = STARTF_USESTDHANDLES;
@@ -128,7 +132,8 @@ bool Execution::StartRedirected(const qzString& commandLine) {
 
     m_output = new qzPipeInputStream(output.readEnd.Release());
     m_errors = new qzPipeInputStream(errors.readEnd.Release());
-    m_target->SetPipeStreams(m_output, new qzPipeOutputStream(input.writeEnd.Release()), m_errors);
+    const HANDLE inputEnd = input.writeEnd ? input.writeEnd.Release() : INVALID_HANDLE_VALUE;
+    m_target->SetPipeStreams(m_output, new qzPipeOutputStream(inputEnd), m_errors);
     return true;
 }
 

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <climits>
 #include <functional>
 
 namespace {
@@ -129,10 +130,34 @@ TEST(Process, CaptureKeepsTenMegabytesOfBothStreamsAndTheUnendedLines) {
     EXPECT_EQ(errors[100000], "last error");
 }
 
-TEST(Process, CapturedChildSeesTheEndOfItsInput) {
+struct SynchronousCopy {
+    qzProcess process{nullptr, qzID_ANY, qzPROCESS_REDIRECT};
+    std::atomic<long> exitCode{LONG_MIN};
+};
+
+DWORD WINAPI CopySynchronously(void* run) {
+    auto& copy = *static_cast<SynchronousCopy*>(run);
+    copy.exitCode = qzExecute(Child("copy 3"), qzEXEC_SYNC, &copy.process);
+    return 0;
+}
+
+// Nobody can write to a child while the caller waits for it.
+TEST(Process, SynchronousChildrenSeeTheEndOfTheirInput) {
     qzArrayString output;
     EXPECT_EQ(qzExecute(Child("copy 3"), output), 3);
     EXPECT_TRUE(output.IsEmpty());
+
+    // On a worker, so that a child that would wait for ever can still be given the end.
+    SynchronousCopy copy;
+    const qz::UniqueHandle worker(::CreateThread(nullptr, 0, CopySynchronously, &copy, 0, nullptr));
+    ASSERT_TRUE(worker);
+    const bool ended = WaitUntil([&] { return copy.exitCode != LONG_MIN; });
+    if (!ended)
+        copy.process.CloseOutput();
+    ::WaitForSingleObject(worker, INFINITE);
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(copy.exitCode, 3);
+    EXPECT_EQ(copy.process.GetOutputStream()->Write("x", 1).GetStreamError(), qzSTREAM_AT_END);
 }
 
 TEST(Process, SynchronousRunWorksInsideAYieldAndDisablesWindowsMeanwhile) {
