@@ -36,10 +36,16 @@ struct WatchedChild {
     std::weak_ptr<qzProcess*> target;
 };
 
+constexpr LRESULT kRecordTaken = 1;
+
 DWORD WINAPI AwaitChild(void* argument) {
     const auto* child = static_cast<WatchedChild*>(argument);
     ::WaitForSingleObject(child->process, INFINITE);
-    ::SendMessageA(child->window, kProcessEndedMessage, 0, reinterpret_cast<LPARAM>(child));
+    // Windows destroys the window with the thread that made it, and nobody else would free the
+    // record and its handle.
+    if (::SendMessageA(child->window, kProcessEndedMessage, 0, reinterpret_cast<LPARAM>(child)) !=
+        kRecordTaken)
+        delete child;
     return 0;
 }
 
@@ -52,7 +58,7 @@ LRESULT CALLBACK HiddenWindowProc(HWND window, UINT message, WPARAM wParam, LPAR
     ::DestroyWindow(window);
     if (const auto target = child->target.lock())
         (*target)->OnTerminate(child->processId, ExitCodeOf(child->process));
-    return 0;
+    return kRecordTaken;
 }
 
 /// Held from the making of a child's pipes until this process has closed the child's ends: a

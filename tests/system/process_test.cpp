@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <climits>
 #include <functional>
@@ -312,6 +313,37 @@ TEST(Process, CaptureEndsWhileOtherThreadsStartChildren) {
     EXPECT_EQ(tally.wrong, 0);
     running.clear();
     ::WaitForSingleObject(worker, INFINITE);
+}
+
+struct EndingStarter {
+    std::vector<std::unique_ptr<qzProcess>> handlers;
+    std::vector<long> pids;
+};
+
+DWORD WINAPI StartChildrenAndEnd(void* run) {
+    auto& starter = *static_cast<EndingStarter*>(run);
+    for (const auto& handler : starter.handlers)
+        starter.pids.push_back(qzExecute(Child("exit 0"), qzEXEC_ASYNC, handler.get()));
+    return 0;
+}
+
+/// Windows keeps an ended process for as long as somebody holds a handle to it.
+bool IsKept(long pid) {
+    return qz::UniqueHandle(::OpenProcess(SYNCHRONIZE, FALSE, pid)).Get() != nullptr;
+}
+
+// The ends cannot be reported once the starting thread has gone, with the windows it made.
+TEST(Process, ChildrenOfAnEndedThreadAreLetGo) {
+    EndingStarter starter;
+    for (int i = 0; i < 5; ++i)
+        starter.handlers.push_back(std::make_unique<qzProcess>());
+    const qz::UniqueHandle worker(
+        ::CreateThread(nullptr, 0, StartChildrenAndEnd, &starter, 0, nullptr));
+    ASSERT_TRUE(worker);
+    ::WaitForSingleObject(worker, INFINITE);
+    ASSERT_EQ(std::count(starter.pids.begin(), starter.pids.end(), 0), 0);
+    EXPECT_TRUE(
+        WaitUntil([&] { return std::none_of(starter.pids.begin(), starter.pids.end(), IsKept); }));
 }
 
 } // namespace
