@@ -3,6 +3,7 @@
 #include <qz/core/log.h>
 #include <qz/core/translate.h>
 #include <qz/system/pipe_stream.h>
+#include <qz/system/thread.h>
 
 #include "system/pipe.h"
 #include "system/program_module.h"
@@ -35,10 +36,16 @@ struct WatchedChild {
     std::weak_ptr<qzProcess*> target;
 };
 
+constexpr LRESULT kRecordTaken = 1;
+
 DWORD WINAPI AwaitChild(void* argument) {
     const auto* child = static_cast<WatchedChild*>(argument);
     ::WaitForSingleObject(child->process, INFINITE);
-    ::SendMessageA(child->window, kProcessEndedMessage, 0, reinterpret_cast<LPARAM>(child));
+    // Windows destroys the window with the thread that made it, and nobody else would free the
+    // record and its handle.
+    if (::SendMessageA(child->window, kProcessEndedMessage, 0, reinterpret_cast<LPARAM>(child)) !=
+        kRecordTaken)
+        delete child;
     return 0;
 }
 
@@ -51,7 +58,15 @@ LRESULT CALLBACK HiddenWindowProc(HWND window, UINT message, WPARAM wParam, LPAR
     ::DestroyWindow(window);
     if (const auto target = child->target.lock())
         (*target)->OnTerminate(child->processId, ExitCodeOf(child->process));
-    return 0;
+    return kRecordTaken;
+}
+
+/// Held from the making of a child's pipes until this process has closed the child's ends: a
+/// child started meanwhile on another thread would inherit those ends too, and keep them open
+/// for as long as it runs.
+qzCriticalSection& InheritableEnds() {
+    static qzCriticalSection& lock = *new qzCriticalSection;
+    return lock;
 }
 
 HWND CreateHiddenWindow() {
@@ -97,12 +112,17 @@ bool Execution::StartProgram(const qzString& commandLine) {
 
 bool Execution::StartRedirected(const qzString& commandLine) {
     const DWORD size = IsSynchronous() ? kDrainedPipeSize : 0;
+    const qzCriticalSectionLocker onlyThisChild(InheritableEnds());
     qzPipe input, output, errors;
     if (!input.Create(qzPipe::ChildEnd::Read, 0) || !output.Create(qzPipe::ChildEnd::Write, size) ||
         !errors.Create(qzPipe::ChildEnd::Write, size)) {
         qzLogSysError("%s", qzTranslate("Failed to redirect the child process IO"));
         return false;
     }
+    // Nobody can write to a child while the caller waits for it, and one that reads its input to
+    // the end would wait for ever.
+    if (IsSynchronous())
+        input.writeEnd.Reset();
 
     STARTUPINFOA startup = {};
     startup.dwFlags = STARTF_USESTDHANDLES;
@@ -118,7 +138,8 @@ bool Execution::StartRedirected(const qzString& commandLine) {
 
     m_output = new qzPipeInputStream(output.readEnd.Release());
     m_errors = new qzPipeInputStream(errors.readEnd.Release());
-    m_target->SetPipeStreams(m_output, new qzPipeOutputStream(input.writeEnd.Release()), m_errors);
+    const HANDLE inputEnd = input.writeEnd ? input.writeEnd.Release() : INVALID_HANDLE_VALUE;
+    m_target->SetPipeStreams(m_output, new qzPipeOutputStream(inputEnd), m_errors);
     return true;
 }
 

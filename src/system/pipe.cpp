@@ -75,10 +75,15 @@ unsigned qzPipeInputStream::OnSysRead(void* buffer, unsigned size) {
 }
 
 qzPipeOutputStream::~qzPipeOutputStream() {
-    ::CloseHandle(m_handle);
+    if (m_handle != INVALID_HANDLE_VALUE)
+        ::CloseHandle(m_handle);
 }
 
 unsigned qzPipeOutputStream::OnSysWrite(const void* buffer, unsigned size) {
+    if (m_handle == INVALID_HANDLE_VALUE) {
+        m_lastError = qzSTREAM_AT_END;
+        return 0;
+    }
     DWORD count = 0;
     const bool written = ::WriteFile(m_handle, buffer, size, &count, nullptr);
     m_lastError = written ? qzSTREAM_OK : LastPipeError(qzSTREAM_WRITE_FAILED);

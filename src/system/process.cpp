@@ -58,7 +58,6 @@ long Capture(const qzString& command, qzArrayString& output, qzArrayString* erro
     qz::Execution execution(&process, qzEXEC_SYNC);
     if (!execution.Start(command))
         return kSynchronousFailure;
-    process.CloseOutput();
     const long exitCode = execution.Finish();
     const bool gotOutput = ReadLines(*process.GetInputStream(), output);
     const bool gotErrors = !errors || ReadLines(*process.GetErrorStream(), *errors);

@@ -5,6 +5,7 @@
 #include <qz/windowing/frame.h>
 #include <qz/windowing/window_utils.h>
 
+#include "core/handles.h"
 #include "support/files.h"
 #include "support/log_capture.h"
 #include "support/pump.h"
@@ -13,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <climits>
 #include <functional>
 
 namespace {
@@ -127,10 +131,34 @@ TEST(Process, CaptureKeepsTenMegabytesOfBothStreamsAndTheUnendedLines) {
     EXPECT_EQ(errors[100000], "last error");
 }
 
-TEST(Process, CapturedChildSeesTheEndOfItsInput) {
+struct SynchronousCopy {
+    qzProcess process{nullptr, qzID_ANY, qzPROCESS_REDIRECT};
+    std::atomic<long> exitCode{LONG_MIN};
+};
+
+DWORD WINAPI CopySynchronously(void* run) {
+    auto& copy = *static_cast<SynchronousCopy*>(run);
+    copy.exitCode = qzExecute(Child("copy 3"), qzEXEC_SYNC, &copy.process);
+    return 0;
+}
+
+// Nobody can write to a child while the caller waits for it.
+TEST(Process, SynchronousChildrenSeeTheEndOfTheirInput) {
     qzArrayString output;
     EXPECT_EQ(qzExecute(Child("copy 3"), output), 3);
     EXPECT_TRUE(output.IsEmpty());
+
+    // On a worker, so that a child that would wait for ever can still be given the end.
+    SynchronousCopy copy;
+    const qz::UniqueHandle worker(::CreateThread(nullptr, 0, CopySynchronously, &copy, 0, nullptr));
+    ASSERT_TRUE(worker);
+    const bool ended = WaitUntil([&] { return copy.exitCode != LONG_MIN; });
+    if (!ended)
+        copy.process.CloseOutput();
+    ::WaitForSingleObject(worker, INFINITE);
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(copy.exitCode, 3);
+    EXPECT_EQ(copy.process.GetOutputStream()->Write("x", 1).GetStreamError(), qzSTREAM_AT_END);
 }
 
 TEST(Process, SynchronousRunWorksInsideAYieldAndDisablesWindowsMeanwhile) {
@@ -251,6 +279,71 @@ TEST(Process, ShellRunsACommandAsItWouldBeTyped) {
         SCOPED_TRACE(command.arguments);
         EXPECT_EQ(qzShell((program + ' ' + command.arguments).c_str()), command.succeeds);
     }
+}
+
+constexpr int kCaptures = 20;
+
+struct CaptureTally {
+    std::atomic<int> done{0};
+    std::atomic<int> wrong{0};
+};
+
+DWORD WINAPI CaptureRepeatedly(void* tally) {
+    auto& counts = *static_cast<CaptureTally*>(tally);
+    for (int i = 0; i < kCaptures; ++i) {
+        qzArrayString output;
+        if (qzExecute(Child("arguments x"), output) != 0 || ToLines(output) != Lines{"[x]"})
+            ++counts.wrong;
+        ++counts.done;
+    }
+    return 0;
+}
+
+// Children started by other threads run on while the captured one has long ended.
+TEST(Process, CaptureEndsWhileOtherThreadsStartChildren) {
+    CaptureTally tally;
+    const qz::UniqueHandle worker(
+        ::CreateThread(nullptr, 0, CaptureRepeatedly, &tally, 0, nullptr));
+    ASSERT_TRUE(worker);
+
+    std::vector<std::unique_ptr<qzProcess>> running;
+    for (int i = 0; i < kCaptures; ++i)
+        running.emplace_back(qzProcess::Open(Child("copy")));
+    EXPECT_TRUE(WaitUntil([&] { return tally.done == kCaptures; }, 60000)) << tally.done;
+    EXPECT_EQ(tally.wrong, 0);
+    running.clear();
+    ::WaitForSingleObject(worker, INFINITE);
+}
+
+struct EndingStarter {
+    std::vector<std::unique_ptr<qzProcess>> handlers;
+    std::vector<long> pids;
+};
+
+DWORD WINAPI StartChildrenAndEnd(void* run) {
+    auto& starter = *static_cast<EndingStarter*>(run);
+    for (const auto& handler : starter.handlers)
+        starter.pids.push_back(qzExecute(Child("exit 0"), qzEXEC_ASYNC, handler.get()));
+    return 0;
+}
+
+/// Windows keeps an ended process for as long as somebody holds a handle to it.
+bool IsKept(long pid) {
+    return qz::UniqueHandle(::OpenProcess(SYNCHRONIZE, FALSE, pid)).Get() != nullptr;
+}
+
+// The ends cannot be reported once the starting thread has gone, with the windows it made.
+TEST(Process, ChildrenOfAnEndedThreadAreLetGo) {
+    EndingStarter starter;
+    for (int i = 0; i < 5; ++i)
+        starter.handlers.push_back(std::make_unique<qzProcess>());
+    const qz::UniqueHandle worker(
+        ::CreateThread(nullptr, 0, StartChildrenAndEnd, &starter, 0, nullptr));
+    ASSERT_TRUE(worker);
+    ::WaitForSingleObject(worker, INFINITE);
+    ASSERT_EQ(std::count(starter.pids.begin(), starter.pids.end(), 0), 0);
+    EXPECT_TRUE(
+        WaitUntil([&] { return std::none_of(starter.pids.begin(), starter.pids.end(), IsKept); }));
 }
 
 } // namespace

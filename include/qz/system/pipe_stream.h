@@ -25,6 +25,7 @@ private:
 
 class QZ_API qzPipeOutputStream : public qzOutputStream {
 public:
+    /// The invalid handle value stands for an end already closed, which takes nothing.
     explicit qzPipeOutputStream(QZHANDLE writeEnd) : m_handle(writeEnd) {}
     ~qzPipeOutputStream() override;
 

@@ -112,7 +112,8 @@ private:
 ///
 /// Asynchronously the result is the process id, or 0 on failure, and `process` is told of the end.
 /// With qzEXEC_SYNC it is the exit code, or -1 on failure; meanwhile the application's windows are
-/// disabled but painted, and what the child writes is kept for the streams of `process`.
+/// disabled but painted, what the child writes is kept for the streams of `process`, and the child
+/// finds its input at the end at once.
 ///
 /// The form `QZ_DDE#command line#server#topic#DDE command`, which file types use, sends the DDE
 /// command once the program is ready; asynchronously it first tries one that is running already.
