@@ -133,7 +133,9 @@ qzString qzFileType::ExpandCommand(const qzString& command, const MessageParamet
             line.AddLiteral(field);
     }
 
-    if (!hasFileName && !line.IsEmpty()) {
+    // A DDE request takes the file name in its own fields or not at all: anything after it would
+    // be sent to the server as part of the request.
+    if (!hasFileName && !line.IsEmpty() && !qz::ParseDdeCommand(command)) {
         for (const char ch : std::string_view(" < "))
             line.AddLiteral(ch);
         line.AddValue(parameters.GetFileName(), "'");

@@ -173,6 +173,10 @@ TEST_F(MimeTypes, UsesDdeUnlessTheNameWouldShiftItsFields) {
     EXPECT_STREQ(type->GetOpenCommand("x),1)][quit("),
                  "QZ_DDE#app.exe#app#System#[open(\"x),1)][quit(\")]");
 
+    // A request without the file name gets none, and nothing is added after it.
+    m_type.Put("shell\\open\\DDEExec", nullptr, "[open]");
+    EXPECT_STREQ(type->GetOpenCommand("f"), "QZ_DDE#app.exe#app#System#[open]");
+    m_type.Put("shell\\open\\DDEExec", nullptr, "[open(\"%1\")]");
     for (const char* field : {"shell\\open\\DDEExec\\Application", "shell\\open\\DDEExec\\Topic"}) {
         m_type.Put(field, nullptr, "a#b");
         EXPECT_STREQ(type->GetOpenCommand("f"), "app.exe f") << field;
