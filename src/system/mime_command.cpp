@@ -10,6 +10,8 @@
 #include <cctype>
 #include <cstring>
 
+#include <windows.h>
+
 namespace {
 
 /// Puts values into a command line so that none can end its argument, by the rules with which
@@ -186,5 +188,20 @@ qzString qz::ToShellSyntax(const qzString& command) {
 
 qzString qz::ProgramOf(const qzString& commandLine) {
     const qzString line = commandLine.Strip(qzString::leading);
-    return line.StartsWith("\"") ? line.Mid(1).BeforeFirst('"') : line.BeforeFirst(' ');
+    if (line.StartsWith("\""))
+        return line.Mid(1).BeforeFirst('"');
+
+    // Windows runs an unquoted program whose path holds spaces: it tries the text before each
+    // space in turn, with and without ".exe", and takes the first file that exists.
+    const std::string_view text = line.View();
+    for (size_t end = text.find(' ');; end = text.find(' ', end + 1)) {
+        const qzString candidate(text.substr(0, end));
+        for (const qzString& name : {candidate, candidate + ".exe"}) {
+            const DWORD attributes = ::GetFileAttributesA(name);
+            if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY))
+                return name;
+        }
+        if (end == std::string_view::npos)
+            return line.BeforeFirst(' ');
+    }
 }

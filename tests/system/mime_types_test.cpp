@@ -2,6 +2,7 @@
 #include <qz/system/mime_types.h>
 
 #include "scratch_key.h"
+#include "support/files.h"
 #include "support/log_capture.h"
 
 #include <gtest/gtest.h>
@@ -138,6 +139,22 @@ TEST_F(MimeTypes, AnAssociationIsMadeFoundAndRemoved) {
     EXPECT_FALSE(m_type.Has() || m_otherExtension.Has());
     EXPECT_FALSE(Type(m_manager.GetFileTypeFromMimeType("text/x-qz")));
     EXPECT_EQ(m_log.Text(), "");
+}
+
+TEST_F(MimeTypes, TheDefaultIconIsTheProgramThatOpensTheType) {
+    // Installers often leave a program's path unquoted, spaces and all, as Windows still runs it.
+    const TempFolder folder;
+    const std::string program = folder.Write("my viewer.exe", "");
+    const std::pair<std::string, std::string> kCommands[] = {
+        {program + " /v %1", program},       {folder.Path("my viewer") + " %1", program},
+        {"\"" + program + "\" %1", program}, {program, program},
+        {"absent.exe %1", "absent.exe"},
+    };
+    for (const auto& [command, icon] : kCommands) {
+        const Type type = Registered(command.c_str());
+        EXPECT_TRUE(type->SetDefaultIcon()) << command;
+        EXPECT_EQ(m_type.Get("DefaultIcon"), icon + ",0") << command;
+    }
 }
 
 TEST_F(MimeTypes, AnAssociationThatCannotBeWrittenFails) {
