@@ -3,14 +3,13 @@
 #include <qz/core/log.h>
 #include <qz/core/translate.h>
 #include <qz/system/mime_types.h>
+#include <qz/win32.h>
 
 #include "system/command_syntax.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstring>
-
-#include <windows.h>
 
 namespace {
 
