@@ -191,16 +191,22 @@ qzString qz::ProgramOf(const qzString& commandLine) {
         return line.Mid(1).BeforeFirst('"');
 
     // Windows runs an unquoted program whose path holds spaces: it tries the text before each
-    // space in turn, with and without ".exe", and takes the first file that exists.
+    // space in turn, with and without ".exe", and takes the first file that exists. The file
+    // functions find no path longer than MAX_PATH - 1, so no longer text is tried, however long
+    // the registered line.
+    constexpr size_t kLongestPath = MAX_PATH - 1;
     const std::string_view text = line.View();
-    for (size_t end = text.find(' ');; end = text.find(' ', end + 1)) {
-        const qzString candidate(text.substr(0, end));
-        for (const qzString& name : {candidate, candidate + ".exe"}) {
+    for (size_t end = text.find(' '); !text.empty(); end = text.find(' ', end + 1)) {
+        const std::string_view candidate = text.substr(0, end);
+        if (candidate.size() > kLongestPath)
+            break;
+        for (const qzString& name : {qzString(candidate), qzString(candidate) + ".exe"}) {
             const DWORD attributes = ::GetFileAttributesA(name);
             if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY))
                 return name;
         }
         if (end == std::string_view::npos)
-            return line.BeforeFirst(' ');
+            break;
     }
+    return line.BeforeFirst(' ');
 }
