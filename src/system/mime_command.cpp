@@ -3,6 +3,7 @@
 #include <qz/core/log.h>
 #include <qz/core/translate.h>
 #include <qz/system/mime_types.h>
+#include <qz/win32.h>
 
 #include "system/command_syntax.h"
 
@@ -133,7 +134,9 @@ qzString qzFileType::ExpandCommand(const qzString& command, const MessageParamet
             line.AddLiteral(field);
     }
 
-    if (!hasFileName && !line.IsEmpty()) {
+    // A DDE request takes the file name in its own fields or not at all: anything after it would
+    // be sent to the server as part of the request.
+    if (!hasFileName && !line.IsEmpty() && !qz::ParseDdeCommand(command)) {
         for (const char ch : std::string_view(" < "))
             line.AddLiteral(ch);
         line.AddValue(parameters.GetFileName(), "'");
@@ -184,5 +187,26 @@ qzString qz::ToShellSyntax(const qzString& command) {
 
 qzString qz::ProgramOf(const qzString& commandLine) {
     const qzString line = commandLine.Strip(qzString::leading);
-    return line.StartsWith("\"") ? line.Mid(1).BeforeFirst('"') : line.BeforeFirst(' ');
+    if (line.StartsWith("\""))
+        return line.Mid(1).BeforeFirst('"');
+
+    // Windows runs an unquoted program whose path holds spaces: it tries the text before each
+    // space in turn, with and without ".exe", and takes the first file that exists. The file
+    // functions find no path longer than MAX_PATH - 1, so no longer text is tried, however long
+    // the registered line.
+    constexpr size_t kLongestPath = MAX_PATH - 1;
+    const std::string_view text = line.View();
+    for (size_t end = text.find(' '); !text.empty(); end = text.find(' ', end + 1)) {
+        const std::string_view candidate = text.substr(0, end);
+        if (candidate.size() > kLongestPath)
+            break;
+        for (const qzString& name : {qzString(candidate), qzString(candidate) + ".exe"}) {
+            const DWORD attributes = ::GetFileAttributesA(name);
+            if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY))
+                return name;
+        }
+        if (end == std::string_view::npos)
+            break;
+    }
+    return line.BeforeFirst(' ');
 }

@@ -6,6 +6,7 @@
 #include "core/byte_reader.h"
 #include "system/program_module.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 
@@ -25,9 +26,13 @@ bool IsWholeSound(std::string_view bytes) {
     constexpr size_t kChunkHeaderSize = 8;
     qz::ByteReader file(bytes.data(), bytes.size());
     file.Skip(kTagSize);
-    const qzUint32 size = file.Read32();
+    // Programs that record as they go may write the size of the whole too large. Windows looks
+    // for the chunks within that size, so what matters is that it finds them within the bytes
+    // there are.
+    const qzUint32 claimed = file.Read32();
+    const size_t size = std::min<size_t>(claimed, file.GetRemaining());
     const qzUint8* contents = file.ReadBytes(size);
-    if (!contents)
+    if (!file.Ok())
         return false;
 
     qz::ByteReader chunks(contents, size);

@@ -2,6 +2,7 @@
 #include <qz/system/mime_types.h>
 
 #include "scratch_key.h"
+#include "support/files.h"
 #include "support/log_capture.h"
 
 #include <gtest/gtest.h>
@@ -140,6 +141,22 @@ TEST_F(MimeTypes, AnAssociationIsMadeFoundAndRemoved) {
     EXPECT_EQ(m_log.Text(), "");
 }
 
+TEST_F(MimeTypes, TheDefaultIconIsTheProgramThatOpensTheType) {
+    // Installers often leave a program's path unquoted, spaces and all, as Windows still runs it.
+    const TempFolder folder;
+    const std::string program = folder.Write("my viewer.exe", "");
+    const std::pair<std::string, std::string> kCommands[] = {
+        {program + " /v %1", program},       {folder.Path("my viewer") + " %1", program},
+        {"\"" + program + "\" %1", program}, {program, program},
+        {"absent.exe %1", "absent.exe"},
+    };
+    for (const auto& [command, icon] : kCommands) {
+        const Type type = Registered(command.c_str());
+        EXPECT_TRUE(type->SetDefaultIcon()) << command;
+        EXPECT_EQ(m_type.Get("DefaultIcon"), icon + ",0") << command;
+    }
+}
+
 TEST_F(MimeTypes, AnAssociationThatCannotBeWrittenFails) {
     qzFileTypeInfo info("", "v", "", "", "qza", nullptr);
     info.SetShortDescription(qzString('n', 300));
@@ -173,6 +190,10 @@ TEST_F(MimeTypes, UsesDdeUnlessTheNameWouldShiftItsFields) {
     EXPECT_STREQ(type->GetOpenCommand("x),1)][quit("),
                  "QZ_DDE#app.exe#app#System#[open(\"x),1)][quit(\")]");
 
+    // A request without the file name gets none, and nothing is added after it.
+    m_type.Put("shell\\open\\DDEExec", nullptr, "[open]");
+    EXPECT_STREQ(type->GetOpenCommand("f"), "QZ_DDE#app.exe#app#System#[open]");
+    m_type.Put("shell\\open\\DDEExec", nullptr, "[open(\"%1\")]");
     for (const char* field : {"shell\\open\\DDEExec\\Application", "shell\\open\\DDEExec\\Topic"}) {
         m_type.Put(field, nullptr, "a#b");
         EXPECT_STREQ(type->GetOpenCommand("f"), "app.exe f") << field;

@@ -183,6 +183,14 @@ TEST(Wave, PlaysFromFileAndMemoryAndMayBeFreedWhileLooping) {
     EXPECT_TRUE(wave.Free());
     EXPECT_FALSE(wave.Free());
     EXPECT_FALSE(wave.Play());
+
+    // Programs that record as they go may write the size of the whole file too large, and
+    // Windows plays the file all the same.
+    for (const unsigned claimedSize : {0x7FFFFFFFu, 5000u}) {
+        const std::string streamed = Sound(800, 800).replace(4, 4, Field(claimedSize, 4));
+        ASSERT_TRUE(Create(wave, streamed)) << claimedSize;
+        EXPECT_TRUE(wave.Play(false)) << claimedSize;
+    }
 }
 
 TEST(Wave, RefusesWhatIsMissingOrCutShort) {
