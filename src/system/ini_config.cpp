@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <new>
+#include <optional>
 
 namespace {
 
@@ -21,6 +22,34 @@ constexpr char kJoiner = '_';
 /// entry change another one, or start a section that takes over the entries after it.
 bool IsKeyName(const qzString& name) {
     return name.Find('=') == qzNOT_FOUND && !qz::StartsLikeASection(name);
+}
+
+/// What Windows passes over at the start of a line and trims from the ends of a value.
+bool IsProfileBlank(wchar_t ch) {
+    WORD type = 0;
+    ::GetStringTypeW(CT_CTYPE1, &ch, 1, &type);
+    return type & (C1_SPACE | C1_BLANK | C1_CNTRL);
+}
+
+/// The text to store for a value. Windows trims blanks from both ends of a value it reads and
+/// drops a pair of single or double quotes around it; a value that would lose either is put
+/// between double quotes, which are then all that reading drops. Empty when memory is short.
+std::optional<qzString> StoredValue(const qzString& value) {
+    if (value.IsEmpty())
+        return value;
+    const int length = ::MultiByteToWideChar(CP_ACP, 0, value, -1, nullptr, 0);
+    if (length <= 1)
+        return value;
+    const std::unique_ptr<wchar_t[]> wide(new (std::nothrow) wchar_t[length]);
+    if (!wide)
+        return std::nullopt;
+    ::MultiByteToWideChar(CP_ACP, 0, value, -1, wide.get(), length);
+
+    const wchar_t first = wide[0];
+    const wchar_t last = wide[length - 2];
+    const bool trimmed = IsProfileBlank(first) || IsProfileBlank(last);
+    const bool unquoted = length > 2 && first == last && (first == L'"' || first == L'\'');
+    return trimmed || unquoted ? '"' + value + '"' : value;
 }
 
 qzString Joined(const qzString& prefix, const qzString& name) {
@@ -57,9 +86,7 @@ bool qz::StartsLikeASection(const qzString& entry) {
         return true;
     ::MultiByteToWideChar(CP_ACP, 0, entry, -1, wide.get(), length);
     for (int i = 0; i < length; ++i) {
-        WORD type = 0;
-        ::GetStringTypeW(CT_CTYPE1, &wide[i], 1, &type);
-        if (!(type & (C1_SPACE | C1_BLANK | C1_CNTRL)))
+        if (!IsProfileBlank(wide[i]))
             return wide[i] == L'[';
     }
     return false;
@@ -136,8 +163,9 @@ bool qzIniConfig::DoReadLong(const qzString& key, long* value) const {
 bool qzIniConfig::DoWriteString(const qzString& key, const qzString& value) {
     const qzConfigPathChanger path(this, key);
     const qzString name = GetPrivateKeyName(path.GetName());
-    return !qz::HasLineBreak(m_section + name + value) && IsKeyName(name) &&
-           ::WritePrivateProfileStringA(m_section, name, value, m_fileName);
+    const std::optional<qzString> stored = StoredValue(value);
+    return stored && !qz::HasLineBreak(m_section + name + value) && IsKeyName(name) &&
+           ::WritePrivateProfileStringA(m_section, name, *stored, m_fileName);
 }
 
 bool qzIniConfig::DoWriteLong(const qzString& key, long value) {

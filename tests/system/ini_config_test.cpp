@@ -63,6 +63,18 @@ TEST_F(IniConfig, RefusesWhatWouldReadAsOtherKeysOrSections) {
     EXPECT_EQ(Saved(), "");
 }
 
+TEST_F(IniConfig, ValuesKeepTheBlanksAndQuotesAroundThem) {
+    // Windows trims what it reads and drops one pair of quotes around it.
+    for (const char* value :
+         {" v ", "\tv", "v\x1a", "\"q\"", "'q'", "\"a\" \"b\"", "\"", "'", "a\"b", "it's"}) {
+        EXPECT_TRUE(m_store.Write("g/k", value));
+        EXPECT_STREQ(m_store.Read("g/k", ""), value);
+    }
+    m_store.Write("g/k", "plain");
+    m_store.Write("g/j", " ");
+    EXPECT_EQ(Saved(), "[g]\r\nk=plain\r\nj=\" \"\r\n");
+}
+
 TEST_F(IniConfig, DeletesOnlyWhatWasNamed) {
     for (const char* key : {"a/b/k", "b/k", "c/k"})
         m_store.Write(key, 1);
