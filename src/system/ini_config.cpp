@@ -147,17 +147,14 @@ bool qzIniConfig::DoReadString(const qzString& key, qzString* value) const {
 
 bool qzIniConfig::DoReadLong(const qzString& key, long* value) const {
     const qzConfigPathChanger path(this, key);
-
-    // Windows answers a missing key with the default; a stored number differs from one of these.
-    for (const int fallback : {17, 28}) {
-        const auto number = static_cast<int>(::GetPrivateProfileIntA(
-            m_section, GetPrivateKeyName(path.GetName()), fallback, m_fileName));
-        if (number != fallback) {
-            *value = number;
-            return true;
-        }
-    }
-    return false;
+    // Windows would read a text that is no number as 0 and wrap one too big for its int, both as
+    // found; only a whole number that fits is one.
+    const qzString text = qz::ReadProfile(m_section, GetPrivateKeyName(path.GetName()), m_fileName);
+    long number;
+    if (!text.ToLong(&number))
+        return false;
+    *value = number;
+    return true;
 }
 
 bool qzIniConfig::DoWriteString(const qzString& key, const qzString& value) {

@@ -44,6 +44,12 @@ TEST_F(IniConfig, ReadsEveryNumberAndEveryLength) {
         m_store.Write("n", number);
         EXPECT_TRUE(m_store.Read("n", &read) && read == number) << number;
     }
+    // As another program may have written them.
+    for (const char* text : {"abc", "12abc", "99999999999"}) {
+        m_store.Write("n", text);
+        EXPECT_FALSE(m_store.Read("n", &read, 5L));
+        EXPECT_EQ(read, 5) << text;
+    }
     for (const unsigned length : {0, 1022, 1023, 1024, 5000}) {
         m_store.Write("s", qzString('x', length));
         qzString text;
