@@ -8,6 +8,7 @@
 
 #include "system/config_support.h"
 
+#include <cstdint>
 #include <memory>
 #include <new>
 #include <optional>
@@ -50,6 +51,54 @@ std::optional<qzString> StoredValue(const qzString& value) {
     const bool trimmed = IsProfileBlank(first) || IsProfileBlank(last);
     const bool unquoted = length > 2 && first == last && (first == L'"' || first == L'\'');
     return trimmed || unquoted ? '"' + value + '"' : value;
+}
+
+/// The digit's value, or -1 when it is no digit of the base.
+int DigitValue(char ch, int base) {
+    int digit = -1;
+    if (ch >= '0' && ch <= '9')
+        digit = ch - '0';
+    else if (ch >= 'a' && ch <= 'f')
+        digit = ch - 'a' + 10;
+    else if (ch >= 'A' && ch <= 'F')
+        digit = ch - 'A' + 10;
+    return digit < base ? digit : -1;
+}
+
+/// A number as Windows reads it from a profile: a sign, then decimal digits, or hexadecimal,
+/// octal or binary ones after "0x", "0o" or "0b"; whatever follows the digits (a person's comment
+/// or unit) is left, as Windows leaves it. Unlike Windows, a text with no digit is no number, and
+/// neither is one that does not fit in a long (or, after a prefix, in 32 bits), rather than 0 or a
+/// wrapped value that would hide the caller's default.
+std::optional<long> ProfileNumber(const char* text) {
+    const bool negative = *text == '-';
+    if (*text == '-' || *text == '+')
+        ++text;
+    int base = 10;
+    if (text[0] == '0') {
+        // Windows knows the prefixes in small letters only.
+        const int prefixed = text[1] == 'x' ? 16 : text[1] == 'o' ? 8 : text[1] == 'b' ? 2 : 10;
+        // Without a digit of its base after it, the prefix is a 0 and then other text.
+        if (prefixed != 10 && DigitValue(text[2], prefixed) >= 0) {
+            base = prefixed;
+            text += 2;
+        }
+    }
+    if (DigitValue(*text, base) < 0)
+        return std::nullopt;
+
+    // Decimal numbers keep a long's range; the others are 32-bit patterns, as flags are written.
+    const std::uint64_t limit = base != 10 ? 0xFFFFFFFFu
+                                : negative ? std::uint64_t{0x80000000u}
+                                           : std::uint64_t{0x7FFFFFFFu};
+    std::uint64_t magnitude = 0;
+    for (int digit; (digit = DigitValue(*text, base)) >= 0; ++text) {
+        magnitude = magnitude * base + digit;
+        if (magnitude > limit)
+            return std::nullopt;
+    }
+    const auto bits = static_cast<std::uint32_t>(negative ? 0u - magnitude : magnitude);
+    return static_cast<long>(static_cast<std::int32_t>(bits));
 }
 
 qzString Joined(const qzString& prefix, const qzString& name) {
@@ -147,13 +196,11 @@ bool qzIniConfig::DoReadString(const qzString& key, qzString* value) const {
 
 bool qzIniConfig::DoReadLong(const qzString& key, long* value) const {
     const qzConfigPathChanger path(this, key);
-    // Windows would read a text that is no number as 0 and wrap one too big for its int, both as
-    // found; only a whole number that fits is one.
     const qzString text = qz::ReadProfile(m_section, GetPrivateKeyName(path.GetName()), m_fileName);
-    long number;
-    if (!text.ToLong(&number))
+    const std::optional<long> number = ProfileNumber(text);
+    if (!number)
         return false;
-    *value = number;
+    *value = *number;
     return true;
 }
 
