@@ -8,8 +8,10 @@
 
 #include "system/config_support.h"
 
+#include <cstdint>
 #include <memory>
 #include <new>
+#include <optional>
 
 namespace {
 
@@ -21,6 +23,82 @@ constexpr char kJoiner = '_';
 /// entry change another one, or start a section that takes over the entries after it.
 bool IsKeyName(const qzString& name) {
     return name.Find('=') == qzNOT_FOUND && !qz::StartsLikeASection(name);
+}
+
+/// What Windows passes over at the start of a line and trims from the ends of a value.
+bool IsProfileBlank(wchar_t ch) {
+    WORD type = 0;
+    ::GetStringTypeW(CT_CTYPE1, &ch, 1, &type);
+    return type & (C1_SPACE | C1_BLANK | C1_CNTRL);
+}
+
+/// The text to store for a value. Windows trims blanks from both ends of a value it reads and
+/// drops a pair of single or double quotes around it; a value that would lose either is put
+/// between double quotes, which are then all that reading drops. Empty when memory is short.
+std::optional<qzString> StoredValue(const qzString& value) {
+    if (value.IsEmpty())
+        return value;
+    const int length = ::MultiByteToWideChar(CP_ACP, 0, value, -1, nullptr, 0);
+    if (length <= 1)
+        return value;
+    const std::unique_ptr<wchar_t[]> wide(new (std::nothrow) wchar_t[length]);
+    if (!wide)
+        return std::nullopt;
+    ::MultiByteToWideChar(CP_ACP, 0, value, -1, wide.get(), length);
+
+    const wchar_t first = wide[0];
+    const wchar_t last = wide[length - 2];
+    const bool trimmed = IsProfileBlank(first) || IsProfileBlank(last);
+    const bool unquoted = length > 2 && first == last && (first == L'"' || first == L'\'');
+    return trimmed || unquoted ? '"' + value + '"' : value;
+}
+
+/// The digit's value, or -1 when it is no digit of the base.
+int DigitValue(char ch, int base) {
+    int digit = -1;
+    if (ch >= '0' && ch <= '9')
+        digit = ch - '0';
+    else if (ch >= 'a' && ch <= 'f')
+        digit = ch - 'a' + 10;
+    else if (ch >= 'A' && ch <= 'F')
+        digit = ch - 'A' + 10;
+    return digit < base ? digit : -1;
+}
+
+/// A number as Windows reads it from a profile: a sign, then decimal digits, or hexadecimal,
+/// octal or binary ones after "0x", "0o" or "0b"; whatever follows the digits (a person's comment
+/// or unit) is left, as Windows leaves it. Unlike Windows, a text with no digit is no number, and
+/// neither is one that does not fit in a long (or, after a prefix, in 32 bits), rather than 0 or a
+/// wrapped value that would hide the caller's default.
+std::optional<long> ProfileNumber(const char* text) {
+    const bool negative = *text == '-';
+    if (*text == '-' || *text == '+')
+        ++text;
+    int base = 10;
+    if (text[0] == '0') {
+        // Windows knows the prefixes in small letters only.
+        const int prefixed = text[1] == 'x' ? 16 : text[1] == 'o' ? 8 : text[1] == 'b' ? 2 : 10;
+        // Without a digit of its base after it, the prefix is a 0 and then other text.
+        if (prefixed != 10 && DigitValue(text[2], prefixed) >= 0) {
+            base = prefixed;
+            text += 2;
+        }
+    }
+    if (DigitValue(*text, base) < 0)
+        return std::nullopt;
+
+    // Decimal numbers keep a long's range; the others are 32-bit patterns, as flags are written.
+    const std::uint64_t limit = base != 10 ? 0xFFFFFFFFu
+                                : negative ? std::uint64_t{0x80000000u}
+                                           : std::uint64_t{0x7FFFFFFFu};
+    std::uint64_t magnitude = 0;
+    for (int digit; (digit = DigitValue(*text, base)) >= 0; ++text) {
+        magnitude = magnitude * base + digit;
+        if (magnitude > limit)
+            return std::nullopt;
+    }
+    const auto bits = static_cast<std::uint32_t>(negative ? 0u - magnitude : magnitude);
+    return static_cast<long>(static_cast<std::int32_t>(bits));
 }
 
 qzString Joined(const qzString& prefix, const qzString& name) {
@@ -57,9 +135,7 @@ bool qz::StartsLikeASection(const qzString& entry) {
         return true;
     ::MultiByteToWideChar(CP_ACP, 0, entry, -1, wide.get(), length);
     for (int i = 0; i < length; ++i) {
-        WORD type = 0;
-        ::GetStringTypeW(CT_CTYPE1, &wide[i], 1, &type);
-        if (!(type & (C1_SPACE | C1_BLANK | C1_CNTRL)))
+        if (!IsProfileBlank(wide[i]))
             return wide[i] == L'[';
     }
     return false;
@@ -120,24 +196,20 @@ bool qzIniConfig::DoReadString(const qzString& key, qzString* value) const {
 
 bool qzIniConfig::DoReadLong(const qzString& key, long* value) const {
     const qzConfigPathChanger path(this, key);
-
-    // Windows answers a missing key with the default; a stored number differs from one of these.
-    for (const int fallback : {17, 28}) {
-        const auto number = static_cast<int>(::GetPrivateProfileIntA(
-            m_section, GetPrivateKeyName(path.GetName()), fallback, m_fileName));
-        if (number != fallback) {
-            *value = number;
-            return true;
-        }
-    }
-    return false;
+    const qzString text = qz::ReadProfile(m_section, GetPrivateKeyName(path.GetName()), m_fileName);
+    const std::optional<long> number = ProfileNumber(text);
+    if (!number)
+        return false;
+    *value = *number;
+    return true;
 }
 
 bool qzIniConfig::DoWriteString(const qzString& key, const qzString& value) {
     const qzConfigPathChanger path(this, key);
     const qzString name = GetPrivateKeyName(path.GetName());
-    return !qz::HasLineBreak(m_section + name + value) && IsKeyName(name) &&
-           ::WritePrivateProfileStringA(m_section, name, value, m_fileName);
+    const std::optional<qzString> stored = StoredValue(value);
+    return stored && !qz::HasLineBreak(m_section + name + value) && IsKeyName(name) &&
+           ::WritePrivateProfileStringA(m_section, name, *stored, m_fileName);
 }
 
 bool qzIniConfig::DoWriteLong(const qzString& key, long value) {

@@ -7,7 +7,8 @@
 #include "core/handles.h"
 
 #include <cstring>
-#include <vector>
+#include <memory>
+#include <new>
 
 namespace {
 
@@ -22,6 +23,10 @@ constexpr unsigned kRootCount = qzRegKey::HKDD + 1;
 /// A listing of values ends with an error at the first whose name does not fit, though Windows
 /// allows names of up to 16383 characters.
 constexpr DWORD kValueNameRoom = 1024;
+
+/// The longest expansion of a text with environment references that is read, in bytes with its
+/// terminator: what Windows expands whole.
+constexpr DWORD kExpandedRoom = 32767;
 
 // Handles are no constants, and keys may be made while other statics are being initialised.
 StandardRoot GetRoot(unsigned index) {
@@ -80,11 +85,25 @@ LONG ReadNumber(HKEY key, const char* name, long& number) {
     return ERROR_SUCCESS;
 }
 
-qzString Expanded(const qzString& text) {
+/// Replaces the text by its expansion, or leaves it when Windows can't measure that. Windows gives
+/// no more than this many bytes (the terminator included) and cuts a longer expansion while
+/// reporting its whole size, so one that does not fit is an error rather than a cut text.
+LONG Expand(qzString& text) {
     const DWORD size = ::ExpandEnvironmentStringsA(text, nullptr, 0);
-    std::vector<char> expanded(size + 2); // the 8-bit function wants one more than it says
-    return size && ::ExpandEnvironmentStringsA(text, expanded.data(), size + 1) ? expanded.data()
-                                                                                : text.c_str();
+    if (size == 0)
+        return ERROR_SUCCESS;
+    if (size > kExpandedRoom)
+        return ERROR_MORE_DATA;
+    // The 8-bit function wants one more than it says.
+    const std::unique_ptr<char[]> expanded(new (std::nothrow) char[size + 2]);
+    if (!expanded)
+        return ERROR_OUTOFMEMORY;
+    const DWORD written = ::ExpandEnvironmentStringsA(text, expanded.get(), size + 1);
+    if (written > size + 1) // the environment grew in between
+        return ERROR_MORE_DATA;
+    if (written)
+        text = expanded.get();
+    return ERROR_SUCCESS;
 }
 
 /// Moves a listing on by the result of one step. The end is not a failure.
@@ -255,7 +274,10 @@ bool qzRegKey::QueryValue(const char* name, qzString& value, bool raw) const {
     if (!OpenOnDemand() || !CheckValue(ReadText(m_handle, name, type, text),
                                        qzTranslate("Can't read value of '%s'"), name))
         return false;
-    value = type == REG_EXPAND_SZ && !raw ? Expanded(text) : text;
+    if (type == REG_EXPAND_SZ && !raw &&
+        !CheckValue(Expand(text), qzTranslate("Can't read value of '%s'"), name))
+        return false;
+    value = text;
     return true;
 }
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 using namespace qz::test;
 
 namespace {
@@ -44,6 +46,39 @@ TEST_F(IniConfig, ReadsEveryNumberAndEveryLength) {
         m_store.Write("n", number);
         EXPECT_TRUE(m_store.Read("n", &read) && read == number) << number;
     }
+    // As a person or another program may have written them: Windows takes the digits at the start,
+    // in the base a prefix names, and leaves what follows them; no digit, or a number too big for a
+    // long, gives the default.
+    const struct {
+        const char* text;
+        bool found;
+        long number;
+    } kWritten[] = {
+        {"30 ; seconds", true, 30},
+        {"12abc", true, 12},
+        {"+7", true, 7},
+        {"010", true, 10},
+        {"0x1F", true, 31},
+        {"-0x10", true, -16},
+        {"0o17", true, 15},
+        {"0b101", true, 5},
+        {"0xFFFFFFFF", true, -1},
+        {"-2147483648", true, LONG_MIN},
+        {"abc", false, 5},
+        {"-", false, 5},
+        {"0x", true, 0},
+        {"0X1F", true, 0},
+        {"99999999999", false, 5},
+        {"x12", false, 5},
+        {"2147483648", false, 5},
+        {"0x100000000", false, 5},
+    };
+    for (const auto& written : kWritten) {
+        m_store.Write("n", written.text);
+        read = 0;
+        EXPECT_EQ(m_store.Read("n", &read, 5L), written.found) << written.text;
+        EXPECT_EQ(read, written.number) << written.text;
+    }
     for (const unsigned length : {0, 1022, 1023, 1024, 5000}) {
         m_store.Write("s", qzString('x', length));
         qzString text;
@@ -61,6 +96,18 @@ TEST_F(IniConfig, RefusesWhatWouldReadAsOtherKeysOrSections) {
     EXPECT_FALSE(m_store.Write(" [evil]", 1));
     EXPECT_FALSE(m_store.Write("\v\f[evil]", 1));
     EXPECT_EQ(Saved(), "");
+}
+
+TEST_F(IniConfig, ValuesKeepTheBlanksAndQuotesAroundThem) {
+    // Windows trims what it reads and drops one pair of quotes around it.
+    for (const char* value :
+         {" v ", "\tv", "v\x1a", "\"q\"", "'q'", "\"a\" \"b\"", "\"", "'", "a\"b", "it's"}) {
+        EXPECT_TRUE(m_store.Write("g/k", value));
+        EXPECT_STREQ(m_store.Read("g/k", ""), value);
+    }
+    m_store.Write("g/k", "plain");
+    m_store.Write("g/j", " ");
+    EXPECT_EQ(Saved(), "[g]\r\nk=plain\r\nj=\" \"\r\n");
 }
 
 TEST_F(IniConfig, DeletesOnlyWhatWasNamed) {

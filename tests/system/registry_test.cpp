@@ -90,6 +90,35 @@ TEST_F(Registry, ValuesAreReadOnlyAsWhatTheyAre) {
     EXPECT_TRUE(m_log.Contains("Registry value 'open' already exists."));
 }
 
+TEST_F(Registry, AnExpansionIsReadWholeOrNotAtAll) {
+    // Windows cuts an expansion past its limit but reports the whole size.
+    const std::string half(16383, 'h');
+    ::SetEnvironmentVariableA("QZ_TEST_HALF", half.c_str());
+    std::string many;
+    for (int i = 0; i < 2000; ++i)
+        many += "%QZ_TEST_HALF%";
+    const struct {
+        const char* name;
+        std::string stored;
+        bool whole;
+    } kValues[] = {
+        {"fits", "%QZ_TEST_HALF%%QZ_TEST_HALF%", true},
+        {"one more", "%QZ_TEST_HALF%%QZ_TEST_HALF%!", false},
+        {"many", many, false},
+    };
+    for (const auto& value : kValues) {
+        SCOPED_TRACE(value.name);
+        m_user.Put("", value.name, REG_EXPAND_SZ, value.stored + '\0');
+        qzString text = "before";
+        m_log.Clear();
+        EXPECT_EQ(m_key.QueryValue(value.name, text), value.whole);
+        EXPECT_EQ(text.c_str(), value.whole ? half + half : "before");
+        EXPECT_EQ(m_log.Contains("Can't read value of"), !value.whole);
+        EXPECT_TRUE(m_key.QueryValue(value.name, text, true) && text == value.stored.c_str());
+    }
+    ::SetEnvironmentVariableA("QZ_TEST_HALF", nullptr);
+}
+
 TEST_F(Registry, RenameMovesAWholeTreeOrNothing) {
     m_user.Put("old\\sub", "v", "deep");
     m_user.Put("taken", "v", "other");

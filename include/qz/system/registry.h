@@ -57,7 +57,8 @@ public:
     bool GetKeyInfo(size_t* subkeys, size_t* longestSubkeyName, size_t* values,
                     size_t* longestValueName) const;
 
-    /// False for a value that is not text. Environment references are expanded unless `raw`.
+    /// False for a value that is not text. Environment references are expanded unless `raw`;
+    /// false, too, for an expansion longer than Windows gives whole (32766 characters).
     bool QueryValue(const char* name, qzString& value, bool raw = false) const;
     /// False for a value that is not a 32-bit number.
     bool QueryValue(const char* name, long* value) const;
