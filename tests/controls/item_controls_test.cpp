@@ -227,6 +227,19 @@ TEST_F(ItemControls, AComboBoxReportsPicksTypingAndEnter) {
     EXPECT_TRUE(panel->GetChildren().IsEmpty());
 }
 
+TEST_F(ItemControls, AKeyTakenByAHandlerTypesNothingIntoAComboBox) {
+    auto* combo = Make<qzComboBox>(qzCOMBO_PROCESS_ENTER);
+    EventRecorder characters(combo, {qzEVT_CHAR});
+    const OnEvent<qzKeyEvent> taker(combo, qzEVT_KEY_DOWN,
+                                    [](qzKeyEvent& key) { key.Skip(key.GetKeyCode() == 'B'); });
+    combo->SetFocus();
+    TypeText("ab");
+    PressKey(VK_RETURN);
+    EXPECT_EQ(combo->GetValue(), "b");
+    EXPECT_EQ(characters.Count(), 1u);
+    EXPECT_EQ(log.Take(), One(qzEVT_COMMAND_TEXT_UPDATED, kId, 0, "b"));
+}
+
 TEST_F(ItemControls, AComboBoxGainsAndLosesTheFocusOnce) {
     auto* other = new qzListBox(panel, kId + 1, qzPoint(200, 10), kSize, 4, kFruit);
     for (const long style : {qzCOMBO_SIMPLE, 0L, qzCOMBO_READ_ONLY}) {

@@ -15,6 +15,7 @@ constexpr long qzCOMBO_PROCESS_ENTER = 0x0400;
 
 /// An edit field with a list of suggestions. Picking one sends qzEVT_COMMAND_COMBOBOX_SELECTED
 /// and then qzEVT_COMMAND_TEXT_UPDATED; typing sends the latter, Enter qzEVT_COMMAND_TEXT_ENTER.
+/// A key-down handler that does not skip the event keeps its key out of the edit field.
 class QZ_API qzComboBox : public qzChoice {
     QZ_CLASS(qzComboBox)
 
@@ -64,5 +65,6 @@ private:
     bool KeepsFocusWith(QZHWND other) const;
     void SubclassEditField();
     void HandleItemPicked();
+    bool HandleEditKeyDown(QZWPARAM virtualKey, QZLPARAM lParam);
     bool HandleEditChar(QZWPARAM character, QZLPARAM lParam);
 };
