@@ -105,6 +105,14 @@ void qzListBox::AdoptAttributesFromHWND() {
     m_extents.Add(kNotMeasured, std::max(qz::SendTo<int>(m_hWnd, LB_GETCOUNT), 0));
 }
 
+bool qzListBox::SetFont(const qzFont& font) {
+    if (!qzListBoxBase::SetFont(font))
+        return false;
+    // Every item is as wide as its text in the new font.
+    SetHorizontalExtent();
+    return true;
+}
+
 void qzListBox::SetupColours() {
     SetBackgroundColour(qzSystemSettings::GetColour(qzSYS_COLOUR_WINDOW));
     if (m_parent)
@@ -227,8 +235,9 @@ void qzListBox::SetString(int n, const qzString& text) {
     qz::SendTo(m_hWnd, LB_SETITEMDATA, n, dataWord);
     if (wasSelected)
         Select(n);
+    // The old text may have been the widest.
     m_extents[n] = kNotMeasured;
-    SetHorizontalExtent(text);
+    SetHorizontalExtent();
 }
 
 int qzListBox::FindString(const qzString& text) const {

@@ -407,6 +407,21 @@ TEST_F(ItemControls, TheScrollWidthFollowsTheWidestItem) {
     EXPECT_EQ(extent(), 0);
 }
 
+TEST_F(ItemControls, TheScrollWidthFollowsRenamedItemsAndTheFont) {
+    auto* list = Make<qzListBox>(qzHSCROLL);
+    const auto extent = [&] { return Send(list, LB_GETHORIZONTALEXTENT); };
+    const LRESULT narrow = extent();
+    const int n = list->Append(qzString('W', 40));
+    const LRESULT wide = extent();
+
+    list->SetString(n, "i");
+    EXPECT_EQ(extent(), narrow);
+    list->SetString(n, qzString('W', 40));
+    EXPECT_EQ(extent(), wide);
+    list->SetFont(qzFont(30, qzSWISS, qzNORMAL, qzBOLD));
+    EXPECT_GT(extent(), 2 * wide);
+}
+
 TEST_F(ItemControls, ACheckListBoxTogglesByMouseAndKeys) {
     auto* list = Make<qzCheckListBox>(qzLIST_BOX_MULTIPLE);
     list->Delete(0);
