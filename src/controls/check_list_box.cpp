@@ -133,6 +133,7 @@ bool qzCheckListBox::SetFont(const qzFont& font) {
     for (int n = 0; n < GetCount(); ++n)
         GetItem(n)->SetFont(font);
     qzListBox::SetFont(font);
+    m_itemHeight = qz::SendTo<int>(m_hWnd, LB_GETITEMHEIGHT);
     return true;
 }
 

@@ -375,6 +375,23 @@ TEST_F(ItemControls, AnOwnerDrawnListDrawsInItsFontHoweverItsItemsCame) {
     EXPECT_TRUE(WindowPixels(lists[0]) == WindowPixels(lists[1]));
 }
 
+TEST_F(ItemControls, OwnerDrawnRowsGrowWithTheFont) {
+    const qzFont large(20, qzSWISS, qzNORMAL, qzBOLD);
+    // Windows asks an owner-drawn list for its row height by id alone.
+    auto* plain = new qzListBox(panel, kId + 1, kAt, kSize, 4, kFruit);
+    plain->SetFont(large);
+    auto* drawn = Make<qzListBox>(qzLIST_BOX_OWNER_DRAW);
+    auto* checks = new qzCheckListBox(panel, kId + 2, kAt, kSize, 4, kFruit);
+    const LRESULT before = Send(checks, LB_GETITEMHEIGHT);
+    EXPECT_EQ(checks->GetItemHeight(), before);
+    for (qzListBox* list : {drawn, static_cast<qzListBox*>(checks)}) {
+        list->SetFont(large);
+        EXPECT_GE(Send(list, LB_GETITEMHEIGHT), Send(plain, LB_GETITEMHEIGHT));
+    }
+    EXPECT_GT(checks->GetItemHeight(), before);
+    EXPECT_EQ(checks->GetItemHeight(), Send(checks, LB_GETITEMHEIGHT));
+}
+
 TEST_F(ItemControls, ValuesFollowTheirStringsIntoASortedList) {
     const qzString items[] = {"c", "a", "b"};
     char letters[] = "cab";
