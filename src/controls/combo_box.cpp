@@ -190,7 +190,11 @@ bool qzComboBox::HandleEditChar(QZWPARAM character, QZLPARAM lParam) {
         event.SetInt(GetSelection());
         ProcessCommand(event);
     }
-    return !self || HandleChar(character, lParam, true);
+    if (!self || HandleChar(character, lParam, true))
+        return true;
+    // Asked for every key, the edit field would swallow a Tab and never let the focus go.
+    return self && character == qzKEY_TAB &&
+           qz::NavigateByTab(*this, CreateKeyEvent(qzEVT_CHAR, qzKEY_TAB, lParam, character));
 }
 
 bool qzComboBox::MSWCommand(QZUINT code, QZWORD) {

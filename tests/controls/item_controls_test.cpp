@@ -240,6 +240,20 @@ TEST_F(ItemControls, AKeyTakenByAHandlerTypesNothingIntoAComboBox) {
     EXPECT_EQ(log.Take(), One(qzEVT_COMMAND_TEXT_UPDATED, kId, 0, "b"));
 }
 
+TEST_F(ItemControls, TabLeavesAComboBoxThatAsksForEveryKey) {
+    auto* combo = Make<qzComboBox>(qzCOMBO_PROCESS_ENTER);
+    auto* other = new qzListBox(panel, kId + 1, qzPoint(200, 10), kSize, 4, kFruit);
+    combo->SetFocus();
+    PressKey(VK_TAB);
+    EXPECT_EQ(qzWindow::FindFocus(), other);
+    PressKey(VK_TAB, {VK_SHIFT});
+    EXPECT_EQ(qzWindow::FindFocus(), combo);
+
+    const OnEvent<> taker(combo, qzEVT_CHAR, [](qzEvent&) {});
+    PressKey(VK_TAB);
+    EXPECT_EQ(qzWindow::FindFocus(), combo);
+}
+
 TEST_F(ItemControls, AComboBoxGainsAndLosesTheFocusOnce) {
     auto* other = new qzListBox(panel, kId + 1, qzPoint(200, 10), kSize, 4, kFruit);
     for (const long style : {qzCOMBO_SIMPLE, 0L, qzCOMBO_READ_ONLY}) {

@@ -10,7 +10,8 @@ constexpr long qzCOMBO_SORT = qzCHOICE_SORT;
 constexpr long qzCOMBO_READ_ONLY = 0x0010;
 /// An edit field with a list that drops down, which is also what no style at all gives.
 constexpr long qzCOMBO_DROP_DOWN = 0x0020;
-/// Enter and Tab reach the edit field instead of the dialog.
+/// Enter and Tab reach the edit field instead of the dialog. A Tab that no handler takes moves the
+/// focus on, as in a dialog.
 constexpr long qzCOMBO_PROCESS_ENTER = 0x0400;
 
 /// An edit field with a list of suggestions. Picking one sends qzEVT_COMMAND_COMBOBOX_SELECTED
