@@ -484,6 +484,18 @@ TEST_F(ItemControls, ACheckListBoxTogglesByMouseAndKeys) {
     EXPECT_FALSE(list->IsChecked(3));
 }
 
+TEST_F(ItemControls, AClickOnACheckBoxGivesTheListTheFocusForItsKeys) {
+    auto* list = Make<qzCheckListBox>();
+    auto* other = new qzListBox(panel, kId + 1, qzPoint(200, 10), kSize, 4, kFruit);
+    other->SetFocus();
+    Click(list, PointIn(list, 2, 5));
+    EXPECT_EQ(qzWindow::FindFocus(), list);
+    EXPECT_FALSE(list->IsSelected(2));
+    PressKey(VK_SPACE);
+    EXPECT_TRUE(list->IsChecked(0));
+    EXPECT_TRUE(list->IsChecked(2));
+}
+
 TEST_F(ItemControls, ACheckListBoxKeyActsOnTheSelectedItemsWhateverTheHandlersDelete) {
     auto* list = Make<qzCheckListBox>(qzLIST_BOX_MULTIPLE);
     std::vector<qzString> removed;
