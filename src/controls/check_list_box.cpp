@@ -133,6 +133,7 @@ bool qzCheckListBox::SetFont(const qzFont& font) {
     for (int n = 0; n < GetCount(); ++n)
         GetItem(n)->SetFont(font);
     qzListBox::SetFont(font);
+    m_itemHeight = qz::SendTo<int>(m_hWnd, LB_GETITEMHEIGHT);
     return true;
 }
 
@@ -179,6 +180,11 @@ void qzCheckListBox::OnLeftClick(qzMouseEvent& event) {
         event.Skip();
         return;
     }
+    // The native list box, which this click does not reach, would have taken the focus with it.
+    const qz::WindowWatch self(this);
+    SetFocus();
+    if (!self)
+        return;
     const int n = DoHitTestItem(event.GetX(), event.GetY());
     CheckAsUser(this, n, !IsChecked(n));
 }

@@ -164,11 +164,21 @@ bool qzComboBox::MSWProcessEditMsg(QZUINT message, QZWPARAM wParam, QZLPARAM lPa
     switch (message) {
     case WM_SETFOCUS: return !KeepsFocusWith(other) && HandleSetFocus(other);
     case WM_KILLFOCUS: return !KeepsFocusWith(other) && HandleKillFocus(other);
-    case WM_KEYDOWN: return HandleKeyDown(wParam, lParam);
+    case WM_KEYDOWN: return HandleEditKeyDown(wParam, lParam);
     case WM_KEYUP: return HandleKeyUp(wParam, lParam);
-    case WM_CHAR: return HandleEditChar(wParam, lParam);
+    case WM_CHAR:
+        // As in every window, a key taken by a handler types nothing.
+        return std::exchange(m_lastKeydownProcessed, false) || HandleEditChar(wParam, lParam);
     default: return false;
     }
+}
+
+bool qzComboBox::HandleEditKeyDown(QZWPARAM virtualKey, QZLPARAM lParam) {
+    const qz::WindowWatch self(this);
+    const bool processed = HandleKeyDown(virtualKey, lParam);
+    if (self)
+        m_lastKeydownProcessed = processed;
+    return processed;
 }
 
 bool qzComboBox::HandleEditChar(QZWPARAM character, QZLPARAM lParam) {
@@ -180,7 +190,11 @@ bool qzComboBox::HandleEditChar(QZWPARAM character, QZLPARAM lParam) {
         event.SetInt(GetSelection());
         ProcessCommand(event);
     }
-    return !self || HandleChar(character, lParam, true);
+    if (!self || HandleChar(character, lParam, true))
+        return true;
+    // Asked for every key, the edit field would swallow a Tab and never let the focus go.
+    return self && character == qzKEY_TAB &&
+           qz::NavigateByTab(*this, CreateKeyEvent(qzEVT_CHAR, qzKEY_TAB, lParam, character));
 }
 
 bool qzComboBox::MSWCommand(QZUINT code, QZWORD) {

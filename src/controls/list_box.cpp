@@ -20,6 +20,8 @@ constexpr int kMaxBestRows = 10;
 constexpr int kSpareCharacters = 3;
 constexpr int kMaxExtent = 0xFFFF;
 constexpr int kNotMeasured = -1;
+/// The height of an owner-drawn row beyond its text.
+constexpr int kRowPadding = 2;
 
 /// The drawing record of a plain item, which has no column for a tick.
 class qzListBoxItem : public qzOwnerDrawn {
@@ -103,6 +105,17 @@ void qzListBox::AdoptAttributesFromHWND() {
         m_windowStyle |= qzLIST_BOX_EXTENDED;
     m_extents.Empty();
     m_extents.Add(kNotMeasured, std::max(qz::SendTo<int>(m_hWnd, LB_GETCOUNT), 0));
+}
+
+bool qzListBox::SetFont(const qzFont& font) {
+    if (!qzListBoxBase::SetFont(font))
+        return false;
+    // Windows measures owner-drawn rows only once, and the text of the new font would not fit.
+    if (m_isOwnerDrawn)
+        qz::SendTo(m_hWnd, LB_SETITEMHEIGHT, 0, qz::GetCharSize(*this).height + kRowPadding);
+    // Every item is as wide as its text in the new font.
+    SetHorizontalExtent();
+    return true;
 }
 
 void qzListBox::SetupColours() {
@@ -227,8 +240,9 @@ void qzListBox::SetString(int n, const qzString& text) {
     qz::SendTo(m_hWnd, LB_SETITEMDATA, n, dataWord);
     if (wasSelected)
         Select(n);
+    // The old text may have been the widest.
     m_extents[n] = kNotMeasured;
-    SetHorizontalExtent(text);
+    SetHorizontalExtent();
 }
 
 int qzListBox::FindString(const qzString& text) const {
@@ -365,7 +379,7 @@ bool qzListBox::MSWOnMeasure(QZMEASUREITEMSTRUCT* item) {
     const qz::UniqueDC display(::CreateICA("DISPLAY", nullptr, nullptr, nullptr));
     qzDCTemp dc(display);
     dc.SetFont(qzSystemSettings::GetFont(qzSYS_FONT_ANSI_VARIABLE));
-    item->itemHeight = dc.GetCharHeight() + 2;
+    item->itemHeight = dc.GetCharHeight() + kRowPadding;
     item->itemWidth = dc.GetCharWidth();
     return true;
 }

@@ -195,30 +195,46 @@ void qzRadioBox::SetString(int n, const qzString& text) {
         ::SetWindowTextA(button, text.c_str());
 }
 
+// A button is usable and shown only while both the box and the item itself are, so that the
+// items turned off one by one stay off when the whole box is turned on again.
+
 void qzRadioBox::Enable(int n, bool enable) {
-    if (const HWND button = GetButton(n))
-        ::EnableWindow(button, enable);
+    if (const HWND button = GetButton(n)) {
+        HoldBack(m_disabledItems, button, !enable);
+        ::EnableWindow(button, enable && IsEnabled());
+    }
 }
 
 void qzRadioBox::Show(int n, bool show) {
-    if (const HWND button = GetButton(n))
-        ::ShowWindow(button, show ? SW_SHOW : SW_HIDE);
+    if (const HWND button = GetButton(n)) {
+        HoldBack(m_hiddenItems, button, !show);
+        ::ShowWindow(button, show && IsShown() ? SW_SHOW : SW_HIDE);
+    }
 }
 
 bool qzRadioBox::Enable(bool enable) {
     if (!qzControl::Enable(enable))
         return false;
-    for (int n = 0; n < GetCount(); ++n)
-        Enable(n, enable);
+    for (const HWND button : m_buttons)
+        ::EnableWindow(button, enable && m_disabledItems.Index(button) == qzNOT_FOUND);
     return true;
 }
 
 bool qzRadioBox::Show(bool show) {
     if (!qzControl::Show(show))
         return false;
-    for (int n = 0; n < GetCount(); ++n)
-        Show(n, show);
+    for (const HWND button : m_buttons)
+        ::ShowWindow(button,
+                     show && m_hiddenItems.Index(button) == qzNOT_FOUND ? SW_SHOW : SW_HIDE);
     return true;
+}
+
+void qzRadioBox::HoldBack(qzArray<QZHWND>& buttons, QZHWND button, bool held) {
+    const int n = buttons.Index(button);
+    if (held && n == qzNOT_FOUND)
+        buttons.Add(button);
+    else if (!held && n != qzNOT_FOUND)
+        buttons.RemoveAt(n);
 }
 
 void qzRadioBox::SetFocus() {

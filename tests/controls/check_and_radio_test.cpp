@@ -225,6 +225,32 @@ TEST_F(RadioBox, ArrowKeysWrapAndStepOverItemsThatCannotBeChosen) {
     EXPECT_EQ(log.Count(), 0u);
 }
 
+TEST_F(RadioBox, ItemsTurnedOffAloneStayOffWhenTheBoxIsTurnedOn) {
+    qzRadioBox* box = Make(panel);
+    const auto button = [&](const char* label) {
+        return ::FindWindowExA(panel->GetHWND(), nullptr, "BUTTON", label);
+    };
+    box->Enable(1, false);
+    box->Show(2, false);
+    box->Enable(false);
+    box->Hide();
+    box->Enable(4, true);
+    box->Show(5, true);
+    EXPECT_FALSE(::IsWindowEnabled(button("e")));
+    EXPECT_FALSE(::IsWindowVisible(button("f")));
+
+    box->Enable(true);
+    box->Show(true);
+    EXPECT_FALSE(::IsWindowEnabled(button("b")));
+    EXPECT_FALSE(::IsWindowVisible(button("c")));
+    EXPECT_TRUE(::IsWindowEnabled(button("e")));
+    EXPECT_TRUE(::IsWindowVisible(button("f")));
+    box->Enable(1, true);
+    box->Show(2, true);
+    EXPECT_TRUE(::IsWindowEnabled(button("b")));
+    EXPECT_TRUE(::IsWindowVisible(button("c")));
+}
+
 TEST_F(RadioBox, StaysInPlaceBelowAClientOrigin) {
     struct ShiftedPanel : qzPanel {
         using qzPanel::qzPanel;

@@ -227,6 +227,33 @@ TEST_F(ItemControls, AComboBoxReportsPicksTypingAndEnter) {
     EXPECT_TRUE(panel->GetChildren().IsEmpty());
 }
 
+TEST_F(ItemControls, AKeyTakenByAHandlerTypesNothingIntoAComboBox) {
+    auto* combo = Make<qzComboBox>(qzCOMBO_PROCESS_ENTER);
+    EventRecorder characters(combo, {qzEVT_CHAR});
+    const OnEvent<qzKeyEvent> taker(combo, qzEVT_KEY_DOWN,
+                                    [](qzKeyEvent& key) { key.Skip(key.GetKeyCode() == 'B'); });
+    combo->SetFocus();
+    TypeText("ab");
+    PressKey(VK_RETURN);
+    EXPECT_EQ(combo->GetValue(), "b");
+    EXPECT_EQ(characters.Count(), 1u);
+    EXPECT_EQ(log.Take(), One(qzEVT_COMMAND_TEXT_UPDATED, kId, 0, "b"));
+}
+
+TEST_F(ItemControls, TabLeavesAComboBoxThatAsksForEveryKey) {
+    auto* combo = Make<qzComboBox>(qzCOMBO_PROCESS_ENTER);
+    auto* other = new qzListBox(panel, kId + 1, qzPoint(200, 10), kSize, 4, kFruit);
+    combo->SetFocus();
+    PressKey(VK_TAB);
+    EXPECT_EQ(qzWindow::FindFocus(), other);
+    PressKey(VK_TAB, {VK_SHIFT});
+    EXPECT_EQ(qzWindow::FindFocus(), combo);
+
+    const OnEvent<> taker(combo, qzEVT_CHAR, [](qzEvent&) {});
+    PressKey(VK_TAB);
+    EXPECT_EQ(qzWindow::FindFocus(), combo);
+}
+
 TEST_F(ItemControls, AComboBoxGainsAndLosesTheFocusOnce) {
     auto* other = new qzListBox(panel, kId + 1, qzPoint(200, 10), kSize, 4, kFruit);
     for (const long style : {qzCOMBO_SIMPLE, 0L, qzCOMBO_READ_ONLY}) {
@@ -362,6 +389,23 @@ TEST_F(ItemControls, AnOwnerDrawnListDrawsInItsFontHoweverItsItemsCame) {
     EXPECT_TRUE(WindowPixels(lists[0]) == WindowPixels(lists[1]));
 }
 
+TEST_F(ItemControls, OwnerDrawnRowsGrowWithTheFont) {
+    const qzFont large(20, qzSWISS, qzNORMAL, qzBOLD);
+    // Windows asks an owner-drawn list for its row height by id alone.
+    auto* plain = new qzListBox(panel, kId + 1, kAt, kSize, 4, kFruit);
+    plain->SetFont(large);
+    auto* drawn = Make<qzListBox>(qzLIST_BOX_OWNER_DRAW);
+    auto* checks = new qzCheckListBox(panel, kId + 2, kAt, kSize, 4, kFruit);
+    const LRESULT before = Send(checks, LB_GETITEMHEIGHT);
+    EXPECT_EQ(checks->GetItemHeight(), before);
+    for (qzListBox* list : {drawn, static_cast<qzListBox*>(checks)}) {
+        list->SetFont(large);
+        EXPECT_GE(Send(list, LB_GETITEMHEIGHT), Send(plain, LB_GETITEMHEIGHT));
+    }
+    EXPECT_GT(checks->GetItemHeight(), before);
+    EXPECT_EQ(checks->GetItemHeight(), Send(checks, LB_GETITEMHEIGHT));
+}
+
 TEST_F(ItemControls, ValuesFollowTheirStringsIntoASortedList) {
     const qzString items[] = {"c", "a", "b"};
     char letters[] = "cab";
@@ -394,6 +438,21 @@ TEST_F(ItemControls, TheScrollWidthFollowsTheWidestItem) {
     EXPECT_EQ(extent(), 0);
 }
 
+TEST_F(ItemControls, TheScrollWidthFollowsRenamedItemsAndTheFont) {
+    auto* list = Make<qzListBox>(qzHSCROLL);
+    const auto extent = [&] { return Send(list, LB_GETHORIZONTALEXTENT); };
+    const LRESULT narrow = extent();
+    const int n = list->Append(qzString('W', 40));
+    const LRESULT wide = extent();
+
+    list->SetString(n, "i");
+    EXPECT_EQ(extent(), narrow);
+    list->SetString(n, qzString('W', 40));
+    EXPECT_EQ(extent(), wide);
+    list->SetFont(qzFont(30, qzSWISS, qzNORMAL, qzBOLD));
+    EXPECT_GT(extent(), 2 * wide);
+}
+
 TEST_F(ItemControls, ACheckListBoxTogglesByMouseAndKeys) {
     auto* list = Make<qzCheckListBox>(qzLIST_BOX_MULTIPLE);
     list->Delete(0);
@@ -423,6 +482,18 @@ TEST_F(ItemControls, ACheckListBoxTogglesByMouseAndKeys) {
     }
     list->Check(3);
     EXPECT_FALSE(list->IsChecked(3));
+}
+
+TEST_F(ItemControls, AClickOnACheckBoxGivesTheListTheFocusForItsKeys) {
+    auto* list = Make<qzCheckListBox>();
+    auto* other = new qzListBox(panel, kId + 1, qzPoint(200, 10), kSize, 4, kFruit);
+    other->SetFocus();
+    Click(list, PointIn(list, 2, 5));
+    EXPECT_EQ(qzWindow::FindFocus(), list);
+    EXPECT_FALSE(list->IsSelected(2));
+    PressKey(VK_SPACE);
+    EXPECT_TRUE(list->IsChecked(0));
+    EXPECT_TRUE(list->IsChecked(2));
 }
 
 TEST_F(ItemControls, ACheckListBoxKeyActsOnTheSelectedItemsWhateverTheHandlersDelete) {

@@ -9,9 +9,9 @@ public:
     virtual void Check(unsigned n, bool check = true) = 0;
 };
 
-/// A list box whose items each have a check box. Each click on the box toggles it, and neither
-/// selects the item nor makes a double click; Space, plus and minus act on the selected items.
-/// Each sends qzEVT_COMMAND_CHECKLISTBOX_TOGGLED with the index.
+/// A list box whose items each have a check box. Each click on the box toggles it and gives the
+/// list the focus, but neither selects the item nor makes a double click; Space, plus and minus
+/// act on the selected items. Each sends qzEVT_COMMAND_CHECKLISTBOX_TOGGLED with the index.
 class QZ_API qzCheckListBox : public qzCheckListBoxBase {
     QZ_CLASS(qzCheckListBox)
     QZ_HAS_EVENT_TABLE

@@ -10,11 +10,13 @@ constexpr long qzCOMBO_SORT = qzCHOICE_SORT;
 constexpr long qzCOMBO_READ_ONLY = 0x0010;
 /// An edit field with a list that drops down, which is also what no style at all gives.
 constexpr long qzCOMBO_DROP_DOWN = 0x0020;
-/// Enter and Tab reach the edit field instead of the dialog.
+/// Enter and Tab reach the edit field instead of the dialog. A Tab that no handler takes moves the
+/// focus on, as in a dialog.
 constexpr long qzCOMBO_PROCESS_ENTER = 0x0400;
 
 /// An edit field with a list of suggestions. Picking one sends qzEVT_COMMAND_COMBOBOX_SELECTED
 /// and then qzEVT_COMMAND_TEXT_UPDATED; typing sends the latter, Enter qzEVT_COMMAND_TEXT_ENTER.
+/// A key-down handler that does not skip the event keeps its key out of the edit field.
 class QZ_API qzComboBox : public qzChoice {
     QZ_CLASS(qzComboBox)
 
@@ -64,5 +66,6 @@ private:
     bool KeepsFocusWith(QZHWND other) const;
     void SubclassEditField();
     void HandleItemPicked();
+    bool HandleEditKeyDown(QZWPARAM virtualKey, QZLPARAM lParam);
     bool HandleEditChar(QZWPARAM character, QZLPARAM lParam);
 };

@@ -97,9 +97,12 @@ public:
     int GetItemIndex(qzOwnerDrawn* item) const;
     /// Makes the record for a new item of an owner-drawn list, which then owns it.
     virtual qzOwnerDrawn* CreateLboxItem(unsigned n);
-    /// Widens the scrollable area to fit `text`; for an empty text, fits it to the items.
+    /// Widens the scrollable area to fit `text`; for an empty text, fits it to the items. Renaming
+    /// an item and changing the font fit it to the items too; a new font also gives owner-drawn
+    /// rows its height.
     virtual void SetHorizontalExtent(const qzString& text = qzString());
 
+    bool SetFont(const qzFont& font) override;
     void SetupColours() override;
     void AdoptAttributesFromHWND() override;
     bool MSWCommand(QZUINT code, QZWORD id) override;

@@ -61,6 +61,7 @@ public:
     int GetCount() const override { return static_cast<int>(m_buttons.GetCount()); }
     qzString GetString(int n) const override;
     void SetString(int n, const qzString& text) override;
+    /// An item enabled or shown while the box is not follows the box when it is.
     void Enable(int n, bool enable = true) override;
     void Show(int n, bool show = true) override;
     int GetColumnCount() const override { return GetNumHor(); }
@@ -102,8 +103,13 @@ private:
     void LayOutButtons(const qzRect& frame);
     bool IsLastOfRow(int n) const;
     bool HandleArrowKey(QZWPARAM key);
+    /// Adds `button` to `buttons`, or takes it out.
+    static void HoldBack(qzArray<QZHWND>& buttons, QZHWND button, bool held);
 
     qzArray<QZHWND> m_buttons;
+    /// The buttons disabled or hidden one by one, which the whole box does not bring back.
+    qzArray<QZHWND> m_disabledItems;
+    qzArray<QZHWND> m_hiddenItems;
     /// A hidden button that ends the keyboard group.
     QZHWND m_groupEnd = nullptr;
     int m_majorDim = 0;
