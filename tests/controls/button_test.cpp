@@ -1,6 +1,7 @@
 #include "support/window_fixture.h"
 
 #include <qz/controls/button.h>
+#include <qz/windowing/dialog.h>
 
 #include <functional>
 #include <utility>
@@ -131,26 +132,31 @@ TEST_F(PushButton, DrawsItselfOnceItHasColoursOfItsOwn) {
 }
 
 // An owner-drawn button works its default look out while it paints, so it must be repainted
-// whenever the look moves to it or away from it.
+// whenever the look moves to it or away from it. Dialogs keep their default item as panels do.
 TEST_F(PushButton, ADrawnButtonShowsAtOnceWhetherItIsTheDefault) {
-    qzWindow* elsewhere = AddWindow();
-    qzButton* drawn = AddButton("Drawn");
-    qzButton* other = AddButton("Other");
-    drawn->SetBackgroundColour(qzColour(0, 200, 0));
-    elsewhere->SetFocus();
-    const auto corner = [&] { return WindowPixels(drawn).At(0, 0); };
-    ASSERT_EQ(corner(), ::GetSysColor(COLOR_BTNHIGHLIGHT));
+    qzDialog dialog(frame, qzID_ANY, "Form", qzPoint(20, 20), qzSize(300, 200));
+    dialog.Show();
+    for (qzWindow* parent : {static_cast<qzWindow*>(panel), static_cast<qzWindow*>(&dialog)}) {
+        SCOPED_TRACE(parent->GetClassInfo()->GetClassName());
+        qzWindow* elsewhere = new qzWindow(parent, qzID_ANY, qzPoint(10, 120), qzSize(50, 20));
+        qzButton* drawn = new qzButton(parent, qzID_ANY, "Drawn", qzPoint(10, 10));
+        qzButton* other = new qzButton(parent, qzID_ANY, "Other", qzPoint(10, 60));
+        drawn->SetBackgroundColour(qzColour(0, 200, 0));
+        elsewhere->SetFocus();
+        const auto corner = [&] { return WindowPixels(drawn).At(0, 0); };
+        ASSERT_EQ(corner(), ::GetSysColor(COLOR_BTNHIGHLIGHT));
 
-    const std::pair<std::function<void()>, bool> steps[] = {
-        {[&] { drawn->SetDefault(); }, true},
-        {[&] { other->SetFocus(); }, false},
-        {[&] { elsewhere->SetFocus(); }, true},
-        {[&] { other->SetDefault(); }, false},
-    };
-    for (const auto& [step, looksDefault] : steps) {
-        step();
-        EXPECT_EQ(corner(), ::GetSysColor(looksDefault ? COLOR_3DDKSHADOW : COLOR_BTNHIGHLIGHT));
-        EXPECT_TRUE(EqualsFullRepaint(panel));
+        const std::pair<std::function<void()>, bool> steps[] = {
+            {[&] { drawn->SetDefault(); }, true},   {[&] { other->SetFocus(); }, false},
+            {[&] { elsewhere->SetFocus(); }, true}, {[&] { other->SetDefault(); }, false},
+            {[&] { drawn->SetFocus(); }, true},
+        };
+        for (const auto& [step, looksDefault] : steps) {
+            step();
+            EXPECT_EQ(corner(),
+                      ::GetSysColor(looksDefault ? COLOR_3DDKSHADOW : COLOR_BTNHIGHLIGHT));
+            EXPECT_TRUE(EqualsFullRepaint(parent));
+        }
     }
 }
 
