@@ -31,6 +31,15 @@ std::vector<qzString> VisibleLines(const qzString& label) {
     return lines;
 }
 
+/// What the border of a window adds to its client area, from its styles, so that it holds even
+/// while the window has no size yet.
+qzSize FrameSizeOf(HWND hwnd) {
+    RECT frame = {};
+    ::AdjustWindowRectEx(&frame, ::GetWindowLongA(hwnd, GWL_STYLE), FALSE,
+                         ::GetWindowLongA(hwnd, GWL_EXSTYLE));
+    return qzSize(frame.right - frame.left, frame.bottom - frame.top);
+}
+
 } // namespace
 
 QZ_DYNAMIC_CLASS(qzStaticText, qzControl)
@@ -81,7 +90,8 @@ qzSize qzStaticText::DoGetBestSize() const {
             GetTextExtent("W", nullptr, &blankHeight);
         best.height += blankHeight;
     }
-    return best;
+    // A border inside the text's own size would wrap or cut off its last words.
+    return best + FrameSizeOf(GetHWND());
 }
 
 void qzStaticText::DoSetSize(int x, int y, int width, int height, int sizeFlags) {
