@@ -9,6 +9,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <utility>
 
 QZ_ABSTRACT_CLASS(qzControl, qzWindow)
 
@@ -60,7 +61,11 @@ bool qzControlBase::CreateControl(qzWindowBase* parent, qzWindowID id, const qzP
 }
 
 void qzControlBase::InheritAttributes() {
-    if (m_parent)
+    // A font that the application gave before Create() is its own choice, not a default, and
+    // has yet to reach the native window.
+    if (m_hasFont)
+        SetFont(std::exchange(m_font, qzFont()));
+    else if (m_parent)
         SetFont(m_parent->GetFont());
 }
 

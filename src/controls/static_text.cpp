@@ -6,6 +6,7 @@
 #include "controls/control_support.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -67,7 +68,8 @@ bool qzStaticText::Create(qzWindow* parent, qzWindowID id, const qzString& label
         return false;
 
     SubclassWin(m_hWnd);
-    qzWindow::SetFont(parent->GetFont());
+    // As for every control, a font given before Create() stays.
+    qzWindow::SetFont(m_hasFont ? std::exchange(m_font, qzFont()) : parent->GetFont());
     SetSize(qzRect(pos, size));
     return true;
 }

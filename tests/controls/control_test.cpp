@@ -1,6 +1,8 @@
 #include "support/window_fixture.h"
 
+#include <qz/controls/button.h>
 #include <qz/controls/control.h>
+#include <qz/controls/static_text.h>
 
 #include <commctrl.h>
 
@@ -47,6 +49,25 @@ TEST_F(Control, GetsTheParentsFontAndItsBestSizeWhereNoneIsGiven) {
     EXPECT_EQ(NativeRect(control), qzRect(0, 0, 100, 80));
     EXPECT_EQ(NativeRect(AddWrapper(panel, qzSize(-1, 30))), qzRect(0, 0, 100, 30));
     EXPECT_EQ(NativeRect(AddWrapper(panel, qzSize(50, 0))), qzRect(0, 0, 50, 0));
+}
+
+// Whether the control makes its native window itself or through the common road.
+TEST_F(Control, KeepsTheFontGivenBeforeItsCreationAndFitsIt) {
+    const qzFont big(30, qzSWISS, qzNORMAL, qzBOLD);
+    const auto check = [&](qzWindow* control, auto create) {
+        control->SetFont(big);
+        create();
+        EXPECT_EQ(control->GetFont(), big);
+        EXPECT_EQ(Send(control, WM_GETFONT), reinterpret_cast<LRESULT>(big.GetHFONT()));
+        qzSize label;
+        control->GetTextExtent("Big label", &label.width, &label.height);
+        EXPECT_GE(control->GetSize().width, label.width);
+        EXPECT_GE(control->GetSize().height, label.height);
+    };
+    auto* button = new qzButton;
+    check(button, [&] { button->Create(panel, qzID_ANY, "Big label"); });
+    auto* text = new qzStaticText;
+    check(text, [&] { text->Create(panel, qzID_ANY, "Big label"); });
 }
 
 TEST_F(Control, CreationFailsWithoutAParentOrAClass) {

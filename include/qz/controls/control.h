@@ -24,7 +24,7 @@ protected:
     /// False without a parent.
     bool CreateControl(qzWindowBase* parent, qzWindowID id, const qzPoint& pos, const qzSize& size,
                        long style, const qzValidator& validator, const qzString& name);
-    /// Takes over the font of the parent.
+    /// Takes over the font of the parent, unless the application gave the control one.
     void InheritAttributes();
     /// Takes over the colours of the parent that the application has not set, which then do not
     /// count as set explicitly.
