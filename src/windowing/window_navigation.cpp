@@ -38,9 +38,14 @@ Outcome Press(qzWindow& button) {
 Outcome HandleEnter(qzWindow& container, HWND focus, LRESULT wanted) {
     if (wanted & DLGC_WANTMESSAGE)
         return Outcome::ForFocus;
-    if (wanted & DLGC_BUTTON) {
-        // The dialog manager does not take an owner-drawn button for a push button.
-        qzWindow* button = qz::IsOwnerDrawnButton(focus) ? qzFindWinFromHandle(focus) : nullptr;
+    // Enter presses the push button that has the focus (the dialog manager does not take an
+    // owner-drawn one for a push button). From a check box or radio button it presses the
+    // default item: the dialog manager would ask the container for a default id, which only a
+    // dialog of its own class answers.
+    const bool pushButton = (wanted & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) ||
+                            ((wanted & DLGC_BUTTON) && qz::IsOwnerDrawnButton(focus));
+    if (pushButton) {
+        qzWindow* button = qzFindWinFromHandle(focus);
         return button ? Press(*button) : Outcome::ForDialogManager;
     }
 

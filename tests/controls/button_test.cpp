@@ -1,6 +1,8 @@
 #include "support/window_fixture.h"
 
 #include <qz/controls/button.h>
+#include <qz/controls/check_box.h>
+#include <qz/controls/radio_button.h>
 #include <qz/windowing/dialog.h>
 
 #include <functional>
@@ -185,4 +187,21 @@ TEST_F(PushButton, DeletingTheFocusedButtonGivesTheDefaultItsLookBack) {
     delete focused;
     EXPECT_TRUE(LooksDefault(real));
     EXPECT_EQ(panel->GetDefaultItem(), real);
+}
+
+TEST_F(PushButton, EnterFromACheckBoxOrRadioButtonPressesTheDefault) {
+    AddButton("Default", 7)->SetDefault();
+    int menuCommands = 0;
+    const OnEvent<> menu{frame, qzEVT_COMMAND_MENU_SELECTED, [&](qzEvent&) { ++menuCommands; }};
+    const std::unique_ptr<qzWindow> focusHolders[] = {
+        std::make_unique<qzCheckBox>(panel, qzID_ANY, "Check", qzPoint(10, 200)),
+        std::make_unique<qzRadioButton>(panel, qzID_ANY, "Radio", qzPoint(10, 230)),
+    };
+    for (const auto& holder : focusHolders) {
+        SCOPED_TRACE(holder->GetClassInfo()->GetClassName());
+        holder->SetFocus();
+        PressKey(VK_RETURN);
+        EXPECT_EQ(TakeClicks(), std::vector{7});
+    }
+    EXPECT_EQ(menuCommands, 0);
 }
