@@ -61,12 +61,17 @@ bool qzControlBase::CreateControl(qzWindowBase* parent, qzWindowID id, const qzP
 }
 
 void qzControlBase::InheritAttributes() {
-    // A font that the application gave before Create() is its own choice, not a default, and
-    // has yet to reach the native window.
-    if (m_hasFont)
-        SetFont(std::exchange(m_font, qzFont()));
-    else if (m_parent)
+    // A font that the application gave before Create() is its own choice, not a default.
+    if (!ApplyFontGivenEarly() && m_parent)
         SetFont(m_parent->GetFont());
+}
+
+bool qzControlBase::ApplyFontGivenEarly() {
+    if (!m_hasFont)
+        return false;
+    // Emptied first, since SetFont() does nothing for the font that the window holds already.
+    SetFont(std::exchange(m_font, qzFont()));
+    return true;
 }
 
 void qzControlBase::InheritColours() {

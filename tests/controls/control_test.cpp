@@ -2,6 +2,8 @@
 
 #include <qz/controls/button.h>
 #include <qz/controls/control.h>
+#include <qz/controls/list_ctrl.h>
+#include <qz/controls/spin_ctrl.h>
 #include <qz/controls/static_text.h>
 
 #include <commctrl.h>
@@ -68,6 +70,29 @@ TEST_F(Control, KeepsTheFontGivenBeforeItsCreationAndFitsIt) {
     check(button, [&] { button->Create(panel, qzID_ANY, "Big label"); });
     auto* text = new qzStaticText;
     check(text, [&] { text->Create(panel, qzID_ANY, "Big label"); });
+}
+
+// These make their native windows without the common road; the spin control's text is in an
+// edit field of its own.
+TEST_F(Control, ControlsMadeTheirOwnWayKeepTheFontGivenBeforeTheirCreation) {
+    const qzFont big(30, qzSWISS, qzNORMAL, qzBOLD);
+    const LRESULT bigFont = reinterpret_cast<LRESULT>(big.GetHFONT());
+
+    auto* list = new qzListCtrl;
+    list->SetFont(big);
+    ASSERT_TRUE(list->Create(panel, qzID_ANY));
+    EXPECT_EQ(Send(list, WM_GETFONT), bigFont);
+
+    auto* spin = new qzSpinCtrl;
+    spin->SetFont(big);
+    ASSERT_TRUE(spin->Create(panel, qzID_ANY));
+    EXPECT_EQ(spin->GetFont(), big);
+    HWND field = nullptr;
+    while ((field = ::FindWindowExA(panel->GetHWND(), field, "EDIT", nullptr)) &&
+           qzSpinCtrl::GetSpinForTextCtrl(field) != spin) {
+    }
+    ASSERT_TRUE(field);
+    EXPECT_EQ(::SendMessageA(field, WM_GETFONT, 0, 0), bigFont);
 }
 
 TEST_F(Control, CreationFailsWithoutAParentOrAClass) {
