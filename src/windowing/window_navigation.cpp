@@ -14,10 +14,13 @@ enum class Outcome {
 };
 
 /// The DLGC_ bits of the keys that the window wants for itself. With Control held, it gets none.
-LRESULT GetWantedKeys(HWND hwnd) {
+/// The window is shown the key, as the dialog manager does: a combo box claims Enter only while
+/// its list is open.
+LRESULT GetWantedKeys(const MSG& msg) {
     if (qz::IsKeyDown(VK_CONTROL))
         return 0;
-    const LRESULT wanted = ::SendMessageA(hwnd, WM_GETDLGCODE, 0, 0);
+    const LRESULT wanted =
+        ::SendMessageA(msg.hwnd, WM_GETDLGCODE, msg.wParam, reinterpret_cast<LPARAM>(&msg));
     return wanted & DLGC_WANTMESSAGE ? wanted | DLGC_WANTTAB | DLGC_WANTARROWS : wanted;
 }
 
@@ -59,7 +62,7 @@ Outcome HandleEnter(qzWindow& container, HWND focus, LRESULT wanted) {
 Outcome HandleDialogKey(qzWindow& container, const MSG& msg) {
     const bool control = qz::IsKeyDown(VK_CONTROL);
     const bool shift = qz::IsKeyDown(VK_SHIFT);
-    const LRESULT wanted = GetWantedKeys(msg.hwnd);
+    const LRESULT wanted = GetWantedKeys(msg);
 
     switch (msg.wParam) {
     case VK_TAB:

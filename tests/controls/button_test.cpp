@@ -2,6 +2,8 @@
 
 #include <qz/controls/button.h>
 #include <qz/controls/check_box.h>
+#include <qz/controls/choice.h>
+#include <qz/controls/combo_box.h>
 #include <qz/controls/radio_button.h>
 #include <qz/windowing/dialog.h>
 
@@ -204,4 +206,28 @@ TEST_F(PushButton, EnterFromACheckBoxOrRadioButtonPressesTheDefault) {
         EXPECT_EQ(TakeClicks(), std::vector{7});
     }
     EXPECT_EQ(menuCommands, 0);
+}
+
+// Enter closes an open list on its highlighted item; the default button must stay up.
+TEST_F(PushButton, EnterInAnOpenListChoosesFromItAndPressesNothing) {
+    AddButton("Default", 7)->SetDefault();
+    const qzString items[] = {"first", "second"};
+    const std::unique_ptr<qzControl> lists[] = {
+        std::make_unique<qzComboBox>(panel, qzID_ANY, "", qzPoint(10, 200), qzDefaultSize, 2,
+                                     items),
+        std::make_unique<qzChoice>(panel, qzID_ANY, qzPoint(10, 240), qzDefaultSize, 2, items),
+    };
+    for (const auto& list : lists) {
+        SCOPED_TRACE(list->GetClassInfo()->GetClassName());
+        list->SetFocus();
+        Send(list.get(), CB_SHOWDROPDOWN, TRUE);
+        ASSERT_TRUE(Send(list.get(), CB_GETDROPPEDSTATE));
+        PressKey(VK_DOWN);
+        PressKey(VK_RETURN);
+        EXPECT_TRUE(TakeClicks().empty());
+        EXPECT_FALSE(Send(list.get(), CB_GETDROPPEDSTATE));
+        // Closed, the list leaves Enter to the default button.
+        PressKey(VK_RETURN);
+        EXPECT_EQ(TakeClicks(), std::vector{7});
+    }
 }
