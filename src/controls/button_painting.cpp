@@ -4,8 +4,6 @@
 #include "controls/control_support.h"
 #include "core/handles.h"
 
-#include <qz/windowing/panel.h>
-
 #include <initializer_list>
 
 namespace {
@@ -60,9 +58,10 @@ void DrawLabel(HDC dc, RECT rect, const qzString& label, COLORREF colour) {
     ::SetTextColor(dc, oldColour);
 }
 
-bool IsDefaultOfPanel(const qzButton& button) {
-    const qzPanel* panel = qzDynamicCast<qzPanel>(button.GetParent());
-    return panel && panel->GetDefaultItem() == &button;
+// Dialogs keep a default item as panels do; other parents keep none.
+bool IsDefaultOfParent(const qzButton& button) {
+    const qzWindow* parent = button.GetParent();
+    return parent && parent->GetDefaultItem() == &button;
 }
 
 } // namespace
@@ -73,7 +72,7 @@ bool qzButton::MSWOnDraw(QZDRAWITEMSTRUCT* item) {
     const qz::UniqueBrush background(::CreateSolidBrush(GetBackgroundColour().GetRGB()));
     ::FillRect(dc, &rect, background);
 
-    const bool selected = (item->itemState & ODS_SELECTED) || IsDefaultOfPanel(*this);
+    const bool selected = (item->itemState & ODS_SELECTED) || IsDefaultOfParent(*this);
     const bool pushed = qz::SendTo<int>(m_hWnd, BM_GETSTATE) & BST_PUSHED;
     DrawFrame(dc, {rect.left, rect.top, rect.right - 1, rect.bottom - 1}, selected, pushed);
     if (item->itemState & ODS_FOCUS) {

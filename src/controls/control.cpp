@@ -9,6 +9,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <utility>
 
 QZ_ABSTRACT_CLASS(qzControl, qzWindow)
 
@@ -60,8 +61,17 @@ bool qzControlBase::CreateControl(qzWindowBase* parent, qzWindowID id, const qzP
 }
 
 void qzControlBase::InheritAttributes() {
-    if (m_parent)
+    // A font that the application gave before Create() is its own choice, not a default.
+    if (!ApplyFontGivenEarly() && m_parent)
         SetFont(m_parent->GetFont());
+}
+
+bool qzControlBase::ApplyFontGivenEarly() {
+    if (!m_hasFont)
+        return false;
+    // Emptied first, since SetFont() does nothing for the font that the window holds already.
+    SetFont(std::exchange(m_font, qzFont()));
+    return true;
 }
 
 void qzControlBase::InheritColours() {

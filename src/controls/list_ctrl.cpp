@@ -103,6 +103,8 @@ bool qzListCtrl::DoCreateControl(int x, int y, int width, int height) {
     SetBackgroundColour(qzSystemSettings::GetColour(qzSYS_COLOUR_WINDOW));
     SetForegroundColour(GetParent()->GetForegroundColour());
     SubclassWin(m_hWnd);
+    // Without a font of its own, the list keeps the one that Windows gives it.
+    ApplyFontGivenEarly();
     return true;
 }
 

@@ -69,7 +69,7 @@ bool qzSpinCtrl::Create(qzWindow* parent, qzWindowID id, const qzString& value, 
 
     ::SetWindowLongPtrA(m_buddy, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     m_buddyProc = qz::ExchangeProcedure(m_buddy, SpinBuddySubclassProc);
-    SetFont(parent->GetFont());
+    InheritAttributes();
     SetSize(pos.x, pos.y, size.width < 1 ? DoGetBestSize().width : size.width,
             size.height < 1 ? qz::GetFieldHeight(*this) : size.height);
 

@@ -6,6 +6,7 @@
 #include "controls/control_support.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -29,6 +30,15 @@ std::vector<qzString> VisibleLines(const qzString& label) {
             lines.back() += *next;
     }
     return lines;
+}
+
+/// What the border of a window adds to its client area, from its styles, so that it holds even
+/// while the window has no size yet.
+qzSize FrameSizeOf(HWND hwnd) {
+    RECT frame = {};
+    ::AdjustWindowRectEx(&frame, ::GetWindowLongA(hwnd, GWL_STYLE), FALSE,
+                         ::GetWindowLongA(hwnd, GWL_EXSTYLE));
+    return qzSize(frame.right - frame.left, frame.bottom - frame.top);
 }
 
 } // namespace
@@ -58,7 +68,8 @@ bool qzStaticText::Create(qzWindow* parent, qzWindowID id, const qzString& label
         return false;
 
     SubclassWin(m_hWnd);
-    qzWindow::SetFont(parent->GetFont());
+    // As for every control, a font given before Create() stays.
+    qzWindow::SetFont(m_hasFont ? std::exchange(m_font, qzFont()) : parent->GetFont());
     SetSize(qzRect(pos, size));
     return true;
 }
@@ -81,7 +92,8 @@ qzSize qzStaticText::DoGetBestSize() const {
             GetTextExtent("W", nullptr, &blankHeight);
         best.height += blankHeight;
     }
-    return best;
+    // A border inside the text's own size would wrap or cut off its last words.
+    return best + FrameSizeOf(GetHWND());
 }
 
 void qzStaticText::DoSetSize(int x, int y, int width, int height, int sizeFlags) {

@@ -14,10 +14,13 @@ enum class Outcome {
 };
 
 /// The DLGC_ bits of the keys that the window wants for itself. With Control held, it gets none.
-LRESULT GetWantedKeys(HWND hwnd) {
+/// The window is shown the key, as the dialog manager does: a combo box claims Enter only while
+/// its list is open.
+LRESULT GetWantedKeys(const MSG& msg) {
     if (qz::IsKeyDown(VK_CONTROL))
         return 0;
-    const LRESULT wanted = ::SendMessageA(hwnd, WM_GETDLGCODE, 0, 0);
+    const LRESULT wanted =
+        ::SendMessageA(msg.hwnd, WM_GETDLGCODE, msg.wParam, reinterpret_cast<LPARAM>(&msg));
     return wanted & DLGC_WANTMESSAGE ? wanted | DLGC_WANTTAB | DLGC_WANTARROWS : wanted;
 }
 
@@ -38,9 +41,14 @@ Outcome Press(qzWindow& button) {
 Outcome HandleEnter(qzWindow& container, HWND focus, LRESULT wanted) {
     if (wanted & DLGC_WANTMESSAGE)
         return Outcome::ForFocus;
-    if (wanted & DLGC_BUTTON) {
-        // The dialog manager does not take an owner-drawn button for a push button.
-        qzWindow* button = qz::IsOwnerDrawnButton(focus) ? qzFindWinFromHandle(focus) : nullptr;
+    // Enter presses the push button that has the focus (the dialog manager does not take an
+    // owner-drawn one for a push button). From a check box or radio button it presses the
+    // default item: the dialog manager would ask the container for a default id, which only a
+    // dialog of its own class answers.
+    const bool pushButton = (wanted & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) ||
+                            ((wanted & DLGC_BUTTON) && qz::IsOwnerDrawnButton(focus));
+    if (pushButton) {
+        qzWindow* button = qzFindWinFromHandle(focus);
         return button ? Press(*button) : Outcome::ForDialogManager;
     }
 
@@ -54,7 +62,7 @@ Outcome HandleEnter(qzWindow& container, HWND focus, LRESULT wanted) {
 Outcome HandleDialogKey(qzWindow& container, const MSG& msg) {
     const bool control = qz::IsKeyDown(VK_CONTROL);
     const bool shift = qz::IsKeyDown(VK_SHIFT);
-    const LRESULT wanted = GetWantedKeys(msg.hwnd);
+    const LRESULT wanted = GetWantedKeys(msg);
 
     switch (msg.wParam) {
     case VK_TAB:

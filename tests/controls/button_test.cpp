@@ -1,6 +1,11 @@
 #include "support/window_fixture.h"
 
 #include <qz/controls/button.h>
+#include <qz/controls/check_box.h>
+#include <qz/controls/choice.h>
+#include <qz/controls/combo_box.h>
+#include <qz/controls/radio_button.h>
+#include <qz/windowing/dialog.h>
 
 #include <functional>
 #include <utility>
@@ -131,26 +136,31 @@ TEST_F(PushButton, DrawsItselfOnceItHasColoursOfItsOwn) {
 }
 
 // An owner-drawn button works its default look out while it paints, so it must be repainted
-// whenever the look moves to it or away from it.
+// whenever the look moves to it or away from it. Dialogs keep their default item as panels do.
 TEST_F(PushButton, ADrawnButtonShowsAtOnceWhetherItIsTheDefault) {
-    qzWindow* elsewhere = AddWindow();
-    qzButton* drawn = AddButton("Drawn");
-    qzButton* other = AddButton("Other");
-    drawn->SetBackgroundColour(qzColour(0, 200, 0));
-    elsewhere->SetFocus();
-    const auto corner = [&] { return WindowPixels(drawn).At(0, 0); };
-    ASSERT_EQ(corner(), ::GetSysColor(COLOR_BTNHIGHLIGHT));
+    qzDialog dialog(frame, qzID_ANY, "Form", qzPoint(20, 20), qzSize(300, 200));
+    dialog.Show();
+    for (qzWindow* parent : {static_cast<qzWindow*>(panel), static_cast<qzWindow*>(&dialog)}) {
+        SCOPED_TRACE(parent->GetClassInfo()->GetClassName());
+        qzWindow* elsewhere = new qzWindow(parent, qzID_ANY, qzPoint(10, 120), qzSize(50, 20));
+        qzButton* drawn = new qzButton(parent, qzID_ANY, "Drawn", qzPoint(10, 10));
+        qzButton* other = new qzButton(parent, qzID_ANY, "Other", qzPoint(10, 60));
+        drawn->SetBackgroundColour(qzColour(0, 200, 0));
+        elsewhere->SetFocus();
+        const auto corner = [&] { return WindowPixels(drawn).At(0, 0); };
+        ASSERT_EQ(corner(), ::GetSysColor(COLOR_BTNHIGHLIGHT));
 
-    const std::pair<std::function<void()>, bool> steps[] = {
-        {[&] { drawn->SetDefault(); }, true},
-        {[&] { other->SetFocus(); }, false},
-        {[&] { elsewhere->SetFocus(); }, true},
-        {[&] { other->SetDefault(); }, false},
-    };
-    for (const auto& [step, looksDefault] : steps) {
-        step();
-        EXPECT_EQ(corner(), ::GetSysColor(looksDefault ? COLOR_3DDKSHADOW : COLOR_BTNHIGHLIGHT));
-        EXPECT_TRUE(EqualsFullRepaint(panel));
+        const std::pair<std::function<void()>, bool> steps[] = {
+            {[&] { drawn->SetDefault(); }, true},   {[&] { other->SetFocus(); }, false},
+            {[&] { elsewhere->SetFocus(); }, true}, {[&] { other->SetDefault(); }, false},
+            {[&] { drawn->SetFocus(); }, true},
+        };
+        for (const auto& [step, looksDefault] : steps) {
+            step();
+            EXPECT_EQ(corner(),
+                      ::GetSysColor(looksDefault ? COLOR_3DDKSHADOW : COLOR_BTNHIGHLIGHT));
+            EXPECT_TRUE(EqualsFullRepaint(parent));
+        }
     }
 }
 
@@ -179,4 +189,45 @@ TEST_F(PushButton, DeletingTheFocusedButtonGivesTheDefaultItsLookBack) {
     delete focused;
     EXPECT_TRUE(LooksDefault(real));
     EXPECT_EQ(panel->GetDefaultItem(), real);
+}
+
+TEST_F(PushButton, EnterFromACheckBoxOrRadioButtonPressesTheDefault) {
+    AddButton("Default", 7)->SetDefault();
+    int menuCommands = 0;
+    const OnEvent<> menu{frame, qzEVT_COMMAND_MENU_SELECTED, [&](qzEvent&) { ++menuCommands; }};
+    const std::unique_ptr<qzWindow> focusHolders[] = {
+        std::make_unique<qzCheckBox>(panel, qzID_ANY, "Check", qzPoint(10, 200)),
+        std::make_unique<qzRadioButton>(panel, qzID_ANY, "Radio", qzPoint(10, 230)),
+    };
+    for (const auto& holder : focusHolders) {
+        SCOPED_TRACE(holder->GetClassInfo()->GetClassName());
+        holder->SetFocus();
+        PressKey(VK_RETURN);
+        EXPECT_EQ(TakeClicks(), std::vector{7});
+    }
+    EXPECT_EQ(menuCommands, 0);
+}
+
+// Enter closes an open list on its highlighted item; the default button must stay up.
+TEST_F(PushButton, EnterInAnOpenListChoosesFromItAndPressesNothing) {
+    AddButton("Default", 7)->SetDefault();
+    const qzString items[] = {"first", "second"};
+    const std::unique_ptr<qzControl> lists[] = {
+        std::make_unique<qzComboBox>(panel, qzID_ANY, "", qzPoint(10, 200), qzDefaultSize, 2,
+                                     items),
+        std::make_unique<qzChoice>(panel, qzID_ANY, qzPoint(10, 240), qzDefaultSize, 2, items),
+    };
+    for (const auto& list : lists) {
+        SCOPED_TRACE(list->GetClassInfo()->GetClassName());
+        list->SetFocus();
+        Send(list.get(), CB_SHOWDROPDOWN, TRUE);
+        ASSERT_TRUE(Send(list.get(), CB_GETDROPPEDSTATE));
+        PressKey(VK_DOWN);
+        PressKey(VK_RETURN);
+        EXPECT_TRUE(TakeClicks().empty());
+        EXPECT_FALSE(Send(list.get(), CB_GETDROPPEDSTATE));
+        // Closed, the list leaves Enter to the default button.
+        PressKey(VK_RETURN);
+        EXPECT_EQ(TakeClicks(), std::vector{7});
+    }
 }

@@ -1,6 +1,10 @@
 #include "support/window_fixture.h"
 
+#include <qz/controls/button.h>
 #include <qz/controls/control.h>
+#include <qz/controls/list_ctrl.h>
+#include <qz/controls/spin_ctrl.h>
+#include <qz/controls/static_text.h>
 
 #include <commctrl.h>
 
@@ -47,6 +51,48 @@ TEST_F(Control, GetsTheParentsFontAndItsBestSizeWhereNoneIsGiven) {
     EXPECT_EQ(NativeRect(control), qzRect(0, 0, 100, 80));
     EXPECT_EQ(NativeRect(AddWrapper(panel, qzSize(-1, 30))), qzRect(0, 0, 100, 30));
     EXPECT_EQ(NativeRect(AddWrapper(panel, qzSize(50, 0))), qzRect(0, 0, 50, 0));
+}
+
+// Whether the control makes its native window itself or through the common road.
+TEST_F(Control, KeepsTheFontGivenBeforeItsCreationAndFitsIt) {
+    const qzFont big(30, qzSWISS, qzNORMAL, qzBOLD);
+    const auto check = [&](qzWindow* control, auto create) {
+        control->SetFont(big);
+        create();
+        EXPECT_EQ(control->GetFont(), big);
+        EXPECT_EQ(Send(control, WM_GETFONT), reinterpret_cast<LRESULT>(big.GetHFONT()));
+        qzSize label;
+        control->GetTextExtent("Big label", &label.width, &label.height);
+        EXPECT_GE(control->GetSize().width, label.width);
+        EXPECT_GE(control->GetSize().height, label.height);
+    };
+    auto* button = new qzButton;
+    check(button, [&] { button->Create(panel, qzID_ANY, "Big label"); });
+    auto* text = new qzStaticText;
+    check(text, [&] { text->Create(panel, qzID_ANY, "Big label"); });
+}
+
+// These make their native windows without the common road; the spin control's text is in an
+// edit field of its own.
+TEST_F(Control, ControlsMadeTheirOwnWayKeepTheFontGivenBeforeTheirCreation) {
+    const qzFont big(30, qzSWISS, qzNORMAL, qzBOLD);
+    const LRESULT bigFont = reinterpret_cast<LRESULT>(big.GetHFONT());
+
+    auto* list = new qzListCtrl;
+    list->SetFont(big);
+    ASSERT_TRUE(list->Create(panel, qzID_ANY));
+    EXPECT_EQ(Send(list, WM_GETFONT), bigFont);
+
+    auto* spin = new qzSpinCtrl;
+    spin->SetFont(big);
+    ASSERT_TRUE(spin->Create(panel, qzID_ANY));
+    EXPECT_EQ(spin->GetFont(), big);
+    HWND field = nullptr;
+    while ((field = ::FindWindowExA(panel->GetHWND(), field, "EDIT", nullptr)) &&
+           qzSpinCtrl::GetSpinForTextCtrl(field) != spin) {
+    }
+    ASSERT_TRUE(field);
+    EXPECT_EQ(::SendMessageA(field, WM_GETFONT, 0, 0), bigFont);
 }
 
 TEST_F(Control, CreationFailsWithoutAParentOrAClass) {

@@ -187,3 +187,23 @@ TEST_F(StaticControls, AMaskedBitmapShowsThroughAndComesBackAsARealBitmap) {
 }
 
 } // namespace
+
+TEST_F(StaticControls, ABorderedTextStillShowsAllItsWords) {
+    const char* const label = "Hello there world";
+    int unborderedInk = 0;
+    for (const long border : {qzNO_BORDER, qzSIMPLE_BORDER, qzSUNKEN_BORDER}) {
+        SCOPED_TRACE(border);
+        const std::unique_ptr<qzStaticText> text(
+            new qzStaticText(panel, qzID_ANY, label, qzPoint(10, 10), qzDefaultSize, border));
+        text->SetForegroundColour(qzColour(255, 0, 0));
+        RECT client;
+        ::GetClientRect(text->GetHWND(), &client);
+        EXPECT_EQ(qzSize(client.right, client.bottom), Measure(label));
+
+        const int ink = WindowPixels(text.get()).Count(kRed);
+        if (border == qzNO_BORDER)
+            unborderedInk = ink;
+        EXPECT_GT(ink, 0);
+        EXPECT_EQ(ink, unborderedInk);
+    }
+}

@@ -24,8 +24,11 @@ protected:
     /// False without a parent.
     bool CreateControl(qzWindowBase* parent, qzWindowID id, const qzPoint& pos, const qzSize& size,
                        long style, const qzValidator& validator, const qzString& name);
-    /// Takes over the font of the parent.
+    /// Takes over the font of the parent, unless the application gave the control one.
     void InheritAttributes();
+    /// Sends the font that the application gave before Create() to the native window. False if
+    /// it gave none.
+    bool ApplyFontGivenEarly();
     /// Takes over the colours of the parent that the application has not set, which then do not
     /// count as set explicitly.
     void InheritColours();
