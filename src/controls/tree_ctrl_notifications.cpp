@@ -230,6 +230,7 @@ bool qzTreeCtrl::Notification::DeleteItem() {
     Send(qzEVT_COMMAND_TREE_DELETE_ITEM, deleted.hItem);
     if (!m_alive)
         return true;
+    m_tree.ForgetPendingDeletion(deleted.hItem);
 
     // Read again, because a handler may have taken the data back.
     qz::TreeViewItem current(item, TVIF_PARAM);

@@ -7,6 +7,7 @@
 
 #include <commctrl.h>
 
+#include <functional>
 #include <map>
 #include <random>
 
@@ -420,4 +421,39 @@ TEST_F(TreeCtrl, ADragStartsOnlyIfAllowedAndLeavesNoTrace) {
                   TVIS_DROPHILITED,
               0);
     EXPECT_TRUE(EqualsFullRepaint(tree));
+}
+
+TEST_F(TreeCtrl, ADeleteHandlerMayDeleteMore) {
+    using Deleter = std::function<void(qzTreeCtrl&, const qzTreeItemId&)>;
+    const struct {
+        const char* name;
+        char deleted;
+        Deleter more;
+        unsigned left;
+    } cases[] = {
+        {"itself", 'A', [](qzTreeCtrl& t, const qzTreeItemId& item) { t.Delete(item); }, 3},
+        {"parent", 'a',
+         [](qzTreeCtrl& t, const qzTreeItemId& item) { t.Delete(t.GetItemParent(item)); }, 3},
+        {"sibling", 'B',
+         [](qzTreeCtrl& t, const qzTreeItemId& item) { t.Delete(t.GetNextSibling(item)); }, 3},
+        {"children", 'a',
+         [](qzTreeCtrl& t, const qzTreeItemId&) { t.DeleteChildren(t.GetRootItem()); }, 1},
+        {"all", 'A', [](qzTreeCtrl& t, const qzTreeItemId&) { t.DeleteAllItems(); }, 0},
+    };
+    for (const auto& step : cases) {
+        SCOPED_TRACE(step.name);
+        Plant();
+        bool first = true;
+        const OnEvent<qzTreeEvent> onDelete(tree, qzEVT_COMMAND_TREE_DELETE_ITEM,
+                                            [&](qzTreeEvent& event) {
+                                                if (std::exchange(first, false))
+                                                    step.more(*tree, event.GetItem());
+                                            });
+        tree->Delete(items[step.deleted]);
+        EXPECT_EQ(tree->GetCount(), step.left);
+        EXPECT_EQ(Counted::ms_alive, int(step.left ? step.left - 1 : 0));
+        tree->Destroy();
+        Settle();
+        EXPECT_EQ(Counted::ms_alive, 0);
+    }
 }

@@ -4,6 +4,8 @@
 #include <qz/controls/image_list_slot.h>
 #include <qz/controls/tree_base.h>
 
+#include <vector>
+
 class qzDragImage;
 class qzTextCtrl;
 class qzTreeItemIndirectData;
@@ -201,6 +203,8 @@ private:
     void MoveItemDrag(const qzPoint& point);
     void EndItemDrag(const qzPoint& point);
     void DropDragImage();
+    void RunDeletions();
+    void ForgetPendingDeletion(void* deleted);
 
     qzTextCtrl* m_textCtrl = nullptr;
     qzImageListSlot m_imageList;
@@ -216,6 +220,9 @@ private:
     qzTreeItemId m_editedItem;
     /// The innermost notification whose handlers are running.
     Notification* m_notification = nullptr;
+    /// Native items to delete once the deletion under way has finished.
+    std::vector<void*> m_pendingDeletions;
+    bool m_deleting = false;
     /// The expansions and collapses that the native control has reported.
     unsigned m_expansionReports = 0;
 };
