@@ -305,7 +305,15 @@ bool qzTreeCtrl::Notification::Click(qzEventType type) {
     if (!item)
         return PassToBase();
 
-    // The result stays 0, so that a double click still expands or collapses the item.
-    return (flags & (qzTREE_HIT_ICON | qzTREE_HIT_LABEL | qzTREE_HIT_STATE_ICON)) &&
-           Send(type, qz::HandleOf(item));
+    if (!(flags & (qzTREE_HIT_ICON | qzTREE_HIT_LABEL | qzTREE_HIT_STATE_ICON)))
+        return false;
+    Watch(qz::HandleOf(item));
+    const bool processed = Send(type, qz::HandleOf(item));
+    if (type != qzEVT_COMMAND_TREE_ITEM_ACTIVATED || !m_watchedDeleted)
+        return processed;
+
+    // The result stays 0, so that a double click still expands or collapses the item, unless a
+    // handler deleted it: the native control would then toggle freed memory.
+    *m_result = TRUE;
+    return true;
 }

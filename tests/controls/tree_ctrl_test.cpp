@@ -457,3 +457,25 @@ TEST_F(TreeCtrl, ADeleteHandlerMayDeleteMore) {
         EXPECT_EQ(Counted::ms_alive, 0);
     }
 }
+
+TEST_F(TreeCtrl, ADoubleClickHandlerMayRebuildTheTree) {
+    Plant();
+    EventRecorder expansions(
+        tree, {qzEVT_COMMAND_TREE_ITEM_EXPANDING, qzEVT_COMMAND_TREE_ITEM_COLLAPSING});
+    std::vector<qzTreeItemId> fresh;
+    const OnEvent<qzTreeEvent> onActivate(tree, qzEVT_COMMAND_TREE_ITEM_ACTIVATED,
+                                          [&](qzTreeEvent&) {
+                                              tree->DeleteAllItems();
+                                              const qzTreeItemId root = tree->AddRoot("N");
+                                              for (int i = 0; i < 6; ++i) {
+                                                  fresh.push_back(tree->AppendItem(root, "x"));
+                                                  tree->AppendItem(fresh.back(), "y");
+                                              }
+                                          });
+    DoubleClick(tree, OnLabel('A'));
+    Settle();
+    ASSERT_EQ(fresh.size(), 6u);
+    EXPECT_EQ(expansions.Count(), 0u);
+    for (const qzTreeItemId& item : fresh)
+        EXPECT_FALSE(tree->IsExpanded(item));
+}
