@@ -233,10 +233,16 @@ void qzTreeCtrl::RunDeletions() {
         m_deleting = false;
 }
 
-/// A waiting deletion of an item that has gone would name a freed item.
-void qzTreeCtrl::ForgetPendingDeletion(void* deleted) {
+/// What waits to be done or reported must not name a freed item.
+void qzTreeCtrl::ForgetDeletedItem(void* deleted) {
     auto& pending = m_pendingDeletions;
     pending.erase(std::remove(pending.begin(), pending.end(), deleted), pending.end());
+    for (HeldSelectionReport& report : m_heldSelectionReports) {
+        if (report.item == deleted)
+            report.item = nullptr;
+        if (report.old == deleted)
+            report.old = nullptr;
+    }
 }
 
 unsigned qzTreeCtrl::GetCount() const {

@@ -157,6 +157,10 @@ bool qzTreeCtrl::Notification::SendVetoable(qzEventType type, HTREEITEM item, HT
 template <typename Structure>
 bool qzTreeCtrl::Notification::Selection(bool done) {
     const Structure& change = As<Structure>();
+    if (done && m_tree.m_messageDepth) {
+        m_tree.m_heldSelectionReports.push_back({change.itemNew.hItem, change.itemOld.hItem});
+        return false;
+    }
     m_event.SetOldItem(qzTreeItemId(change.itemOld.hItem));
     return done ? Send(qzEVT_COMMAND_TREE_SEL_CHANGED, change.itemNew.hItem)
                 : SendVetoable(qzEVT_COMMAND_TREE_SEL_CHANGING, change.itemNew.hItem,
@@ -230,7 +234,7 @@ bool qzTreeCtrl::Notification::DeleteItem() {
     Send(qzEVT_COMMAND_TREE_DELETE_ITEM, deleted.hItem);
     if (!m_alive)
         return true;
-    m_tree.ForgetPendingDeletion(deleted.hItem);
+    m_tree.ForgetDeletedItem(deleted.hItem);
 
     // Read again, because a handler may have taken the data back.
     qz::TreeViewItem current(item, TVIF_PARAM);

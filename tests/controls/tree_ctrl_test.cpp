@@ -458,24 +458,39 @@ TEST_F(TreeCtrl, ADeleteHandlerMayDeleteMore) {
     }
 }
 
-TEST_F(TreeCtrl, ADoubleClickHandlerMayRebuildTheTree) {
-    Plant();
-    EventRecorder expansions(
-        tree, {qzEVT_COMMAND_TREE_ITEM_EXPANDING, qzEVT_COMMAND_TREE_ITEM_COLLAPSING});
-    std::vector<qzTreeItemId> fresh;
-    const OnEvent<qzTreeEvent> onActivate(tree, qzEVT_COMMAND_TREE_ITEM_ACTIVATED,
-                                          [&](qzTreeEvent&) {
-                                              tree->DeleteAllItems();
-                                              const qzTreeItemId root = tree->AddRoot("N");
-                                              for (int i = 0; i < 6; ++i) {
-                                                  fresh.push_back(tree->AppendItem(root, "x"));
-                                                  tree->AppendItem(fresh.back(), "y");
-                                              }
-                                          });
-    DoubleClick(tree, OnLabel('A'));
-    Settle();
-    ASSERT_EQ(fresh.size(), 6u);
-    EXPECT_EQ(expansions.Count(), 0u);
-    for (const qzTreeItemId& item : fresh)
-        EXPECT_FALSE(tree->IsExpanded(item));
+TEST_F(TreeCtrl, AHandlerMayRebuildTheTreeUnderTheNativeControl) {
+    // The native control goes on to use the item of these reports once the handlers are done.
+    for (const qzEventType rebuilding :
+         {qzEVT_COMMAND_TREE_ITEM_ACTIVATED, qzEVT_COMMAND_TREE_SEL_CHANGED}) {
+        const bool byKey = rebuilding == qzEVT_COMMAND_TREE_SEL_CHANGED;
+        SCOPED_TRACE(byKey ? "selection changed by a key" : "double click");
+        Plant();
+        if (byKey)
+            tree->Expand(items['A']);
+        tree->SelectItem(items['A']);
+        tree->SetFocus();
+        Settle();
+        EventRecorder expansions(
+            tree, {qzEVT_COMMAND_TREE_ITEM_EXPANDING, qzEVT_COMMAND_TREE_ITEM_COLLAPSING});
+        qzTreeItemId reported;
+        std::vector<qzTreeItemId> fresh;
+        const OnEvent<qzTreeEvent> onEvent(tree, rebuilding, [&](qzTreeEvent& event) {
+            if (!fresh.empty())
+                return;
+            reported = event.GetItem();
+            tree->DeleteAllItems();
+            const qzTreeItemId root = tree->AddRoot("N");
+            for (int i = 0; i < 6; ++i)
+                tree->AppendItem(fresh.emplace_back(tree->AppendItem(root, "x")), "y");
+        });
+        byKey ? PressKey(VK_DOWN) : DoubleClick(tree, OnLabel('A'));
+        Settle();
+        ASSERT_EQ(fresh.size(), 6u);
+        EXPECT_TRUE(reported == items[byKey ? 'a' : 'A']);
+        EXPECT_EQ(expansions.Count(), 0u);
+        for (const qzTreeItemId& item : fresh)
+            EXPECT_FALSE(tree->IsExpanded(item));
+        tree->Destroy();
+        Settle();
+    }
 }

@@ -203,8 +203,10 @@ private:
     void MoveItemDrag(const qzPoint& point);
     void EndItemDrag(const qzPoint& point);
     void DropDragImage();
+    QZLRESULT HandleTreeMessage(QZUINT message, QZWPARAM wParam, QZLPARAM lParam);
+    void SendHeldSelectionReports();
     void RunDeletions();
-    void ForgetPendingDeletion(void* deleted);
+    void ForgetDeletedItem(void* deleted);
 
     qzTextCtrl* m_textCtrl = nullptr;
     qzImageListSlot m_imageList;
@@ -223,6 +225,15 @@ private:
     /// Native items to delete once the deletion under way has finished.
     std::vector<void*> m_pendingDeletions;
     bool m_deleting = false;
+    /// Native selection changes, reported once the native control has finished with the message
+    /// that made them, since it goes on to use the new item.
+    struct HeldSelectionReport {
+        void* item;
+        void* old;
+    };
+    std::vector<HeldSelectionReport> m_heldSelectionReports;
+    /// How many of the tree's messages are being handled.
+    unsigned m_messageDepth = 0;
     /// The expansions and collapses that the native control has reported.
     unsigned m_expansionReports = 0;
 };
