@@ -216,7 +216,8 @@ void qzTreeCtrl::DeleteAllItems() {
 }
 
 /// The native control frees items while it walks a subtree, and would walk freed ones if a delete
-/// report's handler deleted more. Deletions asked for meanwhile wait until it has finished.
+/// report's handler deleted more. Deletions asked for meanwhile wait until it has finished, and
+/// run when the tree's message that caused the reports has been handled.
 void qzTreeCtrl::RunDeletions() {
     if (m_deleting)
         return;

@@ -7,6 +7,8 @@
 
 #include <qz/controls/text_ctrl.h>
 
+#include <utility>
+
 /// One WM_NOTIFY on its way to becoming an event. The functions that return bool say whether it
 /// was processed; the tree may be gone by then.
 class qzTreeCtrl::Notification {
@@ -231,9 +233,12 @@ bool qzTreeCtrl::Notification::DeleteItem() {
     if (m_tree.m_selectionAnchor == item)
         m_tree.m_selectionAnchor = qzTreeItemId();
 
+    // The native control is walking the items it deletes, so the handlers' deletions wait.
+    const bool deleting = std::exchange(m_tree.m_deleting, true);
     Send(qzEVT_COMMAND_TREE_DELETE_ITEM, deleted.hItem);
     if (!m_alive)
         return true;
+    m_tree.m_deleting = deleting;
     m_tree.ForgetDeletedItem(deleted.hItem);
 
     // Read again, because a handler may have taken the data back.

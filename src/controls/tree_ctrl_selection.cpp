@@ -241,8 +241,10 @@ QZLRESULT qzTreeCtrl::MSWWindowProc(QZUINT message, QZWPARAM wParam, QZLPARAM lP
     const qz::WindowWatch self(this);
     ++m_messageDepth;
     const QZLRESULT result = HandleTreeMessage(message, wParam, lParam);
-    if (self && --m_messageDepth == 0)
+    if (self && --m_messageDepth == 0) {
+        RunDeletions();
         SendHeldSelectionReports();
+    }
     return result;
 }
 

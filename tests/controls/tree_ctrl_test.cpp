@@ -425,31 +425,37 @@ TEST_F(TreeCtrl, ADragStartsOnlyIfAllowedAndLeavesNoTrace) {
 
 TEST_F(TreeCtrl, ADeleteHandlerMayDeleteMore) {
     using Deleter = std::function<void(qzTreeCtrl&, const qzTreeItemId&)>;
+    const auto del = &qzTreeCtrl::Delete;
     const struct {
         const char* name;
+        void (qzTreeCtrl::*operation)(const qzTreeItemId&);
         char deleted;
         Deleter more;
         unsigned left;
     } cases[] = {
-        {"itself", 'A', [](qzTreeCtrl& t, const qzTreeItemId& item) { t.Delete(item); }, 3},
-        {"parent", 'a',
+        {"itself", del, 'A', [](qzTreeCtrl& t, const qzTreeItemId& item) { t.Delete(item); }, 3},
+        {"parent", del, 'a',
          [](qzTreeCtrl& t, const qzTreeItemId& item) { t.Delete(t.GetItemParent(item)); }, 3},
-        {"sibling", 'B',
-         [](qzTreeCtrl& t, const qzTreeItemId& item) { t.Delete(t.GetNextSibling(item)); }, 3},
-        {"children", 'a',
+        {"sibling", del, 'B',
+         [](qzTreeCtrl& t, const qzTreeItemId& item) { t.Delete(t.GetNextSibling(item)); }, 4},
+        {"children", del, 'a',
          [](qzTreeCtrl& t, const qzTreeItemId&) { t.DeleteChildren(t.GetRootItem()); }, 1},
-        {"all", 'A', [](qzTreeCtrl& t, const qzTreeItemId&) { t.DeleteAllItems(); }, 0},
+        {"all", del, 'A', [](qzTreeCtrl& t, const qzTreeItemId&) { t.DeleteAllItems(); }, 0},
+        {"collapsed sibling", &qzTreeCtrl::CollapseAndReset, 'A',
+         [](qzTreeCtrl& t, const qzTreeItemId& item) { t.Delete(t.GetNextSibling(item)); }, 4},
     };
     for (const auto& step : cases) {
         SCOPED_TRACE(step.name);
         Plant();
+        tree->AppendItem(items['A'], "b", -1, -1, new Counted);
+        tree->Expand(items['A']);
         bool first = true;
         const OnEvent<qzTreeEvent> onDelete(tree, qzEVT_COMMAND_TREE_DELETE_ITEM,
                                             [&](qzTreeEvent& event) {
                                                 if (std::exchange(first, false))
                                                     step.more(*tree, event.GetItem());
                                             });
-        tree->Delete(items[step.deleted]);
+        (tree->*step.operation)(items[step.deleted]);
         EXPECT_EQ(tree->GetCount(), step.left);
         EXPECT_EQ(Counted::ms_alive, int(step.left ? step.left - 1 : 0));
         tree->Destroy();
