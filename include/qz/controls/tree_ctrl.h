@@ -65,6 +65,8 @@ public:
     /// After the item with the native handle `insertAfter`; 0 is first.
     qzTreeItemId InsertItem(const qzTreeItemId& parent, const qzString& text, int image,
                             int selectedImage, qzIntPtr insertAfter);
+    /// The deletions report every item deleted. Asked for by a handler of such a report, they
+    /// wait until the deletion under way has finished.
     void Delete(const qzTreeItemId& item);
     void DeleteChildren(const qzTreeItemId& item);
     void DeleteAllItems();
