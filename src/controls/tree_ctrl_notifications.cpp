@@ -159,7 +159,12 @@ bool qzTreeCtrl::Notification::SendVetoable(qzEventType type, HTREEITEM item, HT
 template <typename Structure>
 bool qzTreeCtrl::Notification::Selection(bool done) {
     const Structure& change = As<Structure>();
-    if (done && m_tree.m_messageDepth) {
+    // After a key or click, the native control goes on to use the new item, so that change is
+    // reported once it has finished with the message. A change that a program asks for is
+    // reported at once, so that reports keep their order and each one names the item that is
+    // selected while it runs.
+    const bool byUser = change.action == TVC_BYKEYBOARD || change.action == TVC_BYMOUSE;
+    if (done && byUser && m_tree.m_messageDepth) {
         m_tree.m_heldSelectionReports.push_back({change.itemNew.hItem, change.itemOld.hItem});
         return false;
     }

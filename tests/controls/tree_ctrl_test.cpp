@@ -500,3 +500,34 @@ TEST_F(TreeCtrl, AHandlerMayRebuildTheTreeUnderTheNativeControl) {
         Settle();
     }
 }
+
+TEST_F(TreeCtrl, EachSelectionReportNamesTheSelectedItem) {
+    Plant();
+    tree->SelectItem(items['A']);
+    tree->SetFocus();
+    Settle();
+    std::vector<std::pair<qzTreeItemId, qzTreeItemId>> reported; // the item, and the selection
+    const OnEvent<qzTreeEvent> onChanged(tree, qzEVT_COMMAND_TREE_SEL_CHANGED, [&](qzTreeEvent& e) {
+        reported.emplace_back(e.GetItem(), tree->GetSelection());
+        e.Skip();
+    });
+    // The right button first clears the selection; a key handler selects before the key moves on.
+    const OnEvent<qzTreeEvent> onKey(tree, qzEVT_COMMAND_TREE_KEY_DOWN, [&](qzTreeEvent& e) {
+        tree->SelectItem(items['B']);
+        e.Skip();
+    });
+    const std::function<void()> steps[] = {
+        [&] { Click(tree, OnLabel('C'), Button::Right); },
+        [&] { PressKey(VK_DOWN); },
+    };
+    for (const auto& step : steps) {
+        reported.clear();
+        step();
+        Settle();
+        ASSERT_GE(reported.size(), 2u);
+        for (const auto& [item, selected] : reported)
+            EXPECT_TRUE(item == selected) << tree->GetItemText(item).c_str() << " while "
+                                          << tree->GetItemText(selected).c_str() << " is selected";
+        EXPECT_TRUE(reported.back().first == tree->GetSelection());
+    }
+}
