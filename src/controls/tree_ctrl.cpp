@@ -211,8 +211,17 @@ void qzTreeCtrl::DeleteChildren(const qzTreeItemId& item) {
 }
 
 void qzTreeCtrl::DeleteAllItems() {
-    m_pendingDeletions.push_back(TVI_ROOT);
-    RunDeletions();
+    m_virtualRoot.reset();
+    if (!m_deleting) {
+        m_pendingDeletions.push_back(TVI_ROOT);
+        RunDeletions();
+        return;
+    }
+    // The items of now wait for the deletion under way, so that a handler that builds the tree
+    // again keeps what it adds.
+    for (qzTreeItemId item = qz::GetTreeItem(m_hWnd, TVGN_ROOT); item;
+         item = GetRelatedTreeItem(m_hWnd, item, TVGN_NEXT))
+        m_pendingDeletions.push_back(item.GetHandle());
 }
 
 /// The native control frees items while it walks a subtree, and would walk freed ones if a delete
@@ -226,8 +235,6 @@ void qzTreeCtrl::RunDeletions() {
     while (self && !m_pendingDeletions.empty()) {
         void* const next = m_pendingDeletions.front();
         m_pendingDeletions.erase(m_pendingDeletions.begin());
-        if (next == TVI_ROOT)
-            m_virtualRoot.reset();
         SendTo(m_hWnd, TVM_DELETEITEM, 0, next);
     }
     if (self)

@@ -531,3 +531,25 @@ TEST_F(TreeCtrl, EachSelectionReportNamesTheSelectedItem) {
         EXPECT_TRUE(reported.back().first == tree->GetSelection());
     }
 }
+
+TEST_F(TreeCtrl, ADeleteHandlerMayBuildTheTreeAgain) {
+    const int alive = Counted::ms_alive;
+    Plant(qzTR_HIDDEN_ROOT);
+    Counted* const root = new Counted;
+    bool built = false;
+    const OnEvent<qzTreeEvent> onDelete(tree, qzEVT_COMMAND_TREE_DELETE_ITEM, [&](qzTreeEvent&) {
+        if (std::exchange(built, true))
+            return;
+        tree->DeleteAllItems();
+        tree->AppendItem(tree->AddRoot("N", -1, -1, root), "x", -1, -1, new Counted);
+    });
+    tree->Delete(items['B']);
+    EXPECT_EQ(tree->GetCount(), 1u);
+    qzIntPtr cookie = 0;
+    EXPECT_STREQ(tree->GetItemText(tree->GetFirstChild(tree->GetRootItem(), cookie)).c_str(), "x");
+    EXPECT_EQ(tree->GetItemData(tree->GetRootItem()), root);
+    EXPECT_EQ(Counted::ms_alive, alive + 2);
+    tree->Destroy();
+    Settle();
+    EXPECT_EQ(Counted::ms_alive, alive);
+}

@@ -66,7 +66,8 @@ public:
     qzTreeItemId InsertItem(const qzTreeItemId& parent, const qzString& text, int image,
                             int selectedImage, qzIntPtr insertAfter);
     /// The deletions report every item deleted. Asked for by a handler of such a report, they
-    /// wait until the deletion under way has finished.
+    /// wait until the deletion under way has finished; `DeleteAllItems` then deletes the items
+    /// that were there when it was asked, so that the handler may add new ones.
     void Delete(const qzTreeItemId& item);
     void DeleteChildren(const qzTreeItemId& item);
     void DeleteAllItems();
