@@ -8,6 +8,7 @@
 #include <qz/controls/drag_image.h>
 #include <qz/windowing/system_settings.h>
 
+#include <algorithm>
 #include <cstring>
 
 using qz::GetRelatedTreeItem;
@@ -196,22 +197,60 @@ qzTreeItemId qzTreeCtrl::InsertItem(const qzTreeItemId& parent, const qzString& 
 }
 
 void qzTreeCtrl::Delete(const qzTreeItemId& item) {
-    if (item)
-        SendTo(m_hWnd, TVM_DELETEITEM, 0, HandleOf(item));
+    if (item) {
+        m_pendingDeletions.push_back(item.GetHandle());
+        RunDeletions();
+    }
 }
 
 void qzTreeCtrl::DeleteChildren(const qzTreeItemId& item) {
-    qzArrayTreeItemIds children;
-    qz::TraverseTree(*this, item, false, [&](const qzTreeItemId& child) { children.Add(child); });
-
-    const HWND tree = m_hWnd;
-    for (const qzTreeItemId& child : children)
-        SendTo(tree, TVM_DELETEITEM, 0, HandleOf(child));
+    qz::TraverseTree(*this, item, false, [&](const qzTreeItemId& child) {
+        m_pendingDeletions.push_back(child.GetHandle());
+    });
+    RunDeletions();
 }
 
 void qzTreeCtrl::DeleteAllItems() {
     m_virtualRoot.reset();
-    SendTo(m_hWnd, TVM_DELETEITEM, 0, TVI_ROOT);
+    if (!m_deleting) {
+        m_pendingDeletions.push_back(TVI_ROOT);
+        RunDeletions();
+        return;
+    }
+    // The items of now wait for the deletion under way, so that a handler that builds the tree
+    // again keeps what it adds.
+    for (qzTreeItemId item = qz::GetTreeItem(m_hWnd, TVGN_ROOT); item;
+         item = GetRelatedTreeItem(m_hWnd, item, TVGN_NEXT))
+        m_pendingDeletions.push_back(item.GetHandle());
+}
+
+/// The native control frees items while it walks a subtree, and would walk freed ones if a delete
+/// report's handler deleted more. Deletions asked for meanwhile wait until it has finished, and
+/// run when the tree's message that caused the reports has been handled.
+void qzTreeCtrl::RunDeletions() {
+    if (m_deleting)
+        return;
+    const qz::WindowWatch self(this);
+    m_deleting = true;
+    while (self && !m_pendingDeletions.empty()) {
+        void* const next = m_pendingDeletions.front();
+        m_pendingDeletions.erase(m_pendingDeletions.begin());
+        SendTo(m_hWnd, TVM_DELETEITEM, 0, next);
+    }
+    if (self)
+        m_deleting = false;
+}
+
+/// What waits to be done or reported must not name a freed item.
+void qzTreeCtrl::ForgetDeletedItem(void* deleted) {
+    auto& pending = m_pendingDeletions;
+    pending.erase(std::remove(pending.begin(), pending.end(), deleted), pending.end());
+    for (HeldSelectionReport& report : m_heldSelectionReports) {
+        if (report.item == deleted)
+            report.item = nullptr;
+        if (report.old == deleted)
+            report.old = nullptr;
+    }
 }
 
 unsigned qzTreeCtrl::GetCount() const {

@@ -7,6 +7,8 @@
 
 #include <qz/controls/text_ctrl.h>
 
+#include <utility>
+
 /// One WM_NOTIFY on its way to becoming an event. The functions that return bool say whether it
 /// was processed; the tree may be gone by then.
 class qzTreeCtrl::Notification {
@@ -157,6 +159,15 @@ bool qzTreeCtrl::Notification::SendVetoable(qzEventType type, HTREEITEM item, HT
 template <typename Structure>
 bool qzTreeCtrl::Notification::Selection(bool done) {
     const Structure& change = As<Structure>();
+    // After a key or click, the native control goes on to use the new item, so that change is
+    // reported once it has finished with the message. A change that a program asks for is
+    // reported at once, so that reports keep their order and each one names the item that is
+    // selected while it runs.
+    const bool byUser = change.action == TVC_BYKEYBOARD || change.action == TVC_BYMOUSE;
+    if (done && byUser && m_tree.m_messageDepth) {
+        m_tree.m_heldSelectionReports.push_back({change.itemNew.hItem, change.itemOld.hItem});
+        return false;
+    }
     m_event.SetOldItem(qzTreeItemId(change.itemOld.hItem));
     return done ? Send(qzEVT_COMMAND_TREE_SEL_CHANGED, change.itemNew.hItem)
                 : SendVetoable(qzEVT_COMMAND_TREE_SEL_CHANGING, change.itemNew.hItem,
@@ -227,9 +238,13 @@ bool qzTreeCtrl::Notification::DeleteItem() {
     if (m_tree.m_selectionAnchor == item)
         m_tree.m_selectionAnchor = qzTreeItemId();
 
+    // The native control is walking the items it deletes, so the handlers' deletions wait.
+    const bool deleting = std::exchange(m_tree.m_deleting, true);
     Send(qzEVT_COMMAND_TREE_DELETE_ITEM, deleted.hItem);
     if (!m_alive)
         return true;
+    m_tree.m_deleting = deleting;
+    m_tree.ForgetDeletedItem(deleted.hItem);
 
     // Read again, because a handler may have taken the data back.
     qz::TreeViewItem current(item, TVIF_PARAM);
@@ -304,7 +319,15 @@ bool qzTreeCtrl::Notification::Click(qzEventType type) {
     if (!item)
         return PassToBase();
 
-    // The result stays 0, so that a double click still expands or collapses the item.
-    return (flags & (qzTREE_HIT_ICON | qzTREE_HIT_LABEL | qzTREE_HIT_STATE_ICON)) &&
-           Send(type, qz::HandleOf(item));
+    if (!(flags & (qzTREE_HIT_ICON | qzTREE_HIT_LABEL | qzTREE_HIT_STATE_ICON)))
+        return false;
+    Watch(qz::HandleOf(item));
+    const bool processed = Send(type, qz::HandleOf(item));
+    if (type != qzEVT_COMMAND_TREE_ITEM_ACTIVATED || !m_watchedDeleted)
+        return processed;
+
+    // The result stays 0, so that a double click still expands or collapses the item, unless a
+    // handler deleted it: the native control would then toggle freed memory.
+    *m_result = TRUE;
+    return true;
 }

@@ -239,6 +239,28 @@ bool qzTreeCtrl::HandleMultipleSelection(QZUINT message, QZWPARAM wParam, QZLPAR
 
 QZLRESULT qzTreeCtrl::MSWWindowProc(QZUINT message, QZWPARAM wParam, QZLPARAM lParam) {
     const qz::WindowWatch self(this);
+    ++m_messageDepth;
+    const QZLRESULT result = HandleTreeMessage(message, wParam, lParam);
+    if (self && --m_messageDepth == 0) {
+        RunDeletions();
+        SendHeldSelectionReports();
+    }
+    return result;
+}
+
+void qzTreeCtrl::SendHeldSelectionReports() {
+    const qz::WindowWatch self(this);
+    while (self && !m_heldSelectionReports.empty()) {
+        const HeldSelectionReport report = m_heldSelectionReports.front();
+        m_heldSelectionReports.erase(m_heldSelectionReports.begin());
+        qzTreeEvent event = MakeEvent(qzEVT_COMMAND_TREE_SEL_CHANGED, qzTreeItemId(report.item));
+        event.SetOldItem(qzTreeItemId(report.old));
+        SendOwnEvent(event);
+    }
+}
+
+QZLRESULT qzTreeCtrl::HandleTreeMessage(QZUINT message, QZWPARAM wParam, QZLPARAM lParam) {
+    const qz::WindowWatch self(this);
     if (message == WM_RBUTTONDOWN)
         SelectForRightClick(qz::UnpackPoint(lParam));
     else if (m_dragImage && message == WM_MOUSEMOVE)

@@ -7,6 +7,7 @@
 
 #include <commctrl.h>
 
+#include <functional>
 #include <map>
 #include <random>
 
@@ -420,4 +421,135 @@ TEST_F(TreeCtrl, ADragStartsOnlyIfAllowedAndLeavesNoTrace) {
                   TVIS_DROPHILITED,
               0);
     EXPECT_TRUE(EqualsFullRepaint(tree));
+}
+
+TEST_F(TreeCtrl, ADeleteHandlerMayDeleteMore) {
+    using Deleter = std::function<void(qzTreeCtrl&, const qzTreeItemId&)>;
+    const auto del = &qzTreeCtrl::Delete;
+    const struct {
+        const char* name;
+        void (qzTreeCtrl::*operation)(const qzTreeItemId&);
+        char deleted;
+        Deleter more;
+        unsigned left;
+    } cases[] = {
+        {"itself", del, 'A', [](qzTreeCtrl& t, const qzTreeItemId& item) { t.Delete(item); }, 3},
+        {"parent", del, 'a',
+         [](qzTreeCtrl& t, const qzTreeItemId& item) { t.Delete(t.GetItemParent(item)); }, 3},
+        {"sibling", del, 'B',
+         [](qzTreeCtrl& t, const qzTreeItemId& item) { t.Delete(t.GetNextSibling(item)); }, 4},
+        {"children", del, 'a',
+         [](qzTreeCtrl& t, const qzTreeItemId&) { t.DeleteChildren(t.GetRootItem()); }, 1},
+        {"all", del, 'A', [](qzTreeCtrl& t, const qzTreeItemId&) { t.DeleteAllItems(); }, 0},
+        {"collapsed sibling", &qzTreeCtrl::CollapseAndReset, 'A',
+         [](qzTreeCtrl& t, const qzTreeItemId& item) { t.Delete(t.GetNextSibling(item)); }, 4},
+    };
+    for (const auto& step : cases) {
+        SCOPED_TRACE(step.name);
+        Plant();
+        tree->AppendItem(items['A'], "b", -1, -1, new Counted);
+        tree->Expand(items['A']);
+        bool first = true;
+        const OnEvent<qzTreeEvent> onDelete(tree, qzEVT_COMMAND_TREE_DELETE_ITEM,
+                                            [&](qzTreeEvent& event) {
+                                                if (std::exchange(first, false))
+                                                    step.more(*tree, event.GetItem());
+                                            });
+        (tree->*step.operation)(items[step.deleted]);
+        EXPECT_EQ(tree->GetCount(), step.left);
+        EXPECT_EQ(Counted::ms_alive, int(step.left ? step.left - 1 : 0));
+        tree->Destroy();
+        Settle();
+        EXPECT_EQ(Counted::ms_alive, 0);
+    }
+}
+
+TEST_F(TreeCtrl, AHandlerMayRebuildTheTreeUnderTheNativeControl) {
+    // The native control goes on to use the item of these reports once the handlers are done.
+    for (const qzEventType rebuilding :
+         {qzEVT_COMMAND_TREE_ITEM_ACTIVATED, qzEVT_COMMAND_TREE_SEL_CHANGED}) {
+        const bool byKey = rebuilding == qzEVT_COMMAND_TREE_SEL_CHANGED;
+        SCOPED_TRACE(byKey ? "selection changed by a key" : "double click");
+        Plant();
+        if (byKey)
+            tree->Expand(items['A']);
+        tree->SelectItem(items['A']);
+        tree->SetFocus();
+        Settle();
+        EventRecorder expansions(
+            tree, {qzEVT_COMMAND_TREE_ITEM_EXPANDING, qzEVT_COMMAND_TREE_ITEM_COLLAPSING});
+        qzTreeItemId reported;
+        std::vector<qzTreeItemId> fresh;
+        const OnEvent<qzTreeEvent> onEvent(tree, rebuilding, [&](qzTreeEvent& event) {
+            if (!fresh.empty())
+                return;
+            reported = event.GetItem();
+            tree->DeleteAllItems();
+            const qzTreeItemId root = tree->AddRoot("N");
+            for (int i = 0; i < 6; ++i)
+                tree->AppendItem(fresh.emplace_back(tree->AppendItem(root, "x")), "y");
+        });
+        byKey ? PressKey(VK_DOWN) : DoubleClick(tree, OnLabel('A'));
+        Settle();
+        ASSERT_EQ(fresh.size(), 6u);
+        EXPECT_TRUE(reported == items[byKey ? 'a' : 'A']);
+        EXPECT_EQ(expansions.Count(), 0u);
+        for (const qzTreeItemId& item : fresh)
+            EXPECT_FALSE(tree->IsExpanded(item));
+        tree->Destroy();
+        Settle();
+    }
+}
+
+TEST_F(TreeCtrl, EachSelectionReportNamesTheSelectedItem) {
+    Plant();
+    tree->SelectItem(items['A']);
+    tree->SetFocus();
+    Settle();
+    std::vector<std::pair<qzTreeItemId, qzTreeItemId>> reported; // the item, and the selection
+    const OnEvent<qzTreeEvent> onChanged(tree, qzEVT_COMMAND_TREE_SEL_CHANGED, [&](qzTreeEvent& e) {
+        reported.emplace_back(e.GetItem(), tree->GetSelection());
+        e.Skip();
+    });
+    // The right button first clears the selection; a key handler selects before the key moves on.
+    const OnEvent<qzTreeEvent> onKey(tree, qzEVT_COMMAND_TREE_KEY_DOWN, [&](qzTreeEvent& e) {
+        tree->SelectItem(items['B']);
+        e.Skip();
+    });
+    const std::function<void()> steps[] = {
+        [&] { Click(tree, OnLabel('C'), Button::Right); },
+        [&] { PressKey(VK_DOWN); },
+    };
+    for (const auto& step : steps) {
+        reported.clear();
+        step();
+        Settle();
+        ASSERT_GE(reported.size(), 2u);
+        for (const auto& [item, selected] : reported)
+            EXPECT_TRUE(item == selected) << tree->GetItemText(item).c_str() << " while "
+                                          << tree->GetItemText(selected).c_str() << " is selected";
+        EXPECT_TRUE(reported.back().first == tree->GetSelection());
+    }
+}
+
+TEST_F(TreeCtrl, ADeleteHandlerMayBuildTheTreeAgain) {
+    const int alive = Counted::ms_alive;
+    Plant(qzTR_HIDDEN_ROOT);
+    Counted* const root = new Counted;
+    bool built = false;
+    const OnEvent<qzTreeEvent> onDelete(tree, qzEVT_COMMAND_TREE_DELETE_ITEM, [&](qzTreeEvent&) {
+        if (std::exchange(built, true))
+            return;
+        tree->DeleteAllItems();
+        tree->AppendItem(tree->AddRoot("N", -1, -1, root), "x", -1, -1, new Counted);
+    });
+    tree->Delete(items['B']);
+    EXPECT_EQ(tree->GetCount(), 1u);
+    qzIntPtr cookie = 0;
+    EXPECT_STREQ(tree->GetItemText(tree->GetFirstChild(tree->GetRootItem(), cookie)).c_str(), "x");
+    EXPECT_EQ(tree->GetItemData(tree->GetRootItem()), root);
+    EXPECT_EQ(Counted::ms_alive, alive + 2);
+    tree->Destroy();
+    Settle();
+    EXPECT_EQ(Counted::ms_alive, alive);
 }

@@ -99,6 +99,8 @@ extern QZ_API const qzEventType qzEVT_COMMAND_TREE_ITEM_EXPANDED;
 extern QZ_API const qzEventType qzEVT_COMMAND_TREE_ITEM_EXPANDING;
 extern QZ_API const qzEventType qzEVT_COMMAND_TREE_ITEM_COLLAPSED;
 extern QZ_API const qzEventType qzEVT_COMMAND_TREE_ITEM_COLLAPSING;
+/// A change made by a key or click is reported once the native control has finished with it, so
+/// that a handler may delete the items concerned; one that a program asks for is reported at once.
 extern QZ_API const qzEventType qzEVT_COMMAND_TREE_SEL_CHANGED;
 extern QZ_API const qzEventType qzEVT_COMMAND_TREE_SEL_CHANGING;
 extern QZ_API const qzEventType qzEVT_COMMAND_TREE_KEY_DOWN;

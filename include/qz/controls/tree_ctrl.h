@@ -4,6 +4,8 @@
 #include <qz/controls/image_list_slot.h>
 #include <qz/controls/tree_base.h>
 
+#include <vector>
+
 class qzDragImage;
 class qzTextCtrl;
 class qzTreeItemIndirectData;
@@ -63,6 +65,9 @@ public:
     /// After the item with the native handle `insertAfter`; 0 is first.
     qzTreeItemId InsertItem(const qzTreeItemId& parent, const qzString& text, int image,
                             int selectedImage, qzIntPtr insertAfter);
+    /// The deletions report every item deleted. Asked for by a handler of such a report, they
+    /// wait until the deletion under way has finished; `DeleteAllItems` then deletes the items
+    /// that were there when it was asked, so that the handler may add new ones.
     void Delete(const qzTreeItemId& item);
     void DeleteChildren(const qzTreeItemId& item);
     void DeleteAllItems();
@@ -201,6 +206,10 @@ private:
     void MoveItemDrag(const qzPoint& point);
     void EndItemDrag(const qzPoint& point);
     void DropDragImage();
+    QZLRESULT HandleTreeMessage(QZUINT message, QZWPARAM wParam, QZLPARAM lParam);
+    void SendHeldSelectionReports();
+    void RunDeletions();
+    void ForgetDeletedItem(void* deleted);
 
     qzTextCtrl* m_textCtrl = nullptr;
     qzImageListSlot m_imageList;
@@ -216,6 +225,18 @@ private:
     qzTreeItemId m_editedItem;
     /// The innermost notification whose handlers are running.
     Notification* m_notification = nullptr;
+    /// Native items to delete once the deletion under way has finished.
+    std::vector<void*> m_pendingDeletions;
+    bool m_deleting = false;
+    /// Native selection changes, reported once the native control has finished with the message
+    /// that made them, since it goes on to use the new item.
+    struct HeldSelectionReport {
+        void* item;
+        void* old;
+    };
+    std::vector<HeldSelectionReport> m_heldSelectionReports;
+    /// How many of the tree's messages are being handled.
+    unsigned m_messageDepth = 0;
     /// The expansions and collapses that the native control has reported.
     unsigned m_expansionReports = 0;
 };
