@@ -292,7 +292,7 @@ TEST_F(ListCtrl, LabelEditingHonoursVetoes) {
     EXPECT_TRUE(WaitUntil([&] { return !list->GetEditControl(); }));
 }
 
-TEST_F(ListCtrl, ANewLabelGoesToItsItemWhereverTheHandlerMovesIt) {
+TEST_F(ListCtrl, ANewLabelGoesToItsItemWhereverItMoves) {
     // Item "b", which is renamed, goes first.
     const auto bFirst = [](qzIntPtr first, qzIntPtr second, qzIntPtr) {
         return static_cast<int>((first == 'b' ? 0 : first) - (second == 'b' ? 0 : second));
@@ -306,20 +306,41 @@ TEST_F(ListCtrl, ANewLabelGoesToItsItemWhereverTheHandlerMovesIt) {
         {"deletes the one before", [](qzListCtrl* list) { list->DeleteItem(0); }, "new,c,"},
         {"inserts before", [](qzListCtrl* list) { list->InsertItem(0, "z"); }, "z,a,new,c,"},
         {"sorts", [&](qzListCtrl* list) { list->SortItems(bFirst); }, "new,a,c,"},
+        {"replaces all",
+         [](qzListCtrl* list) {
+             list->DeleteAllItems();
+             list->InsertItem(0, "q");
+             list->InsertItem(1, "r");
+         },
+         "q,r,"},
     };
-    for (const auto& change : kChanges) {
-        SCOPED_TRACE(change.name);
-        const std::unique_ptr<qzListCtrl> list(AddList(qzLIST_RENAME_LABELS));
-        const OnEvent<qzListEvent> onEnd(list.get(), qzEVT_COMMAND_LIST_END_LABEL_EDIT,
-                                         [&](qzListEvent&) { change.change(list.get()); });
-        ASSERT_NE(list->EditLabel(1), nullptr);
-        TypeText("new");
-        PressKey(VK_RETURN);
-        std::string rows;
-        for (int item = 0; item < list->GetItemCount(); ++item)
-            rows += NativeText(list.get(), item, 0) + ",";
-        EXPECT_EQ(rows, change.rows);
-    }
+    for (const bool inHandler : {true, false})
+        for (const auto& change : kChanges) {
+            SCOPED_TRACE(std::string(change.name) + (inHandler ? " in the handler" : " meanwhile"));
+            const std::unique_ptr<qzListCtrl> list(AddList(qzLIST_RENAME_LABELS));
+            std::vector<std::string> renamed;
+            const OnEvent<qzListEvent> onEnd(
+                list.get(), qzEVT_COMMAND_LIST_END_LABEL_EDIT, [&](qzListEvent& event) {
+                    renamed.push_back(NativeText(list.get(), event.GetIndex(), 0));
+                    if (inHandler)
+                        change.change(list.get());
+                });
+            ASSERT_NE(list->EditLabel(1), nullptr);
+            if (!inHandler)
+                change.change(list.get());
+            TypeText("new");
+            PressKey(VK_RETURN);
+            std::string rows;
+            for (int item = 0; item < list->GetItemCount(); ++item)
+                rows += NativeText(list.get(), item, 0) + ",";
+            EXPECT_EQ(rows, change.rows);
+            // The event names the item being renamed, if it is still there.
+            if (inHandler || list->FindItem(-1, "new") != -1)
+                EXPECT_EQ(renamed, std::vector<std::string>{"b"});
+            else
+                EXPECT_TRUE(renamed.empty());
+            EXPECT_EQ(list->GetEditControl(), nullptr);
+        }
 }
 
 TEST_F(ListCtrl, AVirtualListAsksItsClass) {

@@ -193,8 +193,9 @@ public:
 
     /// Opens the editor and returns it as an object of `textClass` (by default qzTextCtrl), which
     /// the list deletes when the edit ends. Null if editing did not start. The new label goes to
-    /// the edited item even where the END_LABEL_EDIT handler moves it, and nowhere if it deletes
-    /// it.
+    /// the edited item even where items are inserted, deleted or sorted while the edit is under
+    /// way or in the END_LABEL_EDIT handler, and nowhere (without an END_LABEL_EDIT event) if the
+    /// item is deleted before the edit ends.
     qzTextCtrl* EditLabel(long item, qzClassInfo* textClass = nullptr);
     /// Not supported: does nothing and returns false.
     bool EndEditLabel(bool cancel);
@@ -242,8 +243,9 @@ private:
     bool m_hasRecords = false;
     bool m_hasAttributes = false;
     bool m_deletingAllItems = false;
-    /// While an END_LABEL_EDIT handler runs, where the item being renamed is now: the handler may
-    /// move it, and the native control would store the label at the index it had. -1 once gone.
+    /// From the start of a label edit to its end, where the item being renamed is now: items may
+    /// move meanwhile, and the native control would store the label at the index it had. -1 once
+    /// gone.
     std::optional<long> m_renamedItem;
 };
 
