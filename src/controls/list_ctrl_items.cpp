@@ -67,6 +67,8 @@ int CALLBACK ListSortCompareProc(LPARAM first, LPARAM second, LPARAM block) {
 } // namespace
 
 long qzListCtrl::InsertItem(const qzListItem& item) {
+    if (m_nativeDeleting)
+        return -1;
     LVITEMA native = qz::FillNativeListItem(*this, item);
     qzListItemInternalData* record = nullptr;
     // A virtual list would accept the item and forget the record.
@@ -105,8 +107,14 @@ long qzListCtrl::InsertItem(long index, const qzString& label, int image) {
 }
 
 bool qzListCtrl::DeleteItem(long item) {
+    if (m_nativeDeleting)
+        return false;
     const qz::WindowWatch self(this);
-    if (!SendTo(m_hWnd, LVM_DELETEITEM, item))
+    m_nativeDeleting = true;
+    const bool deleted = SendTo(m_hWnd, LVM_DELETEITEM, item);
+    if (self)
+        m_nativeDeleting = false;
+    if (!deleted)
         return false;
     // A virtual list does not repaint the items that move up.
     if (self && IsVirtual())
@@ -123,12 +131,15 @@ void qzListCtrl::RefreshBelow(long item) {
 }
 
 bool qzListCtrl::DeleteAllItems() {
+    if (m_nativeDeleting)
+        return false;
     const qz::WindowWatch self(this);
     m_deletingAllItems = true;
+    m_nativeDeleting = true;
     FreeAllInternalData();
     const bool deleted = SendTo(m_hWnd, LVM_DELETEALLITEMS);
     if (self)
-        m_deletingAllItems = false;
+        m_deletingAllItems = m_nativeDeleting = false;
     return deleted;
 }
 
@@ -412,7 +423,8 @@ bool qzListCtrl::SortItems(qzListCompareFunction compare, qzIntPtr sortData) {
     const Sorting sorting = {compare, sortData};
     // An item being renamed is found again by its record; without one it is lost.
     const qzListItemInternalData* renamed = m_renamedItem ? FindRecord(*m_renamedItem) : nullptr;
-    if (!compare || !SendTo(m_hWnd, LVM_SORTITEMS, &sorting, &ListSortCompareProc))
+    if (!compare || m_nativeDeleting ||
+        !SendTo(m_hWnd, LVM_SORTITEMS, &sorting, &ListSortCompareProc))
         return false;
     if (m_renamedItem) {
         LVFINDINFOA query = {};

@@ -221,6 +221,45 @@ TEST_F(ListCtrl, DeletingAllItemsLeavesOtherListsAlone) {
     EXPECT_EQ(events.Last().GetEventObject(), other);
 }
 
+TEST_F(ListCtrl, HandlersCannotMoveItemsWhileTheyAreDeleted) {
+    const auto descending = [](qzIntPtr first, qzIntPtr second, qzIntPtr) {
+        return static_cast<int>(second - first);
+    };
+    const struct {
+        const char* name;
+        std::function<bool(qzListCtrl*)> change;
+    } kChanges[] = {
+        {"deletes the one before", [](qzListCtrl* list) { return list->DeleteItem(0); }},
+        {"deletes the same", [](qzListCtrl* list) { return list->DeleteItem(1); }},
+        {"inserts before", [](qzListCtrl* list) { return list->InsertItem(0, "z") != -1; }},
+        {"deletes all", [](qzListCtrl* list) { return list->DeleteAllItems(); }},
+        {"sorts", [&](qzListCtrl* list) { return list->SortItems(descending); }},
+    };
+    const struct {
+        qzEventType type;
+        bool all;
+        const char* rows;
+    } kDeletions[] = {{qzEVT_COMMAND_LIST_ITEM_DESELECTED, false, "aa,cc,"},
+                      {qzEVT_COMMAND_LIST_DELETE_ITEM, false, "aa,cc,"},
+                      {qzEVT_COMMAND_LIST_DELETE_ALL_ITEMS, true, ""}};
+    for (const auto& deletion : kDeletions)
+        for (const auto& change : kChanges) {
+            SCOPED_TRACE(std::string(change.name) + (deletion.all ? " while all go" : ""));
+            const std::unique_ptr<qzListCtrl> list(AddList());
+            list->SetItemState(1, qzLIST_SELECTED, qzLIST_SELECTED);
+            std::vector<bool> taken;
+            const OnEvent<qzListEvent> handler(list.get(), deletion.type, [&](qzListEvent&) {
+                taken.push_back(change.change(list.get()));
+            });
+            EXPECT_TRUE(deletion.all ? list->DeleteAllItems() : list->DeleteItem(1));
+            EXPECT_EQ(taken, std::vector<bool>{false});
+            std::string rows;
+            for (int item = 0; item < list->GetItemCount(); ++item)
+                rows += NativeText(list.get(), item, 0) + char(list->GetItemData(item)) + ",";
+            EXPECT_EQ(rows, deletion.rows);
+        }
+}
+
 TEST_F(ListCtrl, MouseAndKeysSendEvents) {
     qzListCtrl* list = AddList();
     EventRecorder events(panel,

@@ -116,6 +116,10 @@ public:
 
     // Adding and removing items
 
+    /// While the list deletes items (in the handlers of the events that DeleteItem and
+    /// DeleteAllItems send), the native control still counts on their indices: inserting,
+    /// deleting and sorting its items are then refused.
+
     /// These return the index of the new item, or -1.
     long InsertItem(const qzListItem& item);
     long InsertItem(long index, const qzString& label);
@@ -243,6 +247,8 @@ private:
     bool m_hasRecords = false;
     bool m_hasAttributes = false;
     bool m_deletingAllItems = false;
+    /// While the native control deletes items, which it finds by the index they had before.
+    bool m_nativeDeleting = false;
     /// From the start of a label edit to its end, where the item being renamed is now: items may
     /// move meanwhile, and the native control would store the label at the index it had. -1 once
     /// gone.
