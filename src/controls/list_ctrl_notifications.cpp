@@ -193,7 +193,8 @@ bool qzListCtrl::Notification::BeginLabelEdit() {
     const LVITEMA& item = As<NMLVDISPINFOA>().item;
     Describe(item.iItem, kContents, item.iSubItem);
     const bool processed = Send(qzEVT_COMMAND_LIST_BEGIN_LABEL_EDIT);
-    if (m_alive)
+    // An END_LABEL_EDIT handler that begins the next edit still renames its own item.
+    if (m_alive && !m_list.m_endingLabelEdit)
         m_list.m_renamedItem =
             processed && !m_event.IsAllowed() ? std::nullopt : std::optional<long>(item.iItem);
     return processed;
@@ -222,9 +223,11 @@ bool qzListCtrl::Notification::EndLabelEdit(const qzString* label) {
     if (accepted) {
         m_event.GetItem().SetText(*label);
         m_list.m_renamedItem = item;
+        m_list.m_endingLabelEdit = true;
         SendForItem(qzEVT_COMMAND_LIST_END_LABEL_EDIT, item);
         if (!m_alive)
             return true;
+        m_list.m_endingLabelEdit = false;
         const long now = m_list.m_renamedItem.value_or(-1);
         const bool allowed = m_event.IsAllowed();
         *m_result = allowed && now == nativeItem;

@@ -380,6 +380,19 @@ TEST_F(ListCtrl, ANewLabelGoesToItsItemWhereverItMoves) {
                 EXPECT_TRUE(renamed.empty());
             EXPECT_EQ(list->GetEditControl(), nullptr);
         }
+
+    // A handler that goes on to edit the next item.
+    const std::unique_ptr<qzListCtrl> list(AddList(qzLIST_RENAME_LABELS));
+    bool next = true;
+    const OnEvent<qzListEvent> onEnd(list.get(), qzEVT_COMMAND_LIST_END_LABEL_EDIT,
+                                     [&](qzListEvent& event) {
+                                         if (std::exchange(next, false))
+                                             list->EditLabel(event.GetIndex() + 1);
+                                     });
+    ASSERT_NE(list->EditLabel(0), nullptr);
+    TypeText("new");
+    PressKey(VK_RETURN);
+    EXPECT_EQ(NativeText(list.get(), 0, 0) + "," + NativeText(list.get(), 1, 0), "new,b");
 }
 
 TEST_F(ListCtrl, AVirtualListAsksItsClass) {

@@ -253,6 +253,7 @@ private:
     /// move meanwhile, and the native control would store the label at the index it had. -1 once
     /// gone.
     std::optional<long> m_renamedItem;
+    bool m_endingLabelEdit = false;
 };
 
 /// The same control under another class name.
