@@ -384,15 +384,20 @@ TEST_F(ListCtrl, ANewLabelGoesToItsItemWhereverItMoves) {
     // A handler that goes on to edit the next item.
     const std::unique_ptr<qzListCtrl> list(AddList(qzLIST_RENAME_LABELS));
     bool next = true;
+    qzTextCtrl* nextEditor = nullptr;
     const OnEvent<qzListEvent> onEnd(list.get(), qzEVT_COMMAND_LIST_END_LABEL_EDIT,
                                      [&](qzListEvent& event) {
                                          if (std::exchange(next, false))
-                                             list->EditLabel(event.GetIndex() + 1);
+                                             nextEditor = list->EditLabel(event.GetIndex() + 1);
                                      });
     ASSERT_NE(list->EditLabel(0), nullptr);
     TypeText("new");
     PressKey(VK_RETURN);
     EXPECT_EQ(NativeText(list.get(), 0, 0) + "," + NativeText(list.get(), 1, 0), "new,b");
+    EXPECT_EQ(nextEditor, nullptr);
+    // No edit box is left behind that the native control has forgotten.
+    EXPECT_EQ(::FindWindowExA(static_cast<HWND>(list->GetHWND()), nullptr, "Edit", nullptr),
+              nullptr);
 }
 
 TEST_F(ListCtrl, AVirtualListAsksItsClass) {

@@ -199,7 +199,8 @@ public:
     /// the list deletes when the edit ends. Null if editing did not start. The new label goes to
     /// the edited item even where items are inserted, deleted or sorted while the edit is under
     /// way or in the END_LABEL_EDIT handler, and nowhere (without an END_LABEL_EDIT event) if the
-    /// item is deleted before the edit ends.
+    /// item is deleted before the edit ends. Editing does not start from an END_LABEL_EDIT
+    /// handler, while the native control is still closing the editor.
     qzTextCtrl* EditLabel(long item, qzClassInfo* textClass = nullptr);
     /// Not supported: does nothing and returns false.
     bool EndEditLabel(bool cancel);
