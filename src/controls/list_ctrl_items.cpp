@@ -1,5 +1,6 @@
 #include <qz/controls/list_ctrl.h>
 
+#include "controls/label_editor.h"
 #include "controls/list_native.h"
 #include "windowing/window_watch.h"
 
@@ -116,6 +117,8 @@ bool qzListCtrl::DeleteItem(long item) {
         m_nativeDeleting = false;
     if (!deleted)
         return false;
+    if (self)
+        CloseStrandedLabelEdit();
     // A virtual list does not repaint the items that move up.
     if (self && IsVirtual())
         RefreshBelow(item - 1);
@@ -140,7 +143,20 @@ bool qzListCtrl::DeleteAllItems() {
     const bool deleted = SendTo(m_hWnd, LVM_DELETEALLITEMS);
     if (self)
         m_deletingAllItems = m_nativeDeleting = false;
+    if (self && deleted)
+        CloseStrandedLabelEdit();
     return deleted;
+}
+
+/// Once no item has the index by which the native control knows the item being renamed, it can no
+/// longer end the edit: Enter does nothing and the box stays open. The edit is then cancelled.
+void qzListCtrl::CloseStrandedLabelEdit() {
+    const HWND editBox = SendTo<HWND>(m_hWnd, LVM_GETEDITCONTROL);
+    if (!m_renamedItem || !editBox || !::IsWindow(editBox) || m_nativeEditItem < GetItemCount())
+        return;
+    m_renamedItem.reset();
+    qz::DeleteLabelEditor(m_textCtrl);
+    ::DestroyWindow(editBox);
 }
 
 void qzListCtrl::FreeAllInternalData() {

@@ -194,9 +194,11 @@ bool qzListCtrl::Notification::BeginLabelEdit() {
     Describe(item.iItem, kContents, item.iSubItem);
     const bool processed = Send(qzEVT_COMMAND_LIST_BEGIN_LABEL_EDIT);
     // An END_LABEL_EDIT handler that begins the next edit still renames its own item.
-    if (m_alive && !m_list.m_endingLabelEdit)
+    if (m_alive && !m_list.m_endingLabelEdit) {
         m_list.m_renamedItem =
             processed && !m_event.IsAllowed() ? std::nullopt : std::optional<long>(item.iItem);
+        m_list.m_nativeEditItem = item.iItem;
+    }
     return processed;
 }
 

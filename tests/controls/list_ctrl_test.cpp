@@ -398,6 +398,18 @@ TEST_F(ListCtrl, ANewLabelGoesToItsItemWhereverItMoves) {
     // No edit box is left behind that the native control has forgotten.
     EXPECT_EQ(::FindWindowExA(static_cast<HWND>(list->GetHWND()), nullptr, "Edit", nullptr),
               nullptr);
+
+    // The last item's edit, once an item before it is gone, could not be ended: it is cancelled.
+    const std::unique_ptr<qzListCtrl> shrunk(AddList(qzLIST_RENAME_LABELS));
+    ASSERT_NE(shrunk->EditLabel(2), nullptr);
+    EXPECT_TRUE(shrunk->DeleteItem(0));
+    EXPECT_EQ(shrunk->GetEditControl(), nullptr);
+    EXPECT_EQ(::FindWindowExA(static_cast<HWND>(shrunk->GetHWND()), nullptr, "Edit", nullptr),
+              nullptr);
+    EXPECT_NE(shrunk->EditLabel(0), nullptr);
+    TypeText("new");
+    PressKey(VK_RETURN);
+    EXPECT_EQ(NativeText(shrunk.get(), 0, 0) + "," + NativeText(shrunk.get(), 1, 0), "new,c");
 }
 
 TEST_F(ListCtrl, AVirtualListAsksItsClass) {

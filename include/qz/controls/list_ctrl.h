@@ -199,8 +199,10 @@ public:
     /// the list deletes when the edit ends. Null if editing did not start. The new label goes to
     /// the edited item even where items are inserted, deleted or sorted while the edit is under
     /// way or in the END_LABEL_EDIT handler, and nowhere (without an END_LABEL_EDIT event) if the
-    /// item is deleted before the edit ends. Editing does not start from an END_LABEL_EDIT
-    /// handler, while the native control is still closing the editor.
+    /// item is deleted before the edit ends. The native control knows the item by the index it
+    /// had when the edit began: once deletions leave no item there, the edit is cancelled. Editing
+    /// does not start from an END_LABEL_EDIT handler, while the native control is still closing
+    /// the editor.
     qzTextCtrl* EditLabel(long item, qzClassInfo* textClass = nullptr);
     /// Not supported: does nothing and returns false.
     bool EndEditLabel(bool cancel);
@@ -236,6 +238,7 @@ private:
     void SetItemColour(long item, void (qzItemAttributes::*set)(const qzColour&),
                        const qzColour& colour);
     void RefreshBelow(long item);
+    void CloseStrandedLabelEdit();
     /// Moves the renamed item's index past an item inserted (+1) or deleted (-1) at `index`.
     void FollowRenamedItem(long index, int change);
     void DrawHorizontalLines(qzDC& dc) const;
@@ -254,6 +257,9 @@ private:
     /// move meanwhile, and the native control would store the label at the index it had. -1 once
     /// gone.
     std::optional<long> m_renamedItem;
+    /// The index by which the native control knows the item being renamed: the one it had when
+    /// the edit began.
+    long m_nativeEditItem = -1;
     bool m_endingLabelEdit = false;
 };
 
