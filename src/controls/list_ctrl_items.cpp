@@ -149,10 +149,12 @@ bool qzListCtrl::DeleteAllItems() {
 }
 
 /// Once no item has the index by which the native control knows the item being renamed, it can no
-/// longer end the edit: Enter does nothing and the box stays open. The edit is then cancelled.
+/// longer end the edit: Enter does nothing and the box stays open. The edit is then cancelled, but
+/// not while it is ending, when the native control no longer needs the index.
 void qzListCtrl::CloseStrandedLabelEdit() {
     const HWND editBox = SendTo<HWND>(m_hWnd, LVM_GETEDITCONTROL);
-    if (!m_renamedItem || !editBox || !::IsWindow(editBox) || m_nativeEditItem < GetItemCount())
+    if (m_endingLabelEdit || !m_renamedItem || !editBox || !::IsWindow(editBox) ||
+        m_nativeEditItem < GetItemCount())
         return;
     m_renamedItem.reset();
     qz::DeleteLabelEditor(m_textCtrl);

@@ -410,6 +410,13 @@ TEST_F(ListCtrl, ANewLabelGoesToItsItemWhereverItMoves) {
     TypeText("new");
     PressKey(VK_RETURN);
     EXPECT_EQ(NativeText(shrunk.get(), 0, 0) + "," + NativeText(shrunk.get(), 1, 0), "new,c");
+    // From the END_LABEL_EDIT handler, the edit ends as it would anyway.
+    const OnEvent<qzListEvent> deleteFirst(shrunk.get(), qzEVT_COMMAND_LIST_END_LABEL_EDIT,
+                                           [&](qzListEvent&) { shrunk->DeleteItem(0); });
+    ASSERT_NE(shrunk->EditLabel(1), nullptr);
+    TypeText("end");
+    PressKey(VK_RETURN);
+    EXPECT_EQ(NativeText(shrunk.get(), 0, 0), "end");
 }
 
 TEST_F(ListCtrl, AVirtualListAsksItsClass) {
