@@ -259,6 +259,10 @@ void qzListCtrl::AssignImageList(qzImageList* list, int which) {
 }
 
 qzTextCtrl* qzListCtrl::EditLabel(long item, qzClassInfo* textClass) {
+    // The native control forgets an editor opened while it ends an edit, yet leaves its window
+    // shown, and that window then asks to be painted without end.
+    if (m_endingLabelEdit)
+        return nullptr;
     std::unique_ptr<qzTextCtrl> editor(qz::CreateLabelEditor(textClass));
     if (!editor)
         return nullptr;

@@ -1,5 +1,6 @@
 #include <qz/controls/list_ctrl.h>
 
+#include "controls/label_editor.h"
 #include "controls/list_native.h"
 #include "windowing/window_watch.h"
 
@@ -67,6 +68,8 @@ int CALLBACK ListSortCompareProc(LPARAM first, LPARAM second, LPARAM block) {
 } // namespace
 
 long qzListCtrl::InsertItem(const qzListItem& item) {
+    if (m_nativeDeleting)
+        return -1;
     LVITEMA native = qz::FillNativeListItem(*this, item);
     qzListItemInternalData* record = nullptr;
     // A virtual list would accept the item and forget the record.
@@ -105,9 +108,17 @@ long qzListCtrl::InsertItem(long index, const qzString& label, int image) {
 }
 
 bool qzListCtrl::DeleteItem(long item) {
-    const qz::WindowWatch self(this);
-    if (!SendTo(m_hWnd, LVM_DELETEITEM, item))
+    if (m_nativeDeleting)
         return false;
+    const qz::WindowWatch self(this);
+    m_nativeDeleting = true;
+    const bool deleted = SendTo(m_hWnd, LVM_DELETEITEM, item);
+    if (self)
+        m_nativeDeleting = false;
+    if (!deleted)
+        return false;
+    if (self)
+        CloseStrandedLabelEdit();
     // A virtual list does not repaint the items that move up.
     if (self && IsVirtual())
         RefreshBelow(item - 1);
@@ -123,13 +134,31 @@ void qzListCtrl::RefreshBelow(long item) {
 }
 
 bool qzListCtrl::DeleteAllItems() {
+    if (m_nativeDeleting)
+        return false;
     const qz::WindowWatch self(this);
     m_deletingAllItems = true;
+    m_nativeDeleting = true;
     FreeAllInternalData();
     const bool deleted = SendTo(m_hWnd, LVM_DELETEALLITEMS);
     if (self)
-        m_deletingAllItems = false;
+        m_deletingAllItems = m_nativeDeleting = false;
+    if (self && deleted)
+        CloseStrandedLabelEdit();
     return deleted;
+}
+
+/// Once no item has the index by which the native control knows the item being renamed, it can no
+/// longer end the edit: Enter does nothing and the box stays open. The edit is then cancelled, but
+/// not while it is ending, when the native control no longer needs the index.
+void qzListCtrl::CloseStrandedLabelEdit() {
+    const HWND editBox = SendTo<HWND>(m_hWnd, LVM_GETEDITCONTROL);
+    if (m_endingLabelEdit || !m_renamedItem || !editBox || !::IsWindow(editBox) ||
+        m_nativeEditItem < GetItemCount())
+        return;
+    m_renamedItem.reset();
+    qz::DeleteLabelEditor(m_textCtrl);
+    ::DestroyWindow(editBox);
 }
 
 void qzListCtrl::FreeAllInternalData() {
@@ -412,7 +441,8 @@ bool qzListCtrl::SortItems(qzListCompareFunction compare, qzIntPtr sortData) {
     const Sorting sorting = {compare, sortData};
     // An item being renamed is found again by its record; without one it is lost.
     const qzListItemInternalData* renamed = m_renamedItem ? FindRecord(*m_renamedItem) : nullptr;
-    if (!compare || !SendTo(m_hWnd, LVM_SORTITEMS, &sorting, &ListSortCompareProc))
+    if (!compare || m_nativeDeleting ||
+        !SendTo(m_hWnd, LVM_SORTITEMS, &sorting, &ListSortCompareProc))
         return false;
     if (m_renamedItem) {
         LVFINDINFOA query = {};

@@ -192,7 +192,14 @@ bool qzListCtrl::Notification::BeginLabelEdit() {
     // Only the indices are taken from the structure, so its character set does not matter.
     const LVITEMA& item = As<NMLVDISPINFOA>().item;
     Describe(item.iItem, kContents, item.iSubItem);
-    return Send(qzEVT_COMMAND_LIST_BEGIN_LABEL_EDIT);
+    const bool processed = Send(qzEVT_COMMAND_LIST_BEGIN_LABEL_EDIT);
+    // An END_LABEL_EDIT handler that begins the next edit still renames its own item.
+    if (m_alive && !m_list.m_endingLabelEdit) {
+        m_list.m_renamedItem =
+            processed && !m_event.IsAllowed() ? std::nullopt : std::optional<long>(item.iItem);
+        m_list.m_nativeEditItem = item.iItem;
+    }
+    return processed;
 }
 
 bool qzListCtrl::Notification::EndLabelEditNarrow() {
@@ -207,24 +214,32 @@ bool qzListCtrl::Notification::EndLabelEditWide() {
     return EndLabelEdit(text ? &label : nullptr);
 }
 
-/// Without a label, the user has cancelled.
+/// Without a label, the user has cancelled. The native control reports, and would store the label
+/// at, the index that the item had when the edit began, though items may have been inserted or
+/// deleted since.
 bool qzListCtrl::Notification::EndLabelEdit(const qzString* label) {
-    const long item = As<NMLVDISPINFOA>().item.iItem;
+    const long nativeItem = As<NMLVDISPINFOA>().item.iItem;
+    const long item = nativeItem == -1 ? -1 : m_list.m_renamedItem.value_or(nativeItem);
     const bool accepted = label && item != -1;
+    *m_result = FALSE;
     if (accepted) {
         m_event.GetItem().SetText(*label);
         m_list.m_renamedItem = item;
+        m_list.m_endingLabelEdit = true;
         SendForItem(qzEVT_COMMAND_LIST_END_LABEL_EDIT, item);
         if (!m_alive)
             return true;
-        const long now = std::exchange(m_list.m_renamedItem, std::nullopt).value_or(-1);
+        m_list.m_endingLabelEdit = false;
+        const long now = m_list.m_renamedItem.value_or(-1);
         const bool allowed = m_event.IsAllowed();
-        *m_result = allowed && now == item;
-        if (allowed && now != item && now != -1)
+        *m_result = allowed && now == nativeItem;
+        if (allowed && now != nativeItem && now != -1)
             m_list.SetItemText(now, *label);
     }
-    if (m_alive)
+    if (m_alive) {
+        m_list.m_renamedItem.reset();
         qz::DeleteLabelEditor(m_list.m_textCtrl);
+    }
     return accepted;
 }
 

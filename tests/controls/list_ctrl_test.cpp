@@ -221,6 +221,45 @@ TEST_F(ListCtrl, DeletingAllItemsLeavesOtherListsAlone) {
     EXPECT_EQ(events.Last().GetEventObject(), other);
 }
 
+TEST_F(ListCtrl, HandlersCannotMoveItemsWhileTheyAreDeleted) {
+    const auto descending = [](qzIntPtr first, qzIntPtr second, qzIntPtr) {
+        return static_cast<int>(second - first);
+    };
+    const struct {
+        const char* name;
+        std::function<bool(qzListCtrl*)> change;
+    } kChanges[] = {
+        {"deletes the one before", [](qzListCtrl* list) { return list->DeleteItem(0); }},
+        {"deletes the same", [](qzListCtrl* list) { return list->DeleteItem(1); }},
+        {"inserts before", [](qzListCtrl* list) { return list->InsertItem(0, "z") != -1; }},
+        {"deletes all", [](qzListCtrl* list) { return list->DeleteAllItems(); }},
+        {"sorts", [&](qzListCtrl* list) { return list->SortItems(descending); }},
+    };
+    const struct {
+        qzEventType type;
+        bool all;
+        const char* rows;
+    } kDeletions[] = {{qzEVT_COMMAND_LIST_ITEM_DESELECTED, false, "aa,cc,"},
+                      {qzEVT_COMMAND_LIST_DELETE_ITEM, false, "aa,cc,"},
+                      {qzEVT_COMMAND_LIST_DELETE_ALL_ITEMS, true, ""}};
+    for (const auto& deletion : kDeletions)
+        for (const auto& change : kChanges) {
+            SCOPED_TRACE(std::string(change.name) + (deletion.all ? " while all go" : ""));
+            const std::unique_ptr<qzListCtrl> list(AddList());
+            list->SetItemState(1, qzLIST_SELECTED, qzLIST_SELECTED);
+            std::vector<bool> taken;
+            const OnEvent<qzListEvent> handler(list.get(), deletion.type, [&](qzListEvent&) {
+                taken.push_back(change.change(list.get()));
+            });
+            EXPECT_TRUE(deletion.all ? list->DeleteAllItems() : list->DeleteItem(1));
+            EXPECT_EQ(taken, std::vector<bool>{false});
+            std::string rows;
+            for (int item = 0; item < list->GetItemCount(); ++item)
+                rows += NativeText(list.get(), item, 0) + char(list->GetItemData(item)) + ",";
+            EXPECT_EQ(rows, deletion.rows);
+        }
+}
+
 TEST_F(ListCtrl, MouseAndKeysSendEvents) {
     qzListCtrl* list = AddList();
     EventRecorder events(panel,
@@ -292,7 +331,7 @@ TEST_F(ListCtrl, LabelEditingHonoursVetoes) {
     EXPECT_TRUE(WaitUntil([&] { return !list->GetEditControl(); }));
 }
 
-TEST_F(ListCtrl, ANewLabelGoesToItsItemWhereverTheHandlerMovesIt) {
+TEST_F(ListCtrl, ANewLabelGoesToItsItemWhereverItMoves) {
     // Item "b", which is renamed, goes first.
     const auto bFirst = [](qzIntPtr first, qzIntPtr second, qzIntPtr) {
         return static_cast<int>((first == 'b' ? 0 : first) - (second == 'b' ? 0 : second));
@@ -306,20 +345,78 @@ TEST_F(ListCtrl, ANewLabelGoesToItsItemWhereverTheHandlerMovesIt) {
         {"deletes the one before", [](qzListCtrl* list) { list->DeleteItem(0); }, "new,c,"},
         {"inserts before", [](qzListCtrl* list) { list->InsertItem(0, "z"); }, "z,a,new,c,"},
         {"sorts", [&](qzListCtrl* list) { list->SortItems(bFirst); }, "new,a,c,"},
+        {"replaces all",
+         [](qzListCtrl* list) {
+             list->DeleteAllItems();
+             list->InsertItem(0, "q");
+             list->InsertItem(1, "r");
+         },
+         "q,r,"},
     };
-    for (const auto& change : kChanges) {
-        SCOPED_TRACE(change.name);
-        const std::unique_ptr<qzListCtrl> list(AddList(qzLIST_RENAME_LABELS));
-        const OnEvent<qzListEvent> onEnd(list.get(), qzEVT_COMMAND_LIST_END_LABEL_EDIT,
-                                         [&](qzListEvent&) { change.change(list.get()); });
-        ASSERT_NE(list->EditLabel(1), nullptr);
-        TypeText("new");
-        PressKey(VK_RETURN);
-        std::string rows;
-        for (int item = 0; item < list->GetItemCount(); ++item)
-            rows += NativeText(list.get(), item, 0) + ",";
-        EXPECT_EQ(rows, change.rows);
-    }
+    for (const bool inHandler : {true, false})
+        for (const auto& change : kChanges) {
+            SCOPED_TRACE(std::string(change.name) + (inHandler ? " in the handler" : " meanwhile"));
+            const std::unique_ptr<qzListCtrl> list(AddList(qzLIST_RENAME_LABELS));
+            std::vector<std::string> renamed;
+            const OnEvent<qzListEvent> onEnd(
+                list.get(), qzEVT_COMMAND_LIST_END_LABEL_EDIT, [&](qzListEvent& event) {
+                    renamed.push_back(NativeText(list.get(), event.GetIndex(), 0));
+                    if (inHandler)
+                        change.change(list.get());
+                });
+            ASSERT_NE(list->EditLabel(1), nullptr);
+            if (!inHandler)
+                change.change(list.get());
+            TypeText("new");
+            PressKey(VK_RETURN);
+            std::string rows;
+            for (int item = 0; item < list->GetItemCount(); ++item)
+                rows += NativeText(list.get(), item, 0) + ",";
+            EXPECT_EQ(rows, change.rows);
+            // The event names the item being renamed, if it is still there.
+            if (inHandler || list->FindItem(-1, "new") != -1)
+                EXPECT_EQ(renamed, std::vector<std::string>{"b"});
+            else
+                EXPECT_TRUE(renamed.empty());
+            EXPECT_EQ(list->GetEditControl(), nullptr);
+        }
+
+    // A handler that goes on to edit the next item.
+    const std::unique_ptr<qzListCtrl> list(AddList(qzLIST_RENAME_LABELS));
+    bool next = true;
+    qzTextCtrl* nextEditor = nullptr;
+    const OnEvent<qzListEvent> onEnd(list.get(), qzEVT_COMMAND_LIST_END_LABEL_EDIT,
+                                     [&](qzListEvent& event) {
+                                         if (std::exchange(next, false))
+                                             nextEditor = list->EditLabel(event.GetIndex() + 1);
+                                     });
+    ASSERT_NE(list->EditLabel(0), nullptr);
+    TypeText("new");
+    PressKey(VK_RETURN);
+    EXPECT_EQ(NativeText(list.get(), 0, 0) + "," + NativeText(list.get(), 1, 0), "new,b");
+    EXPECT_EQ(nextEditor, nullptr);
+    // No edit box is left behind that the native control has forgotten.
+    EXPECT_EQ(::FindWindowExA(static_cast<HWND>(list->GetHWND()), nullptr, "Edit", nullptr),
+              nullptr);
+
+    // The last item's edit, once an item before it is gone, could not be ended: it is cancelled.
+    const std::unique_ptr<qzListCtrl> shrunk(AddList(qzLIST_RENAME_LABELS));
+    ASSERT_NE(shrunk->EditLabel(2), nullptr);
+    EXPECT_TRUE(shrunk->DeleteItem(0));
+    EXPECT_EQ(shrunk->GetEditControl(), nullptr);
+    EXPECT_EQ(::FindWindowExA(static_cast<HWND>(shrunk->GetHWND()), nullptr, "Edit", nullptr),
+              nullptr);
+    EXPECT_NE(shrunk->EditLabel(0), nullptr);
+    TypeText("new");
+    PressKey(VK_RETURN);
+    EXPECT_EQ(NativeText(shrunk.get(), 0, 0) + "," + NativeText(shrunk.get(), 1, 0), "new,c");
+    // From the END_LABEL_EDIT handler, the edit ends as it would anyway.
+    const OnEvent<qzListEvent> deleteFirst(shrunk.get(), qzEVT_COMMAND_LIST_END_LABEL_EDIT,
+                                           [&](qzListEvent&) { shrunk->DeleteItem(0); });
+    ASSERT_NE(shrunk->EditLabel(1), nullptr);
+    TypeText("end");
+    PressKey(VK_RETURN);
+    EXPECT_EQ(NativeText(shrunk.get(), 0, 0), "end");
 }
 
 TEST_F(ListCtrl, AVirtualListAsksItsClass) {

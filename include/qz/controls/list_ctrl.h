@@ -116,6 +116,10 @@ public:
 
     // Adding and removing items
 
+    /// While the list deletes items (in the handlers of the events that DeleteItem and
+    /// DeleteAllItems send), the native control still counts on their indices: inserting,
+    /// deleting and sorting its items are then refused.
+
     /// These return the index of the new item, or -1.
     long InsertItem(const qzListItem& item);
     long InsertItem(long index, const qzString& label);
@@ -193,8 +197,12 @@ public:
 
     /// Opens the editor and returns it as an object of `textClass` (by default qzTextCtrl), which
     /// the list deletes when the edit ends. Null if editing did not start. The new label goes to
-    /// the edited item even where the END_LABEL_EDIT handler moves it, and nowhere if it deletes
-    /// it.
+    /// the edited item even where items are inserted, deleted or sorted while the edit is under
+    /// way or in the END_LABEL_EDIT handler, and nowhere (without an END_LABEL_EDIT event) if the
+    /// item is deleted before the edit ends. The native control knows the item by the index it
+    /// had when the edit began: once deletions leave no item there, the edit is cancelled. Editing
+    /// does not start from an END_LABEL_EDIT handler, while the native control is still closing
+    /// the editor.
     qzTextCtrl* EditLabel(long item, qzClassInfo* textClass = nullptr);
     /// Not supported: does nothing and returns false.
     bool EndEditLabel(bool cancel);
@@ -230,6 +238,7 @@ private:
     void SetItemColour(long item, void (qzItemAttributes::*set)(const qzColour&),
                        const qzColour& colour);
     void RefreshBelow(long item);
+    void CloseStrandedLabelEdit();
     /// Moves the renamed item's index past an item inserted (+1) or deleted (-1) at `index`.
     void FollowRenamedItem(long index, int change);
     void DrawHorizontalLines(qzDC& dc) const;
@@ -242,9 +251,16 @@ private:
     bool m_hasRecords = false;
     bool m_hasAttributes = false;
     bool m_deletingAllItems = false;
-    /// While an END_LABEL_EDIT handler runs, where the item being renamed is now: the handler may
-    /// move it, and the native control would store the label at the index it had. -1 once gone.
+    /// While the native control deletes items, which it finds by the index they had before.
+    bool m_nativeDeleting = false;
+    /// From the start of a label edit to its end, where the item being renamed is now: items may
+    /// move meanwhile, and the native control would store the label at the index it had. -1 once
+    /// gone.
     std::optional<long> m_renamedItem;
+    /// The index by which the native control knows the item being renamed: the one it had when
+    /// the edit began.
+    long m_nativeEditItem = -1;
+    bool m_endingLabelEdit = false;
 };
 
 /// The same control under another class name.
