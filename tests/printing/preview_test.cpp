@@ -94,6 +94,42 @@ TEST_F(Preview, ButtonsAndKeysTurnPagesWithinTheRange) {
     }
 }
 
+TEST_F(Preview, KeysTurnPagesWhereverTheFocusIsInTheFrame) {
+    Open();
+    qzPreviewControlBar* bar = window->GetControlBar();
+    const std::pair<const char*, qzWindow*> places[] = {{"canvas", window->GetCanvas()},
+                                                        {"zoom", Control(qzID_PREVIEW_ZOOM)},
+                                                        {"button", Control(qzID_PREVIEW_CLOSE)},
+                                                        {"frame", window}};
+    for (const auto& [name, place] : places) {
+        SCOPED_TRACE(name);
+        preview->SetCurrentPage(1);
+        ::SetFocus(place->GetHWND());
+        Settle();
+        const qzWindow* focus = qzWindow::FindFocus();
+        ASSERT_TRUE(focus && qzGetTopLevelParent(const_cast<qzWindow*>(focus)) == window);
+
+        const std::pair<int, int> keyThenPage[] = {{VK_NEXT, 2},  {VK_END, 3},  {VK_NEXT, 3},
+                                                   {VK_PRIOR, 2}, {VK_HOME, 1}, {VK_PRIOR, 1}};
+        for (const auto& [key, page] : keyThenPage) {
+            PressKey(key);
+            EXPECT_EQ(preview->GetCurrentPage(), page) << key;
+        }
+        const DialogAnswer answer([](HWND dialog) {
+            ::SetWindowTextA(::FindWindowExA(dialog, nullptr, "Edit", nullptr), "3");
+            PostButtonPress(dialog, qzID_OK);
+        });
+        PressKey(VK_TAB);
+        EXPECT_EQ(preview->GetCurrentPage(), 3);
+        EXPECT_EQ(bar->GetZoomControl(), 70);
+    }
+
+    // With a modifier held they are the keys of the window with the focus.
+    Control(qzID_PREVIEW_CLOSE)->SetFocus();
+    PressKey(VK_NEXT, {VK_CONTROL});
+    EXPECT_EQ(preview->GetCurrentPage(), 3);
+}
+
 TEST_F(Preview, TurnsToThePagesCountedWhenPrepared) {
     printout->paginated = PageInfo{1, 4, 1, 4};
     printout->lastPage = 4;
