@@ -294,6 +294,8 @@ TEST_F(HtmlImages, TakeTheirSizeAndPlaceInTheLine) {
         {"p.bmp", "width=0", "a@0,0", ""},
         {"p.bmp", "width=-7", "a@0,0", ""},
         {"p.bmp", "width=2000000000 height=99999", "a@0,32767", ""},
+        {"p.bmp", "width='' height=auto", "a@10,4", "picture 0,0 10x20"},
+        {"p.bmp", "width=' 40px' height=x9", "a@40,4", "picture 0,0 40x20"},
         {"bad.bmp", "", "a@0,0", ""},
         {"bad.bmp", "width=30 height=16", "a@30,0", ""},
         {"gone.bmp", "", "a@29,15", "picture 0,0 29x31"},
