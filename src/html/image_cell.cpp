@@ -1,5 +1,7 @@
 #include "html/image_cell.h"
 
+#include <qz/core/log.h>
+#include <qz/core/translate.h>
 #include <qz/images/gif_decoder.h>
 #include <qz/images/image.h>
 #include <qz/streams/file_system.h>
@@ -102,6 +104,13 @@ void qzHtmlImageCell::Load(const qzFSFile& file) {
         if (LoadAnimatedGIF(*stream))
             return;
         stream->SeekI(0);
+    }
+    // Pages show pictures of kinds that the program may lack the handler for, and the user can do
+    // nothing about it: that is no news for a message box.
+    if (!qzImage::CanRead(*stream)) {
+        qzLogVerbose(qzTranslate("No handler reads the picture '%s'."), location.c_str());
+        UsePlaceholder();
+        return;
     }
     AssignImage(qzImage(*stream));
 }

@@ -296,8 +296,8 @@ TEST_F(HtmlImages, TakeTheirSizeAndPlaceInTheLine) {
         {"p.bmp", "width=2000000000 height=99999", "a@0,32767", ""},
         {"p.bmp", "width='' height=auto", "a@10,4", "picture 0,0 10x20"},
         {"p.bmp", "width=' 40px' height=x9", "a@40,4", "picture 0,0 40x20"},
-        {"bad.bmp", "", "a@0,0", ""},
-        {"bad.bmp", "width=30 height=16", "a@30,0", ""},
+        {"bad.bmp", "", "a@29,15", "picture 0,0 29x31"},
+        {"bad.bmp", "width=30 height=16", "a@30,0", "frame 0,0 30x16; picture 1,1 29x31"},
         {"gone.bmp", "", "a@29,15", "picture 0,0 29x31"},
         {"gone.bmp", "width=100", "a@100,17", "frame 0,0 100x33; picture 1,1 29x31"},
     };

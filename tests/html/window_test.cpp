@@ -8,6 +8,7 @@
 #include <qz/system/file_config.h>
 
 #include "fixed_page.h"
+#include "support/child_program.h"
 #include "support/gui.h"
 #include "support/log_capture.h"
 #include "support/loopback.h"
@@ -232,6 +233,38 @@ server.serve_forever()
 
     qzFileSystem::CleanUpHandlers();
     qzFileSystem::AddHandler(new qzLocalFSHandler);
+}
+
+TEST(HtmlPages, APictureThatNoHandlerReadsBringsNoBoxToAProgram) {
+    const TempFolder folder;
+    folder.Write("logo.svg", "<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" "
+                             "width=\"64\" height=\"64\"><circle cx=\"32\" cy=\"32\" "
+                             "r=\"30\" fill=\"#3776ab\"/></svg>\n");
+    std::string pages;
+    for (const char* img : {"<img src=logo.svg>", "<img src=logo.svg width=120 height=40>",
+                            "<a href=x.htm><img src=logo.svg alt=Logo></a>"})
+        pages += " \"" + folder.Write(std::to_string(pages.size()) + ".htm", img + kFiller) + '"';
+    EXPECT_EQ(RunProgram("page_box_probe.exe", pages).output, "pages 3\n");
+
+    // A character set that the font mapper does not know is still asked about, once.
+    const std::string asks = folder.Write("asks.htm", "<meta charset=x-no-such-set>text");
+    const std::string output =
+        RunProgram("page_box_probe.exe", '"' + asks + "\" \"" + asks + '"').output;
+    EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 2) << output;
+    EXPECT_NE(output.find("\npages 2\n"), std::string::npos) << output;
+}
+
+TEST_F(HtmlWindow, APictureThatNoHandlerReadsShowsThePlaceholder) {
+    folder.Write("logo.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"/>");
+    qzLog::SetVerbose(true);
+    ASSERT_TRUE(Load("page.htm", "<img src=logo.svg>"));
+    qzLog::SetVerbose(false);
+    const qzHtmlCell* picture = viewer->GetRootCell()->FindCellByPos(15, 15);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(qzSize(picture->GetWidth(), picture->GetHeight()), qzSize(29, 31));
+    ASSERT_EQ(log.Records().size(), 1u);
+    EXPECT_EQ(log.Records()[0].level, qzLOG_INFO);
+    EXPECT_NE(log.Text().find("logo.svg"), std::string::npos) << log.Text();
 }
 
 TEST_F(HtmlWindow, OtherFilesGoThroughTheirFilters) {
