@@ -297,6 +297,10 @@ TEST_F(HtmlWindow, UTF8FilesShowInTheCodePageHoweverTheySayIt) {
         viewer->SetFonts("Arial", "Courier New");
         viewer->AppendToPage(" more");
         EXPECT_TRUE(viewer->Word("Cr\xE8me") && viewer->Word("more"));
+        // Lines added later, as to a log, are in the character set of the page.
+        for (const char* line : {"<br>cr\xC3\xA8me1", "<br>cr\xC3\xA8me2"})
+            viewer->AppendToPage(line);
+        EXPECT_TRUE(viewer->Word("cr\xE8me1") && viewer->Word("cr\xE8me2"));
     }
     ASSERT_TRUE(Load("marked.htm", files[0].second));
     EXPECT_EQ(viewer->GetOpenedPageTitle(), "Cr\xE8me");
