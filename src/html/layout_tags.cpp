@@ -116,8 +116,8 @@ public:
             // An unclosed TITLE takes the rest of the page.
             const int begin = tag.GetBeginPos();
             const qzString& source = m_winParser->GetSource();
-            window->OnSetTitle(tag.HasEnding() ? source.Mid(begin, tag.GetEndPos1() - begin)
-                                               : source.Mid(begin));
+            window->OnSetTitle(DecodeTitle(
+                tag.HasEnding() ? source.Mid(begin, tag.GetEndPos1() - begin) : source.Mid(begin)));
         }
         return true;
     }

@@ -14,7 +14,9 @@
 #include "html/markup.h"
 #include "html/text_caches.h"
 
+#include <algorithm>
 #include <climits>
+#include <string>
 
 QZ_ABSTRACT_CLASS(qzHtmlWinTagHandler, qzHtmlTagHandler)
 QZ_DYNAMIC_CLASS(qzHtmlTagsModule, qzModule)
@@ -196,6 +198,19 @@ qzHtmlContainerCell* qzHtmlWinParser::SetContainer(qzHtmlContainerCell* containe
 qzString qzHtmlWinParser::DecodeText(const qzString& piece) const {
     return GetEntitiesParser()->Parse(m_converter ? m_converter->Convert(piece) : piece,
                                       m_nonBreakingSpace);
+}
+
+// A window's title is in the system's code page, whatever fonts the page is drawn in.
+qzString qzHtmlWinParser::DecodeTitle(const qzString& source) const {
+    std::string title(DecodeText(source).View());
+    std::replace(title.begin(), title.end(), m_nonBreakingSpace, ' ');
+    const qzString decoded(std::string_view{title});
+    qzString recoded;
+    if (m_outputEncoding != qzFONTENCODING_DEFAULT &&
+        qz::RecodeToSystemCodePage(decoded, qzFontMapper::GetEncodingName(m_outputEncoding),
+                                   &recoded))
+        return recoded;
+    return decoded;
 }
 
 void qzHtmlWinParser::AddText(const char* text) {

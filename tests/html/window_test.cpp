@@ -274,12 +274,20 @@ TEST_F(HtmlWindow, OtherFilesGoThroughTheirFilters) {
     EXPECT_EQ(WindowPixels(viewer).Count(kRed), 4);
 }
 
-TEST_F(HtmlWindow, TakesTheTitleAsWrittenAndAnUnclosedOneToTheEnd) {
-    viewer->SetPage("<title>a &amp; <b>b</b></title>c");
-    EXPECT_EQ(viewer->GetOpenedPageTitle(), "a &amp; <b>b</b>");
-    const std::string rest = " &lt;" + Repeated("<p>more", 1000);
-    viewer->SetPage(("<title>" + rest).c_str());
-    EXPECT_EQ(viewer->GetOpenedPageTitle(), rest.c_str());
+TEST_F(HtmlWindow, TakesTheTitleWithItsReferencesReplacedAndAnUnclosedOneToTheEnd) {
+    ASSERT_EQ(::GetACP(), 1252u) << "the expected bytes are those of code page 1252";
+    const std::pair<const char*, const char*> titles[] = {
+        {"<title>a &amp; <b>b</b></title>c", "a & <b>b</b>"},
+        {"<meta charset=utf-8><title>Built-in Types &#8212; Python&nbsp;3 &#x416; &bogus;</title>",
+         "Built-in Types \x97 Python 3 ? &bogus;"},
+        {"<meta charset=utf-8><title>Cr\xC3\xA8me &eacute;</title>", "Cr\xE8me \xE9"}};
+    for (const auto& [page, title] : titles) {
+        viewer->SetPage(page);
+        EXPECT_EQ(viewer->GetOpenedPageTitle(), title) << page;
+    }
+    const std::string rest = Repeated("<p>more", 1000);
+    viewer->SetPage(("<title> &lt;" + rest).c_str());
+    EXPECT_EQ(viewer->GetOpenedPageTitle(), (" <" + rest).c_str());
 }
 
 TEST_F(HtmlWindow, UTF8FilesShowInTheCodePageHoweverTheySayIt) {
