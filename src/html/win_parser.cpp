@@ -200,9 +200,16 @@ qzString qzHtmlWinParser::DecodeText(const qzString& piece) const {
                                       m_nonBreakingSpace);
 }
 
-// A window's title is in the system's code page, whatever fonts the page is drawn in.
+// White space is shown as the page's words show it: one blank between words, none at the ends. A
+// window's title is in the system's code page, whatever fonts the page is drawn in.
 qzString qzHtmlWinParser::DecodeTitle(const qzString& source) const {
-    std::string title(DecodeText(source).View());
+    std::string words;
+    for (const char* text = SkipSpace(source.c_str()); *text; text = SkipSpace(text)) {
+        const char* const end = SkipWord(text);
+        words.append(words.empty() ? "" : " ").append(text, end);
+        text = end;
+    }
+    std::string title(DecodeText(qzString(std::string_view{words})).View());
     std::replace(title.begin(), title.end(), m_nonBreakingSpace, ' ');
     const qzString decoded(std::string_view{title});
     qzString recoded;

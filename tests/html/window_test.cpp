@@ -278,6 +278,7 @@ TEST_F(HtmlWindow, TakesTheTitleWithItsReferencesReplacedAndAnUnclosedOneToTheEn
     ASSERT_EQ(::GetACP(), 1252u) << "the expected bytes are those of code page 1252";
     const std::pair<const char*, const char*> titles[] = {
         {"<title>a &amp; <b>b</b></title>c", "a & <b>b</b>"},
+        {"<title>\r\n  Two\t\tlines&nbsp;&nbsp;of\r\n title\r\n</title>", "Two lines  of title"},
         {"<meta charset=utf-8><title>Built-in Types &#8212; Python&nbsp;3 &#x416; &bogus;</title>",
          "Built-in Types \x97 Python 3 ? &bogus;"},
         {"<meta charset=utf-8><title>Cr\xC3\xA8me &eacute;</title>", "Cr\xE8me \xE9"}};
@@ -286,8 +287,8 @@ TEST_F(HtmlWindow, TakesTheTitleWithItsReferencesReplacedAndAnUnclosedOneToTheEn
         EXPECT_EQ(viewer->GetOpenedPageTitle(), title) << page;
     }
     const std::string rest = Repeated("<p>more", 1000);
-    viewer->SetPage(("<title> &lt;" + rest).c_str());
-    EXPECT_EQ(viewer->GetOpenedPageTitle(), (" <" + rest).c_str());
+    viewer->SetPage(("<title>&lt;" + rest).c_str());
+    EXPECT_EQ(viewer->GetOpenedPageTitle(), ("<" + rest).c_str());
 }
 
 TEST_F(HtmlWindow, UTF8FilesShowInTheCodePageHoweverTheySayIt) {
