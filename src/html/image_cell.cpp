@@ -9,6 +9,7 @@
 #include <qz/windowing/scrolled_window.h>
 
 #include "html/image_placeholder.h"
+#include "images/handler_list.h"
 #include "html/lengths.h"
 
 namespace {
@@ -105,14 +106,19 @@ void qzHtmlImageCell::Load(const qzFSFile& file) {
             return;
         stream->SeekI(0);
     }
-    // Pages show pictures of kinds that the program may lack the handler for, and the user can do
-    // nothing about it: that is no news for a message box.
-    if (!qzImage::CanRead(*stream)) {
-        qzLogVerbose(qzTranslate("No handler reads the picture '%s'."), location.c_str());
-        UsePlaceholder();
+    // Pages hold pictures of kinds, or variants of a kind, that the program has no reader for, and
+    // damaged ones. The user can do nothing about either, and a message box would stop each page.
+    qzImageHandler* const reader =
+        qz::FindInList<qzImageHandler>(qzImage::GetHandlers(), [stream](qzImageHandler& handler) {
+            return handler.CanRead(*stream);
+        });
+    qzImage image;
+    if (reader && reader->LoadFile(&image, *stream, false) && image.Ok()) {
+        AssignImage(image);
         return;
     }
-    AssignImage(qzImage(*stream));
+    qzLogVerbose(qzTranslate("Cannot read the picture '%s'."), location.c_str());
+    UsePlaceholder();
 }
 
 bool qzHtmlImageCell::LoadAnimatedGIF(qzInputStream& stream) {

@@ -272,6 +272,10 @@ protected:
     HtmlImages() {
         m_folder.Write("p.bmp", SaveToBytes(Photograph(10, 20), qzBITMAP_TYPE_BMP));
         m_folder.Write("bad.bmp", "no picture");
+        // A BMP of 64 bits a pixel, which its handler does not read.
+        std::string deep = SaveToBytes(Photograph(10, 20), qzBITMAP_TYPE_BMP);
+        deep[28] = 64;
+        m_folder.Write("deep.bmp", deep);
     }
 
     std::string Image(const std::string& name, const std::string& parameters) const {
@@ -298,6 +302,7 @@ TEST_F(HtmlImages, TakeTheirSizeAndPlaceInTheLine) {
         {"p.bmp", "width=' 40px' height=x9", "a@40,4", "picture 0,0 40x20"},
         {"bad.bmp", "", "a@29,15", "picture 0,0 29x31"},
         {"bad.bmp", "width=30 height=16", "a@30,0", "frame 0,0 30x16; picture 1,1 29x31"},
+        {"deep.bmp", "", "a@29,15", "picture 0,0 29x31"},
         {"gone.bmp", "", "a@29,15", "picture 0,0 29x31"},
         {"gone.bmp", "width=100", "a@100,17", "frame 0,0 100x33; picture 1,1 29x31"},
     };
