@@ -121,13 +121,19 @@ TEST_F(Preview, KeysTurnPagesWhereverTheFocusIsInTheFrame) {
         });
         PressKey(VK_TAB);
         EXPECT_EQ(preview->GetCurrentPage(), 3);
+        // The frame has the keyboard again once the dialog has gone.
+        PressKey(VK_PRIOR);
+        EXPECT_EQ(preview->GetCurrentPage(), 2);
         EXPECT_EQ(bar->GetZoomControl(), 70);
     }
 
-    // With a modifier held they are the keys of the window with the focus.
+    // With a modifier held they are the keys of the window with the focus, as are the others.
     Control(qzID_PREVIEW_CLOSE)->SetFocus();
     PressKey(VK_NEXT, {VK_CONTROL});
-    EXPECT_EQ(preview->GetCurrentPage(), 3);
+    EXPECT_EQ(preview->GetCurrentPage(), 2);
+    Control(qzID_PREVIEW_ZOOM)->SetFocus();
+    PressKey(VK_DOWN);
+    EXPECT_EQ(preview->GetZoom(), 75);
 }
 
 TEST_F(Preview, TurnsToThePagesCountedWhenPrepared) {
