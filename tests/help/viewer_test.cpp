@@ -231,6 +231,17 @@ TEST_F(HelpViewer, ReadsTheBookmarksThatAreStoredWhateverTheCountSays) {
     EXPECT_EQ(config.Read("/help/hcBookmarksCnt"), qzString::Format("%d", qzHELP_MAX_BOOKMARKS));
 }
 
+TEST_F(HelpViewer, TheOptionsDialogTakesTheSizeTypedIntoIt) {
+    help->DisplayContents();
+    ShowAndActivate(help->GetFrame());
+    for (const int key : {VK_TAB, VK_TAB, VK_UP, VK_UP, VK_RETURN})
+        QueueKey(key);
+    Tool(qzID_HELPVIEW_OPTIONS);
+    EXPECT_EQ(Pane()->GetParser()->GetFontSizes()[2], 12);
+    help->Quit();
+    EXPECT_EQ(config.Read("/help/hcBaseFontSize"), "12");
+}
+
 TEST_F(HelpViewer, GeometryAndFontsComeBackFromTheGlobalStore) {
     qzConfigBase* const previous = qzConfigBase::Set(&config);
     help->UseConfig(nullptr);
