@@ -281,7 +281,9 @@ TEST_F(HtmlWindow, TakesTheTitleWithItsReferencesReplacedAndAnUnclosedOneToTheEn
         {"<title>\r\n  Two\t\tlines&nbsp;&nbsp;of\r\n title\r\n</title>", "Two lines  of title"},
         {"<meta charset=utf-8><title>Built-in Types &#8212; Python&nbsp;3 &#x416; &bogus;</title>",
          "Built-in Types \x97 Python 3 ? &bogus;"},
-        {"<meta charset=utf-8><title>Cr\xC3\xA8me &eacute;</title>", "Cr\xE8me \xE9"}};
+        {"<meta charset=utf-8><title>Cr\xC3\xA8me &eacute;</title>", "Cr\xE8me \xE9"},
+        {"<title>Manual</title><p><svg viewBox='0 0 9 9'><title>Copy</title><path d='M0 0'/></svg>",
+         "Manual"}};
     for (const auto& [page, title] : titles) {
         viewer->SetPage(page);
         EXPECT_EQ(viewer->GetOpenedPageTitle(), title) << page;
