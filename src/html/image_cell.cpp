@@ -9,8 +9,8 @@
 #include <qz/windowing/scrolled_window.h>
 
 #include "html/image_placeholder.h"
-#include "images/handler_list.h"
 #include "html/lengths.h"
+#include "images/handler_list.h"
 
 namespace {
 

@@ -2,10 +2,9 @@
 
 #include <qz/core/key_codes.h>
 #include <qz/graphics/window_dc.h>
+#include <qz/win32.h>
 #include <qz/windowing/constraints.h>
 #include <qz/windowing/system_settings.h>
-
-#include <qz/win32.h>
 
 #include "printing/preview_metrics.h"
 
