@@ -113,7 +113,12 @@ void qzHtmlImageCell::Load(const qzFSFile& file) {
             return handler.CanRead(*stream);
         });
     qzImage image;
-    if (reader && reader->LoadFile(&image, *stream, false) && image.Ok()) {
+    bool loaded = false;
+    if (reader) {
+        const qzLogNull quiet; // some readers tell of damage even when they are not asked to
+        loaded = reader->LoadFile(&image, *stream, false) && image.Ok();
+    }
+    if (loaded) {
         AssignImage(image);
         return;
     }

@@ -276,15 +276,18 @@ protected:
         std::string deep = SaveToBytes(Photograph(10, 20), qzBITMAP_TYPE_BMP);
         deep[28] = 64;
         m_folder.Write("deep.bmp", deep);
+        m_folder.Write("odd.xpm",
+                       "/* XPM */\nstatic char* odd[] = {\"2 1 1 1\", \". c #ab\", \"..\"};\n");
     }
 
     std::string Image(const std::string& name, const std::string& parameters) const {
         return "<img src='" + m_folder.Path(name) + "' " + parameters + ">";
     }
 
+    const LogCapture m_log;
+
 private:
     const TempFolder m_folder;
-    const LogCapture m_log;
 };
 
 TEST_F(HtmlImages, TakeTheirSizeAndPlaceInTheLine) {
@@ -303,6 +306,7 @@ TEST_F(HtmlImages, TakeTheirSizeAndPlaceInTheLine) {
         {"bad.bmp", "", "a@29,15", "picture 0,0 29x31"},
         {"bad.bmp", "width=30 height=16", "a@30,0", "frame 0,0 30x16; picture 1,1 29x31"},
         {"deep.bmp", "", "a@29,15", "picture 0,0 29x31"},
+        {"odd.xpm", "", "a@2,0", "picture 0,15 2x1"},
         {"gone.bmp", "", "a@29,15", "picture 0,0 29x31"},
         {"gone.bmp", "width=100", "a@100,17", "frame 0,0 100x33; picture 1,1 29x31"},
     };
@@ -312,6 +316,9 @@ TEST_F(HtmlImages, TakeTheirSizeAndPlaceInTheLine) {
         EXPECT_EQ(page.Draw().Placed(), each.placed);
         EXPECT_EQ(page.dc.shapes, each.shapes);
     }
+
+    // No picture of a page, however damaged, is news for the user.
+    EXPECT_EQ(m_log.Text(), "");
 
     FixedPage scaled("aa" + Image("p.bmp", "id=logo"), 400, 2);
     EXPECT_EQ(scaled.Draw().shapes, "picture 10,0 10x20");
