@@ -40,6 +40,14 @@ int PageKeyOf(const MSG& message) {
     }
 }
 
+/// Text being edited, and a window that asks for every key, keep Home, End and the others.
+bool KeepsItsKeys(const MSG& message) {
+    constexpr LRESULT kOwnKeys = DLGC_HASSETSEL | DLGC_WANTALLKEYS | DLGC_WANTMESSAGE;
+    const LRESULT wanted = ::SendMessageA(message.hwnd, WM_GETDLGCODE, message.wParam,
+                                          reinterpret_cast<LPARAM>(&message));
+    return wanted & kOwnKeys;
+}
+
 qzLayoutConstraints* SpanWidthOf(qzWindow* parent) {
     auto* constraints = new qzLayoutConstraints;
     constraints->left.SameAs(parent, qzEDGE_LEFT);
@@ -136,7 +144,8 @@ bool qzPreviewFrame::MSWTranslateMessage(QZMSG* msg) {
     if (qzFrame::MSWTranslateMessage(msg))
         return true;
     const int key = PageKeyOf(*msg);
-    if (!key || !m_controlBar || qzGetTopLevelParent(qzGetWindowFromHWND(msg->hwnd)) != this)
+    if (!key || !m_controlBar || qzGetTopLevelParent(qzGetWindowFromHWND(msg->hwnd)) != this ||
+        KeepsItsKeys(*msg))
         return false;
 
     qzKeyEvent event(qzEVT_CHAR);

@@ -1,4 +1,5 @@
 #include <qz/controls/status_bar.h>
+#include <qz/controls/text_ctrl.h>
 #include <qz/core/key_codes.h>
 #include <qz/printing/preview_frame.h>
 #include <qz/printing/view.h>
@@ -134,6 +135,16 @@ TEST_F(Preview, KeysTurnPagesWhereverTheFocusIsInTheFrame) {
     Control(qzID_PREVIEW_ZOOM)->SetFocus();
     PressKey(VK_DOWN);
     EXPECT_EQ(preview->GetZoom(), 75);
+
+    // A field that a program adds to its bar keeps the keys that move through its text.
+    auto* field = new qzTextCtrl(bar, qzID_ANY, "12345", qzPoint(450, 5), qzSize(60, 24));
+    field->SetFocus();
+    field->SetInsertionPoint(2);
+    PressKey(VK_END);
+    EXPECT_EQ(field->GetInsertionPoint(), 5);
+    PressKey(VK_HOME);
+    EXPECT_EQ(field->GetInsertionPoint(), 0);
+    EXPECT_EQ(preview->GetCurrentPage(), 2);
 }
 
 TEST_F(Preview, TurnsToThePagesCountedWhenPrepared) {
