@@ -1,5 +1,6 @@
 #include <qz/html/win_parser.h>
 
+#include <qz/core/code_page.h>
 #include <qz/core/encoding_converter.h>
 #include <qz/core/locale.h>
 #include <qz/core/log.h>
@@ -7,6 +8,7 @@
 #include <qz/graphics/dc.h>
 #include <qz/graphics/font_mapper.h>
 #include <qz/html/html_window.h>
+#include <qz/win32.h>
 
 #include "core/recoding.h"
 #include "core/scoped_value.h"
@@ -201,7 +203,8 @@ qzString qzHtmlWinParser::DecodeText(const qzString& piece) const {
 }
 
 // White space is shown as the page's words show it: one blank between words, none at the ends. A
-// window's title is in the system's code page, whatever fonts the page is drawn in.
+// window's title is in the system's code page, whatever fonts the page is drawn in. The text is in
+// the code page of those fonts, which for ISO 8859-1 is 1252, with its dashes and quotes.
 qzString qzHtmlWinParser::DecodeTitle(const qzString& source) const {
     std::string words;
     for (const char* text = SkipSpace(source.c_str()); *text; text = SkipSpace(text)) {
@@ -212,9 +215,11 @@ qzString qzHtmlWinParser::DecodeTitle(const qzString& source) const {
     std::string title(DecodeText(qzString(std::string_view{words})).View());
     std::replace(title.begin(), title.end(), m_nonBreakingSpace, ' ');
     const qzString decoded(std::string_view{title});
+    if (m_outputEncoding == qzFONTENCODING_DEFAULT ||
+        qzEncodingToCodepage(m_outputEncoding) == static_cast<long>(::GetACP()))
+        return decoded;
     qzString recoded;
-    if (m_outputEncoding != qzFONTENCODING_DEFAULT &&
-        qz::RecodeToSystemCodePage(decoded, qzFontMapper::GetEncodingName(m_outputEncoding),
+    if (qz::RecodeToSystemCodePage(decoded, qzFontMapper::GetEncodingName(m_outputEncoding),
                                    &recoded))
         return recoded;
     return decoded;

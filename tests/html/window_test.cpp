@@ -282,6 +282,9 @@ TEST_F(HtmlWindow, TakesTheTitleWithItsReferencesReplacedAndAnUnclosedOneToTheEn
         {"<meta charset=utf-8><title>Built-in Types &#8212; Python&nbsp;3 &#x416; &bogus;</title>",
          "Built-in Types \x97 Python 3 ? &bogus;"},
         {"<meta charset=utf-8><title>Cr\xC3\xA8me &eacute;</title>", "Cr\xE8me \xE9"},
+        // Pages that say nothing, and those of ISO 8859-1, are shown as code page 1252.
+        {"<title>Built-in Types &#8212; Python&rsquo;s</title>", "Built-in Types \x97 Python\x92s"},
+        {"<meta charset=iso-8859-1><title>&ldquo;\xE9t\xE9&rdquo;</title>", "\x93\xE9t\xE9\x94"},
         {"<title>Manual</title><p><svg viewBox='0 0 9 9'><title>Copy</title><path d='M0 0'/></svg>",
          "Manual"}};
     for (const auto& [page, title] : titles) {
