@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <climits>
 #include <string>
+#include <unordered_set>
 
 QZ_ABSTRACT_CLASS(qzHtmlWinTagHandler, qzHtmlTagHandler)
 QZ_DYNAMIC_CLASS(qzHtmlTagsModule, qzModule)
@@ -52,6 +53,17 @@ std::optional<qzFontEncoding> FindAlternative(qzFontEncoding encoding, const qzS
     if (!qzFontMapper::Get()->GetAltForEncoding(encoding, &alternative, face, false))
         return std::nullopt;
     return alternative;
+}
+
+// The user can do nothing about it, and a program that shows such pages would stop at a message
+// box on each of them: only the first page of each encoding tells the user.
+void ReportUnreadableEncoding(qzFontEncoding encoding) {
+    static std::unordered_set<qzFontEncoding> told;
+    const qzString name = qzFontMapper::GetEncodingName(encoding);
+    if (told.insert(encoding).second)
+        qzLogError(qzTranslate("Failed to display HTML document in %s encoding"), name.c_str());
+    else
+        qzLogVerbose(qzTranslate("Failed to display HTML document in %s encoding"), name.c_str());
 }
 
 } // namespace
@@ -310,8 +322,7 @@ void qzHtmlWinParser::SetInputEncoding(qzFontEncoding encoding) {
         m_converter = std::make_unique<qzEncodingConverter>();
         if (!m_converter->Init(encoding, hasFont ? output : qzFONTENCODING_ISO8859_1,
                                qzCONVERT_SUBSTITUTE)) {
-            qzLogError(qzTranslate("Failed to display HTML document in %s encoding"),
-                       qzFontMapper::GetEncodingName(encoding).c_str());
+            ReportUnreadableEncoding(encoding);
             m_converter.reset();
             return;
         }

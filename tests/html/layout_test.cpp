@@ -180,8 +180,9 @@ TEST(HtmlText, PagesInOtherCharacterSetsAreRecodedIntoTheSystemsCodePage) {
     }
     EXPECT_EQ(log.Text(), "");
 
-    // No converter reads this one: the page is shown as it is, and says so.
-    EXPECT_EQ(FixedPage("<meta charset=euc-jp>\xA5\xA2").Draw().Texts(), "\xA5\xA2|");
+    // No converter reads this one: the page is shown as it is, and says so, once in the program.
+    for (int page = 0; page < 2; ++page)
+        EXPECT_EQ(FixedPage("<meta charset=euc-jp>\xA5\xA2").Draw().Texts(), "\xA5\xA2|");
     EXPECT_EQ(log.Text(), "Failed to display HTML document in euc-jp encoding");
 }
 

@@ -252,6 +252,12 @@ TEST(HtmlPages, APictureThatNoHandlerReadsBringsNoBoxToAProgram) {
         RunProgram("page_box_probe.exe", '"' + asks + "\" \"" + asks + '"').output;
     EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 2) << output;
     EXPECT_NE(output.find("\npages 2\n"), std::string::npos) << output;
+
+    // Pages in a set that nothing here reads tell the user so once, not on every page.
+    std::string unreadable;
+    for (const char* name : {"jp1.htm", "jp2.htm", "jp3.htm"})
+        unreadable += " \"" + folder.Write(name, "<meta charset=euc-jp>\xA5\xA2") + '"';
+    EXPECT_EQ(RunProgram("page_box_probe.exe", unreadable).output, "Probe Error\npages 3\n");
 }
 
 TEST_F(HtmlWindow, APictureThatNoHandlerReadsShowsThePlaceholder) {
