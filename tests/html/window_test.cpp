@@ -235,7 +235,7 @@ server.serve_forever()
     qzFileSystem::AddHandler(new qzLocalFSHandler);
 }
 
-TEST(HtmlPages, APictureThatNoHandlerReadsBringsNoBoxToAProgram) {
+TEST(HtmlPages, WhatNothingHereReadsBringsAProgramNoBoxOnEachPage) {
     const TempFolder folder;
     folder.Write("logo.svg", "<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" "
                              "width=\"64\" height=\"64\"><circle cx=\"32\" cy=\"32\" "
