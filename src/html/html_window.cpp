@@ -113,7 +113,7 @@ bool qzHtmlWindow::SetPage(const qzString& source) {
 }
 
 bool qzHtmlWindow::AppendToPage(const qzString& source) {
-    return SetPage(m_parser->GetSource() + source);
+    return SetPage(m_pageAsItCame + source);
 }
 
 void qzHtmlWindow::AddProcessor(qzHtmlProcessor* processor) {
@@ -163,6 +163,7 @@ bool qzHtmlWindow::ParsePage(const qzString& text) {
     const std::shared_ptr<qzHtmlWinParser> parser = m_parser;
     const qz::ScopedMember parsing(this, m_parsing, true);
     m_root.reset();
+    m_pageAsItCame = text;
 
     qzClientDC dc(this);
     dc.SetMapMode(qzMM_TEXT);
@@ -241,7 +242,7 @@ void qzHtmlWindow::SetFonts(const qzString& normalFace, const qzString& fixedFac
     const qzString page = std::exchange(m_openedPage, qzString());
     const qz::WindowWatch self(this);
     const bool loaded = !page.IsEmpty() && LoadPage(page);
-    if (!loaded && self && ShowProcessedText(qzString(m_parser->GetSource())))
+    if (!loaded && self && ShowProcessedText(qzString(m_pageAsItCame)))
         m_openedPage = page;
 }
 

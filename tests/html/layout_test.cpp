@@ -180,8 +180,9 @@ TEST(HtmlText, PagesInOtherCharacterSetsAreRecodedIntoTheSystemsCodePage) {
     }
     EXPECT_EQ(log.Text(), "");
 
-    // No converter reads this one: the page is shown as it is, and says so.
-    EXPECT_EQ(FixedPage("<meta charset=euc-jp>\xA5\xA2").Draw().Texts(), "\xA5\xA2|");
+    // No converter reads this one: the page is shown as it is, and says so, once in the program.
+    for (int page = 0; page < 2; ++page)
+        EXPECT_EQ(FixedPage("<meta charset=euc-jp>\xA5\xA2").Draw().Texts(), "\xA5\xA2|");
     EXPECT_EQ(log.Text(), "Failed to display HTML document in euc-jp encoding");
 }
 
@@ -272,15 +273,22 @@ protected:
     HtmlImages() {
         m_folder.Write("p.bmp", SaveToBytes(Photograph(10, 20), qzBITMAP_TYPE_BMP));
         m_folder.Write("bad.bmp", "no picture");
+        // A BMP of 64 bits a pixel, which its handler does not read.
+        std::string deep = SaveToBytes(Photograph(10, 20), qzBITMAP_TYPE_BMP);
+        deep[28] = 64;
+        m_folder.Write("deep.bmp", deep);
+        m_folder.Write("odd.xpm",
+                       "/* XPM */\nstatic char* odd[] = {\"2 1 1 1\", \". c #ab\", \"..\"};\n");
     }
 
     std::string Image(const std::string& name, const std::string& parameters) const {
         return "<img src='" + m_folder.Path(name) + "' " + parameters + ">";
     }
 
+    const LogCapture m_log;
+
 private:
     const TempFolder m_folder;
-    const LogCapture m_log;
 };
 
 TEST_F(HtmlImages, TakeTheirSizeAndPlaceInTheLine) {
@@ -294,8 +302,12 @@ TEST_F(HtmlImages, TakeTheirSizeAndPlaceInTheLine) {
         {"p.bmp", "width=0", "a@0,0", ""},
         {"p.bmp", "width=-7", "a@0,0", ""},
         {"p.bmp", "width=2000000000 height=99999", "a@0,32767", ""},
-        {"bad.bmp", "", "a@0,0", ""},
-        {"bad.bmp", "width=30 height=16", "a@30,0", ""},
+        {"p.bmp", "width='' height=auto", "a@10,4", "picture 0,0 10x20"},
+        {"p.bmp", "width=' 40px' height=x9", "a@40,4", "picture 0,0 40x20"},
+        {"bad.bmp", "", "a@29,15", "picture 0,0 29x31"},
+        {"bad.bmp", "width=30 height=16", "a@30,0", "frame 0,0 30x16; picture 1,1 29x31"},
+        {"deep.bmp", "", "a@29,15", "picture 0,0 29x31"},
+        {"odd.xpm", "", "a@2,0", "picture 0,15 2x1"},
         {"gone.bmp", "", "a@29,15", "picture 0,0 29x31"},
         {"gone.bmp", "width=100", "a@100,17", "frame 0,0 100x33; picture 1,1 29x31"},
     };
@@ -305,6 +317,9 @@ TEST_F(HtmlImages, TakeTheirSizeAndPlaceInTheLine) {
         EXPECT_EQ(page.Draw().Placed(), each.placed);
         EXPECT_EQ(page.dc.shapes, each.shapes);
     }
+
+    // No picture of a page, however damaged, is news for the user.
+    EXPECT_EQ(m_log.Text(), "");
 
     FixedPage scaled("aa" + Image("p.bmp", "id=logo"), 400, 2);
     EXPECT_EQ(scaled.Draw().shapes, "picture 10,0 10x20");

@@ -1,4 +1,5 @@
 #include <qz/controls/status_bar.h>
+#include <qz/controls/text_ctrl.h>
 #include <qz/core/key_codes.h>
 #include <qz/printing/preview_frame.h>
 #include <qz/printing/view.h>
@@ -92,6 +93,58 @@ TEST_F(Preview, ButtonsAndKeysTurnPagesWithinTheRange) {
         window->GetControlBar()->ProcessEvent(event);
         EXPECT_EQ(preview->GetCurrentPage(), page);
     }
+}
+
+TEST_F(Preview, KeysTurnPagesWhereverTheFocusIsInTheFrame) {
+    Open();
+    qzPreviewControlBar* bar = window->GetControlBar();
+    const std::pair<const char*, qzWindow*> places[] = {{"canvas", window->GetCanvas()},
+                                                        {"zoom", Control(qzID_PREVIEW_ZOOM)},
+                                                        {"button", Control(qzID_PREVIEW_CLOSE)},
+                                                        {"frame", window}};
+    for (const auto& [name, place] : places) {
+        SCOPED_TRACE(name);
+        preview->SetCurrentPage(1);
+        ::SetFocus(place->GetHWND());
+        Settle();
+        const qzWindow* focus = qzWindow::FindFocus();
+        ASSERT_TRUE(focus && qzGetTopLevelParent(const_cast<qzWindow*>(focus)) == window);
+
+        const std::pair<int, int> keyThenPage[] = {{VK_NEXT, 2},  {VK_END, 3},  {VK_NEXT, 3},
+                                                   {VK_PRIOR, 2}, {VK_HOME, 1}, {VK_PRIOR, 1}};
+        for (const auto& [key, page] : keyThenPage) {
+            PressKey(key);
+            EXPECT_EQ(preview->GetCurrentPage(), page) << key;
+        }
+        const DialogAnswer answer([](HWND dialog) {
+            ::SetWindowTextA(::FindWindowExA(dialog, nullptr, "Edit", nullptr), "3");
+            PostButtonPress(dialog, qzID_OK);
+        });
+        PressKey(VK_TAB);
+        EXPECT_EQ(preview->GetCurrentPage(), 3);
+        // The frame has the keyboard again once the dialog has gone.
+        PressKey(VK_PRIOR);
+        EXPECT_EQ(preview->GetCurrentPage(), 2);
+        EXPECT_EQ(bar->GetZoomControl(), 70);
+    }
+
+    // With a modifier held they are the keys of the window with the focus, as are the others.
+    Control(qzID_PREVIEW_CLOSE)->SetFocus();
+    PressKey(VK_NEXT, {VK_CONTROL});
+    EXPECT_EQ(preview->GetCurrentPage(), 2);
+    Control(qzID_PREVIEW_ZOOM)->SetFocus();
+    PressKey(VK_DOWN);
+    EXPECT_EQ(preview->GetZoom(), 75);
+
+    // A field that a program adds to its bar keeps the keys that move through its text.
+    auto* field = new qzTextCtrl(bar, qzID_ANY, "12345", qzPoint(450, 5), qzSize(60, 24));
+    field->SetFocus();
+    field->SetInsertionPoint(2);
+    PressKey(VK_END);
+    EXPECT_EQ(field->GetInsertionPoint(), 5);
+    PressKey(VK_HOME);
+    EXPECT_EQ(field->GetInsertionPoint(), 0);
+    EXPECT_EQ(preview->GetCurrentPage(), 2);
 }
 
 TEST_F(Preview, TurnsToThePagesCountedWhenPrepared) {
