@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <string>
 #include <unordered_map>
 
@@ -19,24 +20,46 @@ constexpr unsigned kEncryptedFlag = 1;
 constexpr unsigned kStoredMethod = 0;
 
 // Keys are standard strings because they are shared between threads.
-using Directory = std::unordered_map<std::string, unz64_file_pos>;
+using Places = std::unordered_map<std::string, unz64_file_pos>;
 
-std::string KeyOf(const qzString& memberName) {
+/// The members by their names with forward slashes, and by those names in small letters. Each
+/// holds the first member of its name.
+struct Directory {
+    Places exact;
+    Places folded;
+};
+
+std::string ExactKeyOf(const qzString& memberName) {
+    return WithSlashes(memberName.Clone()).c_str();
+}
+
+std::string FoldedKeyOf(const qzString& memberName) {
     return WithSlashes(memberName.Clone()).MakeLower().c_str();
 }
+
+struct Place {
+    unz64_file_pos place;
+    bool exact;
+};
 
 /// Where the members of the archives opened lately were seen, so that opening each member of an
 /// archive in turn does not walk its directory every time. The file may have changed since, so an
 /// answer is only a hint.
 class DirectoryCache {
 public:
-    std::optional<unz64_file_pos> Find(const char* archive, const std::string& key) {
+    std::optional<Place> Find(const char* archive, const std::string& exact,
+                              const std::string& folded) {
         const qzCriticalSectionLocker locker(m_lock);
         const auto directory = m_directories.find(archive);
         if (directory == m_directories.end())
             return std::nullopt;
-        const auto member = directory->second.find(key);
-        return member == directory->second.end() ? std::nullopt : std::optional(member->second);
+        if (const auto member = directory->second.exact.find(exact);
+            member != directory->second.exact.end())
+            return Place{member->second, true};
+        if (const auto member = directory->second.folded.find(folded);
+            member != directory->second.folded.end())
+            return Place{member->second, false};
+        return std::nullopt;
     }
 
     void Store(const char* archive, Directory directory) {
@@ -58,9 +81,126 @@ DirectoryCache& TheCache() {
     return cache;
 }
 
+// The records at the end of an archive that find its directory.
+constexpr char kEndRecord[] = "PK\5\6";
+constexpr char kZip64EndRecord[] = "PK\6\6";
+constexpr char kZip64Locator[] = "PK\6\7";
+constexpr unsigned kEndRecordSize = 22;
+constexpr unsigned kLongestComment = 0xFFFF;
+constexpr unsigned kZip64LocatorSize = 20;
+constexpr unsigned kZip64LocatorOffsetField = 8;
+/// The record without the extensible data that nobody writes.
+constexpr unsigned kZip64EndRecordSize = 56;
+
+qzUint64 LittleEndian(const unsigned char* bytes, int count) {
+    qzUint64 value = 0;
+    for (int i = count - 1; i >= 0; --i)
+        value = value << 8 | bytes[i];
+    return value;
+}
+
 } // namespace
 
-ZipArchive::ZipArchive(const qzString& path) : m_path(path.Clone()), m_zip(unzOpen(path)) {}
+/// The file as minizip sees it begins where the archive began before a program was put in front
+/// of it. minizip finds such an archive's directory by itself, except when it is in the zip64
+/// form: there the record that leads to the directory says where it lies counting from the
+/// archive's own start, and minizip looks for it at that place in the file.
+struct ZipArchive::Shift {
+    zlib_filefunc64_def file;
+    ZPOS64_T start;
+
+    /// Nothing when minizip needs no help with the file.
+    static std::unique_ptr<Shift> Find(const qzString& path);
+
+    static voidpf ZCALLBACK Open(voidpf self, const void* name, int mode) {
+        const Shift& shift = *static_cast<Shift*>(self);
+        return shift.file.zopen64_file(shift.file.opaque, name, mode);
+    }
+    static uLong ZCALLBACK Read(voidpf self, voidpf stream, void* buffer, uLong size) {
+        const Shift& shift = *static_cast<Shift*>(self);
+        return shift.file.zread_file(shift.file.opaque, stream, buffer, size);
+    }
+    static uLong ZCALLBACK Write(voidpf, voidpf, const void*, uLong) { return 0; }
+    static ZPOS64_T ZCALLBACK Tell(voidpf self, voidpf stream) {
+        const Shift& shift = *static_cast<Shift*>(self);
+        const ZPOS64_T position = shift.file.ztell64_file(shift.file.opaque, stream);
+        return position == static_cast<ZPOS64_T>(-1) ? position : position - shift.start;
+    }
+    static long ZCALLBACK Seek(voidpf self, voidpf stream, ZPOS64_T offset, int origin) {
+        const Shift& shift = *static_cast<Shift*>(self);
+        if (origin == ZLIB_FILEFUNC_SEEK_SET)
+            offset += shift.start;
+        return shift.file.zseek64_file(shift.file.opaque, stream, offset, origin);
+    }
+    static int ZCALLBACK Close(voidpf self, voidpf stream) {
+        const Shift& shift = *static_cast<Shift*>(self);
+        return shift.file.zclose_file(shift.file.opaque, stream);
+    }
+    static int ZCALLBACK Error(voidpf self, voidpf stream) {
+        const Shift& shift = *static_cast<Shift*>(self);
+        return shift.file.zerror_file(shift.file.opaque, stream);
+    }
+
+    zlib_filefunc64_def Functions() { return {Open, Read, Write, Tell, Seek, Close, Error, this}; }
+};
+
+std::unique_ptr<ZipArchive::Shift> ZipArchive::Shift::Find(const qzString& path) {
+    zlib_filefunc64_def plain;
+    fill_fopen64_filefunc(&plain);
+    const voidpf stream = plain.zopen64_file(plain.opaque, path.c_str(),
+                                             ZLIB_FILEFUNC_MODE_READ | ZLIB_FILEFUNC_MODE_EXISTING);
+    if (!stream)
+        return nullptr;
+    const auto readAt = [&](ZPOS64_T position, void* buffer, uLong size) {
+        return plain.zseek64_file(plain.opaque, stream, position, ZLIB_FILEFUNC_SEEK_SET) == 0 &&
+               plain.zread_file(plain.opaque, stream, buffer, size) == size;
+    };
+
+    // The end record is the last one that the comment after it leaves room for.
+    std::string tail(kEndRecordSize + kLongestComment, '\0');
+    ZPOS64_T tailStart = 0;
+    if (plain.zseek64_file(plain.opaque, stream, 0, ZLIB_FILEFUNC_SEEK_END) == 0) {
+        const ZPOS64_T size = plain.ztell64_file(plain.opaque, stream);
+        if (size != static_cast<ZPOS64_T>(-1) && size >= kEndRecordSize) {
+            tail.resize(std::min<ZPOS64_T>(size, tail.size()));
+            tailStart = size - tail.size();
+            if (!readAt(tailStart, tail.data(), tail.size()))
+                tail.clear();
+        } else {
+            tail.clear();
+        }
+    }
+
+    std::unique_ptr<Shift> shift;
+    const size_t end = tail.size() >= kEndRecordSize
+                           ? tail.rfind(kEndRecord, tail.size() - kEndRecordSize)
+                           : std::string::npos;
+    if (end != std::string::npos && tailStart + end >= kZip64LocatorSize) {
+        const ZPOS64_T locator = tailStart + end - kZip64LocatorSize;
+        unsigned char bytes[kZip64EndRecordSize];
+        if (locator >= kZip64EndRecordSize && readAt(locator, bytes, kZip64LocatorSize) &&
+            std::memcmp(bytes, kZip64Locator, 4) == 0) {
+            const qzUint64 claimed = LittleEndian(bytes + kZip64LocatorOffsetField, 8);
+            const bool inPlace = claimed <= locator && readAt(claimed, bytes, 4) &&
+                                 std::memcmp(bytes, kZip64EndRecord, 4) == 0;
+            const ZPOS64_T record = locator - kZip64EndRecordSize;
+            if (!inPlace && claimed < record && readAt(record, bytes, 4) &&
+                std::memcmp(bytes, kZip64EndRecord, 4) == 0)
+                shift.reset(new Shift{plain, record - claimed});
+        }
+    }
+    plain.zclose_file(plain.opaque, stream);
+    return shift;
+}
+
+ZipArchive::ZipArchive(const qzString& path) : m_path(path.Clone()), m_shift(Shift::Find(path)) {
+    if (m_shift) {
+        zlib_filefunc64_def functions = m_shift->Functions();
+        m_zip = unzOpen2_64(path.c_str(), &functions);
+    } else {
+        m_zip = unzOpen(path);
+    }
+}
 
 ZipArchive::~ZipArchive() {
     if (m_zip)
@@ -79,10 +219,14 @@ bool ZipArchive::Locate(const qzString& name) {
     if (!m_zip || name.Length() > kLongestNameToLocate)
         return false;
 
-    const std::string key = KeyOf(name);
+    const std::string exact = ExactKeyOf(name);
+    const std::string folded = FoldedKeyOf(name);
     const auto goToCachedPlace = [&] {
-        const auto place = TheCache().Find(m_path, key);
-        return place && unzGoToFilePos64(m_zip, &*place) == UNZ_OK && KeyOf(GetMemberName()) == key;
+        const auto found = TheCache().Find(m_path, exact, folded);
+        if (!found || unzGoToFilePos64(m_zip, &found->place) != UNZ_OK)
+            return false;
+        const qzString member = GetMemberName();
+        return found->exact ? ExactKeyOf(member) == exact : FoldedKeyOf(member) == folded;
     };
     if (goToCachedPlace())
         return true;
@@ -90,12 +234,16 @@ bool ZipArchive::Locate(const qzString& name) {
     Directory directory;
     for (bool more = GoToFirst(); more; more = GoToNext()) {
         unz64_file_pos place;
-        if (unzGetFilePos64(m_zip, &place) == UNZ_OK)
-            directory.emplace(KeyOf(GetMemberName()), place);
+        if (unzGetFilePos64(m_zip, &place) != UNZ_OK)
+            continue;
+        const qzString member = GetMemberName();
+        directory.exact.emplace(ExactKeyOf(member), place);
+        directory.folded.emplace(FoldedKeyOf(member), place);
     }
-    const auto member = directory.find(key);
-    const bool found =
-        member != directory.end() && unzGoToFilePos64(m_zip, &member->second) == UNZ_OK;
+    const bool isExact = directory.exact.count(exact) != 0;
+    Places& places = isExact ? directory.exact : directory.folded;
+    const auto member = places.find(isExact ? exact : folded);
+    const bool found = member != places.end() && unzGoToFilePos64(m_zip, &member->second) == UNZ_OK;
     TheCache().Store(m_path, std::move(directory));
     return found;
 }
