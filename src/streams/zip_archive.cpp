@@ -151,43 +151,44 @@ std::unique_ptr<ZipArchive::Shift> ZipArchive::Shift::Find(const qzString& path)
                                              ZLIB_FILEFUNC_MODE_READ | ZLIB_FILEFUNC_MODE_EXISTING);
     if (!stream)
         return nullptr;
-    const auto readAt = [&](ZPOS64_T position, void* buffer, uLong size) {
+    const auto readAt = [&](ZPOS64_T position, void* buffer, size_t size) {
         return plain.zseek64_file(plain.opaque, stream, position, ZLIB_FILEFUNC_SEEK_SET) == 0 &&
                plain.zread_file(plain.opaque, stream, buffer, size) == size;
     };
+    const auto isRecord = [&](ZPOS64_T position, const char* signature) {
+        char bytes[4];
+        return readAt(position, bytes, sizeof bytes) && std::memcmp(bytes, signature, 4) == 0;
+    };
 
-    // The end record is the last one that the comment after it leaves room for.
-    std::string tail(kEndRecordSize + kLongestComment, '\0');
-    ZPOS64_T tailStart = 0;
-    if (plain.zseek64_file(plain.opaque, stream, 0, ZLIB_FILEFUNC_SEEK_END) == 0) {
-        const ZPOS64_T size = plain.ztell64_file(plain.opaque, stream);
-        if (size != static_cast<ZPOS64_T>(-1) && size >= kEndRecordSize) {
-            tail.resize(std::min<ZPOS64_T>(size, tail.size()));
-            tailStart = size - tail.size();
-            if (!readAt(tailStart, tail.data(), tail.size()))
-                tail.clear();
-        } else {
-            tail.clear();
-        }
+    // The end record is the last one in the room that its comment may take, mostly at the end.
+    std::optional<ZPOS64_T> end;
+    ZPOS64_T size = 0;
+    if (plain.zseek64_file(plain.opaque, stream, 0, ZLIB_FILEFUNC_SEEK_END) == 0)
+        size = plain.ztell64_file(plain.opaque, stream);
+    if (size >= kEndRecordSize && size != static_cast<ZPOS64_T>(-1) &&
+        isRecord(size - kEndRecordSize, kEndRecord)) {
+        end = size - kEndRecordSize;
+    } else if (size >= kEndRecordSize && size != static_cast<ZPOS64_T>(-1)) {
+        std::string tail(std::min<ZPOS64_T>(size, kEndRecordSize + kLongestComment), '\0');
+        const size_t found = readAt(size - tail.size(), tail.data(), tail.size())
+                                 ? tail.rfind(kEndRecord, tail.size() - kEndRecordSize)
+                                 : std::string::npos;
+        if (found != std::string::npos)
+            end = size - tail.size() + found;
     }
 
+    // The zip64 end record lies just before its locator, which lies just before the end record.
     std::unique_ptr<Shift> shift;
-    const size_t end = tail.size() >= kEndRecordSize
-                           ? tail.rfind(kEndRecord, tail.size() - kEndRecordSize)
-                           : std::string::npos;
-    if (end != std::string::npos && tailStart + end >= kZip64LocatorSize) {
-        const ZPOS64_T locator = tailStart + end - kZip64LocatorSize;
-        unsigned char bytes[kZip64EndRecordSize];
-        if (locator >= kZip64EndRecordSize && readAt(locator, bytes, kZip64LocatorSize) &&
-            std::memcmp(bytes, kZip64Locator, 4) == 0) {
-            const qzUint64 claimed = LittleEndian(bytes + kZip64LocatorOffsetField, 8);
-            const bool inPlace = claimed <= locator && readAt(claimed, bytes, 4) &&
-                                 std::memcmp(bytes, kZip64EndRecord, 4) == 0;
-            const ZPOS64_T record = locator - kZip64EndRecordSize;
-            if (!inPlace && claimed < record && readAt(record, bytes, 4) &&
-                std::memcmp(bytes, kZip64EndRecord, 4) == 0)
-                shift.reset(new Shift{plain, record - claimed});
-        }
+    unsigned char locator[kZip64LocatorSize];
+    const ZPOS64_T locatorAt = end && *end >= kZip64LocatorSize ? *end - kZip64LocatorSize : 0;
+    const ZPOS64_T recordAt =
+        locatorAt >= kZip64EndRecordSize ? locatorAt - kZip64EndRecordSize : 0;
+    if (recordAt && readAt(locatorAt, locator, sizeof locator) &&
+        std::memcmp(locator, kZip64Locator, 4) == 0) {
+        const qzUint64 claimed = LittleEndian(locator + kZip64LocatorOffsetField, 8);
+        if (claimed < recordAt && !isRecord(claimed, kZip64EndRecord) &&
+            isRecord(recordAt, kZip64EndRecord))
+            shift.reset(new Shift{plain, recordAt - claimed});
     }
     plain.zclose_file(plain.opaque, stream);
     return shift;

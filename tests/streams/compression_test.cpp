@@ -139,15 +139,18 @@ constexpr char kPrefixedZip64Archives[] = R"(
     cat program inner.zip > info-zip.exe
     cp info-zip.exe adjusted.exe
     zip -q -A adjusted.exe
-    cat program > python.exe
+    cp program python.exe
+    cp program commented.exe
     /usr/bin/python3 - <<'END'
 import io, zipfile
 zipfile.ZIP64_LIMIT = zipfile.ZIP_FILECOUNT_LIMIT = 0  # the zip64 records even for a small one
-archive = io.BytesIO()
-with zipfile.ZipFile(archive, 'w') as z:
-    z.writestr('member.txt', 'packed member')
-open('python.exe', 'ab').write(archive.getvalue())
-for name in ('info-zip.exe', 'adjusted.exe', 'python.exe'):
+for name, comment in (('python.exe', b''), ('commented.exe', b'a comment after the archive')):
+    archive = io.BytesIO()
+    with zipfile.ZipFile(archive, 'w') as z:
+        z.writestr('member.txt', 'packed member')
+        z.comment = comment
+    open(name, 'ab').write(archive.getvalue())
+for name in ('info-zip.exe', 'adjusted.exe', 'python.exe', 'commented.exe'):
     assert zipfile.ZipFile(name).read('member.txt') == b'packed member', name
     assert open(name, 'rb').read().find(b'PK\6\6') > 0, name
 END
@@ -157,7 +160,7 @@ TEST_F(Compression, Zip64ArchivesBehindAProgramReadBack) {
     const HostResult result = RunOnHost(kPrefixedZip64Archives, folder.Path());
     ASSERT_EQ(result.status, 0) << result.errors;
     for (const char* archive : {"inner.zip", "info-zip.exe", "adjusted.exe", "python.exe",
-                                "streamed.zip", "streamed.exe"}) {
+                                "streamed.zip", "streamed.exe", "commented.exe"}) {
         const Outcome outcome = Drain(qzZipInputStream(archive, "MEMBER.txt"));
         EXPECT_EQ(outcome.bytes, "packed member") << archive;
         EXPECT_EQ(outcome.error, qzSTREAM_AT_END) << archive;
