@@ -110,8 +110,12 @@ qzString qzFileTypeImpl::GetVerbPath(const qzString& verb) const {
 }
 
 /// The extension's own verbs count only when its type has none.
+qzString qzFileTypeImpl::FindShellKey() const {
+    return (KeyExists(m_typeName + kShell) ? m_typeName : m_extension) + kShell;
+}
+
 qzString qzFileTypeImpl::FindVerbKey(const qzString& verb) const {
-    return (KeyExists(m_typeName + kShell) ? m_typeName : m_extension) + kShell + '\\' + verb;
+    return FindShellKey() + '\\' + verb;
 }
 
 qzString qzFileTypeImpl::GetCommand(const qzString& verb,
@@ -137,15 +141,22 @@ qzString qzFileTypeImpl::GetCommand(const qzString& verb,
 size_t qzFileTypeImpl::GetAllCommands(qzArrayString* verbs, qzArrayString* commands,
                                       const MessageParameters& parameters) const {
     qzArrayString found;
-    AppendSubkeys(m_typeName + kShell, found);
+    AppendSubkeys(FindShellKey(), found);
+    size_t count = 0;
     for (const qzString& verb : found) {
+        // A verb that runs nothing through this library, such as one that a shell extension
+        // handles, is no command.
+        const qzString command = GetCommand(verb, parameters);
+        if (command.IsEmpty())
+            continue;
         const bool first = verb.IsSameAs(kOpen, false);
         if (verbs)
             verbs->Insert(verb, first ? 0 : verbs->GetCount());
         if (commands)
-            commands->Insert(GetCommand(verb, parameters), first ? 0 : commands->GetCount());
+            commands->Insert(command, first ? 0 : commands->GetCount());
+        ++count;
     }
-    return found.GetCount();
+    return count;
 }
 
 qzString qzFileTypeImpl::GetProgram() const {
@@ -215,8 +226,30 @@ bool qzFileTypeImpl::RemoveOpenCommand() {
     return RemoveCommand(kOpen);
 }
 
+/// The MIME type goes with the extension that it names.
+bool qzFileTypeImpl::RemoveExtension(const qzString& extension) {
+    qzString mimeType, named;
+    const bool namesIt = ReadValue(extension, kContentType, mimeType) && !mimeType.IsEmpty() &&
+                         ReadValue(MimeKey(mimeType), kExtension, named) &&
+                         named.IsSameAs(extension, false);
+    const bool mimeTypeRemoved = !namesIt || DeleteKey(MimeKey(mimeType));
+    return DeleteKey(extension) && mimeTypeRemoved;
+}
+
 bool qzFileTypeImpl::RemoveMimeType() {
-    return DeleteKey(m_extension);
+    return RemoveExtension(m_extension);
+}
+
+/// Every other extension that an association made with this one names the type too.
+qzArrayString qzFileTypeImpl::GetSiblingExtensions() const {
+    qzArrayString keys, siblings;
+    AppendSubkeys(qzString(), keys);
+    for (const qzString& key : keys) {
+        if (key.StartsWith(".") && !key.IsSameAs(m_extension, false) &&
+            ReadDefaultValue(key).IsSameAs(m_typeName, false))
+            siblings.Add(key);
+    }
+    return siblings;
 }
 
 bool qzFileTypeImpl::RemoveDefaultIcon() {
@@ -231,6 +264,8 @@ bool qzFileTypeImpl::Unassociate() {
     bool removed = RemoveOpenCommand();
     removed &= RemoveDefaultIcon();
     removed &= RemoveMimeType();
+    for (const qzString& extension : GetSiblingExtensions())
+        removed &= RemoveExtension(extension);
     removed &= RemoveDescription();
     return removed;
 }

@@ -111,7 +111,8 @@ public:
     bool SetCommand(const qzString& command, const qzString& verb, bool overwritePrompt = true);
     /// Without a file, the icon is taken from the program that opens the type.
     bool SetDefaultIcon(const qzString& iconFile = qzEmptyString, int index = 0);
-    /// Removes the type and its extension from the registry.
+    /// Removes the type from the registry, with every extension that names it and the MIME types
+    /// that name those extensions.
     bool Unassociate();
 
 private:
