@@ -29,10 +29,15 @@ bool ReadValue(const qzString& key, const char* name, qzString& value) {
     return qzRegKey(qzRegKey::HKCR, key).QueryValue(name, value);
 }
 
-qzString ReadDefaultValue(const qzString& key) {
+/// Empty when there is no such text.
+qzString ReadText(const qzString& key, const char* name) {
     qzString value;
-    ReadValue(key, kDefaultValue, value);
+    ReadValue(key, name, value);
     return value;
+}
+
+qzString ReadDefaultValue(const qzString& key) {
+    return ReadText(key, kDefaultValue);
 }
 
 bool WriteValue(const qzString& keyName, const char* name, const qzString& value) {
@@ -240,13 +245,16 @@ bool qzFileTypeImpl::RemoveMimeType() {
     return RemoveExtension(m_extension);
 }
 
-/// Every other extension that an association made with this one names the type too.
+/// The other extensions that one association made with this one: they name the same type and the
+/// same MIME type, or, like this one, none.
 qzArrayString qzFileTypeImpl::GetSiblingExtensions() const {
+    const qzString mimeType = ReadText(m_extension, kContentType);
     qzArrayString keys, siblings;
     AppendSubkeys(qzString(), keys);
     for (const qzString& key : keys) {
         if (key.StartsWith(".") && !key.IsSameAs(m_extension, false) &&
-            ReadDefaultValue(key).IsSameAs(m_typeName, false))
+            ReadDefaultValue(key).IsSameAs(m_typeName, false) &&
+            ReadText(key, kContentType).IsSameAs(mimeType, false))
             siblings.Add(key);
     }
     return siblings;
@@ -261,10 +269,11 @@ bool qzFileTypeImpl::RemoveDescription() {
 }
 
 bool qzFileTypeImpl::Unassociate() {
+    const qzArrayString siblings = GetSiblingExtensions();
     bool removed = RemoveOpenCommand();
     removed &= RemoveDefaultIcon();
     removed &= RemoveMimeType();
-    for (const qzString& extension : GetSiblingExtensions())
+    for (const qzString& extension : siblings)
         removed &= RemoveExtension(extension);
     removed &= RemoveDescription();
     return removed;

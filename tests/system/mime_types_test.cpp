@@ -150,11 +150,17 @@ TEST_F(MimeTypes, UnassociatingLeavesWhatOtherTypesNamed) {
     // The first extension's type still names the MIME type, which now names another extension.
     m_mime.Put("", "Extension", ".qzc");
 
+    // Another program put its extension under the same type, for another MIME type.
+    const ScratchKey foreign{HKEY_CLASSES_ROOT, ".qzd"};
+    foreign.Put("", nullptr, "qza_file");
+    foreign.Put("", "Content Type", "text/x-other");
+
     const Type type(m_manager.GetFileTypeFromExtension("qza"));
     ASSERT_TRUE(type);
     EXPECT_TRUE(type->Unassociate());
     EXPECT_FALSE(m_extension.Has() || m_type.Has());
     EXPECT_TRUE(m_mime.Has());
+    EXPECT_EQ(foreign.Get("", "Content Type"), "text/x-other");
     EXPECT_EQ(m_otherExtension.Get(""), "qzb_file");
     EXPECT_EQ(otherMime.Get("", "Extension"), ".qzb");
     EXPECT_STREQ(Type(m_manager.GetFileTypeFromExtension("qzb"))->GetOpenCommand("f"), "b \"f\"");
