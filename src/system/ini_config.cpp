@@ -204,6 +204,8 @@ qzString qzIniConfig::GetKeyName(const qzString& name) const {
 }
 
 bool qzIniConfig::IsEmpty() const {
+    if (!IsSectionName(m_section))
+        return true;
     return qz::ReadProfile(m_section, nullptr, m_fileName).IsEmpty() &&
            qz::ReadProfile(m_section, nullptr, nullptr).IsEmpty();
 }

@@ -141,6 +141,10 @@ TEST_F(IniConfig, KeepsWhatTheProfileCallTakesWholeAndRefusesTheRest) {
         long number = 0;
         EXPECT_FALSE(m_store.Read(key, &number));
     }
+    m_store.SetPath(longGroup);
+    EXPECT_TRUE(m_store.IsEmpty());
+    m_store.SetPath("/");
+
     long number = 0;
     EXPECT_TRUE(m_store.Write(qzString('k', kLongest), 7));
     EXPECT_TRUE(m_store.Read(qzString('k', kLongest), &number) && number == 7);
