@@ -25,7 +25,8 @@ struct FileTimes {
 };
 
 /// A file that is open for one operation on its attributes, sharing everything with whoever else
-/// has it open, so that the times of a file in use can be read and set.
+/// has it open, so that the times of a file in use can be read and set. A directory named like a
+/// file opens too.
 class qzFileHandle {
 public:
     enum Mode { Read, Write };
@@ -34,7 +35,7 @@ public:
         : m_handle(NullIfInvalid(
               ::CreateFileA(name, mode == Read ? FILE_READ_ATTRIBUTES : FILE_WRITE_ATTRIBUTES,
                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                            OPEN_EXISTING, 0, nullptr))),
+                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr))),
           m_error(m_handle ? ERROR_SUCCESS : ::GetLastError()) {
         if (!m_handle) {
             const char* purpose = mode == Read ? qzTranslate("reading") : qzTranslate("writing");

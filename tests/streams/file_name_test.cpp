@@ -203,9 +203,12 @@ TEST_F(FileNames, TimesOfBothSeasonsReachTheDiskUnchanged) {
     const qzInt64 before = qzDateTime::Now().GetValue();
     EXPECT_TRUE(name.Touch());
     EXPECT_GE(qzFileModificationTime("dir\\file") * 1000, before);
-    qzDateTime ofDirectory;
+    qzDateTime ofDirectory, byItsName;
     EXPECT_TRUE(qzFileName("dir\\").GetTimes(nullptr, &ofDirectory, nullptr));
     EXPECT_NEAR(ofDirectory.GetValue(), before, 600000);
+    // A directory is often named as a file is, without a separator at the end.
+    EXPECT_TRUE(qzFileName("dir").GetTimes(nullptr, &byItsName, nullptr));
+    EXPECT_EQ(byItsName.GetValue(), ofDirectory.GetValue());
     EXPECT_EQ(log.Text(), "");
 }
 
