@@ -1,6 +1,7 @@
 #include "streams/zip_archive.h"
 
 #include <qz/core/critical_section.h>
+#include <qz/win32.h>
 
 #include "streams/paths.h"
 
@@ -18,6 +19,8 @@ namespace {
 constexpr unsigned kLongestName = 1023;
 constexpr unsigned kEncryptedFlag = 1;
 constexpr unsigned kStoredMethod = 0;
+/// The member's name is in UTF-8, rather than in the code page of whoever wrote it.
+constexpr unsigned kUtf8NameFlag = 1 << 11;
 
 // Keys are standard strings because they are shared between threads.
 using Places = std::unordered_map<std::string, unz64_file_pos>;
@@ -91,6 +94,21 @@ constexpr unsigned kZip64LocatorSize = 20;
 constexpr unsigned kZip64LocatorOffsetField = 8;
 /// The record without the extensible data that nobody writes.
 constexpr unsigned kZip64EndRecordSize = 56;
+
+/// In the system's code page, with '?' for what it lacks.
+qzString FromUtf8(const char* text) {
+    const int length = ::MultiByteToWideChar(CP_UTF8, 0, text, -1, nullptr, 0);
+    std::wstring wide(length > 0 ? length : 0, L'\0');
+    if (length <= 0 || ::MultiByteToWideChar(CP_UTF8, 0, text, -1, wide.data(), length) <= 0)
+        return text;
+    const int size =
+        ::WideCharToMultiByte(CP_ACP, 0, wide.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    std::string converted(size > 0 ? size : 0, '\0');
+    if (size <= 0 || ::WideCharToMultiByte(CP_ACP, 0, wide.c_str(), -1, converted.data(), size,
+                                           nullptr, nullptr) <= 0)
+        return text;
+    return converted.c_str();
+}
 
 qzUint64 LittleEndian(const unsigned char* bytes, int count) {
     qzUint64 value = 0;
@@ -251,8 +269,10 @@ bool ZipArchive::Locate(const qzString& name) {
 
 qzString ZipArchive::GetMemberName() const {
     char name[kLongestName + 1] = {};
-    unzGetCurrentFileInfo64(m_zip, nullptr, name, kLongestName, nullptr, 0, nullptr, 0);
-    return WithSlashes(name);
+    unz_file_info64 info;
+    if (unzGetCurrentFileInfo64(m_zip, &info, name, kLongestName, nullptr, 0, nullptr, 0) != UNZ_OK)
+        return qzString();
+    return WithSlashes(info.flag & kUtf8NameFlag ? FromUtf8(name) : qzString(name));
 }
 
 std::optional<long> ZipArchive::OpenMember() {

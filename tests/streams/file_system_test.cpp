@@ -268,6 +268,27 @@ TEST_F(FileSystem, EveryZipMemberListedOpensItsOwnData) {
     EXPECT_EQ(opened, expected);
 }
 
+TEST_F(FileSystem, ZipMemberNamesInUtf8AreInTheCodePage) {
+    const HostResult made = RunOnHost(
+        Python("import zipfile\n"
+               "with zipfile.ZipFile('b.zip', 'w') as z:\n"
+               "    z.writestr('caf\\u00e9.htm', 'coffee')\n"
+               "    z.writestr('\\u0418\\u043c\\u044f.htm', 'name')\n"
+               "assert zipfile.ZipFile('b.zip').getinfo('caf\\u00e9.htm').flag_bits & 0x800"),
+        folder.Path());
+    ASSERT_EQ(made.status, 0) << made.errors;
+    const auto inCodePage = [](const wchar_t* text) {
+        char converted[64];
+        ::WideCharToMultiByte(CP_ACP, 0, text, -1, converted, sizeof converted, nullptr, nullptr);
+        return std::string(converted);
+    };
+    const Strings expected = {"b.zip#zip:" + inCodePage(L"caf\u00e9.htm"),
+                              "b.zip#zip:" + inCodePage(L"\u0418\u043c\u044f.htm")};
+    EXPECT_EQ(Find("b.zip#zip:*", qzFIND_FILES), expected);
+    EXPECT_EQ(Read(expected[0].c_str()), "coffee");
+    EXPECT_EQ(Read(expected[1].c_str()), "name");
+}
+
 TEST_F(FileSystem, AZip64ArchiveBehindAProgramIsListed) {
     const HostResult made = RunOnHost("printf 'packed' > member.txt\n"
                                       "zip -q -fz - member.txt > inner.zip\n"
