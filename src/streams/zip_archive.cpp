@@ -119,56 +119,52 @@ qzUint64 LittleEndian(const unsigned char* bytes, int count) {
 
 } // namespace
 
-/// The file as minizip sees it begins where the archive began before a program was put in front
-/// of it. minizip finds such an archive's directory by itself, except when it is in the zip64
-/// form: there the record that leads to the directory says where it lies counting from the
+/// The archive file as minizip sees it: from where the archive began before a program was put in
+/// front of it. minizip finds such an archive's directory by itself, except when it is in the
+/// zip64 form: there the record that leads to the directory says where it lies counting from the
 /// archive's own start, and minizip looks for it at that place in the file.
-struct ZipArchive::Shift {
-    zlib_filefunc64_def file;
-    ZPOS64_T start;
+struct ZipArchive::File {
+    zlib_filefunc64_def plain;
+    ZPOS64_T start = 0;
 
-    /// Nothing when minizip needs no help with the file.
-    static std::unique_ptr<Shift> Find(const qzString& path);
+    /// 0 unless the archive is in the zip64 form and something stands before it.
+    ZPOS64_T FindStart(voidpf stream) const;
+
+    static File& Of(voidpf self) { return *static_cast<File*>(self); }
 
     static voidpf ZCALLBACK Open(voidpf self, const void* name, int mode) {
-        const Shift& shift = *static_cast<Shift*>(self);
-        return shift.file.zopen64_file(shift.file.opaque, name, mode);
+        File& file = Of(self);
+        const voidpf stream = file.plain.zopen64_file(file.plain.opaque, name, mode);
+        file.start = stream ? file.FindStart(stream) : 0;
+        return stream;
     }
     static uLong ZCALLBACK Read(voidpf self, voidpf stream, void* buffer, uLong size) {
-        const Shift& shift = *static_cast<Shift*>(self);
-        return shift.file.zread_file(shift.file.opaque, stream, buffer, size);
+        const File& file = Of(self);
+        return file.plain.zread_file(file.plain.opaque, stream, buffer, size);
     }
     static uLong ZCALLBACK Write(voidpf, voidpf, const void*, uLong) { return 0; }
     static ZPOS64_T ZCALLBACK Tell(voidpf self, voidpf stream) {
-        const Shift& shift = *static_cast<Shift*>(self);
-        const ZPOS64_T position = shift.file.ztell64_file(shift.file.opaque, stream);
-        return position == static_cast<ZPOS64_T>(-1) ? position : position - shift.start;
+        const File& file = Of(self);
+        const ZPOS64_T position = file.plain.ztell64_file(file.plain.opaque, stream);
+        return position == static_cast<ZPOS64_T>(-1) ? position : position - file.start;
     }
     static long ZCALLBACK Seek(voidpf self, voidpf stream, ZPOS64_T offset, int origin) {
-        const Shift& shift = *static_cast<Shift*>(self);
+        const File& file = Of(self);
         if (origin == ZLIB_FILEFUNC_SEEK_SET)
-            offset += shift.start;
-        return shift.file.zseek64_file(shift.file.opaque, stream, offset, origin);
+            offset += file.start;
+        return file.plain.zseek64_file(file.plain.opaque, stream, offset, origin);
     }
     static int ZCALLBACK Close(voidpf self, voidpf stream) {
-        const Shift& shift = *static_cast<Shift*>(self);
-        return shift.file.zclose_file(shift.file.opaque, stream);
+        const File& file = Of(self);
+        return file.plain.zclose_file(file.plain.opaque, stream);
     }
     static int ZCALLBACK Error(voidpf self, voidpf stream) {
-        const Shift& shift = *static_cast<Shift*>(self);
-        return shift.file.zerror_file(shift.file.opaque, stream);
+        const File& file = Of(self);
+        return file.plain.zerror_file(file.plain.opaque, stream);
     }
-
-    zlib_filefunc64_def Functions() { return {Open, Read, Write, Tell, Seek, Close, Error, this}; }
 };
 
-std::unique_ptr<ZipArchive::Shift> ZipArchive::Shift::Find(const qzString& path) {
-    zlib_filefunc64_def plain;
-    fill_fopen64_filefunc(&plain);
-    const voidpf stream = plain.zopen64_file(plain.opaque, path.c_str(),
-                                             ZLIB_FILEFUNC_MODE_READ | ZLIB_FILEFUNC_MODE_EXISTING);
-    if (!stream)
-        return nullptr;
+ZPOS64_T ZipArchive::File::FindStart(voidpf stream) const {
     const auto readAt = [&](ZPOS64_T position, void* buffer, size_t size) {
         return plain.zseek64_file(plain.opaque, stream, position, ZLIB_FILEFUNC_SEEK_SET) == 0 &&
                plain.zread_file(plain.opaque, stream, buffer, size) == size;
@@ -179,46 +175,42 @@ std::unique_ptr<ZipArchive::Shift> ZipArchive::Shift::Find(const qzString& path)
     };
 
     // The end record is the last one in the room that its comment may take, mostly at the end.
-    std::optional<ZPOS64_T> end;
     ZPOS64_T size = 0;
     if (plain.zseek64_file(plain.opaque, stream, 0, ZLIB_FILEFUNC_SEEK_END) == 0)
         size = plain.ztell64_file(plain.opaque, stream);
-    if (size >= kEndRecordSize && size != static_cast<ZPOS64_T>(-1) &&
-        isRecord(size - kEndRecordSize, kEndRecord)) {
-        end = size - kEndRecordSize;
-    } else if (size >= kEndRecordSize && size != static_cast<ZPOS64_T>(-1)) {
+    if (size < kEndRecordSize || size == static_cast<ZPOS64_T>(-1))
+        return 0;
+    ZPOS64_T end = size - kEndRecordSize;
+    if (!isRecord(end, kEndRecord)) {
         std::string tail(std::min<ZPOS64_T>(size, kEndRecordSize + kLongestComment), '\0');
         const size_t found = readAt(size - tail.size(), tail.data(), tail.size())
                                  ? tail.rfind(kEndRecord, tail.size() - kEndRecordSize)
                                  : std::string::npos;
-        if (found != std::string::npos)
-            end = size - tail.size() + found;
+        if (found == std::string::npos)
+            return 0;
+        end = size - tail.size() + found;
     }
 
     // The zip64 end record lies just before its locator, which lies just before the end record.
-    std::unique_ptr<Shift> shift;
     unsigned char locator[kZip64LocatorSize];
-    const ZPOS64_T locatorAt = end && *end >= kZip64LocatorSize ? *end - kZip64LocatorSize : 0;
-    const ZPOS64_T recordAt =
-        locatorAt >= kZip64EndRecordSize ? locatorAt - kZip64EndRecordSize : 0;
-    if (recordAt && readAt(locatorAt, locator, sizeof locator) &&
-        std::memcmp(locator, kZip64Locator, 4) == 0) {
-        const qzUint64 claimed = LittleEndian(locator + kZip64LocatorOffsetField, 8);
-        if (claimed < recordAt && !isRecord(claimed, kZip64EndRecord) &&
-            isRecord(recordAt, kZip64EndRecord))
-            shift.reset(new Shift{plain, recordAt - claimed});
-    }
-    plain.zclose_file(plain.opaque, stream);
-    return shift;
+    if (end < kZip64LocatorSize + kZip64EndRecordSize)
+        return 0;
+    const ZPOS64_T locatorAt = end - kZip64LocatorSize;
+    const ZPOS64_T recordAt = locatorAt - kZip64EndRecordSize;
+    if (!readAt(locatorAt, locator, sizeof locator) || std::memcmp(locator, kZip64Locator, 4) != 0)
+        return 0;
+    const qzUint64 claimed = LittleEndian(locator + kZip64LocatorOffsetField, 8);
+    const bool moved = claimed < recordAt && !isRecord(claimed, kZip64EndRecord) &&
+                       isRecord(recordAt, kZip64EndRecord);
+    return moved ? recordAt - claimed : 0;
 }
 
-ZipArchive::ZipArchive(const qzString& path) : m_path(path.Clone()), m_shift(Shift::Find(path)) {
-    if (m_shift) {
-        zlib_filefunc64_def functions = m_shift->Functions();
-        m_zip = unzOpen2_64(path.c_str(), &functions);
-    } else {
-        m_zip = unzOpen(path);
-    }
+ZipArchive::ZipArchive(const qzString& path)
+    : m_path(path.Clone()), m_file(std::make_unique<File>()) {
+    fill_fopen64_filefunc(&m_file->plain);
+    zlib_filefunc64_def functions = {File::Open, File::Read,  File::Write, File::Tell,
+                                     File::Seek, File::Close, File::Error, m_file.get()};
+    m_zip = unzOpen2_64(path.c_str(), &functions);
 }
 
 ZipArchive::~ZipArchive() {

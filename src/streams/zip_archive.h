@@ -38,12 +38,12 @@ public:
     /// False when the member has been read to its end and its CRC is wrong.
     bool CloseMember();
 
-    /// Where the archive's own offsets count from, in a file that begins with something else.
-    struct Shift;
-
 private:
+    /// The file under minizip, which may begin with something else than the archive.
+    struct File;
+
     qzString m_path;
-    std::unique_ptr<Shift> m_shift;
+    std::unique_ptr<File> m_file;
     void* m_zip;
 };
 
