@@ -103,7 +103,8 @@ public:
     bool GetOpenCommand(qzString* command, const MessageParameters& parameters) const;
     qzString GetOpenCommand(const qzString& fileName) const;
     bool GetPrintCommand(qzString* command, const MessageParameters& parameters) const;
-    /// Replaces the contents of the arrays that are given, "open" first, and returns the count.
+    /// Replaces the contents of the arrays that are given, "open" first, and returns the count:
+    /// the verbs whose commands the command getters find, and no verb that has no command.
     size_t GetAllCommands(qzArrayString* verbs, qzArrayString* commands,
                           const MessageParameters& parameters) const;
 
