@@ -15,8 +15,8 @@ class ZipArchive;
 class QZ_API qzZipInputStream : public qzInputStream {
 public:
     /// The member of exactly that name is read, or else the first whose name differs from it only
-    /// in case; either kind of slash will do. The last error
-    /// is qzSTREAM_READ_FAILED when it is missing, encrypted, or 2 GiB or larger.
+    /// in case; either kind of slash will do. The last error is qzSTREAM_READ_FAILED when it is
+    /// missing, encrypted, or 2 GiB or larger.
     qzZipInputStream(const qzString& archive, const qzString& member);
     ~qzZipInputStream() override;
 
