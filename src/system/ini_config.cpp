@@ -43,24 +43,18 @@ bool HasBlankEnds(const qzString& name) {
     return !ends || IsProfileBlank(ends->first) || IsProfileBlank(ends->second);
 }
 
-/// Whether Windows can take the text whole: it makes a counted string of each, and 32,767
-/// characters with the end no longer fit (one program dies, another keeps half).
-bool FitsTheProfileCall(const qzString& text) {
-    return text.Length() <= qzIniConfig::kLongestText;
-}
-
 /// Whether Windows reads a key written under this name back under the same name. It ends a name
 /// at its first '=', takes a line that begins with '[' for a section and trims blanks from the
 /// ends of a name; any of these would make the entry change another one, or start a section that
 /// takes over the entries after it.
 bool IsKeyName(const qzString& name) {
     return name.Find('=') == qzNOT_FOUND && !qz::StartsLikeASection(name) && !HasBlankEnds(name) &&
-           FitsTheProfileCall(name) && !qz::HasLineBreak(name);
+           qz::FitsTheProfileCall(name) && !qz::HasLineBreak(name);
 }
 
 /// The same for a section, whose name Windows trims too.
 bool IsSectionName(const qzString& name) {
-    return !HasBlankEnds(name) && FitsTheProfileCall(name) && !qz::HasLineBreak(name);
+    return !HasBlankEnds(name) && qz::FitsTheProfileCall(name) && !qz::HasLineBreak(name);
 }
 
 /// The text to store for a value. Windows trims blanks from both ends of a value it reads and
@@ -150,6 +144,12 @@ qzString qz::ReadProfile(const char* section, const char* key, const char* fileN
     return {};
 }
 
+bool qz::FitsTheProfileCall(const qzString& text) {
+    // Windows makes a counted string of each text, and 32,767 characters with the end no longer
+    // fit: one program dies, another keeps half.
+    return text.Length() <= qzIniConfig::kLongestText;
+}
+
 bool qz::StartsLikeASection(const qzString& entry) {
     // Windows, too, reads the entry up to its first zero.
     const int length = ::MultiByteToWideChar(CP_ACP, 0, entry, -1, nullptr, 0);
@@ -219,7 +219,7 @@ bool qzIniConfig::DoReadString(const qzString& key, qzString* value) const {
     if (!NamesAnEntry(path.GetName()))
         return false;
     qzString text = qz::ReadProfile(m_section, GetPrivateKeyName(path.GetName()), m_fileName);
-    if (text.IsEmpty() && FitsTheProfileCall(GetKeyName(path.GetName())))
+    if (text.IsEmpty() && qz::FitsTheProfileCall(GetKeyName(path.GetName())))
         text = qz::ReadProfile(m_section, GetKeyName(path.GetName()), nullptr);
     if (text.IsEmpty())
         return false;
@@ -243,7 +243,7 @@ bool qzIniConfig::DoWriteString(const qzString& key, const qzString& value) {
     const qzConfigPathChanger path(this, key);
     const std::optional<qzString> stored = StoredValue(value);
     return stored && NamesAnEntry(path.GetName()) && !qz::HasLineBreak(value) &&
-           FitsTheProfileCall(*stored) &&
+           qz::FitsTheProfileCall(*stored) &&
            ::WritePrivateProfileStringA(m_section, GetPrivateKeyName(path.GetName()), *stored,
                                         m_fileName);
 }
