@@ -231,8 +231,16 @@ bool qzFileTypeImpl::RemoveOpenCommand() {
     return RemoveCommand(kOpen);
 }
 
-/// The MIME type goes with the extension that it names.
+bool qzFileTypeImpl::NamesThisType(const qzString& extension) const {
+    const qzString named = ReadDefaultValue(extension);
+    return named.IsEmpty() || named.IsSameAs(m_typeName, false);
+}
+
+/// The MIME type goes with the extension that it names. An extension that another program has
+/// since given to a type of its own is that program's, with its MIME type.
 bool qzFileTypeImpl::RemoveExtension(const qzString& extension) {
+    if (!NamesThisType(extension))
+        return true;
     qzString mimeType, named;
     const bool namesIt = ReadValue(extension, kContentType, mimeType) && !mimeType.IsEmpty() &&
                          ReadValue(MimeKey(mimeType), kExtension, named) &&

@@ -38,6 +38,8 @@ private:
 
     bool RemoveCommand(const qzString& verb);
     bool RemoveOpenCommand();
+    /// Whether the extension names this type, or none.
+    bool NamesThisType(const qzString& extension) const;
     bool RemoveExtension(const qzString& extension);
     bool RemoveMimeType();
     bool RemoveDefaultIcon();

@@ -166,6 +166,27 @@ TEST_F(MimeTypes, UnassociatingLeavesWhatOtherTypesNamed) {
     EXPECT_STREQ(Type(m_manager.GetFileTypeFromExtension("qzb"))->GetOpenCommand("f"), "b \"f\"");
 }
 
+TEST_F(MimeTypes, UnassociatingLeavesAnExtensionThatAnotherProgramTookOver) {
+    const Type ours(m_manager.Associate({"text/x-qz", "a %s", "", "", "qza", nullptr}));
+    ASSERT_TRUE(ours);
+    // Another program installed since has made the extension its own.
+    const ScratchKey otherType{HKEY_CLASSES_ROOT, "qzother_file"};
+    const ScratchKey otherMime{HKEY_CLASSES_ROOT, "MIME\\Database\\Content Type\\text/x-qzother"};
+    otherType.Put("shell\\open\\command", nullptr, "other %1");
+    otherMime.Put("", "Extension", ".qza");
+    m_extension.Put("", nullptr, "qzother_file");
+    m_extension.Put("", "Content Type", "text/x-qzother");
+
+    EXPECT_TRUE(ours->Unassociate());
+    EXPECT_FALSE(m_type.Has());
+    EXPECT_EQ(m_extension.Get(""), "qzother_file");
+    EXPECT_EQ(m_extension.Get("", "Content Type"), "text/x-qzother");
+    EXPECT_EQ(otherMime.Get("", "Extension"), ".qza");
+    const Type theirs(m_manager.GetFileTypeFromExtension("qza"));
+    ASSERT_TRUE(theirs);
+    EXPECT_STREQ(theirs->GetOpenCommand("f"), "other f");
+}
+
 TEST_F(MimeTypes, ListsTheCommandsThatItFinds) {
     // Without verbs of its own, the type has those of its extension.
     m_extension.Put("", nullptr, "qza_file");
