@@ -3,6 +3,7 @@
 #include <qz/core/critical_section.h>
 #include <qz/win32.h>
 
+#include "core/byte_reader.h"
 #include "streams/paths.h"
 
 #include <algorithm>
@@ -110,13 +111,6 @@ qzString FromUtf8(const char* text) {
     return converted.c_str();
 }
 
-qzUint64 LittleEndian(const unsigned char* bytes, int count) {
-    qzUint64 value = 0;
-    for (int i = count - 1; i >= 0; --i)
-        value = value << 8 | bytes[i];
-    return value;
-}
-
 } // namespace
 
 /// The archive file as minizip sees it: from where the archive began before a program was put in
@@ -199,7 +193,10 @@ ZPOS64_T ZipArchive::File::FindStart(voidpf stream) const {
     const ZPOS64_T recordAt = locatorAt - kZip64EndRecordSize;
     if (!readAt(locatorAt, locator, sizeof locator) || std::memcmp(locator, kZip64Locator, 4) != 0)
         return 0;
-    const qzUint64 claimed = LittleEndian(locator + kZip64LocatorOffsetField, 8);
+    ByteReader fields(locator, sizeof locator);
+    fields.Skip(kZip64LocatorOffsetField);
+    const qzUint64 low = fields.Read32();
+    const qzUint64 claimed = qzUint64{fields.Read32()} << 32 | low;
     const bool moved = claimed < recordAt && !isRecord(claimed, kZip64EndRecord) &&
                        isRecord(recordAt, kZip64EndRecord);
     return moved ? recordAt - claimed : 0;
