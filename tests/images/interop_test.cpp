@@ -488,3 +488,54 @@ TEST_F(ImageInterop, OthersReadBackReducedPictures) {
     EXPECT_TRUE(Matches(image, "8.bmp", 40));
     EXPECT_TRUE(Matches(holes, "b.ico", 4));
 }
+
+// Run-length bitmaps of 70 by 46 pixels, whose rows are padded to 72 by two runs of one pixel each
+// before their ends of line, as some writers do.
+constexpr char kPaddedRunLengthBitmaps[] = R"(
+import re, struct
+data = open('rle.ppm', 'rb').read()
+match = re.match(rb'P6\s+(\d+)\s+(\d+)\s+\d+\s', data)
+width, height = int(match[1]), int(match[2])
+pixels = data[match.end():]
+rows = [pixels[3 * width * y:3 * width * (y + 1)] for y in range(height)]
+colours = sorted({r[i:i + 3] for r in rows for i in range(0, len(r), 3)})
+index = {c: i for i, c in enumerate(colours)}
+table = b''.join(bytes([c[2], c[1], c[0], 0]) for c in colours)
+
+def runs(values):
+    out = []
+    for v in values:
+        if out and out[-1][1] == v and out[-1][0] < 255:
+            out[-1][0] += 1
+        else:
+            out.append([1, v])
+    return out
+
+def bitmap(name, bits, compression):
+    body = b''
+    for row in reversed(rows):
+        for count, v in runs([index[row[i:i + 3]] for i in range(0, len(row), 3)]):
+            body += bytes([count, v if bits == 8 else v << 4 | v])
+        body += bytes([1, 1, 1, 2] if bits == 8 else [1, 0x11, 1, 0x22]) + b'\0\0'
+    body += b'\0\1'
+    info = struct.pack('<IiiHHIIiiII', 40, width, height, 1, bits, compression, len(body), 2835,
+                       2835, len(colours), 0)
+    offset = 14 + len(info) + len(table)
+    with open(name, 'wb') as f:
+        f.write(b'BM' + struct.pack('<IHHI', offset + len(body), 0, 0, offset) + info + table + body)
+
+bitmap('out/padded-8.bmp', 8, 1)
+bitmap('out/padded-4.bmp', 4, 2)
+)";
+
+TEST_F(ImageInterop, TakesRunsPastTheWidthOfARunLengthRowForItsPadding) {
+    Run("mkdir out\nconvert -size 70x46 -seed 3 plasma: -colors 12 -depth 8 rle.ppm\n" +
+        Python(kPaddedRunLengthBitmaps));
+    ExpectAgreement(2);
+    const std::string source = m_folder.Read("rle.ppm");
+    for (const char* name : {"padded-8.bmp", "padded-4.bmp"}) {
+        EXPECT_EQ(PixelBytes(qzImage(m_folder.Path(std::string("out\\") + name).c_str())),
+                  source.substr(source.size() - 70 * 46 * 3))
+            << name;
+    }
+}
