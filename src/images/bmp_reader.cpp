@@ -476,8 +476,8 @@ bool ReadDib(qzImage* image, const DibLayout& layout, long pixelOffset, qzInputS
     else if (bits == 32)
         format.alpha = 0xFF000000;
 
-    if (!image->Create(layout.width, layout.height))
-        return Fail(verbose, "BMP: Couldn't allocate memory.");
+    if (!CreatePicture(*image, layout.width, layout.height, "BMP", verbose))
+        return false;
     if (bits <= 8)
         AttachPalette(*image, format.colours, colours);
 

@@ -1,6 +1,7 @@
 // What the readers and writers of the image formats share.
 #pragma once
 
+#include <qz/images/image.h>
 #include <qz/streams/stream.h>
 
 #include <string>
@@ -13,6 +14,19 @@ bool Fail(bool verbose, const char* message);
 
 /// The same for a message whose one "%s" takes `detail`.
 bool Fail(bool verbose, const char* format, const char* detail);
+
+/// Whether an image can be that large.
+bool IsHoldable(qzInt64 width, qzInt64 height);
+
+/// Logs, when `verbose`, why a picture of `width` by `height` pixels cannot be made: it is more
+/// than an image can hold, or memory is short. The message begins with the format's `tag`, as
+/// "TIFF", and names the size. Always false.
+bool FailForSize(qzInt64 width, qzInt64 height, const char* tag, bool verbose);
+
+/// Makes `image` a picture of `width` by `height` pixels. When it cannot, it logs why, when
+/// `verbose`: the size is more than an image can hold, or memory is short; the message begins with
+/// the format's `tag`, as "TIFF", and names the size.
+bool CreatePicture(qzImage& image, qzInt64 width, qzInt64 height, const char* tag, bool verbose);
 
 /// The number of bytes that arrived. Ask this, not Eof(): memory and zip streams report their end
 /// together with their last byte.
@@ -90,6 +104,12 @@ public:
         m_position += byte != kEnd;
         return byte;
     }
+
+    /// Makes `image` a picture of `width` by `height` pixels. When it cannot, it logs why, when
+    /// `verbose`: the size is more than an image can hold, or memory is short; the message begins
+    /// with the format's `tag`, as "TIFF", and names the size.
+    bool CreatePicture(qzImage& image, qzInt64 width, qzInt64 height, const char* tag,
+                       bool verbose);
 
     /// The number of bytes that arrived.
     unsigned Read(void* buffer, unsigned size);

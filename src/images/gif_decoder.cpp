@@ -156,8 +156,11 @@ private:
 
         const auto count = CheckedProduct({frame->width, frame->height});
         const bool isKept = !m_wanted || *m_wanted == m_frameCount;
-        if (!count || (isKept && !(frame->pixels = TryAllocate(*count))))
+        if (!count || (isKept && !(frame->pixels = TryAllocate(*count)))) {
+            m_decoder.m_refusedWidth = frame->width;
+            m_decoder.m_refusedHeight = frame->height;
             return qzGIF_NO_MEMORY;
+        }
         const std::optional<size_t> reached = ReadGifRaster(m_source, frame->pixels.get(), *count);
         if (!reached)
             return qzGIF_BAD_FORMAT;

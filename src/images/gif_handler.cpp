@@ -5,6 +5,7 @@
 #include "images/codec_support.h"
 
 using qz::Fail;
+using qz::FailForSize;
 
 QZ_DYNAMIC_CLASS(qzGIFHandler, qzImageHandler)
 
@@ -23,12 +24,14 @@ bool qzGIFHandler::LoadFile(qzImage* image, qzInputStream& stream, bool verbose,
     case qzGIF_OK: break;
     case qzGIF_TRUNCATED: Fail(verbose, "GIF: data stream seems to be truncated."); break;
     case qzGIF_BAD_FORMAT: return Fail(verbose, "GIF: error in GIF image format.");
-    case qzGIF_NO_MEMORY: return Fail(verbose, "GIF: not enough memory.");
+    case qzGIF_NO_MEMORY:
+        return FailForSize(decoder.m_refusedWidth, decoder.m_refusedHeight, "GIF", verbose);
     default: return Fail(verbose, "GIF: unknown error!!!");
     }
     if (decoder.GetNumberOfFrames() == 0)
         return Fail(true, "GIF: Invalid gif index.");
-    return decoder.ConvertToImage(image);
+    return decoder.ConvertToImage(image) ||
+           FailForSize(decoder.GetWidth(), decoder.GetHeight(), "GIF", verbose);
 }
 
 bool qzGIFHandler::SaveFile(qzImage*, qzOutputStream&, bool) {

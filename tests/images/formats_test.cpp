@@ -101,9 +101,16 @@ TEST_F(Xpm, ReadsColourSpecifications) {
     }
     EXPECT_EQ(m_log.Text(), "");
 
-    const char* const faulty[] = {"3 1 1 1", "a c #FFF", "ab"};
+    // A file cannot claim more pixels than its text holds; an array can.
+    const char* const huge[] = {"40000 40000 1 1", "a c red"};
+    EXPECT_FALSE(qzXPMDecoder().ReadData(huge).Ok());
+    EXPECT_EQ(m_log.Text(),
+              "XPM: A picture of 40000 x 40000 pixels is too large: an image holds at most 2 GB.");
+    m_log.Clear();
+
+    const char* const faulty[] = {"3 1 1 1", "a c #FFFF", "ab"};
     EXPECT_EQ(Letters(qzXPMDecoder().ReadData(faulty)), "MKK");
-    EXPECT_EQ(m_log.Text(), "XPM: malformed colour definition 'a c #FFF'!\n"
+    EXPECT_EQ(m_log.Text(), "XPM: malformed colour definition 'a c #FFFF'!\n"
                             "XPM: Malformed pixel data!\nXPM: Malformed pixel data!");
 }
 
@@ -150,7 +157,8 @@ TEST_F(Pnm, ParsesByWhiteSpaceAndScalesSamples) {
          {"cut bytes", "P6 2 1 255\nA", "#410000K"},
          {"cut text", "P3 1 1 255 1 2", "PNM: File seems truncated."},
          {"no maximum", "P6 1 1 0\nABC", kUnrecognised},
-         {"huge", "P6 99999999999 4 255\n", "PNM: Couldn't allocate memory."},
+         {"huge", "P6 99999999999 4 255\n",
+          "PNM: A picture of 99999999999 x 4 pixels is too large: an image holds at most 2 GB."},
          {"grey text", "P2 1 1 9 1", "Loading Grey Ascii PNM image is not yet implemented."},
          {"grey bytes", "P5 1 1 9 1", "Loading Grey Raw PNM image is not yet implemented."},
          {"bitmap text", "P1 1 1 1", "Loading Bitmap Ascii PNM image is not yet implemented."},
@@ -169,7 +177,8 @@ TEST_F(Pcx, RefusesWhatItCannotRead) {
                     {"maker", Patched(good, 0, "x"), "PCX: this is not a PCX file."},
                     {"version", Patched(good, 1, Bytes({3})), "PCX: version number too low"},
                     {"depth", Patched(good, 3, Bytes({4})), kUnsupported},
-                    {"no width", Patched(good, 4, Words({9})), "PCX: couldn't allocate memory"},
+                    {"no width", Patched(good, 4, Words({9})),
+                     "PCX: A picture of -6 x 1 pixels has nothing to show."},
                     {"short lines", Patched(good, 66, Words({2})), kUnsupported},
                     {"no palette", Patched(good, good.size() - 769, "x"), kUnsupported},
                     {"cut", good.substr(0, 129), kUnsupported}});

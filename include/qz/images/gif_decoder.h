@@ -88,6 +88,9 @@ private:
     bool m_animation;
     unsigned m_screenWidth = 0;
     unsigned m_screenHeight = 0;
+    // The frame that a read refused with qzGIF_NO_MEMORY.
+    unsigned m_refusedWidth = 0;
+    unsigned m_refusedHeight = 0;
     int m_background = -1;
     int m_frameNumber = 0;
     std::vector<std::unique_ptr<GIFImage>> m_frames;
