@@ -84,6 +84,9 @@ TEST_F(Xpm, ReadsColourSpecifications) {
     const std::pair<const char*, const char*> cases[] = {
         {"a c #ff00FF", "M"},
         {"a c #FF1100220033", "R"},
+        {"a c #f0F", "M"},
+        {"a c #1a2", "#11AA22"},
+        {"a c #12a34b56c", "#123456"},
         {"a c Light Grey", "#A8A8A8"},
         {"a\tc none", "."},
         {"a c red s mask", "R"},

@@ -539,3 +539,11 @@ TEST_F(ImageInterop, TakesRunsPastTheWidthOfARunLengthRowForItsPadding) {
             << name;
     }
 }
+
+TEST_F(ImageInterop, ReadsXpmColoursOfThreeDigits) {
+    Run(R"(mkdir out; printf '%s\n' '/* XPM */' 'static char *a[] = {' '"3 2 3 1",' \
+           '"a c #f0a",' '"b c #1a2",' '"c c #FFF",' '"abc",' '"cba"};' > out/short.xpm)");
+    ExpectAgreement(1);
+    EXPECT_EQ(Letters(qzImage(m_folder.Path("out\\short.xpm").c_str())),
+              "#FF00AA#11AA22W/W#11AA22#FF00AA");
+}
