@@ -230,7 +230,8 @@ TEST_F(Tiff, RefusesMissingPixelsAndAnOverflowingSize) {
         qzBITMAP_TYPE_TIFF,
         {{"whole", GreyTiff(2, 1, "\xFF\xC0"), "WL"},
          {"no pixels", GreyTiff(2, 1, ""), "TIFF: Error reading image."},
-         {"overflowing", GreyTiff(0x8000, 0x8000, ""), "TIFF: Couldn't allocate memory."}});
+         {"overflowing", GreyTiff(0x8000, 0x8000, ""),
+          "TIFF: A picture of 32768 x 32768 pixels is too large: an image holds at most 2 GB."}});
 }
 
 TEST_F(Tiff, AStripThatCannotBeReadStaysBlack) {

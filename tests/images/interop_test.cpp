@@ -262,13 +262,19 @@ open(sys.argv[2], 'wb').write(data)
 
 TEST_F(ImageInterop, ReadsTiffsOfEachOrientationAndDamagedStripsAsLibtiffsToolDoes) {
     // ImageMagick leaves orientation to the caller: libtiff's own converter decides. Strips and
-    // tiles that the picture's edges cut short, in every corner.
+    // tiles that the picture's edges cut short, in every corner, and strips and tiles larger than
+    // what is converted at once.
     Run(std::string("mkdir out rgba") + kSources + R"(
         convert full.ppm -compress None -define tiff:rows-per-strip=5 strips.tif
         tiffcp -c lzw -t -w 16 -l 16 strips.tif tiles.tif
         tiffcp -p separate -r 7 strips.tif planes.tif
+        convert -size 300x400 -seed 2 plasma: -depth 8 -compress LZW -define tiff:rows-per-strip=400 tall.tif
+        tiffcp -t -w 512 -l 512 tall.tif wide.tif
+        tiffcp -p separate -r 400 tall.tif tall-planes.tif
         for o in 1 2 3 4 5 6 7 8; do
-            for f in strips tiles planes; do cp $f.tif out/$f-$o.tif; tiffset -s 274 $o out/$f-$o.tif; done
+            for f in strips tiles planes tall wide tall-planes; do
+                cp $f.tif out/$f-$o.tif; tiffset -s 274 $o out/$f-$o.tif
+            done
         done
         convert full.ppm -compress LZW -define tiff:rows-per-strip=23 one.tif
         )" +
@@ -538,6 +544,19 @@ TEST_F(ImageInterop, TakesRunsPastTheWidthOfARunLengthRowForItsPadding) {
                   source.substr(source.size() - 70 * 46 * 3))
             << name;
     }
+}
+
+TEST_F(ImageInterop, KeepsTheColoursThatATiffStoresBesideUnassociatedAlpha) {
+    Run(std::string("mkdir out") + kSources + R"(
+        printf '\050\062\074\310\050\062\074\100' > two.rgba
+        convert -size 2x1 -depth 8 rgba:two.rgba -define tiff:alpha=unassociated two.tif
+        tiffinfo two.tif | grep -q unassoc-alpha
+        convert full.ppm \( -size 37x23 gradient: \) -alpha off -compose CopyOpacity -composite soft.png
+        convert soft.png -define tiff:alpha=unassociated out/soft-strips.tif
+        tiffcp -t -w 16 -l 16 out/soft-strips.tif out/soft-tiles.tif
+        tiffcp -p separate out/soft-strips.tif out/soft-planes.tif)");
+    EXPECT_EQ(Outcome(m_folder.Read("two.tif")), "#28323C.");
+    ExpectAgreement(3);
 }
 
 TEST_F(ImageInterop, ReadsXpmColoursOfThreeDigits) {
