@@ -18,6 +18,13 @@ namespace {
 
 constexpr int kSampleBits = 8;
 constexpr qzUint8 kOpaque = 255;
+constexpr qzUint8 kInvisible = 0;
+
+// What libpng may allocate for one chunk outside the picture's data, and how many chunks it may
+// keep. The reader asks nothing of such chunks, so they are passed over unread; the limits stand
+// for any that libpng still reads.
+constexpr png_alloc_size_t kMostChunkBytes = 8 << 20;
+constexpr png_uint_32 kMostKeptChunks = 1000;
 
 struct PNGHandlerContext {
     std::jmp_buf jumpBuffer;
@@ -62,9 +69,18 @@ public:
         if (!m_info)
             return false;
         png_set_read_fn(m_png, &stream, OnRead);
+        png_set_chunk_malloc_max(m_png, kMostChunkBytes);
+        png_set_chunk_cache_max(m_png, kMostKeptChunks);
+        // Every chunk but the header, palette, transparency and picture data, which libpng reads
+        // always.
+        constexpr int kAllOtherChunks = -1;
+        png_set_keep_unknown_chunks(m_png, PNG_HANDLE_CHUNK_NEVER, nullptr, kAllOtherChunks);
         ReadHeader();
-        if (!image.Create(png_get_image_width(m_png, m_info), png_get_image_height(m_png, m_info)))
+        if (!CreatePicture(image, png_get_image_width(m_png, m_info),
+                           png_get_image_height(m_png, m_info), "PNG", m_context.verbose)) {
+            m_isRefusedForSize = true;
             return false;
+        }
 
         if (png_get_channels(m_png, m_info) == sizeof(Rgb))
             ReadOpaque(Pixels(image));
@@ -73,6 +89,9 @@ public:
         png_read_end(m_png, nullptr);
         return true;
     }
+
+    /// Whether the picture was refused for its size, with a message of its own.
+    bool IsRefusedForSize() const { return m_isRefusedForSize; }
 
 private:
     // Afterwards every kind of file arrives as 8-bit RGB or RGBA.
@@ -95,8 +114,9 @@ private:
         }
     }
 
-    // Once a pixel is less than opaque, the pixels are kept with their alpha, so that Windows can
-    // blend them where it draws them; until then a row at a time is enough.
+    // Once a pixel is neither opaque nor invisible, the pixels are kept with their alpha, so that
+    // Windows can blend them where it draws them; until then the mask shows the picture as it is,
+    // and a row at a time is enough.
     bool ReadWithAlpha(qzImage& image) {
         const Pixels pixels(image);
         // Only an interlaced file comes back to its rows.
@@ -114,27 +134,36 @@ private:
         }
         if (m_translucent)
             SetTranslucentPixels(image, std::move(m_translucent));
+        else if (m_hasHoles)
+            SetMaskColour(image, kMagenta);
         return true;
     }
 
     // False when memory runs out.
     bool KeepRow(const Rgba* row, int y, const Pixels& pixels) {
         const Rgba* const end = row + pixels.width;
-        if (!m_translucent &&
-            std::any_of(row, end, [](const Rgba& in) { return in.alpha != kOpaque; })) {
+        if (!m_translucent && std::any_of(row, end, [](const Rgba& in) {
+                return in.alpha != kOpaque && in.alpha != kInvisible;
+            })) {
             m_translucent = TryAllocate<Rgba>(pixels.size());
             if (!m_translucent)
                 return false;
+            // The rows so far hold only holes and opaque pixels.
             std::transform(pixels.begin(), pixels.Row(y), m_translucent.get(), [](Rgb colour) {
-                return Rgba{colour, kOpaque};
+                return Rgba{colour, colour == kMagenta ? kInvisible : kOpaque};
             });
         }
-        if (m_translucent)
+        if (m_translucent) {
             std::copy(row, end, &m_translucent[size_t(y) * pixels.width]);
-        else
-            std::transform(row, end, pixels.Row(y), [](const Rgba& in) {
-                return in.colour == kMagenta ? kMagentaLessRed : in.colour;
-            });
+            return true;
+        }
+        std::transform(row, end, pixels.Row(y), [this](const Rgba& in) {
+            if (in.alpha == kInvisible) {
+                m_hasHoles = true;
+                return kMagenta;
+            }
+            return in.colour == kMagenta ? kMagentaLessRed : in.colour;
+        });
         return true;
     }
 
@@ -144,6 +173,8 @@ private:
     int m_passes = 1;
     Block<Rgba> m_rows;
     Block<Rgba> m_translucent;
+    bool m_hasHoles = false;
+    bool m_isRefusedForSize = false;
 };
 
 class Writer {
@@ -205,10 +236,13 @@ bool qzPNGHandler::DoCanRead(qzInputStream& stream) {
 }
 
 bool qzPNGHandler::LoadFile(qzImage* image, qzInputStream& stream, bool verbose, int) {
-    if (Reader(verbose).Read(stream, *image))
+    Reader reader(verbose);
+    if (reader.Read(stream, *image))
         return true;
     image->Destroy();
-    return Fail(verbose, "Couldn't load a PNG image - file is corrupted or not enough memory.");
+    if (!reader.IsRefusedForSize())
+        Fail(verbose, "Couldn't load a PNG image - file is corrupted or not enough memory.");
+    return false;
 }
 
 bool qzPNGHandler::SaveFile(qzImage* image, qzOutputStream& stream, bool verbose) {

@@ -204,15 +204,16 @@ TEST_F(Png, KeepsOpaqueMagentaVisibleAndRefusesACutFile) {
               "Read Error\nCouldn't load a PNG image - file is corrupted or not enough memory.");
 }
 
-TEST_F(Png, TextQuotedFromTheFileIsNoLogFormat) {
+TEST_F(Png, PassesOverTheChunksBesideThePicture) {
     constexpr size_t kAfterHeader = 33;
-    // A colour profile of zeros, in a stored block. libpng refuses it by its name.
+    // A colour profile of zeros, in a stored block, which libpng would refuse by its name, quoting
+    // it; unread, only its checksum is found wrong.
     const std::string profile =
         "%d%%" + Bytes({0, 0, 0x78, 1, 1}) + Words({200, ~200}) + std::string(200, '\0');
     const std::string chunk = Bytes({0, 0, 0, int(profile.size())}) + "iCCP" + profile + "????";
     EXPECT_EQ(Outcome(SaveToBytes(Picture("R"), qzBITMAP_TYPE_PNG).insert(kAfterHeader, chunk)),
               "R");
-    EXPECT_TRUE(m_log.Contains("'%d%%'")) << m_log.Text();
+    EXPECT_EQ(m_log.Text(), "iCCP: CRC error");
 }
 
 TEST_F(Jpeg, QualityDefaultsTo75) {

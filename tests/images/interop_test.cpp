@@ -3,6 +3,7 @@
 #include <qz/streams/zip_stream.h>
 
 #include "formats.h"
+#include "support/child_program.h"
 #include "support/host.h"
 
 #include <algorithm>
@@ -546,6 +547,39 @@ TEST_F(ImageInterop, TakesRunsPastTheWidthOfARunLengthRowForItsPadding) {
     }
 }
 
+// Chunks beside the picture that claim or hold more than libpng may allocate for one.
+constexpr char kLargeChunks[] = R"(
+import struct, zlib
+def chunk(kind, data):
+    return struct.pack('>I', len(data)) + kind + data + struct.pack('>I', zlib.crc32(kind + data))
+base = open('base.png', 'rb').read()
+header, rest = base[:33], base[33:]
+open('claim.png', 'wb').write(header + struct.pack('>I', 1 << 30) + b'tEXtComment\0whatever')
+open('text.png', 'wb').write(header + chunk(b'tEXt', b'Comment\0' + b'x' * (12 << 20)) + rest)
+open('text-after.png', 'wb').write(base[:-12] + chunk(b'iTXt', b'Comment\0\0\0\0\0' + b'x' * (12 << 20)) + base[-12:])
+)";
+
+TEST_F(ImageInterop, PassesOverChunksBesideAPngPictureWithoutHoldingThem) {
+    constexpr unsigned long kMostKiB = 4096;
+    Run("convert -size 40x30 -seed 4 plasma: base.png\n" + Python(kLargeChunks));
+    EXPECT_EQ(m_folder.Read("claim.png").size(), 57u);
+    const std::pair<const char*, const char*> files[] = {
+        {"claim.png", "refused"}, {"text.png", "loaded"}, {"text-after.png", "loaded"}};
+    for (const auto& [name, outcome] : files) {
+        const ProgramResult result =
+            RunProgram("memory_probe.exe", '"' + m_folder.Path(name) + "\" 50");
+        ASSERT_EQ(result.exitCode, 0) << name << result.output;
+        EXPECT_NE(result.output.find(outcome), std::string::npos) << name << result.output;
+        EXPECT_LT(std::stoul(result.output.substr(result.output.rfind('\n') + 1)), kMostKiB)
+            << name;
+    }
+    EXPECT_EQ(Outcome(m_folder.Read("claim.png")),
+              "tEXt: chunk data is too large\nRead Error\n"
+              "Couldn't load a PNG image - file is corrupted or not enough memory.");
+    EXPECT_EQ(PixelBytes(LoadFromBytes(m_folder.Read("text.png"))),
+              PixelBytes(LoadFromBytes(m_folder.Read("base.png"))));
+}
+
 TEST_F(ImageInterop, KeepsTheColoursThatATiffStoresBesideUnassociatedAlpha) {
     Run(std::string("mkdir out") + kSources + R"(
         printf '\050\062\074\310\050\062\074\100' > two.rgba
@@ -565,4 +599,52 @@ TEST_F(ImageInterop, ReadsXpmColoursOfThreeDigits) {
     ExpectAgreement(1);
     EXPECT_EQ(Letters(qzImage(m_folder.Path("out\\short.xpm").c_str())),
               "#FF00AA#11AA22W/W#11AA22#FF00AA");
+}
+
+// Files made by the tools, then told that their pictures are larger than an image can hold.
+constexpr char kClaimedSizes[] = R"(
+import struct, zlib
+def patch(name, out, changes):
+    data = bytearray(open(name, 'rb').read())
+    for offset, form, value in changes:
+        struct.pack_into(form, data, offset, *value)
+    open(out, 'wb').write(data)
+jpeg = bytearray(open('a.jpg', 'rb').read())
+sof = jpeg.find(b'\xff\xc0')
+patch('a.jpg', 'big.jpg', [(sof + 5, '>HH', (33300, 22500))])
+ihdr = struct.pack('>4sII', b'IHDR', 30000, 30000) + open('a.png', 'rb').read()[24:29]
+patch('a.png', 'big.png', [(12, '>4sII', (b'IHDR', 30000, 30000)), (29, '>I', (zlib.crc32(ihdr),))])
+patch('a.bmp', 'big.bmp', [(18, '<ii', (32767, 32767))])
+gif = open('a.gif', 'rb').read()
+at = 13 + (3 << (gif[10] & 7) + 1 if gif[10] & 0x80 else 0)
+while gif[at] == 0x21:
+    at += 2
+    while gif[at]:
+        at += gif[at] + 1
+    at += 1
+patch('a.gif', 'big.gif', [(6, '<HH', (65535, 65535)), (at + 5, '<HH', (65535, 65535))])
+patch('a.pcx', 'big.pcx', [(4, '<HHHH', (0, 0, 65534, 65535)), (66, '<H', (65535,))])
+open('big.ppm', 'wb').write(b'P6 50000 50000 255\n' + bytes(30))
+)";
+
+TEST_F(ImageInterop, NamesTheSizeOfAPictureTooLargeToHold) {
+    Run(std::string(R"(convert -size 8x8 plasma: a.ppm
+        for f in a.jpg a.png bmp3:a.bmp a.gif a.pcx; do convert a.ppm $f; done
+        convert a.ppm -compress LZW big.tif; tiffset -s 256 50000 big.tif; tiffset -s 257 50000 big.tif
+        )") +
+        Python(kClaimedSizes));
+    const auto tooLarge = [](const char* tag, const char* size) {
+        return std::string(tag) + ": A picture of " + size +
+               " pixels is too large: an image holds at most 2 GB.";
+    };
+    const std::pair<const char*, std::string> files[] = {
+        {"big.jpg", tooLarge("JPEG", "22500 x 33300")},
+        {"big.png", tooLarge("PNG", "30000 x 30000")},
+        {"big.bmp", tooLarge("BMP", "32767 x 32767") + "\nError in reading image DIB ."},
+        {"big.gif", tooLarge("GIF", "65535 x 65535")},
+        {"big.pcx", tooLarge("PCX", "65535 x 65536")},
+        {"big.ppm", tooLarge("PNM", "50000 x 50000")},
+        {"big.tif", tooLarge("TIFF", "50000 x 50000")}};
+    for (const auto& [name, message] : files)
+        EXPECT_EQ(Outcome(m_folder.Read(name)), message) << name;
 }
