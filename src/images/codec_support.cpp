@@ -36,7 +36,7 @@ bool FailForSize(qzInt64 width, qzInt64 height, const char* tag, bool verbose) {
         width <= 0 || height <= 0 ? "%s: A picture of %s pixels has nothing to show."
         : IsHoldable(width, height)
             ? "%s: Not enough memory for a picture of %s pixels."
-            : "%s: A picture of %s pixels is too large: an image holds at most 2 GB.";
+            : "%s: A picture of %s pixels is too large: an image holds at most 2 GiB.";
     const std::string size = std::to_string(width) + " x " + std::to_string(height);
     qzLogError(qzTranslate(reason), tag, size.c_str());
     return false;

@@ -108,7 +108,7 @@ TEST_F(Xpm, ReadsColourSpecifications) {
     const char* const huge[] = {"40000 40000 1 1", "a c red"};
     EXPECT_FALSE(qzXPMDecoder().ReadData(huge).Ok());
     EXPECT_EQ(m_log.Text(),
-              "XPM: A picture of 40000 x 40000 pixels is too large: an image holds at most 2 GB.");
+              "XPM: A picture of 40000 x 40000 pixels is too large: an image holds at most 2 GiB.");
     m_log.Clear();
 
     const char* const faulty[] = {"3 1 1 1", "a c #FFFF", "ab"};
@@ -161,7 +161,7 @@ TEST_F(Pnm, ParsesByWhiteSpaceAndScalesSamples) {
          {"cut text", "P3 1 1 255 1 2", "PNM: File seems truncated."},
          {"no maximum", "P6 1 1 0\nABC", kUnrecognised},
          {"huge", "P6 99999999999 4 255\n",
-          "PNM: A picture of 99999999999 x 4 pixels is too large: an image holds at most 2 GB."},
+          "PNM: A picture of 99999999999 x 4 pixels is too large: an image holds at most 2 GiB."},
          {"grey text", "P2 1 1 9 1", "Loading Grey Ascii PNM image is not yet implemented."},
          {"grey bytes", "P5 1 1 9 1", "Loading Grey Raw PNM image is not yet implemented."},
          {"bitmap text", "P1 1 1 1", "Loading Bitmap Ascii PNM image is not yet implemented."},
@@ -232,7 +232,7 @@ TEST_F(Tiff, RefusesMissingPixelsAndAnOverflowingSize) {
         {{"whole", GreyTiff(2, 1, "\xFF\xC0"), "WL"},
          {"no pixels", GreyTiff(2, 1, ""), "TIFF: Error reading image."},
          {"overflowing", GreyTiff(0x8000, 0x8000, ""),
-          "TIFF: A picture of 32768 x 32768 pixels is too large: an image holds at most 2 GB."}});
+          "TIFF: A picture of 32768 x 32768 pixels is too large: an image holds at most 2 GiB."}});
 }
 
 TEST_F(Tiff, AStripThatCannotBeReadStaysBlack) {

@@ -635,7 +635,7 @@ TEST_F(ImageInterop, NamesTheSizeOfAPictureTooLargeToHold) {
         Python(kClaimedSizes));
     const auto tooLarge = [](const char* tag, const char* size) {
         return std::string(tag) + ": A picture of " + size +
-               " pixels is too large: an image holds at most 2 GB.";
+               " pixels is too large: an image holds at most 2 GiB.";
     };
     const std::pair<const char*, std::string> files[] = {
         {"big.jpg", tooLarge("JPEG", "22500 x 33300")},
