@@ -154,7 +154,8 @@ QZ_BENCHMARK(LoadingMemory) {
 
 QZ_BENCHMARK(PeakMemory) {
     // Each picture is loaded by a process of its own, whose peak of private bytes only that load
-    // has raised; the target allows the picture's own pixels, a strip or row and a little more.
+    // has raised; the target allows the picture's own pixels, a strip or row and a little more,
+    // and for soft alpha, the alpha and the colours of the half of the pixels that the mask hides.
     struct Picture {
         const char* name;
         const char* file;
@@ -166,7 +167,7 @@ QZ_BENCHMARK(PeakMemory) {
         {"a 7795x3122 one-bit LZW TIFF of one strip", "bits.tif", 7795, 3122, 1.2},
         {"a 7795x3122 Group 4 fax TIFF of one strip", "fax.tif", 7795, 3122, 1.2},
         {"a 2135x2048 PNG with holes", "holes.png", 2135, 2048, 1.2},
-        {"a 2135x2048 PNG with soft alpha", "soft.png", 2135, 2048, 2.5},
+        {"a 2135x2048 PNG with soft alpha", "soft.png", 2135, 2048, 2.0},
     };
     const TempFolder folder;
     RunOnHost(R"(pbmmake -gray 7795 3122 | pnmtotiff -lzw -rowsperstrip 3122 > bits.tif

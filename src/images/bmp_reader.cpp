@@ -580,7 +580,7 @@ bool qzBMPHandler::LoadDib(qzImage* image, qzInputStream& stream, bool verbose, 
                        false))
             return Fail(verbose, "ICO: Error in reading mask DIB.");
         // Alpha, where there is any, says more than the mask.
-        if (!GetTranslucentPixels(picture))
+        if (!GetTranslucency(picture))
             MaskIcon(picture, mask, rowsReached, isTopDown);
     }
     *image = picture;

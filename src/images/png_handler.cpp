@@ -114,9 +114,9 @@ private:
         }
     }
 
-    // Once a pixel is neither opaque nor invisible, the pixels are kept with their alpha, so that
-    // Windows can blend them where it draws them; until then the mask shows the picture as it is,
-    // and a row at a time is enough.
+    // Once a pixel is neither opaque nor invisible, the pixels' alpha is kept, so that Windows can
+    // blend them where it draws them; until then the mask shows the picture as it is. A row at a
+    // time is enough.
     bool ReadWithAlpha(qzImage& image) {
         const Pixels pixels(image);
         // Only an interlaced file comes back to its rows.
@@ -132,8 +132,8 @@ private:
                     return false;
             }
         }
-        if (m_translucent)
-            SetTranslucentPixels(image, std::move(m_translucent));
+        if (m_isTranslucent)
+            m_translucency.Finish(image);
         else if (m_hasHoles)
             SetMaskColour(image, kMagenta);
         return true;
@@ -142,21 +142,16 @@ private:
     // False when memory runs out.
     bool KeepRow(const Rgba* row, int y, const Pixels& pixels) {
         const Rgba* const end = row + pixels.width;
-        if (!m_translucent && std::any_of(row, end, [](const Rgba& in) {
+        if (!m_isTranslucent && std::any_of(row, end, [](const Rgba& in) {
                 return in.alpha != kOpaque && in.alpha != kInvisible;
             })) {
-            m_translucent = TryAllocate<Rgba>(pixels.size());
-            if (!m_translucent)
+            if (!m_translucency.Begin(pixels))
                 return false;
-            // The rows so far hold only holes and opaque pixels.
-            std::transform(pixels.begin(), pixels.Row(y), m_translucent.get(), [](Rgb colour) {
-                return Rgba{colour, colour == kMagenta ? kInvisible : kOpaque};
-            });
+            m_translucency.KeepMasked(pixels.begin(), size_t(y) * pixels.width);
+            m_isTranslucent = true;
         }
-        if (m_translucent) {
-            std::copy(row, end, &m_translucent[size_t(y) * pixels.width]);
-            return true;
-        }
+        if (m_isTranslucent)
+            return m_translucency.Keep(row, pixels.width, pixels.Row(y));
         std::transform(row, end, pixels.Row(y), [this](const Rgba& in) {
             if (in.alpha == kInvisible) {
                 m_hasHoles = true;
@@ -172,7 +167,8 @@ private:
     png_infop m_info = nullptr;
     int m_passes = 1;
     Block<Rgba> m_rows;
-    Block<Rgba> m_translucent;
+    TranslucencyBuilder m_translucency;
+    bool m_isTranslucent = false;
     bool m_hasHoles = false;
     bool m_isRefusedForSize = false;
 };

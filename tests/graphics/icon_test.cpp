@@ -304,6 +304,10 @@ TEST(IconBundle, BlendsPicturesWithAlphaAndPassesOverPngPictures) {
         EXPECT_EQ(drawn.substr(0, 3), "\xFF\xFF\xFF") << name;
         EXPECT_NE(drawn.substr(3 * (16 * 32 + 16), 3), "\xFF\xFF\xFF") << name;
     }
+    // The same picture from a PNG file blends alike.
+    EXPECT_TRUE(
+        looksLike(qzIcon(qzBitmap(qzImage(folder.Path("soft.png").c_str()))), "soft.white"));
+
     // The largest picture is stored as PNG, which is not read; the others still are, quietly.
     for (const long type : {qzBITMAP_TYPE_ICO, qzBITMAP_TYPE_ANY}) {
         const qzIconBundle sizes(folder.Path("sizes.ico").c_str(), type);
