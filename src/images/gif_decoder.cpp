@@ -2,6 +2,7 @@
 
 #include "core/byte_reader.h"
 #include "core/checked_size.h"
+#include "images/codec_support.h"
 #include "images/gif_raster.h"
 #include "images/graphics_bridge.h"
 
@@ -156,7 +157,10 @@ private:
 
         const auto count = CheckedProduct({frame->width, frame->height});
         const bool isKept = !m_wanted || *m_wanted == m_frameCount;
-        if (!count || (isKept && !(frame->pixels = TryAllocate(*count)))) {
+        // No image could hold a frame too large for its colours, which would cost its indices
+        // first.
+        if (!count || (isKept && (!IsHoldable(frame->width, frame->height) ||
+                                  !(frame->pixels = TryAllocate(*count))))) {
             m_decoder.m_refusedWidth = frame->width;
             m_decoder.m_refusedHeight = frame->height;
             return qzGIF_NO_MEMORY;

@@ -99,10 +99,10 @@ qzUint8 ScaleSample(int sample, int maximum) {
 
 bool ReadTextSamples(Scanner& scanner, qzUint8* samples, size_t count, int maximum) {
     for (size_t i = 0; i < count; ++i) {
-        const std::optional<int> sample = scanner.ReadNumber();
+        const std::optional<qzInt64> sample = scanner.ReadNumber();
         if (!sample)
             return false;
-        samples[i] = ScaleSample(*sample, maximum);
+        samples[i] = ScaleSample(static_cast<int>(std::min<qzInt64>(*sample, maximum)), maximum);
     }
     return true;
 }

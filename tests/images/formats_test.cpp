@@ -156,6 +156,7 @@ TEST_F(Pnm, ParsesByWhiteSpaceAndScalesSamples) {
         {{"one line", "P6 1 1 255 \n #", "#0A2023"},
          {"comments", "#a\nP6\r\n#b\r\n1 #c\n1\n#d\n255\r\nABC", "#414243"},
          {"no final line end", "P3\n1 1\n15\n15 0 5", "#FF0055"},
+         {"samples above the maximum", "P3 1 1 15 99999999999 16 5", "#FFFF55"},
          {"two bytes", "P6 1 1 65535\n" + Bytes({255, 255, 0, 1, 128, 0}), "#FF0080"},
          {"cut bytes", "P6 2 1 255\nA", "#410000K"},
          {"cut text", "P3 1 1 255 1 2", "PNM: File seems truncated."},
