@@ -261,6 +261,27 @@ for entry in range(directory + 2, directory + 2 + 12 * struct.unpack_from('<H', 
 open(sys.argv[2], 'wb').write(data)
 )";
 
+// An uncompressed YCbCr picture of 2x2 subsampling, which only libtiff's own steps take apart.
+constexpr char kSubsampledTiff[] = R"(
+import struct
+w, h = 38, 30
+data = bytearray()
+for by in range((h + 1) // 2):
+    for bx in range((w + 1) // 2):
+        data += bytes([(bx * 7 + by * 5 + k * 40) % 256 for k in range(4)])
+        data += bytes([bx * 11 % 256, by * 13 % 256])
+entries = [(256, 3, w), (257, 3, h), (259, 3, 1), (262, 3, 6), (277, 3, 3), (278, 3, h),
+           (279, 4, len(data)), (284, 3, 1)]
+count = len(entries) + 3
+after = 8 + 2 + 12 * count + 4
+ifd = struct.pack('<H', count)
+ifd += struct.pack('<HHII', 258, 3, 3, after) + struct.pack('<HHII', 273, 4, 1, after + 6)
+for tag, kind, value in entries:
+    ifd += struct.pack('<HHIHH' if kind == 3 else '<HHII', tag, kind, 1, value, *([0] if kind == 3 else []))
+ifd += struct.pack('<HHIHH', 530, 3, 2, 2, 2)
+open('ycbcr.tif', 'wb').write(b'II*\0' + struct.pack('<I', 8) + ifd + struct.pack('<IHHH', 0, 8, 8, 8) + data)
+)";
+
 TEST_F(ImageInterop, ReadsTiffsOfEachOrientationAndDamagedStripsAsLibtiffsToolDoes) {
     // ImageMagick leaves orientation to the caller: libtiff's own converter decides. Strips and
     // tiles that the picture's edges cut short, in every corner, and strips and tiles larger than
@@ -272,8 +293,11 @@ TEST_F(ImageInterop, ReadsTiffsOfEachOrientationAndDamagedStripsAsLibtiffsToolDo
         convert -size 300x400 -seed 2 plasma: -depth 8 -compress LZW -define tiff:rows-per-strip=400 tall.tif
         tiffcp -t -w 512 -l 512 tall.tif wide.tif
         tiffcp -p separate -r 400 tall.tif tall-planes.tif
+        tiffcp -c jpeg -r 16 tall.tif tall-jpeg.tif
+        )" +
+        Python(kSubsampledTiff) + R"(
         for o in 1 2 3 4 5 6 7 8; do
-            for f in strips tiles planes tall wide tall-planes; do
+            for f in strips tiles planes tall wide tall-planes tall-jpeg ycbcr; do
                 cp $f.tif out/$f-$o.tif; tiffset -s 274 $o out/$f-$o.tif
             done
         done
