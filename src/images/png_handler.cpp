@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <csetjmp>
 #include <png.h>
+#include <string>
 
 using namespace qz;
 
@@ -75,12 +76,17 @@ public:
         // always.
         constexpr int kAllOtherChunks = -1;
         png_set_keep_unknown_chunks(m_png, PNG_HANDLE_CHUNK_NEVER, nullptr, kAllOtherChunks);
-        ReadHeader();
-        if (!CreatePicture(image, png_get_image_width(m_png, m_info),
-                           png_get_image_height(m_png, m_info), "PNG", m_context.verbose)) {
-            m_isRefusedForSize = true;
+        // The size is checked here, where a refusal can name it, before libpng allocates its rows.
+        png_set_user_limits(m_png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
+        png_read_info(m_png, m_info);
+        const png_uint_32 width = png_get_image_width(m_png, m_info);
+        const png_uint_32 height = png_get_image_height(m_png, m_info);
+        m_isRefusedForSize = width > kMostWidth
+                                 ? RefuseWidth(width, height)
+                                 : !CreatePicture(image, width, height, "PNG", m_context.verbose);
+        if (m_isRefusedForSize)
             return false;
-        }
+        AskForRgb();
 
         if (png_get_channels(m_png, m_info) == sizeof(Rgb))
             ReadOpaque(Pixels(image));
@@ -94,9 +100,20 @@ public:
     bool IsRefusedForSize() const { return m_isRefusedForSize; }
 
 private:
+    // libpng holds two rows of four bytes a pixel, whatever the data that follows.
+    static constexpr png_uint_32 kMostWidth = 1000000;
+
+    /// Always true.
+    bool RefuseWidth(png_uint_32 width, png_uint_32 height) const {
+        const std::string size = std::to_string(width) + " x " + std::to_string(height);
+        Fail(m_context.verbose,
+             "PNG: A picture of %s pixels is too wide: rows of at most 1000000 pixels are read.",
+             size.c_str());
+        return true;
+    }
+
     // Afterwards every kind of file arrives as 8-bit RGB or RGBA.
-    void ReadHeader() {
-        png_read_info(m_png, m_info);
+    void AskForRgb() {
         png_set_expand(m_png);
         png_set_strip_16(m_png);
         png_set_gray_to_rgb(m_png);

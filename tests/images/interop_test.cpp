@@ -638,6 +638,9 @@ sof = jpeg.find(b'\xff\xc0')
 patch('a.jpg', 'big.jpg', [(sof + 5, '>HH', (33300, 22500))])
 ihdr = struct.pack('>4sII', b'IHDR', 30000, 30000) + open('a.png', 'rb').read()[24:29]
 patch('a.png', 'big.png', [(12, '>4sII', (b'IHDR', 30000, 30000)), (29, '>I', (zlib.crc32(ihdr),))])
+for name, width in [('wide.png', 1000000), ('too-wide.png', 1000001)]:
+    ihdr = struct.pack('>4sII', b'IHDR', width, 1) + open('a.png', 'rb').read()[24:29]
+    patch('a.png', name, [(12, '>4sII', (b'IHDR', width, 1)), (29, '>I', (zlib.crc32(ihdr),))])
 patch('a.bmp', 'big.bmp', [(18, '<ii', (32767, 32767))])
 gif = open('a.gif', 'rb').read()
 at = 13 + (3 << (gif[10] & 7) + 1 if gif[10] & 0x80 else 0)
@@ -671,4 +674,13 @@ TEST_F(ImageInterop, NamesTheSizeOfAPictureTooLargeToHold) {
         {"big.tif", tooLarge("TIFF", "50000 x 50000")}};
     for (const auto& [name, message] : files)
         EXPECT_EQ(Outcome(m_folder.Read(name)), message) << name;
+
+    // libpng reads rows of up to a million pixels.
+    EXPECT_EQ(
+        Outcome(m_folder.Read("wide.png")),
+        "Not enough image data\nCouldn't load a PNG image - file is corrupted or not enough memory.");
+    EXPECT_EQ(
+        Outcome(m_folder.Read("too-wide.png")),
+        "PNG: A picture of 1000001 x 1 pixels is too wide: rows of at most 1000000 pixels are "
+        "read.");
 }
