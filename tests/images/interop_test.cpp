@@ -612,9 +612,10 @@ TEST_F(ImageInterop, KeepsTheColoursThatATiffStoresBesideUnassociatedAlpha) {
         convert full.ppm \( -size 37x23 gradient: \) -alpha off -compose CopyOpacity -composite soft.png
         convert soft.png -define tiff:alpha=unassociated out/soft-strips.tif
         tiffcp -t -w 16 -l 16 out/soft-strips.tif out/soft-tiles.tif
-        tiffcp -p separate out/soft-strips.tif out/soft-planes.tif)");
+        tiffcp -p separate out/soft-strips.tif out/soft-planes.tif
+        convert soft.png -depth 16 -define tiff:alpha=unassociated out/soft-16.tif)");
     EXPECT_EQ(Outcome(m_folder.Read("two.tif")), "#28323C.");
-    ExpectAgreement(3);
+    ExpectAgreement(4);
 }
 
 TEST_F(ImageInterop, ReadsXpmColoursOfThreeDigits) {
