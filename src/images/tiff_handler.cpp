@@ -357,7 +357,8 @@ private:
         return static_cast<int>(std::clamp<qzUint32>(size, 1, most));
     }
 
-    // libtiff's reader takes orientations that turn the picture by a right angle for these.
+    // An orientation that would turn the picture by a right angle counts, as libtiff's own
+    // converter counts it, as the one that it would be without the turn.
     bool IsUpsideDown() const {
         switch (m_decoder.rgba.orientation) {
         case ORIENTATION_BOTRIGHT:
