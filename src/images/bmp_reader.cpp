@@ -476,7 +476,8 @@ bool ReadDib(qzImage* image, const DibLayout& layout, long pixelOffset, qzInputS
     else if (bits == 32)
         format.alpha = 0xFF000000;
 
-    if (!CreatePicture(*image, layout.width, layout.height, "BMP", verbose))
+    if (!CreatePicture(*image, layout.width, layout.height, "BMP", verbose,
+                       "BMP: Couldn't allocate memory."))
         return false;
     if (bits <= 8)
         AttachPalette(*image, format.colours, colours);

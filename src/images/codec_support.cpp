@@ -29,25 +29,30 @@ bool Fail(bool verbose, const char* format, const char* detail) {
     return false;
 }
 
-bool FailForSize(qzInt64 width, qzInt64 height, const char* tag, bool verbose) {
+bool FailForSize(qzInt64 width, qzInt64 height, const char* tag, bool verbose,
+                 const char* otherwise) {
     if (!verbose)
         return false;
-    const char* const reason =
-        width <= 0 || height <= 0 ? "%s: A picture of %s pixels has nothing to show."
-        : IsHoldable(width, height)
-            ? "%s: Not enough memory for a picture of %s pixels."
-            : "%s: A picture of %s pixels is too large: an image holds at most 2 GiB.";
+    const bool isEmpty = width <= 0 || height <= 0;
+    if (otherwise && (isEmpty || IsHoldable(width, height)))
+        return Fail(verbose, otherwise);
+    const char* const reason = isEmpty ? "%s: A picture of %s pixels has nothing to show."
+                               : IsHoldable(width, height)
+                                   ? "%s: Not enough memory for a picture of %s pixels."
+                                   : "%s: A picture of %s pixels is too large: an image holds at "
+                                     "most 2 GiB.";
     const std::string size = std::to_string(width) + " x " + std::to_string(height);
     qzLogError(qzTranslate(reason), tag, size.c_str());
     return false;
 }
 
-bool CreatePicture(qzImage& image, qzInt64 width, qzInt64 height, const char* tag, bool verbose) {
+bool CreatePicture(qzImage& image, qzInt64 width, qzInt64 height, const char* tag, bool verbose,
+                   const char* otherwise) {
     if (IsHoldable(width, height) &&
         image.Create(static_cast<int>(width), static_cast<int>(height)))
         return true;
     image.Destroy();
-    return FailForSize(width, height, tag, verbose);
+    return FailForSize(width, height, tag, verbose, otherwise);
 }
 
 unsigned ReadSome(qzInputStream& stream, void* buffer, unsigned size) {

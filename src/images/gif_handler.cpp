@@ -18,6 +18,7 @@ bool qzGIFHandler::DoCanRead(qzInputStream& stream) {
 }
 
 bool qzGIFHandler::LoadFile(qzImage* image, qzInputStream& stream, bool verbose, int index) {
+    constexpr char kNoMemory[] = "GIF: not enough memory.";
     image->Destroy();
     qzGIFDecoder decoder(&stream, true);
     switch (decoder.ReadOneFrame(index == -1 ? 0 : index)) {
@@ -25,13 +26,14 @@ bool qzGIFHandler::LoadFile(qzImage* image, qzInputStream& stream, bool verbose,
     case qzGIF_TRUNCATED: Fail(verbose, "GIF: data stream seems to be truncated."); break;
     case qzGIF_BAD_FORMAT: return Fail(verbose, "GIF: error in GIF image format.");
     case qzGIF_NO_MEMORY:
-        return FailForSize(decoder.m_refusedWidth, decoder.m_refusedHeight, "GIF", verbose);
+        return FailForSize(decoder.m_refusedWidth, decoder.m_refusedHeight, "GIF", verbose,
+                           kNoMemory);
     default: return Fail(verbose, "GIF: unknown error!!!");
     }
     if (decoder.GetNumberOfFrames() == 0)
         return Fail(true, "GIF: Invalid gif index.");
     return decoder.ConvertToImage(image) ||
-           FailForSize(decoder.GetWidth(), decoder.GetHeight(), "GIF", verbose);
+           FailForSize(decoder.GetWidth(), decoder.GetHeight(), "GIF", verbose, kNoMemory);
 }
 
 bool qzGIFHandler::SaveFile(qzImage*, qzOutputStream&, bool) {

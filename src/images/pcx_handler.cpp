@@ -216,7 +216,8 @@ bool qzPCXHandler::LoadFile(qzImage* image, qzInputStream& stream, bool verbose,
         return Fail(verbose, kUnsupported);
 
     qzImage picture;
-    if (!CreatePicture(picture, header->width, header->height, "PCX", verbose))
+    if (!CreatePicture(picture, header->width, header->height, "PCX", verbose,
+                       "PCX: couldn't allocate memory"))
         return false;
     if (!ReadPixels(source, *header, Pixels(picture)) ||
         (header->planes == 1 && !ApplyPalette(source, picture)))

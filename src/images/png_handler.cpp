@@ -27,6 +27,9 @@ constexpr qzUint8 kInvisible = 0;
 constexpr png_alloc_size_t kMostChunkBytes = 8 << 20;
 constexpr png_uint_32 kMostKeptChunks = 1000;
 
+constexpr char kUnreadable[] =
+    "Couldn't load a PNG image - file is corrupted or not enough memory.";
+
 struct PNGHandlerContext {
     std::jmp_buf jumpBuffer;
     bool verbose;
@@ -81,9 +84,9 @@ public:
         png_read_info(m_png, m_info);
         const png_uint_32 width = png_get_image_width(m_png, m_info);
         const png_uint_32 height = png_get_image_height(m_png, m_info);
-        m_isRefusedForSize = width > kMostWidth
-                                 ? RefuseWidth(width, height)
-                                 : !CreatePicture(image, width, height, "PNG", m_context.verbose);
+        m_isRefusedForSize = width > kMostWidth ? RefuseWidth(width, height)
+                                                : !CreatePicture(image, width, height, "PNG",
+                                                                 m_context.verbose, kUnreadable);
         if (m_isRefusedForSize)
             return false;
         AskForRgb();
@@ -254,7 +257,7 @@ bool qzPNGHandler::LoadFile(qzImage* image, qzInputStream& stream, bool verbose,
         return true;
     image->Destroy();
     if (!reader.IsRefusedForSize())
-        Fail(verbose, "Couldn't load a PNG image - file is corrupted or not enough memory.");
+        Fail(verbose, kUnreadable);
     return false;
 }
 

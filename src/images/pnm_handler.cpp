@@ -153,7 +153,7 @@ bool qzPNMHandler::LoadFile(qzImage* image, qzInputStream& stream, bool verbose,
     scanner.SkipSeparator();
 
     qzImage picture;
-    if (!CreatePicture(picture, width, height, "PNM", verbose))
+    if (!CreatePicture(picture, width, height, "PNM", verbose, "PNM: Couldn't allocate memory."))
         return false;
     const size_t count = Pixels(picture).size() * sizeof(Rgb);
     if (kind == kColourRaw)

@@ -493,7 +493,7 @@ bool qzTIFFHandler::LoadFile(qzImage* image, qzInputStream& stream, bool verbose
     TIFFGetField(tiff.get(), TIFFTAG_IMAGEWIDTH, &width);
     TIFFGetField(tiff.get(), TIFFTAG_IMAGELENGTH, &height);
     qzImage picture;
-    if (!CreatePicture(picture, width, height, "TIFF", verbose))
+    if (!CreatePicture(picture, width, height, "TIFF", verbose, "TIFF: Couldn't allocate memory."))
         return false;
 
     // The image shows that the picture is affordable; libtiff may now decode it.
