@@ -301,6 +301,11 @@ TEST_F(ImageInterop, ReadsTiffsOfEachOrientationAndDamagedStripsAsLibtiffsToolDo
                 cp $f.tif out/$f-$o.tif; tiffset -s 274 $o out/$f-$o.tif
             done
         done
+        convert two.ppm -compress Fax out/g3.tif
+        tiffcp -c g3:2d -f lsb2msb out/g3.tif out/g3-2d-lsb.tif
+        convert two.ppm -compress Group4 -define quantum:polarity=min-is-white out/g4-white.tif
+        convert few.ppm -colors 4 -depth 2 -type Palette out/palette-2.tif
+        convert holes.png -colorspace Gray -depth 16 -type GrayscaleAlpha out/grey-alpha-16.tif
         convert full.ppm -compress LZW -define tiff:rows-per-strip=23 one.tif
         )" +
         Python(kShortenedStrip) +
