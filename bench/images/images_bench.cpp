@@ -168,6 +168,7 @@ QZ_BENCHMARK(PeakMemory) {
         {"a 7795x3122 Group 4 fax TIFF of one strip", "fax.tif", 7795, 3122, 1.2},
         {"a 2135x2048 PNG with holes", "holes.png", 2135, 2048, 1.2},
         {"a 2135x2048 PNG with soft alpha", "soft.png", 2135, 2048, 2.0},
+        {"a 2135x2048 interlaced PNG with soft alpha", "interlaced.png", 2135, 2048, 2.4},
     };
     const TempFolder folder;
     RunOnHost(R"(pbmmake -gray 7795 3122 | pnmtotiff -lzw -rowsperstrip 3122 > bits.tif
@@ -176,7 +177,8 @@ QZ_BENCHMARK(PeakMemory) {
                 convert -size 2135x2048 gradient:red-blue -alpha set -region 900x700+300+400 \
                     -alpha transparent holes.png
                 convert -size 2135x2048 gradient:red-blue \( -size 2048x2135 gradient: -rotate 90 \) \
-                    -alpha off -compose CopyOpacity -composite soft.png)",
+                    -alpha off -compose CopyOpacity -composite soft.png
+                convert soft.png -interlace PNG interlaced.png)",
               folder.Path());
     for (const Picture& picture : kPictures) {
         const ProgramResult result =

@@ -93,7 +93,7 @@ public:
 
         if (png_get_channels(m_png, m_info) == sizeof(Rgb))
             ReadOpaque(Pixels(image));
-        else if (!ReadWithAlpha(image))
+        else if (!(m_isPlacingPasses ? ReadPassesWithAlpha(image) : ReadWithAlpha(image)))
             return false;
         png_read_end(m_png, nullptr);
         return true;
@@ -120,7 +120,12 @@ private:
         png_set_expand(m_png);
         png_set_strip_16(m_png);
         png_set_gray_to_rgb(m_png);
-        m_passes = png_set_interlace_handling(m_png);
+        const bool hasAlpha = (png_get_color_type(m_png, m_info) & PNG_COLOR_MASK_ALPHA) != 0 ||
+                              png_get_valid(m_png, m_info, PNG_INFO_tRNS) != 0;
+        // libpng would put the passes of a picture with alpha together in a copy of its own.
+        m_isPlacingPasses = hasAlpha && png_get_interlace_type(m_png, m_info) != PNG_INTERLACE_NONE;
+        if (!m_isPlacingPasses)
+            m_passes = png_set_interlace_handling(m_png);
         png_read_update_info(m_png, m_info);
     }
 
@@ -152,11 +157,54 @@ private:
                     return false;
             }
         }
+        FinishAlpha(image);
+        return true;
+    }
+
+    // The pixels of each pass go to their places at once, their alpha to a plane of its own.
+    bool ReadPassesWithAlpha(qzImage& image) {
+        const Pixels pixels(image);
+        m_rows = TryAllocate<Rgba>(pixels.width);
+        m_alpha = TryAllocate<qzUint8>(qzInt64(pixels.size()));
+        if (!m_rows || !m_alpha)
+            return false;
+        constexpr int kPasses = 7;
+        for (int pass = 0; pass < kPasses; ++pass) {
+            const png_uint_32 columns = PNG_PASS_COLS(png_uint_32(pixels.width), pass);
+            const png_uint_32 rows = PNG_PASS_ROWS(png_uint_32(pixels.height), pass);
+            if (columns == 0)
+                continue;
+            for (png_uint_32 i = 0; i < rows; ++i) {
+                png_read_row(m_png, reinterpret_cast<png_bytep>(m_rows.get()), nullptr);
+                const size_t y = PNG_PASS_START_ROW(pass) + (size_t(i) << PNG_PASS_ROW_SHIFT(pass));
+                for (png_uint_32 j = 0; j < columns; ++j) {
+                    const size_t at = y * pixels.width + PNG_PASS_START_COL(pass) +
+                                      (size_t(j) << PNG_PASS_COL_SHIFT(pass));
+                    pixels.begin()[at] = m_rows[j].colour;
+                    m_alpha[at] = m_rows[j].alpha;
+                }
+            }
+        }
+        // Now as if the rows had come one by one.
+        for (int y = 0; y < pixels.height; ++y) {
+            const qzUint8* alpha = &m_alpha[size_t(y) * pixels.width];
+            std::transform(pixels.Row(y), pixels.Row(y + 1), alpha, m_rows.get(),
+                           [](Rgb colour, qzUint8 opacity) {
+                               return Rgba{colour, opacity};
+                           });
+            if (!KeepRow(m_rows.get(), y, pixels))
+                return false;
+        }
+        m_alpha.reset();
+        FinishAlpha(image);
+        return true;
+    }
+
+    void FinishAlpha(qzImage& image) {
         if (m_isTranslucent)
             m_translucency.Finish(image);
         else if (m_hasHoles)
             SetMaskColour(image, kMagenta);
-        return true;
     }
 
     // False when memory runs out.
@@ -186,7 +234,9 @@ private:
     png_structp m_png = nullptr;
     png_infop m_info = nullptr;
     int m_passes = 1;
+    bool m_isPlacingPasses = false;
     Block<Rgba> m_rows;
+    Block<qzUint8> m_alpha;
     TranslucencyBuilder m_translucency;
     bool m_isTranslucent = false;
     bool m_hasHoles = false;
