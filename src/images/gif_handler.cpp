@@ -21,13 +21,13 @@ bool qzGIFHandler::LoadFile(qzImage* image, qzInputStream& stream, bool verbose,
     constexpr char kNoMemory[] = "GIF: not enough memory.";
     image->Destroy();
     qzGIFDecoder decoder(&stream, true);
-    switch (decoder.ReadOneFrame(index == -1 ? 0 : index)) {
+    unsigned refusedWidth = 0, refusedHeight = 0;
+    switch (decoder.ReadOneFrame(index == -1 ? 0 : index, refusedWidth, refusedHeight)) {
     case qzGIF_OK: break;
     case qzGIF_TRUNCATED: Fail(verbose, "GIF: data stream seems to be truncated."); break;
     case qzGIF_BAD_FORMAT: return Fail(verbose, "GIF: error in GIF image format.");
     case qzGIF_NO_MEMORY:
-        return FailForSize(decoder.m_refusedWidth, decoder.m_refusedHeight, "GIF", verbose,
-                           kNoMemory);
+        return FailForSize(refusedWidth, refusedHeight, "GIF", verbose, kNoMemory);
     default: return Fail(verbose, "GIF: unknown error!!!");
     }
     if (decoder.GetNumberOfFrames() == 0)

@@ -79,8 +79,9 @@ private:
     friend class qzGIFHandler;
     class Parser;
 
-    /// Checks every frame, but keeps only the one at position `which`, if there is one.
-    int ReadOneFrame(int which);
+    /// Checks every frame, but keeps only the one at position `which`, if there is one. A frame
+    /// refused with qzGIF_NO_MEMORY leaves its size in `refusedWidth` and `refusedHeight`.
+    int ReadOneFrame(int which, unsigned& refusedWidth, unsigned& refusedHeight);
     bool GoToNumber(int number);
     const GIFImage& GetFrame() const;
 
@@ -88,9 +89,6 @@ private:
     bool m_animation;
     unsigned m_screenWidth = 0;
     unsigned m_screenHeight = 0;
-    // The frame that a read refused with qzGIF_NO_MEMORY.
-    unsigned m_refusedWidth = 0;
-    unsigned m_refusedHeight = 0;
     int m_background = -1;
     int m_frameNumber = 0;
     std::vector<std::unique_ptr<GIFImage>> m_frames;
