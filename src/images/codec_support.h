@@ -106,12 +106,6 @@ public:
         return byte;
     }
 
-    /// Makes `image` a picture of `width` by `height` pixels. When it cannot, it logs why, when
-    /// `verbose`: the size is more than an image can hold, or memory is short; the message begins
-    /// with the format's `tag`, as "TIFF", and names the size.
-    bool CreatePicture(qzImage& image, qzInt64 width, qzInt64 height, const char* tag,
-                       bool verbose);
-
     /// The number of bytes that arrived.
     unsigned Read(void* buffer, unsigned size);
 
