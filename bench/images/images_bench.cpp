@@ -168,7 +168,7 @@ QZ_BENCHMARK(PeakMemory) {
         {"a 7795x3122 Group 4 fax TIFF of one strip", "fax.tif", 7795, 3122, 1.2},
         {"a 2135x2048 PNG with holes", "holes.png", 2135, 2048, 1.2},
         {"a 2135x2048 PNG with soft alpha", "soft.png", 2135, 2048, 2.0},
-        {"a 2135x2048 interlaced PNG with soft alpha", "interlaced.png", 2135, 2048, 2.4},
+        {"a 2135x2048 interlaced PNG with soft alpha", "interlaced.png", 2135, 2048, 2.0},
     };
     const TempFolder folder;
     RunOnHost(R"(pbmmake -gray 7795 3122 | pnmtotiff -lzw -rowsperstrip 3122 > bits.tif

@@ -53,8 +53,12 @@ void qz::SwapRedAndBlue(const qzUint8* from, qzUint8* to, size_t count) {
 }
 
 bool qz::TranslucencyBuilder::Begin(const Pixels& pixels) {
+    return Begin(TryAllocate<qzUint8>(qzInt64(pixels.size())));
+}
+
+bool qz::TranslucencyBuilder::Begin(Block<qzUint8> alpha) {
     m_kept = std::make_shared<Translucency>();
-    m_kept->alpha = TryAllocate<qzUint8>(qzInt64(pixels.size()));
+    m_kept->alpha = std::move(alpha);
     m_next = 0;
     return m_kept->alpha != nullptr;
 }

@@ -120,6 +120,10 @@ public:
     /// False when memory runs out.
     bool Begin(const Pixels& pixels);
 
+    /// The same, but the alpha goes to `alpha`, one byte for each of the image's pixels, which may
+    /// hold it already.
+    bool Begin(Block<qzUint8> alpha);
+
     /// Counts `count` pixels that are in the image already, opaque, or holes of the mask colour
     /// magenta.
     void KeepMasked(const Rgb* colours, size_t count);

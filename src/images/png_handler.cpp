@@ -185,9 +185,11 @@ private:
                 }
             }
         }
-        // Now as if the rows had come one by one.
+        // Now as if the rows had come one by one. The plane becomes the image's alpha, if it
+        // keeps any.
+        const qzUint8* const plane = m_alpha.get();
         for (int y = 0; y < pixels.height; ++y) {
-            const qzUint8* alpha = &m_alpha[size_t(y) * pixels.width];
+            const qzUint8* alpha = &plane[size_t(y) * pixels.width];
             std::transform(pixels.Row(y), pixels.Row(y + 1), alpha, m_rows.get(),
                            [](Rgb colour, qzUint8 opacity) {
                                return Rgba{colour, opacity};
@@ -213,7 +215,9 @@ private:
         if (!m_isTranslucent && std::any_of(row, end, [](const Rgba& in) {
                 return in.alpha != kOpaque && in.alpha != kInvisible;
             })) {
-            if (!m_translucency.Begin(pixels))
+            const bool hasBegun =
+                m_alpha ? m_translucency.Begin(std::move(m_alpha)) : m_translucency.Begin(pixels);
+            if (!hasBegun)
                 return false;
             m_translucency.KeepMasked(pixels.begin(), size_t(y) * pixels.width);
             m_isTranslucent = true;
