@@ -67,6 +67,8 @@ struct qzSocketState {
     void* clientData = nullptr;
 };
 
+class qzSocketDeadline;
+
 /// A socket that sends events is disposed of with Destroy(), since one may still be queued.
 class QZ_API qzSocketBase : public qzObject {
     QZ_CLASS(qzSocketBase)
@@ -169,11 +171,14 @@ protected:
 
 private:
     friend class qzSocketServer;
+    friend class qzSocketDeadline;
 
     static void Init();
     static void SocketNotifyCallback(GSocket* socket, qzSocketNotify kind, char* data);
 
     bool HasFlag(int flag) const { return m_state.flags & flag; }
+    /// The milliseconds of a wait, cut short by a running deadline.
+    qzInt64 WithinDeadline(qzInt64 milliseconds) const;
     void RequireWholeTransfers();
     void RecordTransfer(qzUint32 moved, qzUint32 wanted);
     qzUint32 _Read(void* buffer, qzUint32 size);
@@ -201,6 +206,24 @@ private:
     size_t m_pushbackCursor = 0;
     int m_id = qzID_ANY;
     qzEvtHandler* m_handler = nullptr;
+    /// When the running qzSocketDeadline ends, as a tick count; 0 for none.
+    qzUint64 m_deadline = 0;
+};
+
+/// While it lives, no wait of the socket runs past the time given, however often the peer sends a
+/// byte: a whole exchange (a reply, the head of a response) then arrives in time or its transfer
+/// fails. When it is over, a transfer moves only what has already arrived. A deadline that is
+/// already running and ends sooner holds.
+class QZ_API qzSocketDeadline {
+public:
+    qzSocketDeadline(qzSocketBase& socket, qzUint64 milliseconds);
+    qzSocketDeadline(const qzSocketDeadline&) = delete;
+    qzSocketDeadline& operator=(const qzSocketDeadline&) = delete;
+    ~qzSocketDeadline() { m_socket.m_deadline = m_previous; }
+
+private:
+    qzSocketBase& m_socket;
+    qzUint64 m_previous;
 };
 
 class QZ_API qzSocketServer : public qzSocketBase {
