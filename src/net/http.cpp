@@ -23,7 +23,21 @@ constexpr size_t kLongestResponseHead = 64 * 1024;
 
 qzProtoInfo httpScheme("http", "80", true, qzClassOf<qzHTTP>());
 
-/// A body whose length is 0 or unknown lasts until the server closes the connection.
+char StatusClassOf(const qzString& statusLine) {
+    qzStringTokenizer words(statusLine);
+    words.GetNextToken();
+    return words.GetNextToken().GetChar(0);
+}
+
+/// A length is digits; with anything else the body lasts until the server closes.
+qzInt64 LengthOf(const qzString& announced) {
+    constexpr int kDecimal = 10;
+    const char first = announced.GetChar(0);
+    return first >= '0' && first <= '9' ? std::strtoll(announced, nullptr, kDecimal)
+                                        : kUnknownLength;
+}
+
+/// A body of unknown length lasts until the server closes the connection.
 class qzHTTPStream : public qzSocketInputStream {
 public:
     qzHTTPStream(qzHTTP& http, qzInt64 length)
@@ -36,7 +50,7 @@ public:
 
 protected:
     unsigned OnSysRead(void* buffer, unsigned size) override {
-        const bool counted = m_length > 0;
+        const bool counted = m_length != kUnknownLength;
         if (counted)
             size = static_cast<unsigned>(std::min<qzInt64>(size, m_length - m_received));
         const unsigned count = size > 0 ? qzSocketInputStream::OnSysRead(buffer, size) : 0;
@@ -137,6 +151,7 @@ bool qzHTTP::BuildRequest(const qzString& path, qzHTTP_Req kind) {
     SaveState();
     SetFlags(qzSOCKET_NONE);
     Notify(false);
+    const qzSocketDeadline deadline = ReplyDeadline();
     // In one piece: a second would be held back until the server's delayed acknowledgement.
     const bool sent = WriteAll(qzString::Format("%s %s HTTP/1.0\r\n", "GET", path.c_str()) +
                                FormatHeaders() + "\r\n");
@@ -164,26 +179,40 @@ bool qzHTTP::ReadResponse() {
         m_holdsResponse = true;
         return true;
     }
-    qzStringTokenizer words(line);
-    words.GetNextToken();
-    const char statusClass = words.GetNextToken().GetChar(0);
-    return statusClass >= '1' && statusClass <= '3' ? ParseHeaders() : Fail(qzPROTOERR_REFUSED);
+    m_headLines = m_headBytes = 0;
+    // Interim responses, such as "100 Continue", say nothing of the request's outcome.
+    while (StatusClassOf(line) == '1') {
+        if (!ParseHeaders() || !ReadHeadLine(line))
+            return false;
+        if (!line.Contains("HTTP/")) {
+            Abort();
+            return Fail(qzPROTOERR_REPLY);
+        }
+    }
+    const char statusClass = StatusClassOf(line);
+    return statusClass >= '2' && statusClass <= '3' ? ParseHeaders() : Fail(qzPROTOERR_REFUSED);
+}
+
+bool qzHTTP::ReadHeadLine(qzString& line) {
+    if ((m_lastError = GetLine(this, line)) != qzPROTOERR_NONE)
+        return false;
+    if (line.IsEmpty())
+        return true;
+    m_headBytes += line.Length();
+    if (++m_headLines > kMostResponseHeaders || m_headBytes > kLongestResponseHead) {
+        // What follows cannot be told from the body, so the connection is of no more use.
+        Abort();
+        return Fail(qzPROTOERR_REPLY);
+    }
+    return true;
 }
 
 bool qzHTTP::ParseHeaders() {
     ClearHeaders();
     m_holdsResponse = true;
-    size_t headBytes = 0;
     qzString line;
-    while ((m_lastError = GetLine(this, line)) == qzPROTOERR_NONE && !line.IsEmpty()) {
-        headBytes += line.Length();
-        if (m_headers.size() == kMostResponseHeaders || headBytes > kLongestResponseHead) {
-            // What follows cannot be told from the body, so the connection is of no more use.
-            Abort();
-            return Fail(qzPROTOERR_REPLY);
-        }
+    while (ReadHeadLine(line) && !line.IsEmpty())
         m_headers.push_back({line.BeforeFirst(':'), line.AfterFirst(':').Strip(qzString::both)});
-    }
     return m_lastError == qzPROTOERR_NONE;
 }
 
@@ -198,7 +227,5 @@ qzInputStream* qzHTTP::GetInputStream(const qzString& path) {
     }
     Notify(false);
     SetFlags(qzSOCKET_WAITALL | qzSOCKET_BLOCK);
-    const qzString length = GetHeader("Content-Length");
-    return new qzHTTPStream(*this,
-                            length.IsEmpty() ? kUnknownLength : std::strtoll(length, nullptr, 10));
+    return new qzHTTPStream(*this, LengthOf(GetHeader("Content-Length")));
 }

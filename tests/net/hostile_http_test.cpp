@@ -165,3 +165,106 @@ for _ in range(2):
     const std::string host = " HTTP/1.0|Host: " + server.Authority() + '\n';
     EXPECT_EQ(server.Finish(), "GET /x" + host + "GET /dir/x" + host);
 }
+
+namespace {
+
+/// A response to every request that the server takes, in turn; it ends itself after a minute.
+std::string Responses(const std::string& statements) {
+    return "import signal\nsignal.alarm(60)\n" + kHostileScript + statements;
+}
+
+} // namespace
+
+TEST(HostileHttp, SkipsInterimResponsesWithinTheBoundsOfTheHead) {
+    // The final response has 64 header lines, so that 64 more lines fill the head to its bound of
+    // 128: the interim responses' status and header lines, and the final status line after them.
+    const ScriptedServer server(Responses(R"(
+def interim(lines):
+    head = b'HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 102 Processing\r\n'
+    head += b''.join(b'X-Interim: %d\r\n' % i for i in range(lines - 2)) + b'\r\n'
+    head += b'HTTP/1.0 200 OK\r\nContent-Type: a/b\r\n'
+    return head + b'Y: 1\r\n' * 62 + b'Content-Length: 4\r\n\r\nbody'
+with request() as c: trickle(c, interim(64))
+with request() as c: c.sendall(interim(65))
+with request() as c: endless(c, b'HTTP/1.1 100 Continue\r\n\r\n')
+with request() as c: c.sendall(b'HTTP/1.1 100 Continue\r\n\r\nnot a status line\r\n\r\n')
+)"));
+    qzHTTP http;
+    Client(http, server);
+    {
+        const Trial trial;
+        const Input stream(http.GetInputStream("/"));
+        ASSERT_TRUE(stream);
+        EXPECT_EQ(ReadRest(*stream), "body");
+        EXPECT_EQ(http.GetContentType(), "a/b");
+        EXPECT_EQ(http.GetHeader("X-Interim"), "");
+        trial.Check();
+    }
+    for (const char* past : {"one line past the bound", "endless interim responses",
+                             "no status line after an interim one"}) {
+        SCOPED_TRACE(past);
+        const Trial trial;
+        EXPECT_EQ(http.GetInputStream("/"), nullptr);
+        EXPECT_EQ(http.GetError(), qzPROTOERR_REPLY);
+        trial.Check();
+    }
+    const std::string line = "GET / HTTP/1.0|Host: " + server.Authority() + '\n';
+    EXPECT_EQ(server.Finish(), line + line + line + "dropped\n" + line);
+}
+
+TEST(HostileHttp, AnEmptyBodyEndsAtOnceWhileTheServerStaysConnected) {
+    // What follows the head is not the body, and the connection stays open until the client goes.
+    const ScriptedServer server(Responses(R"(
+for length in (b'0', b' 0 ', b'000'):
+    with request() as c:
+        c.sendall(b'HTTP/1.0 200 OK\r\nContent-Length:' + length + b'\r\n\r\nafter')
+        c.settimeout(30)
+        try: print('closed' if c.recv(1) == b'' else 'sent more')
+        except OSError: print('closed')
+)"));
+    qzHTTP http;
+    Client(http, server);
+    for (int i = 0; i < 3; ++i) {
+        const Trial trial;
+        const Input stream(http.GetInputStream("/"));
+        ASSERT_TRUE(stream);
+        EXPECT_EQ(ReadRest(*stream), "");
+        EXPECT_EQ(stream->GetStreamError(), qzSTREAM_AT_END);
+        EXPECT_EQ(stream->GetSize(), 0u);
+        EXPECT_LT(trial.clock.Time(), kTimeoutSeconds * 1000);
+    }
+    const std::string line = "GET / HTTP/1.0|Host: " + server.Authority() + "\nclosed\n";
+    EXPECT_EQ(server.Finish(), line + line + line);
+}
+
+TEST(HostileHttp, AHeadThatTricklesEndsInAFewTimeoutsButABodyMayTrickleOn) {
+    // Each byte comes well within the timeout; the head never ends, while the body does, after
+    // longer than the head may take.
+    constexpr long kTimeout = 2;
+    const ScriptedServer server(Responses(R"(
+def slowly(c, data, seconds):
+    for byte in data:
+        c.sendall(bytes([byte]))
+        time.sleep(seconds)
+c = request()
+try: slowly(c, b'HTTP/1.0 200 OK\r\n' + b'X: y\r\n' * 1000, 0.25)
+except OSError: print('dropped')
+with request() as c:
+    c.sendall(b'HTTP/1.0 200 OK\r\nContent-Length: 16\r\n\r\n')
+    slowly(c, b'a body that came', 0.5)
+)"));
+    qzHTTP http;
+    Client(http, server).SetTimeout(kTimeout);
+    qzStopWatch clock;
+    EXPECT_EQ(http.GetInputStream("/"), nullptr);
+    EXPECT_EQ(http.GetError(), qzPROTOERR_NETWORK);
+    EXPECT_LT(clock.Time(), qzPROTO_REPLY_TIMEOUTS * kTimeout * 1000 + kSlackMilliseconds);
+    EXPECT_GE(clock.Time(), qzPROTO_REPLY_TIMEOUTS * kTimeout * 1000 - 100);
+
+    const Input stream(http.GetInputStream("/"));
+    ASSERT_TRUE(stream);
+    EXPECT_EQ(ReadRest(*stream), "a body that came");
+    EXPECT_EQ(stream->GetStreamError(), qzSTREAM_AT_END);
+    const std::string line = "GET / HTTP/1.0|Host: " + server.Authority() + '\n';
+    EXPECT_EQ(server.Finish(), line + "dropped\n" + line);
+}
