@@ -6,6 +6,8 @@
 #include <qz/system/environment.h>
 #include <qz/system/utils.h>
 
+#include "net/decimal.h"
+
 #include <cctype>
 #include <cstring>
 #include <utility>
@@ -19,6 +21,7 @@ bool qzURL::ms_useDefaultProxy = false;
 namespace {
 
 constexpr char kProxyVariable[] = "HTTP_PROXY";
+constexpr qzUint64 kHighestPort = 65535;
 
 bool SetHostAndPort(qzIPV4address& address, const qzString& text) {
     const bool hasHost = address.Hostname(text.BeforeFirst(':'));
@@ -98,29 +101,38 @@ bool qzURL::FetchProtocol() {
 bool qzURL::PrepHost(qzString& text) {
     if (!text.StartsWith("//"))
         return false;
-    qzString authority = text.Mid(2).BeforeFirst('/');
-    text = text.Mid(2 + authority.Length());
-    if (authority.IsEmpty())
-        return false;
+    const unsigned length = std::strcspn(text.c_str() + 2, "/?#");
+    qzString authority = text.Mid(2, length);
+    text = text.Mid(2 + length);
+    // Nothing after '#' is ever sent to the server.
+    if (text.Find('#') != qzNOT_FOUND)
+        text = text.BeforeFirst('#');
 
+    // The host cannot hold an '@', but a password written out as it is may.
     if (authority.Find('@') != qzNOT_FOUND) {
-        const qzString login = authority.BeforeFirst('@');
-        if (login.Find(':') == qzNOT_FOUND)
-            return false;
-        m_user = login.BeforeFirst(':');
-        m_password = login.AfterFirst(':');
-        authority = authority.AfterFirst('@');
+        const qzString login = authority.BeforeLast('@');
+        m_user = ConvertFromURI(login.BeforeFirst(':'));
+        m_password = ConvertFromURI(login.AfterFirst(':'));
+        authority = authority.AfterLast('@');
     }
     if (authority.Find(':') != qzNOT_FOUND) {
-        m_service = m_explicitPort = authority.AfterLast(':');
+        const qzString port = authority.AfterLast(':');
         authority = authority.BeforeLast(':');
+        if (!port.IsEmpty()) {
+            const auto number = qz::ParseDecimal({port.c_str(), port.Length()}, kHighestPort);
+            if (!number || *number == 0)
+                return false;
+            m_service = m_explicitPort = qzString::Format("%u", unsigned(*number));
+        }
     }
     m_host = authority;
-    return m_explicitPort.IsNumber();
+    return !m_host.IsEmpty();
 }
 
 void qzURL::PrepPath(const qzString& text) {
-    m_path = text.IsEmpty() ? qzString("/") : ConvertToValidURI(text);
+    // After a host the path begins with '/', even where a query follows the host at once.
+    const bool rooted = text.StartsWith("/") || (!m_needsHost && !text.IsEmpty());
+    m_path = ConvertToValidURI(rooted ? text : '/' + text);
 }
 
 qzProtocol* qzURL::GetProtocol() const {

@@ -17,9 +17,11 @@ enum qzURLError {
     qzURLERR_PROTOCOL = 6 ///< The protocol gave no stream; its own GetError() says why.
 };
 
-/// `scheme://[user:password@]host[:port][/path]`, or `scheme:path` where no host is needed. The
-/// path is taken as unescaped text. Schemes are "http", "ftp", "file" and those that the
-/// application registers with a qzProtoInfo, in exactly that case.
+/// `scheme://[user[:password]@]host[:port][/path][?query][#fragment]`, or `scheme:path` where no
+/// host is needed. The path is taken as unescaped text, the user and password as escaped. The host
+/// ends at the first '/', '?' or '#', and the fragment is never sent. A port is 1 to 65535 in
+/// decimal digits; none, or an empty one, means the scheme's own. Schemes are "http", "ftp",
+/// "file" and those that the application registers with a qzProtoInfo, in exactly that case.
 class QZ_API qzURL : public qzObject {
     QZ_CLASS(qzURL)
 
