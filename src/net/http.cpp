@@ -23,10 +23,15 @@ constexpr size_t kLongestResponseHead = 64 * 1024;
 
 qzProtoInfo httpScheme("http", "80", true, qzClassOf<qzHTTP>());
 
-char StatusClassOf(const qzString& statusLine) {
+qzString StatusOf(const qzString& statusLine) {
     qzStringTokenizer words(statusLine);
     words.GetNextToken();
-    return words.GetNextToken().GetChar(0);
+    return words.GetNextToken();
+}
+
+/// These never have a body, whatever their head says (RFC 7230, 3.3.3).
+bool IsBodyless(const qzString& status) {
+    return status == "204" || status == "304";
 }
 
 /// A length is digits; with anything else the body lasts until the server closes.
@@ -169,6 +174,7 @@ qzString qzHTTP::FormatHeaders() const {
 }
 
 bool qzHTTP::ReadResponse() {
+    m_bodyless = false;
     qzString line;
     if ((m_lastError = qz::GetRawLine(*this, line)) != qzPROTOERR_NONE)
         return false;
@@ -181,7 +187,7 @@ bool qzHTTP::ReadResponse() {
     }
     m_headLines = m_headBytes = 0;
     // Interim responses, such as "100 Continue", say nothing of the request's outcome.
-    while (StatusClassOf(line) == '1') {
+    while (StatusOf(line).GetChar(0) == '1') {
         if (!ParseHeaders() || !ReadHeadLine(line))
             return false;
         if (!line.Contains("HTTP/")) {
@@ -189,7 +195,9 @@ bool qzHTTP::ReadResponse() {
             return Fail(qzPROTOERR_REPLY);
         }
     }
-    const char statusClass = StatusClassOf(line);
+    const qzString status = StatusOf(line);
+    m_bodyless = IsBodyless(status);
+    const char statusClass = status.GetChar(0);
     return statusClass >= '2' && statusClass <= '3' ? ParseHeaders() : Fail(qzPROTOERR_REFUSED);
 }
 
@@ -227,5 +235,5 @@ qzInputStream* qzHTTP::GetInputStream(const qzString& path) {
     }
     Notify(false);
     SetFlags(qzSOCKET_WAITALL | qzSOCKET_BLOCK);
-    return new qzHTTPStream(*this, LengthOf(GetHeader("Content-Length")));
+    return new qzHTTPStream(*this, m_bodyless ? 0 : LengthOf(GetHeader("Content-Length")));
 }

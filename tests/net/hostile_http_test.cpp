@@ -215,16 +215,19 @@ with request() as c: c.sendall(b'HTTP/1.1 100 Continue\r\n\r\nnot a status line\
 TEST(HostileHttp, AnEmptyBodyEndsAtOnceWhileTheServerStaysConnected) {
     // What follows the head is not the body, and the connection stays open until the client goes.
     const ScriptedServer server(Responses(R"(
-for length in (b'0', b' 0 ', b'000'):
+for status, length in ((b'200', b'0'), (b'200', b' 0 '), (b'200', b'000'), (b'204', b'9'),
+                       (b'304', b'9')):
     with request() as c:
-        c.sendall(b'HTTP/1.0 200 OK\r\nContent-Length:' + length + b'\r\n\r\nafter')
+        c.sendall(b'HTTP/1.1 ' + status + b' X\r\nContent-Length:' + length + b'\r\n\r\nafter')
         c.settimeout(30)
         try: print('closed' if c.recv(1) == b'' else 'sent more')
         except OSError: print('closed')
 )"));
     qzHTTP http;
     Client(http, server);
-    for (int i = 0; i < 3; ++i) {
+    // A response to a conditional request may announce the length of what did not change.
+    for (const char* response : {"0", " 0 ", "000", "204", "304"}) {
+        SCOPED_TRACE(response);
         const Trial trial;
         const Input stream(http.GetInputStream("/"));
         ASSERT_TRUE(stream);
@@ -234,7 +237,7 @@ for length in (b'0', b' 0 ', b'000'):
         EXPECT_LT(trial.clock.Time(), kTimeoutSeconds * 1000);
     }
     const std::string line = "GET / HTTP/1.0|Host: " + server.Authority() + "\nclosed\n";
-    EXPECT_EQ(server.Finish(), line + line + line);
+    EXPECT_EQ(server.Finish(), line + line + line + line + line);
 }
 
 TEST(HostileHttp, AHeadThatTricklesEndsInAFewTimeoutsButABodyMayTrickleOn) {

@@ -25,10 +25,10 @@ public:
     /// The body; null unless the final status is 2xx or 3xx, after any interim (1xx) responses.
     /// The path is sent as it is. A body that is cut short, or whose connection is reset, ends in
     /// qzSTREAM_READ_FAILED; only the server's orderly close ends a body of unknown length. The
-    /// size is the announced one, or all ones. A head with too many lines, or too much of them,
-    /// interim responses included, fails with qzPROTOERR_REPLY; one that takes longer than
-    /// qzPROTO_REPLY_TIMEOUTS timeouts, however it trickles, with qzPROTOERR_NETWORK. A request
-    /// that fails once connected closes its connection.
+    /// size is the announced one, or all ones; a 204 or 304 response has none. A head with too many
+    /// lines, or too much of them, interim responses included, fails with qzPROTOERR_REPLY; one
+    /// that takes longer than qzPROTO_REPLY_TIMEOUTS timeouts, however it trickles, with
+    /// qzPROTOERR_NETWORK. A request that fails once connected closes its connection.
     qzInputStream* GetInputStream(const qzString& path) override;
     qzProtoError GetError() const override { return m_lastError; }
     qzString GetContentType() const override { return GetHeader("Content-Type"); }
@@ -71,6 +71,8 @@ private:
     bool m_proxyMode = false;
     std::unique_ptr<qzSockAddress> m_server;
     qzString m_host;
+    /// The final status says that there is no body.
+    bool m_bodyless = false;
     size_t m_headLines = 0;
     size_t m_headBytes = 0;
 };
