@@ -215,10 +215,11 @@ with request() as c: c.sendall(b'HTTP/1.1 100 Continue\r\n\r\nnot a status line\
 TEST(HostileHttp, AnEmptyBodyEndsAtOnceWhileTheServerStaysConnected) {
     // What follows the head is not the body, and the connection stays open until the client goes.
     const ScriptedServer server(Responses(R"(
-for status, length in ((b'200', b'0'), (b'200', b' 0 '), (b'200', b'000'), (b'204', b'9'),
-                       (b'304', b'9')):
+for status, length in ((b'200', b'Content-Length: 0'), (b'200', b'content-LENGTH:\t0 '),
+                       (b'200', b'Content-Length:000'), (b'204', b'Content-Length: 9'),
+                       (b'304', b'Content-Length: 9')):
     with request() as c:
-        c.sendall(b'HTTP/1.1 ' + status + b' X\r\nContent-Length:' + length + b'\r\n\r\nafter')
+        c.sendall(b'HTTP/1.1 ' + status + b' X\r\n' + length + b'\r\n\r\nafter')
         c.settimeout(30)
         try: print('closed' if c.recv(1) == b'' else 'sent more')
         except OSError: print('closed')
@@ -226,7 +227,7 @@ for status, length in ((b'200', b'0'), (b'200', b' 0 '), (b'200', b'000'), (b'20
     qzHTTP http;
     Client(http, server);
     // A response to a conditional request may announce the length of what did not change.
-    for (const char* response : {"0", " 0 ", "000", "204", "304"}) {
+    for (const char* response : {"0", "0 in other case", "000", "204", "304"}) {
         SCOPED_TRACE(response);
         const Trial trial;
         const Input stream(http.GetInputStream("/"));
