@@ -23,6 +23,17 @@ namespace {
 constexpr char kProxyVariable[] = "HTTP_PROXY";
 constexpr qzUint64 kHighestPort = 65535;
 
+/// "host:port", also where it is written as a URL, as HTTP_PROXY often is: "http://host:port/".
+qzString ProxyAuthority(const qzString& proxy) {
+    constexpr char kScheme[] = "http://";
+    qzString authority = proxy.Strip(qzString::both);
+    if (authority.Lower().StartsWith(kScheme))
+        authority = authority.Mid(std::strlen(kScheme));
+    if (authority.EndsWith("/"))
+        authority.RemoveLast();
+    return authority;
+}
+
 bool SetHostAndPort(qzIPV4address& address, const qzString& text) {
     const bool hasHost = address.Hostname(text.BeforeFirst(':'));
     return address.Service(text.AfterFirst(':')) && hasHost;
@@ -190,12 +201,13 @@ void qzURL::UseProxy(const qzSockAddress& address) {
 }
 
 void qzURL::SetProxy(const qzString& proxy) {
+    const qzString authority = ProxyAuthority(proxy);
     if (proxy.IsEmpty()) {
         m_proxy.reset();
-    } else if (proxy.Find(':') != qzNOT_FOUND) {
+    } else if (authority.Find(':') != qzNOT_FOUND) {
         // A proxy that cannot be found makes the fetch fail; it must not go out directly.
         qzIPV4address address;
-        SetHostAndPort(address, proxy);
+        SetHostAndPort(address, authority);
         UseProxy(address);
     }
 }
@@ -205,8 +217,9 @@ void qzURL::SetDefaultProxy(const qzString& proxy) {
         delete std::exchange(ms_proxyDefault, nullptr);
         return;
     }
+    const qzString authority = ProxyAuthority(proxy);
     qzIPV4address address;
-    if (proxy.Find(':') == qzNOT_FOUND || !SetHostAndPort(address, proxy))
+    if (authority.Find(':') == qzNOT_FOUND || !SetHostAndPort(address, authority))
         return;
     if (!ms_proxyDefault)
         ms_proxyDefault = new qzHTTP;

@@ -41,8 +41,11 @@ print(server.server_port)
 server.serve_forever()
 )";
 
-/// Defines `request()`, which accepts a connection and prints its request on one line.
+/// Defines `request()`, which accepts a connection and prints its request on one line. The
+/// script ends itself after a minute, whatever happens.
 const std::string kHttpScript = R"(
+import signal
+signal.alarm(60)
 def request():
     c, text = accept(), b''
     while not text.endswith(b'\r\n\r\n'): text += c.recv(1)
@@ -310,6 +313,23 @@ for body in (b'one', b'two'):
     EXPECT_EQ(proxy.Finish(),
               "GET http://h:81/p HTTP/1.0|Host: h:81|User-Agent: Quazelkit 2.x||\n"
               "GET ftp://other/q HTTP/1.0|Host: other|User-Agent: Quazelkit 2.x||\n");
+}
+
+TEST(Url, TakesAProxyWrittenAsAUrl) {
+    const ScriptedServer proxy(kHttpScript + R"(
+for body in (b'one', b'two'):
+    with request() as c: c.sendall(b'HTTP/1.0 200 OK\r\n\r\n' + body)
+)");
+    // As the environment variable often holds it.
+    qzURL::SetDefaultProxy((" http://" + proxy.Authority() + "/\n").c_str());
+    qzURL first("http://h/p");
+    qzURL::SetDefaultProxy("");
+    qzURL second("http://i/q");
+    second.SetProxy(("HTTP://" + proxy.Authority()).c_str());
+    EXPECT_EQ(Drain(first.GetInputStream()), "one");
+    EXPECT_EQ(Drain(second.GetInputStream()), "two");
+    EXPECT_EQ(proxy.Finish(), "GET http://h/p HTTP/1.0|Host: h|User-Agent: Quazelkit 2.x||\n"
+                              "GET http://i/q HTTP/1.0|Host: i|User-Agent: Quazelkit 2.x||\n");
 }
 
 int CountDownloads() {

@@ -46,7 +46,8 @@ public:
     const qzString& GetUser() const { return m_user; }
     const qzString& GetPassword() const { return m_password; }
 
-    /// "host:port", or an empty text for none. Schemes without a host never use a proxy.
+    /// "host:port", which may also be written "http://host:port/", or an empty text for none.
+    /// Schemes without a host never use a proxy.
     /// No stream of this URL may be open.
     void SetProxy(const qzString& proxy);
     /// For the URLs made from now on. At first it comes from the environment variable HTTP_PROXY.
