@@ -75,9 +75,9 @@ bool qzFTP::Connect(const qzSockAddress& address, bool) {
 char qzFTP::Greet() {
     // A server that is not ready yet says so (120) and greets later; all of it is one reply's wait.
     const qzSocketDeadline deadline = ReplyDeadline();
-    char reply;
-    while ((reply = GetResult()) == kFtpStarted) {
-    }
+    char reply = GetResult();
+    while (reply == kFtpStarted)
+        reply = GetResult();
     return reply;
 }
 
