@@ -3,12 +3,14 @@
 #include <qz/core/tokenizer.h>
 #include <qz/net/socket_stream.h>
 
+#include "net/decimal.h"
 #include "net/raw_line.h"
 
 #include <algorithm>
 #include <climits>
-#include <cstdlib>
+#include <optional>
 #include <utility>
+#include <vector>
 
 QZ_DYNAMIC_CLASS(qzHTTP, qzProtocol)
 
@@ -34,12 +36,23 @@ bool IsBodyless(const qzString& status) {
     return status == "204" || status == "304";
 }
 
-/// A length is digits; with anything else the body lasts until the server closes.
-qzInt64 LengthOf(const qzString& announced) {
-    constexpr int kDecimal = 10;
-    const char first = announced.GetChar(0);
-    return first >= '0' && first <= '9' ? std::strtoll(announced, nullptr, kDecimal)
-                                        : kUnknownLength;
+/// The length that every "Content-Length" of the head agrees on, each a list of decimal digits
+/// such as "4" or "4, 4"; kUnknownLength when none gives one. Null where one is malformed, or two
+/// differ, since then nobody can tell where the body ends (RFC 7230, 3.3.3).
+std::optional<qzInt64> AnnouncedLength(const std::vector<qzString>& values) {
+    std::optional<qzInt64> length;
+    for (const qzString& value : values) {
+        for (const qzString& item : qzStringTokenize(value, ",", qzTOKEN_RET_EMPTY)) {
+            const qzString digits = item.Strip(qzString::both);
+            if (digits.IsEmpty())
+                continue;
+            const auto number = qz::ParseDecimal({digits.c_str(), digits.Length()}, LLONG_MAX);
+            if (!number || (length && *length != qzInt64(*number)))
+                return std::nullopt;
+            length = qzInt64(*number);
+        }
+    }
+    return length.value_or(kUnknownLength);
 }
 
 /// A body of unknown length lasts until the server closes the connection.
@@ -174,7 +187,7 @@ qzString qzHTTP::FormatHeaders() const {
 }
 
 bool qzHTTP::ReadResponse() {
-    m_bodyless = false;
+    m_bodyLength = kUnknownLength;
     qzString line;
     if ((m_lastError = qz::GetRawLine(*this, line)) != qzPROTOERR_NONE)
         return false;
@@ -196,9 +209,27 @@ bool qzHTTP::ReadResponse() {
         }
     }
     const qzString status = StatusOf(line);
-    m_bodyless = IsBodyless(status);
     const char statusClass = status.GetChar(0);
-    return statusClass >= '2' && statusClass <= '3' ? ParseHeaders() : Fail(qzPROTOERR_REFUSED);
+    if (statusClass < '2' || statusClass > '3')
+        return Fail(qzPROTOERR_REFUSED);
+    if (!ParseHeaders())
+        return false;
+    if (IsBodyless(status)) {
+        m_bodyLength = 0;
+        return true;
+    }
+    std::vector<qzString> lengths;
+    for (const Header& header : m_headers) {
+        if (header.name.CmpNoCase("Content-Length") == 0)
+            lengths.push_back(header.value);
+    }
+    const std::optional<qzInt64> length = AnnouncedLength(lengths);
+    if (!length) {
+        Abort();
+        return Fail(qzPROTOERR_REPLY);
+    }
+    m_bodyLength = *length;
+    return true;
 }
 
 bool qzHTTP::ReadHeadLine(qzString& line) {
@@ -235,5 +266,5 @@ qzInputStream* qzHTTP::GetInputStream(const qzString& path) {
     }
     Notify(false);
     SetFlags(qzSOCKET_WAITALL | qzSOCKET_BLOCK);
-    return new qzHTTPStream(*this, m_bodyless ? 0 : LengthOf(GetHeader("Content-Length")));
+    return new qzHTTPStream(*this, m_bodyLength);
 }

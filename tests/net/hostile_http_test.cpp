@@ -272,3 +272,52 @@ with request() as c:
     const std::string line = "GET / HTTP/1.0|Host: " + server.Authority() + '\n';
     EXPECT_EQ(server.Finish(), line + "dropped\n" + line);
 }
+
+TEST(HostileHttp, ABodyHasALengthOnlyWhereEveryLengthOfTheHeadSaysTheSame) {
+    struct Length {
+        const char* lines;
+        /// Null where the request fails as malformed.
+        const char* body;
+    };
+    // The server sends more than any length says, and then closes.
+    const Length lengths[] = {
+        {"Content-Length: 4", "body"},
+        {"Content-Length: 04", "body"},
+        {"Content-Length: 4\\r\\ncontent-length:4", "body"},
+        {"Content-Length: 4, 4", "body"},
+        {"Content-Length:", "body and more"},
+        {"Content-Length: 0x4", nullptr},
+        {"Content-Length: +4", nullptr},
+        {"Content-Length: -4", nullptr},
+        {"Content-Length: 4abc", nullptr},
+        {"Content-Length: 4 4", nullptr},
+        {"Content-Length: 4, 9", nullptr},
+        {"Content-Length: 4\\r\\nContent-Length: 9", nullptr},
+        {"Content-Length: 9\\r\\nContent-Length: 4", nullptr},
+        {"Content-Length: 99999999999999999999", nullptr},
+    };
+    std::string script = "LENGTHS = [";
+    for (const Length& length : lengths)
+        script += "b'" + std::string(length.lines) + "',";
+    const ScriptedServer server(Responses(script + R"(]
+for length in LENGTHS:
+    with request() as c: c.sendall(b'HTTP/1.0 200 OK\r\n' + length + b'\r\n\r\nbody and more')
+)"));
+    qzHTTP http;
+    Client(http, server);
+    std::string requests;
+    for (const Length& length : lengths) {
+        SCOPED_TRACE(length.lines);
+        const Input stream(http.GetInputStream("/"));
+        requests += "GET / HTTP/1.0|Host: " + server.Authority() + '\n';
+        if (!length.body) {
+            EXPECT_EQ(stream, nullptr);
+            EXPECT_EQ(http.GetError(), qzPROTOERR_REPLY);
+            continue;
+        }
+        ASSERT_TRUE(stream);
+        EXPECT_EQ(ReadRest(*stream), length.body);
+        EXPECT_EQ(stream->GetStreamError(), qzSTREAM_AT_END);
+    }
+    EXPECT_EQ(server.Finish(), requests);
+}

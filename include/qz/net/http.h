@@ -26,7 +26,8 @@ public:
     /// The path is sent as it is. A body that is cut short, or whose connection is reset, ends in
     /// qzSTREAM_READ_FAILED; only the server's orderly close ends a body of unknown length. The
     /// size is the announced one, or all ones; a 204 or 304 response has none. A head with too many
-    /// lines, or too much of them, interim responses included, fails with qzPROTOERR_REPLY; one
+    /// lines, or too much of them, interim responses included, or whose "Content-Length" is not
+    /// decimal digits or differs from another, fails with qzPROTOERR_REPLY; one
     /// that takes longer than qzPROTO_REPLY_TIMEOUTS timeouts, however it trickles, with
     /// qzPROTOERR_NETWORK. A request that fails once connected closes its connection.
     qzInputStream* GetInputStream(const qzString& path) override;
@@ -71,8 +72,8 @@ private:
     bool m_proxyMode = false;
     std::unique_ptr<qzSockAddress> m_server;
     qzString m_host;
-    /// The final status says that there is no body.
-    bool m_bodyless = false;
+    /// What the final response's head announces, or -1 where the body lasts until the close.
+    qzInt64 m_bodyLength = -1;
     size_t m_headLines = 0;
     size_t m_headBytes = 0;
 };
