@@ -48,6 +48,38 @@ bool IsHexDigit(char ch) {
     return std::isxdigit(static_cast<unsigned char>(ch));
 }
 
+/// An IP literal, such as "[::1]", whose brackets keep its colons from the port's.
+bool IsBracketedLiteral(const qzString& host) {
+    constexpr char kLiteral[] = "0123456789ABCDEFabcdef:.";
+    return host.Length() > 2 && host[0] == '[' && host.Last() == ']' &&
+           std::strspn(host.c_str() + 1, kLiteral) == host.Length() - 2;
+}
+
+/// A host name as the lookup takes it, where escapes of letters, digits and "-._~" mean those
+/// characters (RFC 3986, 6.2.2.2); other escapes stay. Empty where the text holds a character that
+/// no host name can, such as a blank, a control or a ':', which would also break a proxy's request.
+qzString HostNameOf(const qzString& text) {
+    constexpr char kNeverInHost[] = "\"<>\\^`{|}[]:";
+    qzString host;
+    for (const char* at = text.begin(); at != text.end(); ++at) {
+        const auto byte = static_cast<unsigned char>(*at);
+        if (byte <= ' ' || byte == 0x7F || std::strchr(kNeverInHost, *at))
+            return {};
+        if (*at != '%') {
+            host += *at;
+            continue;
+        }
+        if (!IsHexDigit(at[1]) || !IsHexDigit(at[2]))
+            return {};
+        const char decoded = static_cast<char>(qzHexToDec(qzString(at + 1, 2)));
+        const bool unreserved = std::isalnum(static_cast<unsigned char>(decoded)) ||
+                                std::strchr("-._~", decoded) != nullptr;
+        host += unreserved && decoded != '\0' ? qzString(decoded) : qzString(at, 3);
+        at += 2;
+    }
+    return host;
+}
+
 } // namespace
 
 class qzURLModule : public qzModule {
@@ -99,10 +131,12 @@ bool qzURL::PrepProto(qzString& text) {
 
 bool qzURL::FetchProtocol() {
     const qzProtoInfo* info = ms_protocols;
-    while (info && info->m_name != m_scheme)
+    // Schemes are the same in any case (RFC 3986, 3.1); the registered spelling is kept.
+    while (info && info->m_name.CmpNoCase(m_scheme) != 0)
         info = info->m_next;
     if (!info)
         return false;
+    m_scheme = info->m_name;
     m_service = info->m_service;
     m_needsHost = info->m_needsHost;
     m_protocol.reset(static_cast<qzProtocol*>(info->m_class->CreateObject()));
@@ -126,9 +160,11 @@ bool qzURL::PrepHost(qzString& text) {
         m_password = ConvertFromURI(login.AfterFirst(':'));
         authority = authority.AfterLast('@');
     }
-    if (authority.Find(':') != qzNOT_FOUND) {
-        const qzString port = authority.AfterLast(':');
-        authority = authority.BeforeLast(':');
+    // The port follows the last ':', unless that stands inside the brackets of an IP literal.
+    const int colon = authority.Find(':', true);
+    if (colon != qzNOT_FOUND && colon > authority.Find(']', true)) {
+        const qzString port = authority.Mid(colon + 1);
+        authority.Truncate(colon);
         if (!port.IsEmpty()) {
             const auto number = qz::ParseDecimal({port.c_str(), port.Length()}, kHighestPort);
             if (!number || *number == 0)
@@ -136,7 +172,7 @@ bool qzURL::PrepHost(qzString& text) {
             m_service = m_explicitPort = qzString::Format("%u", unsigned(*number));
         }
     }
-    m_host = authority;
+    m_host = IsBracketedLiteral(authority) ? authority : HostNameOf(authority);
     return !m_host.IsEmpty();
 }
 

@@ -241,6 +241,13 @@ TEST(Url, IsSplitIntoItsParts) {
         {"http://host:00065535/", "||host|65535|/"},
         {"file:/tmp/x", "||||/tmp/x"},
         {"file:C:\\a#b", "||||C:%5Ca%23b"},
+        {"http://[::1]:8080/", "||[::1]|8080|/"},
+        {"http://u@[::1]/x", "u||[::1]|80|/x"},
+        {"http://h/a@b?c@d", "||h|80|/a@b?c@d"},
+        {"http://127.0.0.%31/", "||127.0.0.1|80|/"},
+        {"http://%7eh%2Fx/", "||~h%2Fx|80|/"},
+        {"HTTP://Host/", "||Host|80|/"},
+        {"Ftp://u@h/f", "u||h|ftp|/f"},
     };
     for (const auto& [text, parts] : kCases) {
         const qzURL url(text);
@@ -251,18 +258,21 @@ TEST(Url, IsSplitIntoItsParts) {
     }
     const std::string longPort = "http://h:" + std::string(100'000, '9') + "/";
     for (const char* text :
-         {"plain", "http:/x", "http:///x", "http://h:abc/", "http://h:0/", "http://h:65536/",
-          "http://h:-1/", "http://h:+80/", "http://h: 80/", "http://h:0x50/", "http://u@/",
-          "http://:80/", "http://?x", longPort.c_str()})
+         {"plain",           "http:/x",      "http:///x",      "http://h:abc/",   "http://h:0/",
+          "http://h:65536/", "http://h:-1/", "http://h:+80/",  "http://h: 80/",   "http://h:0x50/",
+          "http://u@/",      "http://:80/",  "http://?x",      "http://h:80:81/", "http://a b/",
+          "http://h\x7F/",   "http://[::1/", "http://[::1]x/", "http://[h]/",     "http://h%zz/",
+          longPort.c_str()})
         EXPECT_EQ(qzURL(text).GetError(), qzURLERR_SYNTAX) << text;
-    for (const char* text : {"gopher://h/", "HTTP://h/"})
-        EXPECT_EQ(qzURL(text).GetError(), qzURLERR_NO_PROTOCOL) << text;
+    EXPECT_EQ(qzURL("gopher://h/").GetError(), qzURLERR_NO_PROTOCOL);
+    for (const auto& [text, scheme] : {std::pair("HTTP://h/", "http"), {"fILe:/x", "file"}})
+        EXPECT_EQ(qzURL(text).GetScheme(), scheme) << text;
     EXPECT_EQ(qzURL::ConvertFromURI("%e9%E9%zz%4"), "\xE9\xE9%zz%4");
 }
 
 TEST(Url, AsksForWhatFollowsTheAuthorityButTheFragment) {
     const ScriptedServer http(kHttpScript + R"(
-for _ in range(2):
+for _ in range(3):
     with request() as c: c.sendall(b'HTTP/1.0 200 OK\r\n\r\nok')
 )");
     const ScriptedServer ftp(kFtpPeer + std::string(R"(
@@ -278,7 +288,8 @@ answer('221 Bye')
 )"));
     const std::string port = std::to_string(http.Port());
     for (const std::string& text :
-         {"http://127.0.0.1:" + port + "?q=1#part", "http://ada@127.0.0.1:0" + port + "#x"}) {
+         {"http://127.0.0.1:" + port + "?q=1#part", "http://ada@127.0.0.1:0" + port + "#x",
+          "HTTP://127.0.0.%31:" + port + "/UP"}) {
         qzURL url(text.c_str());
         EXPECT_EQ(Drain(url.GetInputStream()), "ok") << text;
     }
@@ -287,7 +298,11 @@ answer('221 Bye')
         EXPECT_EQ(Drain(url.GetInputStream()), "file");
     }
     const std::string rest = " HTTP/1.0|Host: 127.0.0.1:" + port + "|User-Agent: Quazelkit 2.x||\n";
-    EXPECT_EQ(http.Finish(), "GET /?q=1" + rest + "GET /" + rest);
+    EXPECT_EQ(http.Finish(), "GET /?q=1" + rest + "GET /" + rest + "GET /UP" + rest);
+    // There is no IPv6.
+    qzURL literal("http://[::1]/");
+    EXPECT_EQ(literal.GetInputStream(), nullptr);
+    EXPECT_EQ(literal.GetError(), qzURLERR_NO_HOST);
     EXPECT_EQ(ftp.Finish(), "USER me@mail.org|PASS|TYPE I|PASV|RETR f|QUIT|");
 }
 

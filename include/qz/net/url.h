@@ -18,10 +18,13 @@ enum qzURLError {
 };
 
 /// `scheme://[user[:password]@]host[:port][/path][?query][#fragment]`, or `scheme:path` where no
-/// host is needed. The path is taken as unescaped text, the user and password as escaped. The host
-/// ends at the first '/', '?' or '#', and the fragment is never sent. A port is 1 to 65535 in
-/// decimal digits; none, or an empty one, means the scheme's own. Schemes are "http", "ftp",
-/// "file" and those that the application registers with a qzProtoInfo, in exactly that case.
+/// host is needed. The path is taken as unescaped text, the user and password as escaped; the
+/// user information ends at the last '@', so a password may hold one as it is. The host ends at
+/// the first '/', '?' or '#', and the fragment is never sent. A host holds no blank, control or
+/// ':' outside the brackets of an IP literal; its escapes of letters, digits and "-._~" are
+/// undone. A port is 1 to 65535 in decimal digits; none, or an empty one, means the scheme's own.
+/// Schemes are "http", "ftp", "file" and those that the application registers with a qzProtoInfo,
+/// in any case; GetScheme() gives the registered spelling.
 class QZ_API qzURL : public qzObject {
     QZ_CLASS(qzURL)
 
