@@ -187,15 +187,18 @@ bool qzSocketBase::_Wait(long seconds, long milliseconds, int flags) {
 }
 
 qzInt64 qzSocketBase::WithinDeadline(qzInt64 milliseconds) const {
-    if (m_deadline == 0)
+    if (m_deadline == 0 || milliseconds <= 0)
         return milliseconds;
     const qzUint64 now = ::GetTickCount64();
-    return std::min<qzInt64>(milliseconds, now < m_deadline ? m_deadline - now : 0);
+    const qzUint64 left = now < m_deadline ? m_deadline - now : 0;
+    return static_cast<qzInt64>(std::min(left, static_cast<qzUint64>(milliseconds)));
 }
 
 qzSocketDeadline::qzSocketDeadline(qzSocketBase& socket, qzUint64 milliseconds)
     : m_socket(socket), m_previous(socket.m_deadline) {
-    const qzUint64 end = ::GetTickCount64() + milliseconds;
+    const qzUint64 now = ::GetTickCount64();
+    // A deadline too far off to count is none, and must not wrap round to one that has passed.
+    const qzUint64 end = milliseconds < UINT64_MAX - now ? now + milliseconds : UINT64_MAX;
     if (m_previous == 0 || end < m_previous)
         socket.m_deadline = end;
 }

@@ -146,6 +146,10 @@ for _ in range(2):
         EXPECT_LT(clock.Time(), long(kDeadline) + kSlack);
         EXPECT_EQ(Read(client, 5), "xxxxx");
         EXPECT_FALSE(client.Error());
+        // So far off that it is none.
+        const qzSocketDeadline endless(client, UINT64_MAX);
+        EXPECT_EQ(Read(client, 5), "xxxxx");
+        EXPECT_FALSE(client.Error());
     }
 }
 

@@ -210,10 +210,13 @@ private:
     qzUint64 m_deadline = 0;
 };
 
-/// While it lives, no wait of the socket runs past the time given, however often the peer sends a
-/// byte: a whole exchange (a reply, the head of a response) then arrives in time or its transfer
-/// fails. When it is over, a transfer moves only what has already arrived. A deadline that is
-/// already running and ends sooner holds.
+/// While it lives, no wait of the socket runs past the milliseconds given, counted from its making,
+/// however often the peer sends a byte and whatever the flags (qzSOCKET_BLOCK too): a whole
+/// exchange, such as a reply or the head of a response, arrives in time or its transfer comes back
+/// short with Error() set. Once the time is up, each wait only polls, so a transfer moves what has
+/// already arrived. The socket's own timeout still bounds each wait. One made while another runs
+/// counts only where it ends sooner. Deadlines end in the reverse order of their making, as scoped
+/// objects do, and before their socket.
 class QZ_API qzSocketDeadline {
 public:
     qzSocketDeadline(qzSocketBase& socket, qzUint64 milliseconds);
