@@ -27,9 +27,9 @@ public:
     /// qzSTREAM_READ_FAILED; only the server's orderly close ends a body of unknown length. The
     /// size is the announced one, or all ones; a 204 or 304 response has none. A head with too many
     /// lines, or too much of them, interim responses included, or whose "Content-Length" is not
-    /// decimal digits or differs from another, fails with qzPROTOERR_REPLY; one
-    /// that takes longer than qzPROTO_REPLY_TIMEOUTS timeouts, however it trickles, with
-    /// qzPROTOERR_NETWORK. A request that fails once connected closes its connection.
+    /// decimal digits or differs from another, fails with qzPROTOERR_REPLY; one that takes longer
+    /// than qzPROTO_REPLY_TIMEOUTS timeouts, however it trickles, with qzPROTOERR_NETWORK. A
+    /// request that fails once connected closes its connection.
     qzInputStream* GetInputStream(const qzString& path) override;
     qzProtoError GetError() const override { return m_lastError; }
     qzString GetContentType() const override { return GetHeader("Content-Type"); }
