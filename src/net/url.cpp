@@ -6,6 +6,8 @@
 #include <qz/system/environment.h>
 #include <qz/system/utils.h>
 
+#include "net/decimal.h"
+
 #include <cctype>
 #include <cstring>
 #include <utility>
@@ -19,6 +21,18 @@ bool qzURL::ms_useDefaultProxy = false;
 namespace {
 
 constexpr char kProxyVariable[] = "HTTP_PROXY";
+constexpr qzUint64 kHighestPort = 65535;
+
+/// "host:port", also where it is written as a URL, as HTTP_PROXY often is: "http://host:port/".
+qzString ProxyAuthority(const qzString& proxy) {
+    constexpr char kScheme[] = "http://";
+    qzString authority = proxy.Strip(qzString::both);
+    if (authority.Lower().StartsWith(kScheme))
+        authority = authority.Mid(std::strlen(kScheme));
+    if (authority.EndsWith("/"))
+        authority.RemoveLast();
+    return authority;
+}
 
 bool SetHostAndPort(qzIPV4address& address, const qzString& text) {
     const bool hasHost = address.Hostname(text.BeforeFirst(':'));
@@ -32,6 +46,38 @@ bool IsUnreserved(char ch) {
 
 bool IsHexDigit(char ch) {
     return std::isxdigit(static_cast<unsigned char>(ch));
+}
+
+/// An IP literal, such as "[::1]", whose brackets keep its colons from the port's.
+bool IsBracketedLiteral(const qzString& host) {
+    constexpr char kLiteral[] = "0123456789ABCDEFabcdef:.";
+    return host.Length() > 2 && host[0] == '[' && host.Last() == ']' &&
+           std::strspn(host.c_str() + 1, kLiteral) == host.Length() - 2;
+}
+
+/// A host name as the lookup takes it, where escapes of letters, digits and "-._~" mean those
+/// characters (RFC 3986, 6.2.2.2); other escapes stay. Empty where the text holds a character that
+/// no host name can, such as a blank, a control or a ':', which would also break a proxy's request.
+qzString HostNameOf(const qzString& text) {
+    constexpr char kNeverInHost[] = "\"<>\\^`{|}[]:";
+    qzString host;
+    for (const char* at = text.begin(); at != text.end(); ++at) {
+        const auto byte = static_cast<unsigned char>(*at);
+        if (byte <= ' ' || byte == 0x7F || std::strchr(kNeverInHost, *at))
+            return {};
+        if (*at != '%') {
+            host += *at;
+            continue;
+        }
+        if (!IsHexDigit(at[1]) || !IsHexDigit(at[2]))
+            return {};
+        const char decoded = static_cast<char>(qzHexToDec(qzString(at + 1, 2)));
+        const bool unreserved = std::isalnum(static_cast<unsigned char>(decoded)) ||
+                                std::strchr("-._~", decoded) != nullptr;
+        host += unreserved && decoded != '\0' ? qzString(decoded) : qzString(at, 3);
+        at += 2;
+    }
+    return host;
 }
 
 } // namespace
@@ -85,10 +131,12 @@ bool qzURL::PrepProto(qzString& text) {
 
 bool qzURL::FetchProtocol() {
     const qzProtoInfo* info = ms_protocols;
-    while (info && info->m_name != m_scheme)
+    // Schemes are the same in any case (RFC 3986, 3.1); the registered spelling is kept.
+    while (info && info->m_name.CmpNoCase(m_scheme) != 0)
         info = info->m_next;
     if (!info)
         return false;
+    m_scheme = info->m_name;
     m_service = info->m_service;
     m_needsHost = info->m_needsHost;
     m_protocol.reset(static_cast<qzProtocol*>(info->m_class->CreateObject()));
@@ -98,29 +146,40 @@ bool qzURL::FetchProtocol() {
 bool qzURL::PrepHost(qzString& text) {
     if (!text.StartsWith("//"))
         return false;
-    qzString authority = text.Mid(2).BeforeFirst('/');
-    text = text.Mid(2 + authority.Length());
-    if (authority.IsEmpty())
-        return false;
+    const unsigned length = std::strcspn(text.c_str() + 2, "/?#");
+    qzString authority = text.Mid(2, length);
+    text = text.Mid(2 + length);
+    // Nothing after '#' is ever sent to the server.
+    if (text.Find('#') != qzNOT_FOUND)
+        text = text.BeforeFirst('#');
 
+    // The host cannot hold an '@', but a password written out as it is may.
     if (authority.Find('@') != qzNOT_FOUND) {
-        const qzString login = authority.BeforeFirst('@');
-        if (login.Find(':') == qzNOT_FOUND)
-            return false;
-        m_user = login.BeforeFirst(':');
-        m_password = login.AfterFirst(':');
-        authority = authority.AfterFirst('@');
+        const qzString login = authority.BeforeLast('@');
+        m_user = ConvertFromURI(login.BeforeFirst(':'));
+        m_password = ConvertFromURI(login.AfterFirst(':'));
+        authority = authority.AfterLast('@');
     }
-    if (authority.Find(':') != qzNOT_FOUND) {
-        m_service = m_explicitPort = authority.AfterLast(':');
-        authority = authority.BeforeLast(':');
+    // The port follows the last ':', unless that stands inside the brackets of an IP literal.
+    const int colon = authority.Find(':', true);
+    if (colon != qzNOT_FOUND && colon > authority.Find(']', true)) {
+        const qzString port = authority.Mid(colon + 1);
+        authority.Truncate(colon);
+        if (!port.IsEmpty()) {
+            const auto number = qz::ParseDecimal({port.c_str(), port.Length()}, kHighestPort);
+            if (!number || *number == 0)
+                return false;
+            m_service = m_explicitPort = qzString::Format("%u", unsigned(*number));
+        }
     }
-    m_host = authority;
-    return m_explicitPort.IsNumber();
+    m_host = IsBracketedLiteral(authority) ? authority : HostNameOf(authority);
+    return !m_host.IsEmpty();
 }
 
 void qzURL::PrepPath(const qzString& text) {
-    m_path = text.IsEmpty() ? qzString("/") : ConvertToValidURI(text);
+    // After a host the path begins with '/', even where a query follows the host at once.
+    const bool rooted = text.StartsWith("/") || (!m_needsHost && !text.IsEmpty());
+    m_path = ConvertToValidURI(rooted ? text : '/' + text);
 }
 
 qzProtocol* qzURL::GetProtocol() const {
@@ -178,12 +237,13 @@ void qzURL::UseProxy(const qzSockAddress& address) {
 }
 
 void qzURL::SetProxy(const qzString& proxy) {
+    const qzString authority = ProxyAuthority(proxy);
     if (proxy.IsEmpty()) {
         m_proxy.reset();
-    } else if (proxy.Find(':') != qzNOT_FOUND) {
+    } else if (authority.Find(':') != qzNOT_FOUND) {
         // A proxy that cannot be found makes the fetch fail; it must not go out directly.
         qzIPV4address address;
-        SetHostAndPort(address, proxy);
+        SetHostAndPort(address, authority);
         UseProxy(address);
     }
 }
@@ -193,8 +253,9 @@ void qzURL::SetDefaultProxy(const qzString& proxy) {
         delete std::exchange(ms_proxyDefault, nullptr);
         return;
     }
+    const qzString authority = ProxyAuthority(proxy);
     qzIPV4address address;
-    if (proxy.Find(':') == qzNOT_FOUND || !SetHostAndPort(address, proxy))
+    if (authority.Find(':') == qzNOT_FOUND || !SetHostAndPort(address, authority))
         return;
     if (!ms_proxyDefault)
         ms_proxyDefault = new qzHTTP;
