@@ -25,6 +25,12 @@ public:
     bool GetEnableEffects() const { return m_enableEffects; }
     void SetEnableEffects(bool enable) { m_enableEffects = enable; }
 
+    /// The dialog opens at the initial font's face and size only if its list has that face. A
+    /// window's font that the program never set, such as a control's GetFont(), is the system's
+    /// default GUI font, 8 points of "MS Shell Dlg": a name that Windows maps to a face of another
+    /// name, which the list does not have. Like a dialog without an initial font, it then opens at
+    /// the first face of its list in the smallest size, and OK gives that. To open near what the
+    /// control shows, give a copy of its font with a face that the list has, such as "Tahoma".
     const qzFont& GetInitialFont() const { return m_initialFont; }
     void SetInitialFont(const qzFont& font) { m_initialFont = font; }
     const qzFont& GetChosenFont() const { return m_chosenFont; }
@@ -86,5 +92,5 @@ public:
     int ShowModal() override;
 };
 
-/// An invalid font if the user cancels.
+/// An invalid font if the user cancels. See qzFontData::GetInitialFont() for where it opens.
 QZ_API qzFont qzGetFontFromUser(qzWindow* parent = nullptr, const qzFont& initial = qzNullFont);
