@@ -5,8 +5,9 @@ class qzPrintout;
 
 namespace qz {
 
-/// The printout's GetPageInfo(), with its maximum page made the last page that HasPage() confirms
-/// where the answer is the default one, which does not know how many pages there are.
+/// The printout's GetPageInfo(), except where the answer is the default one, which does not know
+/// how many pages there are: the maximum page and the last one to print are then the last page that
+/// HasPage() confirms.
 void AskPageInfo(qzPrintout& printout, int* minPage, int* maxPage, int* pageFrom, int* pageTo);
 
 } // namespace qz

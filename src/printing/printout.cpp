@@ -36,7 +36,8 @@ void qzPrintout::GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int* pag
 
 void qz::AskPageInfo(qzPrintout& printout, int* minPage, int* maxPage, int* pageFrom, int* pageTo) {
     printout.GetPageInfo(minPage, maxPage, pageFrom, pageTo);
-    // The default answer does not know the last page, which is found out as printing would.
+    // The default answer does not know the last page, which is found out as printing would; its
+    // range, 1 to 1, means all of them.
     if (*minPage != 1 || *maxPage != kDefaultMaxPage || *pageFrom != 1 || *pageTo != 1 ||
         !printout.HasPage(1))
         return;
@@ -44,6 +45,7 @@ void qz::AskPageInfo(qzPrintout& printout, int* minPage, int* maxPage, int* page
     while (last < kDefaultMaxPage && printout.HasPage(last + 1))
         ++last;
     *maxPage = last;
+    *pageTo = last;
 }
 
 void qzPrintout::GetPageSizeInPixels(int* width, int* height) const {

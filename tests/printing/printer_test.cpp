@@ -153,9 +153,11 @@ TEST_F(Printer, OffersThePagesThatAPrintoutHasWhenItDoesNotSay) {
             record.nFromPage = 1;
             record.nToPage = record.nMaxPage;
         });
-        CountingPrintout printout(pages);
-        EXPECT_TRUE(qzWindowsPrinter().Print(frame, &printout, true));
-        EXPECT_EQ(printer.ReadPages().size(), static_cast<size_t>(offered));
+        for (const bool prompt : {true, false}) {
+            CountingPrintout printout(pages);
+            EXPECT_TRUE(qzWindowsPrinter().Print(frame, &printout, prompt));
+            EXPECT_EQ(printer.ReadPages().size(), static_cast<size_t>(offered)) << prompt;
+        }
     }
 }
 
