@@ -88,6 +88,18 @@ TEST_F(ProgressDialog, AWorkersEndWaitsUntilTheProgramHoldsTheDialog) {
     EXPECT_EQ(dialog, nullptr);
 }
 
+// The end of the task may come while the finished dialog waits for the user.
+TEST_F(ProgressDialog, MayBeDeletedWhileItWaitsAtTheMaximum) {
+    auto* dialog = new qzProgressDialog("Download", "Fetching", 10, frame,
+                                        qzPD_CAN_ABORT | qzPD_APP_MODAL | qzPD_REMAINING_TIME);
+    WorkerEnd end([&] { delete std::exchange(dialog, nullptr); });
+    const When finished([&] { return dialog && dialog->IsModalShowing(); },
+                        [&] { WorkerEnd::Post(&end); });
+    for (int value = 0; dialog && value <= 10; ++value)
+        EXPECT_TRUE(dialog->Update(value));
+    EXPECT_EQ(dialog, nullptr);
+}
+
 // A download of unknown size reports 0 all along.
 TEST_F(ProgressDialog, TheElapsedTimeRunsBeforeThereIsAnythingToEstimateFrom) {
     qzProgressDialog dialog("Work", "", 100, frame, qzPD_ELAPSED_TIME | qzPD_REMAINING_TIME);
