@@ -20,6 +20,8 @@ namespace {
 constexpr int kMargin = 16;
 constexpr int kRowGap = 8;
 constexpr int kNativeGaugeSteps = 65536;
+/// A message that the library never posts.
+constexpr UINT kNoMessage = WM_APP + 0x3FFF;
 
 qzLayoutConstraints* KeepingSize() {
     auto* constraints = new qzLayoutConstraints;
@@ -169,6 +171,10 @@ void qzProgressDialog::ReenableOtherWindows() {
 void qzProgressDialog::PaintNow() {
     ::RedrawWindow(GetHWND(), nullptr, nullptr,
                    RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    // Some displays show what was painted only once the thread looks for messages. A look for one
+    // that nobody posts takes nothing from the queue and runs none of the program's events.
+    MSG none;
+    ::PeekMessageA(&none, nullptr, kNoMessage, kNoMessage, PM_NOREMOVE | PM_NOYIELD);
 }
 
 bool qzProgressDialog::Show(bool show) {
