@@ -25,12 +25,11 @@ public:
     bool GetEnableEffects() const { return m_enableEffects; }
     void SetEnableEffects(bool enable) { m_enableEffects = enable; }
 
-    /// The dialog opens at the initial font's face and size only if its list has that face. A
-    /// window's font that the program never set, such as a control's GetFont(), is the system's
-    /// default GUI font, 8 points of "MS Shell Dlg": a name that Windows maps to a face of another
-    /// name, which the list does not have. Like a dialog without an initial font, it then opens at
-    /// the first face of its list in the smallest size, and OK gives that. To open near what the
-    /// control shows, give a copy of its font with a face that the list has, such as "Tahoma".
+    /// The dialog opens at the initial font. A face that Windows maps to another, as it maps "MS
+    /// Shell Dlg", the face of a control's font that the program never set, is shown, and chosen
+    /// on OK, as the face that Windows draws it with. A face that is not installed at all opens,
+    /// as a dialog without an initial font does, at the first face of the list in its smallest
+    /// size.
     const qzFont& GetInitialFont() const { return m_initialFont; }
     void SetInitialFont(const qzFont& font) { m_initialFont = font; }
     const qzFont& GetChosenFont() const { return m_chosenFont; }
