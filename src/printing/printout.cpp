@@ -44,6 +44,9 @@ void qz::AskPageInfo(qzPrintout& printout, int* minPage, int* maxPage, int* page
     int last = 1;
     while (last < kDefaultMaxPage && printout.HasPage(last + 1))
         ++last;
+    // One that has every page does not know either, and would print thousands.
+    if (last == kDefaultMaxPage)
+        return;
     *maxPage = last;
     *pageTo = last;
 }

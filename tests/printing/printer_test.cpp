@@ -161,6 +161,23 @@ TEST_F(Printer, OffersThePagesThatAPrintoutHasWhenItDoesNotSay) {
     }
 }
 
+/// Says it has every page. Its second page ends the job.
+class EndlessPrintout : public qzPrintout {
+public:
+    bool HasPage(int) override { return true; }
+    bool OnPrintPage(int page) override {
+        GetTargetDC()->DrawText(qzString::Format("Sheet %d", page), 100, 100);
+        return page == 1;
+    }
+};
+
+// Such a printout does not know how many pages it has either, and the default answer holds.
+TEST_F(Printer, PrintsTheFirstPageOfAPrintoutThatHasEveryPage) {
+    EndlessPrintout printout;
+    EXPECT_TRUE(qzWindowsPrinter().Print(frame, &printout, false));
+    EXPECT_EQ(printer.ReadPages(), Strings({"Sheet 1"}));
+}
+
 TEST_F(Printer, StopsAtACancelAndEndsEveryDocument) {
     const std::pair<std::string, std::string> cancelAfterThen[] = {
         {"prepare begin", " end"},

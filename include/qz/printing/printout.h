@@ -41,8 +41,8 @@ public:
     /// OnPreparePrinting() means that the pages are not counted yet: the print dialog then offers
     /// no range. With a maximum of 0 after it, a printer prints nothing, and a preview shows no
     /// page count. The default answer, 1, 32000, 1 and 1, does not know the count: the printer and
-    /// the preview then take the last page for which HasPage() holds, up to 32000, as the maximum
-    /// and as the last page to print.
+    /// the preview then take the last page for which HasPage() holds, if it is below 32000, as the
+    /// maximum and as the last page to print.
     virtual void GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int* pageTo);
 
     virtual qzString GetTitle() const { return m_title; }
