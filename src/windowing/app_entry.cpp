@@ -138,8 +138,8 @@ int qzEntry(void* instance, void*, char* commandLine, int showCommand, bool ente
     if (qzEntryInitGui() && app->OnInit()) {
         if (!enterLoop)
             return 1;
-        // Closing the last window posts the quit message, which the program may have taken in a
-        // loop of its own; the main loop is to end on it all the same.
+        // A loop of the program's own may have taken the quit message, on which the main loop is
+        // to end all the same.
         if (const std::optional<int> quit = std::exchange(qz::quitBeforeMainLoop, std::nullopt))
             ::PostQuitMessage(*quit);
         app->OnRun();
