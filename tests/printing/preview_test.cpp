@@ -30,8 +30,13 @@ protected:
         EXPECT_TRUE(frame->IsEnabled());
     }
 
-    void Open(qzPrintout* forPrinting = nullptr) {
-        preview = new FixedPreview(printout, forPrinting);
+    void Open(qzPrintout* forPrinting = nullptr) { Show(printout, forPrinting); }
+
+    /// In place of the recording printout.
+    void Show(qzPrintout* shown, qzPrintout* forPrinting = nullptr) {
+        if (shown != printout)
+            delete std::exchange(printout, nullptr);
+        preview = new FixedPreview(shown, forPrinting);
         window = new qzPreviewFrame(preview, frame, "Preview", qzPoint(20, 20), qzSize(600, 560));
         window->Initialize();
         ShowAndActivate(window);
@@ -40,7 +45,7 @@ protected:
     qzWindow* Control(int id) const { return window->GetControlBar()->FindWindow(id); }
     qzString Status() const { return window->GetStatusBar()->GetStatusText(); }
 
-    RecordingPrintout* const printout = new RecordingPrintout;
+    RecordingPrintout* printout = new RecordingPrintout;
     qzPrintPreviewBase* preview = nullptr;
     qzPreviewFrame* window = nullptr;
 };
@@ -163,6 +168,45 @@ TEST_F(Preview, TurnsToThePagesCountedWhenPrepared) {
     }
     EXPECT_EQ(printout->calls, "prepare begin < 1 > end begin < 4 > end begin < 1 > end "
                                "begin < 2 > end begin < 3 > end begin < 4 > end");
+}
+
+/// Overrides only what it must, and so does not say how many pages it has.
+class PlainPrintout : public qzPrintout {
+public:
+    explicit PlainPrintout(int pages = 1) : m_pages(pages) {}
+    bool OnPrintPage(int page) override {
+        GetTargetDC()->DrawText(qzString::Format("Sheet %d", page), 100, 100);
+        return true;
+    }
+
+protected:
+    int m_pages;
+};
+
+/// Tells its pages only by HasPage().
+class CountingPrintout : public PlainPrintout {
+public:
+    using PlainPrintout::PlainPrintout;
+    bool HasPage(int page) override { return page >= 1 && page <= m_pages; }
+};
+
+TEST_F(Preview, CountsThePagesOfAPrintoutThatDoesNotSay) {
+    const struct {
+        qzPrintout* printout;
+        int pages;
+    } cases[] = {{new PlainPrintout, 1}, {new CountingPrintout(3), 3}};
+    for (const auto& [shown, pages] : cases) {
+        SCOPED_TRACE(pages);
+        Show(shown);
+        EXPECT_EQ(Status(), qzString::Format("Page 1 of %d", pages));
+        const std::pair<int, int> buttonThenPage[] = {
+            {qzID_PREVIEW_LAST, pages}, {qzID_PREVIEW_NEXT, pages}, {qzID_PREVIEW_FIRST, 1}};
+        for (const auto& [id, page] : buttonThenPage) {
+            Click(Control(id));
+            EXPECT_EQ(Status(), qzString::Format("Page %d of %d", page, pages));
+        }
+        delete std::exchange(window, nullptr);
+    }
 }
 
 TEST_F(Preview, GoesOnlyToPagesThatExist) {

@@ -7,6 +7,7 @@
 /// The first group of a path is the section ("_" at the root); deeper groups become a prefix of
 /// the key, joined with '_'. Strings that the file lacks are looked for in WIN.INI, and an empty
 /// value reads as missing. This store cannot list, count, test or rename anything.
+/// Strings read back with environment references expanded, unless SetExpandEnvVars(false).
 class QZ_API qzIniConfig : public qzConfigBase {
 public:
     /// The longest value, key or group name, in bytes, that is written or looked for: Windows
