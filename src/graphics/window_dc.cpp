@@ -144,9 +144,23 @@ qzBufferedPaintDC::qzBufferedPaintDC(qzWindow* window, const qzBitmap& buffer) :
         Init(&m_paintDC, window->GetClientSize());
     else
         Init(&m_paintDC, buffer);
+    // The buffer stands for the client area, so it is drawn on through the mapping that the
+    // window gives its paint context: scrolled or zoomed, the drawing lands where it would have.
+    window->PrepareDC(*this);
 }
 
 qzBufferedPaintDC::~qzBufferedPaintDC() {
-    // The base class would do this only after the paint context has gone.
+    // Each pixel of the buffer is the client area's pixel at the same place, wherever the paint
+    // context's mapping puts its logical origin. The base class would copy only after the paint
+    // context has gone.
+    const HDC target = m_paintDC.GetHDC();
+    const int saved = target ? ::SaveDC(target) : 0;
+    if (saved) {
+        ::SetMapMode(target, MM_TEXT);
+        ::SetWindowOrgEx(target, 0, 0, nullptr);
+        ::SetViewportOrgEx(target, 0, 0, nullptr);
+    }
     UnMask();
+    if (saved)
+        ::RestoreDC(target, saved);
 }

@@ -30,7 +30,14 @@ public:
         return pixel;
     }
 
-    void PrepareDC(qzDC& dc) override { dc.SetDeviceOrigin(10, 5); }
+    /// As a scrolled window prepares its contexts.
+    void PrepareDC(qzDC& dc) override {
+        dc.SetDeviceOrigin(origin.x, origin.y);
+        dc.SetUserScale(scale, scale);
+    }
+
+    qzPoint origin{10, 5};
+    double scale = 1;
 
 private:
     void OnPaint(qzPaintEvent& event) {
@@ -170,18 +177,43 @@ TEST_F(WindowDC, MayOutliveItsWindow) {
     delete right;
 }
 
-TEST_F(WindowDC, BufferedPaintingArrivesAtThePreparedOrigin) {
-    left->SetBackgroundColour(*qzBLUE);
-    qzClientDC(left).Clear();
-    left->Paint([&] {
-        qzBufferedPaintDC dc(left);
-        EXPECT_EQ(dc.GetSize(), left->GetClientSize());
-        dc.SetBackground(*qzRED_BRUSH);
+TEST_F(WindowDC, BufferedPaintingLeavesThePixelsThatDirectPaintingWould) {
+    struct Mapping {
+        const char* name;
+        qzPoint origin;
+        double scale;
+    };
+    const auto draw = [](qzDC& dc) {
+        dc.SetBackground(*qzBLUE_BRUSH);
         dc.Clear();
-        EXPECT_EQ(left->At(10, 5), kBlue);
-    });
-    EXPECT_EQ(left->At(10, 5), kRed);
-    EXPECT_EQ(left->At(9, 5), kBlue);
+        dc.SetPen(*qzTRANSPARENT_PEN);
+        dc.SetBrush(*qzRED_BRUSH);
+        dc.DrawRectangle(0, 0, 12, 8);
+        dc.DrawRectangle(60, 55, 25, 15);
+    };
+    for (const Mapping& mapping : {Mapping{"moved", {10, 5}, 1}, Mapping{"scrolled", {-50, -50}, 1},
+                                   Mapping{"zoomed", {0, 0}, 2}, Mapping{"both", {-70, -60}, 2}}) {
+        SCOPED_TRACE(mapping.name);
+        for (Canvas* canvas : {left, right}) {
+            canvas->origin = mapping.origin;
+            canvas->scale = mapping.scale;
+        }
+        left->Paint([&] {
+            qzPaintDC dc(left);
+            left->PrepareDC(dc);
+            draw(dc);
+        });
+        right->Paint([&] {
+            qzBufferedPaintDC dc(right);
+            EXPECT_EQ(dc.GetSize(), right->GetClientSize());
+            draw(dc);
+        });
+        const WindowPixels direct(left), buffered(right);
+        EXPECT_GT(direct.Count(kRed), 0);
+        EXPECT_GT(direct.Count(kBlue), 0);
+        EXPECT_TRUE(direct == buffered);
+        EXPECT_EQ(buffered.BoundsOf(kRed), direct.BoundsOf(kRed));
+    }
 }
 
 } // namespace

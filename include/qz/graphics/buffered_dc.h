@@ -26,7 +26,9 @@ private:
     qzBitmap m_buffer;
 };
 
-/// Takes the place of a qzPaintDC in a paint handler.
+/// Takes the place of a qzPaintDC in a paint handler: it is prepared by the window's PrepareDC,
+/// as a paint context is, and leaves the pixels that drawing on that context would have left, in
+/// scrolled and zoomed windows too. Its buffer covers the client area, not the whole scrolled area.
 class QZ_API qzBufferedPaintDC : public qzBufferedDC {
 public:
     /// Without a buffer, one of the size of the client area is made.
