@@ -59,6 +59,23 @@ Outcome HandleEnter(qzWindow& container, HWND focus, LRESULT wanted) {
     return inEditField && container.IsTopLevel() ? Navigate(container, true) : Outcome::ForFocus;
 }
 
+/// As in a dialog, an arrow key that brings the focus to an automatic radio button chooses it.
+void ChooseFocusedRadioButton() {
+    const HWND focus = ::GetFocus();
+    if (!focus || !(::SendMessageA(focus, WM_GETDLGCODE, 0, 0) & DLGC_RADIOBUTTON))
+        return;
+    const LONG type = ::GetWindowLongA(focus, GWL_STYLE) & BS_TYPEMASK;
+    if (type == BS_AUTORADIOBUTTON && ::SendMessageA(focus, BM_GETCHECK, 0, 0) != BST_CHECKED)
+        ::SendMessageA(focus, BM_CLICK, 0, 0);
+}
+
+Outcome NavigateByArrow(qzWindow& container, bool forward) {
+    const Outcome outcome = Navigate(container, forward);
+    if (outcome == Outcome::Consumed)
+        ChooseFocusedRadioButton();
+    return outcome;
+}
+
 Outcome HandleDialogKey(qzWindow& container, const MSG& msg) {
     const bool control = qz::IsKeyDown(VK_CONTROL);
     const bool shift = qz::IsKeyDown(VK_SHIFT);
@@ -75,7 +92,7 @@ Outcome HandleDialogKey(qzWindow& container, const MSG& msg) {
     case VK_DOWN:
         if ((wanted & DLGC_WANTARROWS) || control)
             return Outcome::ForDialogManager;
-        return Navigate(container, msg.wParam == VK_RIGHT || msg.wParam == VK_DOWN);
+        return NavigateByArrow(container, msg.wParam == VK_RIGHT || msg.wParam == VK_DOWN);
     case VK_RETURN: return HandleEnter(container, msg.hwnd, wanted);
     // The dialog manager would turn it into a Cancel command, even in a panel.
     case VK_ESCAPE: return Outcome::ForFocus;
