@@ -190,6 +190,10 @@ bool Draws(HWND owner, ULONG_PTR data) {
     return answered;
 }
 
+void CALLBACK CloseMenus(HWND, UINT, UINT_PTR, DWORD) {
+    ::EndMenu();
+}
+
 TEST(Menu, LeavesOwnerDrawnItemsThatItDidNotMakeToWindows) {
     CommandFrame frame;
     const HWND owner = frame.GetHWND();
@@ -221,7 +225,7 @@ TEST(Menu, LeavesOwnerDrawnItemsThatItDidNotMakeToWindows) {
     const HMENU popup = ::CreatePopupMenu();
     ::AppendMenuA(popup, MF_OWNERDRAW, 100, reinterpret_cast<LPCSTR>(7));
     ::AppendMenuA(popup, MF_STRING, 101, "Plain");
-    ::SetTimer(owner, 1, 50, [](HWND, UINT, UINT_PTR, DWORD) { ::EndMenu(); });
+    ::SetTimer(owner, 1, 50, CloseMenus);
     EXPECT_EQ(::TrackPopupMenu(popup, TPM_RETURNCMD, 10, 10, 0, owner, nullptr), 0);
     ::KillTimer(owner, 1);
     ::DestroyMenu(popup);
