@@ -8,6 +8,7 @@
 #include "graphics/gdi_support.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 /// The painting of one window, from BeginPaint to EndPaint.
@@ -136,6 +137,16 @@ void qzScreenDC::DoGetSize(int* width, int* height) const {
     qzDC::DoGetSize(width, height);
 }
 
+namespace {
+
+/// Where a context puts two logical points: enough to tell whether anything mapped it.
+std::array<qzCoord, 4> MappingOf(const qzDC& dc) {
+    return {dc.LogicalToDeviceX(0), dc.LogicalToDeviceY(0), dc.LogicalToDeviceXRel(1000),
+            dc.LogicalToDeviceYRel(1000)};
+}
+
+} // namespace
+
 qzBufferedPaintDC::qzBufferedPaintDC(qzWindow* window, const qzBitmap& buffer) : m_paintDC(window) {
     if (!window)
         return;
@@ -144,17 +155,17 @@ qzBufferedPaintDC::qzBufferedPaintDC(qzWindow* window, const qzBitmap& buffer) :
         Init(&m_paintDC, window->GetClientSize());
     else
         Init(&m_paintDC, buffer);
-    // The buffer stands for the client area, so it is drawn on through the mapping that the
-    // window gives its paint context: scrolled or zoomed, the drawing lands where it would have.
-    window->PrepareDC(*this);
+    // Not prepared here: a paint handler prepares it as it would prepare a paint context, and the
+    // window's PrepareDC may move the origin by the scroll position each time it runs.
+    m_freshMapping = MappingOf(*this);
 }
 
 qzBufferedPaintDC::~qzBufferedPaintDC() {
-    // Each pixel of the buffer is the client area's pixel at the same place, wherever the paint
-    // context's mapping puts its logical origin. The base class would copy only after the paint
-    // context has gone.
+    // Drawn in its own units, the buffer goes to the paint context's logical origin. Drawn through
+    // a mapping (the window's PrepareDC, say), each pixel of the buffer is already the client
+    // area's pixel at the same place. Either way, before the paint context goes.
     const HDC target = m_paintDC.GetHDC();
-    const int saved = target ? ::SaveDC(target) : 0;
+    const int saved = target && MappingOf(*this) != m_freshMapping ? ::SaveDC(target) : 0;
     if (saved) {
         ::SetMapMode(target, MM_TEXT);
         ::SetWindowOrgEx(target, 0, 0, nullptr);
