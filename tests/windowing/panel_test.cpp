@@ -93,6 +93,45 @@ TEST_F(Panel, ArrowKeysChooseTheAutomaticRadioButtonsTheyReach) {
     EXPECT_EQ(clicks.Count(), 2u);
 }
 
+TEST_F(Panel, ArrowKeysThatPassARadioGroupLeaveItsChoice) {
+    auto* dialog = new qzDialog(frame, qzID_ANY, "D", qzPoint(700, 50), qzSize(200, 300));
+    const auto radio = [&](const char* label, int y, long style = 0) {
+        return new qzRadioButton(dialog, qzID_ANY, label, qzPoint(0, y), qzDefaultSize, style);
+    };
+    auto* before = new qzButton(dialog, qzID_ANY, "x", qzPoint(0, 0));
+    qzRadioButton* first = radio("a", 30, qzRADIO_BUTTON_GROUP);
+    qzRadioButton* second = radio("b", 60);
+    qzRadioButton* other = radio("c", 90, qzRADIO_BUTTON_GROUP);
+    radio("d", 120)->SetValue(true);
+    second->SetValue(true);
+    dialog->Show();
+    const EventRecorder clicks(dialog, {qzEVT_COMMAND_RADIOBUTTON_SELECTED});
+
+    // Into a group from a button, from another group, and round the end of the dialog.
+    before->SetFocus();
+    EXPECT_EQ(Walk(1, {}, VK_DOWN), "a");
+    other->SetFocus();
+    EXPECT_EQ(Walk(1, {}, VK_UP), "b");
+    EXPECT_EQ(Walk(1, {}, VK_DOWN), "c");
+    EXPECT_EQ(Walk(2, {}, VK_DOWN), "dx");
+    EXPECT_EQ(Walk(1, {}, VK_UP), "d");
+    EXPECT_TRUE(second->GetValue());
+    EXPECT_FALSE(first->GetValue());
+    EXPECT_FALSE(other->GetValue());
+    EXPECT_EQ(clicks.Count(), 0u);
+
+    // Within the group the arrows still choose.
+    first->SetFocus();
+    EXPECT_EQ(Walk(1, {}, VK_UP), "x");
+    EXPECT_EQ(Walk(1, {}, VK_DOWN), "a");
+    EXPECT_TRUE(second->GetValue());
+    second->SetFocus();
+    EXPECT_EQ(Walk(1, {}, VK_UP), "a");
+    EXPECT_TRUE(first->GetValue());
+    EXPECT_EQ(clicks.Count(), 1u);
+    dialog->Destroy();
+}
+
 TEST_F(Panel, TabStaysInsideItsTopLevelWindow) {
     qzButton* first = AddButton(panel, "a");
     auto* dialog = new qzDialog(panel, qzID_ANY, "D", qzPoint(700, 50), qzSize(200, 300));
