@@ -139,10 +139,14 @@ void qzScreenDC::DoGetSize(int* width, int* height) const {
 
 namespace {
 
-/// Where a context puts two logical points: enough to tell whether anything mapped it.
+/// Far enough for any scale that changes a drawing to show in it.
+constexpr qzCoord kMappingProbe = 1000;
+
+/// Where a context puts its logical origin and a distance: enough to tell whether anything mapped
+/// it.
 std::array<qzCoord, 4> MappingOf(const qzDC& dc) {
-    return {dc.LogicalToDeviceX(0), dc.LogicalToDeviceY(0), dc.LogicalToDeviceXRel(1000),
-            dc.LogicalToDeviceYRel(1000)};
+    return {dc.LogicalToDeviceX(0), dc.LogicalToDeviceY(0), dc.LogicalToDeviceXRel(kMappingProbe),
+            dc.LogicalToDeviceYRel(kMappingProbe)};
 }
 
 } // namespace
