@@ -241,7 +241,7 @@ private:
         const Run* m_many = nullptr;
         std::size_t m_count;
     };
-    /// A colour in four bytes, since a page has a container for every paragraph and table cell.
+    /// A colour in four bytes.
     struct PackedColour {
         unsigned char red = 0;
         unsigned char green = 0;
@@ -254,6 +254,7 @@ private:
         operator qzColour() const { return isValid ? qzColour(red, green, blue) : qzColour(); }
     };
     struct Line;
+    enum class MinHeightShift : unsigned char { kNone, kHalf, kWhole };
 
     static constexpr int kNotLaidOut = -1;
 
@@ -271,28 +272,31 @@ private:
     void DrawBorder(qzDC& dc, const qzRect& area) const;
     void DrawChildren(qzDC& dc, int x, int y, int viewTop, int viewBottom) const;
 
+    // In an order that leaves no gaps, since a page has a container for every paragraph and
+    // table cell.
+    qzHtmlCell* m_firstCell = nullptr;
+    qzHtmlCell* m_lastCell = nullptr;
     int m_indentLeft = 0;
     int m_indentRight = 0;
     int m_indentTop = 0;
     int m_indentBottom = 0;
     int m_minHeight = 0;
-    int m_minHeightAlign = qzHTML_ALIGN_TOP;
-    qzHtmlCell* m_firstCell = nullptr;
-    qzHtmlCell* m_lastCell = nullptr;
     int m_alignHor = qzHTML_ALIGN_LEFT;
     int m_alignVer = qzHTML_ALIGN_BOTTOM;
     int m_widthValue = 100;
-    int m_widthUnits = qzHTML_UNITS_PERCENT;
     PackedColour m_background;
     PackedColour m_borderTopLeft;
     PackedColour m_borderBottomRight;
     int m_lastLayoutWidth = kNotLaidOut;
     int m_depth;
-    mutable bool m_runsAreKnown = false;
     /// The run of a container whose children make one, without its first and end.
-    mutable bool m_onlyRunCanBePassedOver = false;
     mutable int m_onlyRunTop = 0;
     mutable int m_onlyRunBottom = 0;
+    bool m_widthIsPercent = true;
+    /// What the minimum height's alignment means: how far content that is less high moves down.
+    MinHeightShift m_minHeightShift = MinHeightShift::kNone;
+    mutable bool m_onlyRunCanBePassedOver = false;
+    mutable bool m_runsAreKnown = false;
     mutable qzHtmlDrawingState m_onlyRunState;
     /// Null when the children make no more than one run.
     mutable std::unique_ptr<std::vector<Run>> m_runs;
