@@ -1,6 +1,7 @@
 // Pages of memory for the many small objects of one parse: word cells, containers and tags.
 #pragma once
 
+#include <qz/core/defs.h>
 #include <qz/win32.h>
 
 #include <cstddef>
@@ -9,18 +10,27 @@
 
 namespace qz {
 
+/// The pages of a block, the allocation granularity of Windows.
+constexpr std::size_t kObjectBlockSize = 0x10000;
+/// Blocks of cells that a page has let go are kept, up to 64 MiB, for the next page, which would
+/// otherwise spend a fifth of its loading on Windows making fresh pages.
+constexpr std::size_t kMostKeptBlocks = 1024;
+
+/// Committed pages of kObjectBlockSize bytes, kept ones first; null when there is no memory.
+void* AllocateBlockPages();
+/// Keeps the pages for another block when `keep` and there is room; else gives them back.
+void FreeBlockPages(void* pages, bool keep);
+
 /// Room for many objects of one class, in pages of its own. Windows aligns those to the size of a
-/// block, so an object needs no pointer to find its block. The pages go back to Windows when their
-/// maker and all their objects have let go, so a page that is shown and then left leaves nothing
-/// behind in the heap for the next one.
-template <typename T>
+/// block, so an object needs no pointer to find its block. The pages are let go when their maker
+/// and all their objects have let go, so what a page leaves behind is at most what is kept.
+template <typename T, bool kKept>
 class ObjectBlock {
 public:
     /// Null when there is no memory.
     static ObjectBlock* Create() {
         static_assert(sizeof(ObjectBlock) <= kSize);
-        void* const pages =
-            ::VirtualAlloc(nullptr, kSize, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+        void* const pages = AllocateBlockPages();
         return pages ? new (pages) ObjectBlock : nullptr;
     }
 
@@ -37,20 +47,20 @@ public:
 
     void Release() {
         if (--m_users == 0)
-            ::VirtualFree(this, 0, MEM_RELEASE);
+            FreeBlockPages(this, kKept);
     }
 
 private:
-    /// The allocation granularity of Windows.
-    static constexpr qzUIntPtr kSize = 0x10000;
+    static constexpr qzUIntPtr kSize = kObjectBlockSize;
 
     std::size_t m_used = 0;
     int m_users = 1;
     alignas(T) char m_slots[kSize / sizeof(T) - 1][sizeof(T)];
 };
 
-/// Makes objects of a class whose operator delete calls Free(), one block after another.
-template <typename T>
+/// Makes objects of a class whose operator delete calls Free(), one block after another. With
+/// `kKept`, the blocks go to the next page's objects.
+template <typename T, bool kKept>
 class ObjectBlocks {
 public:
     ObjectBlocks() = default;
@@ -70,16 +80,16 @@ public:
         if (m_block && m_block->IsFull())
             Reset();
         if (!m_block)
-            m_block = ObjectBlock<T>::Create();
+            m_block = ObjectBlock<T, kKept>::Create();
         if (!m_block)
             return nullptr;
         return ::new (m_block->TakeSlot()) T(std::forward<Arguments>(arguments)...);
     }
 
-    static void Free(void* object) { ObjectBlock<T>::Of(object)->Release(); }
+    static void Free(void* object) { ObjectBlock<T, kKept>::Of(object)->Release(); }
 
 private:
-    ObjectBlock<T>* m_block = nullptr;
+    ObjectBlock<T, kKept>* m_block = nullptr;
 };
 
 } // namespace qz

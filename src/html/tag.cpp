@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <optional>
 #include <unordered_map>
-#include <unordered_set>
 
 QZ_ABSTRACT_CLASS(qzHtmlTagsCache, qzObject)
 QZ_ABSTRACT_CLASS(qzHtmlTag, qzObject)
@@ -56,12 +55,13 @@ bool StartsClosingTag(const qzString& source, int at) {
     return at + 1 < static_cast<int>(source.Length()) && source[at + 1] == '/';
 }
 
-/// A tag that lives in a block, and is deleted like any other.
+/// A tag that lives in a block, and is deleted like any other. Its blocks are not kept: the tree
+/// goes once its page is built, and blocks kept then would lie unused beside the page's cells.
 class BlockTag final : public qzHtmlTag {
 public:
     using qzHtmlTag::qzHtmlTag;
 
-    static void operator delete(void* tag) { qz::ObjectBlocks<BlockTag>::Free(tag); }
+    static void operator delete(void* tag) { qz::ObjectBlocks<BlockTag, false>::Free(tag); }
 };
 
 } // namespace
@@ -69,8 +69,9 @@ public:
 // A page's tag tree lives while its cells are made, so what the tree leaves in the heap would stay
 // there, unused, beside the cells.
 struct qz::HtmlTagStore {
-    ObjectBlocks<BlockTag> tags;
-    std::unordered_set<qzString> names;
+    ObjectBlocks<BlockTag, false> tags;
+    /// The keys are the values' text.
+    std::unordered_map<std::string_view, qzString> names;
 };
 
 qzHtmlTagsCache::qzHtmlTagsCache(const qzString& source)
@@ -106,8 +107,11 @@ qzHtmlTag* qzHtmlTagsCache::CreateTag(qzHtmlTag* parent, const qzString& source,
 }
 
 qzString qzHtmlTagsCache::ShareName(std::string_view name) {
-    const auto shared = m_store->names.find(qzString(name));
-    return shared != m_store->names.end() ? *shared : *m_store->names.emplace(name).first;
+    if (const auto shared = m_store->names.find(name); shared != m_store->names.end())
+        return shared->second;
+    const qzString text(name);
+    m_store->names.emplace(text.View(), text);
+    return text;
 }
 
 void qzHtmlTagsCache::QueryTag(int at, int* end1, int* end2) {

@@ -27,7 +27,7 @@ class BlockWordCell final : public qzHtmlWordCell {
 public:
     using qzHtmlWordCell::qzHtmlWordCell;
 
-    static void operator delete(void* cell) { ObjectBlocks<BlockWordCell>::Free(cell); }
+    static void operator delete(void* cell) { ObjectBlocks<BlockWordCell, true>::Free(cell); }
     bool CanBePassedOver(qzHtmlDrawingState&) const override { return true; }
 };
 
@@ -36,7 +36,7 @@ class BlockContainerCell final : public qzHtmlContainerCell {
 public:
     using qzHtmlContainerCell::qzHtmlContainerCell;
 
-    static void operator delete(void* cell) { ObjectBlocks<BlockContainerCell>::Free(cell); }
+    static void operator delete(void* cell) { ObjectBlocks<BlockContainerCell, true>::Free(cell); }
     bool CanBePassedOver(qzHtmlDrawingState& state) const override {
         return CanChildrenBePassedOver(state);
     }
@@ -45,8 +45,8 @@ public:
 } // namespace
 
 struct HtmlCellBlocks {
-    ObjectBlocks<BlockWordCell> words;
-    ObjectBlocks<BlockContainerCell> containers;
+    ObjectBlocks<BlockWordCell, true> words;
+    ObjectBlocks<BlockContainerCell, true> containers;
 };
 
 qzFont* HtmlFontCache::Get(const Key& key, int pointSize) {
