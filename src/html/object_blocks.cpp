@@ -10,6 +10,8 @@ namespace {
 struct BlockPool {
     qzCriticalSection lock;
     std::vector<void*> blocks;
+    /// How many KeptBlocks live, on all threads.
+    int keepers = 0;
 };
 
 // It outlives the library's clean-up, for cells that programs delete after it.
@@ -37,12 +39,30 @@ void FreeBlockPages(void* pages, bool keep) {
     if (keep) {
         BlockPool& pool = GetPool();
         const qzCriticalSectionLocker locked(pool.lock);
-        if (pool.blocks.size() < kMostKeptBlocks) {
+        if (pool.keepers > 0 && pool.blocks.size() < kMostKeptBlocks) {
             pool.blocks.push_back(pages);
             return;
         }
     }
     ::VirtualFree(pages, 0, MEM_RELEASE);
+}
+
+KeptBlocks::KeptBlocks() {
+    BlockPool& pool = GetPool();
+    const qzCriticalSectionLocker locked(pool.lock);
+    ++pool.keepers;
+}
+
+KeptBlocks::~KeptBlocks() {
+    std::vector<void*> unused;
+    {
+        BlockPool& pool = GetPool();
+        const qzCriticalSectionLocker locked(pool.lock);
+        if (--pool.keepers == 0)
+            unused.swap(pool.blocks);
+    }
+    for (void* const pages : unused)
+        ::VirtualFree(pages, 0, MEM_RELEASE);
 }
 
 } // namespace qz

@@ -12,14 +12,26 @@ namespace qz {
 
 /// The pages of a block, the allocation granularity of Windows.
 constexpr std::size_t kObjectBlockSize = 0x10000;
-/// Blocks of cells that a page has let go are kept, up to 64 MiB, for the next page, which would
-/// otherwise spend a fifth of its loading on Windows making fresh pages.
+/// The most blocks, 64 MiB, that a page that replaces another may take over from it.
 constexpr std::size_t kMostKeptBlocks = 1024;
 
 /// Committed pages of kObjectBlockSize bytes, kept ones first; null when there is no memory.
 void* AllocateBlockPages();
-/// Keeps the pages for another block when `keep` and there is room; else gives them back.
+/// Keeps the pages for another block when `keep`, a KeptBlocks lives and there is room; else gives
+/// them back.
 void FreeBlockPages(void* pages, bool keep);
+
+/// While one lives, the blocks of cells that are let go are kept for the cells made next, so that a
+/// page that replaces another takes over its pages instead of having Windows make fresh ones, which
+/// costs a fifth of its loading. When the last goes, what no page took goes back to Windows: a
+/// process that shows a small page after a large one, or none, keeps nothing of the large one.
+class KeptBlocks {
+public:
+    KeptBlocks();
+    KeptBlocks(const KeptBlocks&) = delete;
+    KeptBlocks& operator=(const KeptBlocks&) = delete;
+    ~KeptBlocks();
+};
 
 /// Room for many objects of one class, in pages of its own. Windows aligns those to the size of a
 /// block, so an object needs no pointer to find its block. The pages are let go when their maker
@@ -59,7 +71,7 @@ private:
 };
 
 /// Makes objects of a class whose operator delete calls Free(), one block after another. With
-/// `kKept`, the blocks go to the next page's objects.
+/// `kKept`, the blocks may go to the next page's objects (see KeptBlocks).
 template <typename T, bool kKept>
 class ObjectBlocks {
 public:
