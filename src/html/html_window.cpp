@@ -7,6 +7,7 @@
 #include <qz/system/config.h>
 #include <qz/windowing/frame.h>
 
+#include "html/object_blocks.h"
 #include "html/scoped_member.h"
 #include "system/scoped_config_path.h"
 
@@ -162,6 +163,7 @@ bool qzHtmlWindow::ParsePage(const qzString& text) {
     const qz::WindowWatch self(this);
     const std::shared_ptr<qzHtmlWinParser> parser = m_parser;
     const qz::ScopedMember parsing(this, m_parsing, true);
+    const qz::KeptBlocks keeping;
     m_root.reset();
     m_pageAsItCame = text;
 

@@ -190,7 +190,7 @@ qzObject* qzHtmlWinParser::GetProduct() {
 qzHtmlContainerCell* qzHtmlWinParser::OpenContainer() {
     if (m_container && m_container->GetDepth() >= kMaxContainerDepth)
         CloseContainer();
-    SetContainer(new qzHtmlContainerCell(m_container));
+    SetContainer(m_words->CreateContainer(m_container));
     m_container->SetAlignHor(m_align);
     return m_container;
 }

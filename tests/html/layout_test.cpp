@@ -11,6 +11,10 @@
 #include "support/silent_font_mapper.h"
 
 #include <algorithm>
+#include <memory>
+#include <new>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -392,6 +396,78 @@ TEST(HtmlContainer, IndentsMinimumHeightHitsAndPageBreaks) {
     EXPECT_EQ(std::tuple(adjusted(140), adjusted(150), adjusted(160)), std::tuple(-1, 140, -1));
     inner->SetCanLiveOnPagebreak(false);
     EXPECT_EQ(adjusted(160), 100);
+}
+
+TEST(HtmlContainer, WidthsMinimumHeightsAndColoursAreKeptAsGiven) {
+    struct WidthCase {
+        int value;
+        int units;
+        int width;
+    };
+    for (const WidthCase& each : {WidthCase{-50, qzHTML_UNITS_PIXELS, 450},
+                                  {120, qzHTML_UNITS_PIXELS, 120},
+                                  {50, qzHTML_UNITS_PERCENT, 250},
+                                  {-10, qzHTML_UNITS_PERCENT, 450}}) {
+        qzHtmlContainerCell container;
+        container.SetWidthFloat(each.value, each.units);
+        container.Layout(500);
+        EXPECT_EQ(container.GetWidth(), each.width) << each.value << " in " << each.units;
+    }
+
+    // Content 40 high in a container 100 high.
+    for (const auto& [align, top] : {std::pair(qzHTML_ALIGN_TOP, 0),
+                                     {qzHTML_ALIGN_CENTER, 30},
+                                     {qzHTML_ALIGN_BOTTOM, 60},
+                                     {qzHTML_ALIGN_RIGHT, 60}}) {
+        qzHtmlContainerCell container;
+        container.SetMinHeight(100, align);
+        auto* word = new qzHtmlWordCell("word", qzSize(40, 40), 0);
+        container.InsertCell(word);
+        container.Layout(500);
+        EXPECT_EQ(std::pair(word->GetPosY(), container.GetHeight()), std::pair(top, 100)) << align;
+    }
+
+    qzHtmlContainerCell container;
+    EXPECT_FALSE(container.GetBackgroundColour().Ok());
+    container.SetBackgroundColour(qzColour(1, 2, 254));
+    EXPECT_EQ(container.GetBackgroundColour(), qzColour(1, 2, 254));
+    container.SetBackgroundColour(qzColour());
+    EXPECT_FALSE(container.GetBackgroundColour().Ok());
+}
+
+TEST(HtmlCell, KeepsItsOwnLinkAndIdentifier) {
+    constexpr int kCells = 200;
+    std::vector<std::unique_ptr<qzHtmlCell>> cells;
+    for (int i = 0; i < kCells; ++i) {
+        cells.push_back(std::make_unique<qzHtmlCell>());
+        if (i % 2) {
+            cells.back()->SetLink(qzHtmlLinkInfo(qzString::Format("%d.htm", i), "frame"));
+            cells.back()->SetId(qzString::Format("cell%d", i));
+        }
+    }
+    for (int i = 0; i < kCells; ++i) {
+        const qzHtmlLinkInfo* link = cells[i]->GetLink();
+        ASSERT_EQ(link != nullptr, i % 2 == 1) << i;
+        if (link) {
+            EXPECT_EQ(std::pair(link->GetHref(), link->GetTarget()),
+                      std::pair(qzString::Format("%d.htm", i), qzString("frame")));
+        }
+        EXPECT_EQ(cells[i]->GetId(), i % 2 ? qzString::Format("cell%d", i) : qzString());
+    }
+
+    cells[1]->SetLink(qzHtmlLinkInfo(""));
+    EXPECT_EQ(cells[1]->GetLink(), nullptr);
+    EXPECT_EQ(cells[1]->GetId(), "cell1");
+
+    // A new cell in the place of an old one has nothing of the old one's.
+    alignas(qzHtmlCell) unsigned char place[sizeof(qzHtmlCell)];
+    auto* old = new (place) qzHtmlCell;
+    old->SetLink(qzHtmlLinkInfo("old.htm"));
+    old->~qzHtmlCell();
+    auto* cell = new (place) qzHtmlCell;
+    cell->SetId("new");
+    EXPECT_EQ(cell->GetLink(), nullptr);
+    cell->~qzHtmlCell();
 }
 
 TEST(HtmlDrawing, ABandShowsTheWordsAndStylesThatTheWholePageHasThere) {

@@ -1,6 +1,8 @@
 // The HTML window, driven as a user would.
 #include <qz/controls/status_bar.h>
 #include <qz/graphics/cursor.h>
+#include <qz/graphics/memory_dc.h>
+#include <qz/html/dc_renderer.h>
 #include <qz/html/html_window.h>
 #include <qz/net/internet_fs.h>
 #include <qz/streams/memory_fs.h>
@@ -12,6 +14,7 @@
 #include "support/gui.h"
 #include "support/log_capture.h"
 #include "support/loopback.h"
+#include "support/peak_memory.h"
 #include "support/pictures.h"
 #include "support/window_fixture.h"
 #include "support/window_pixels.h"
@@ -487,6 +490,67 @@ TEST_F(HtmlWindow, AnAnimationComposesItsFramesBeforeScaling) {
     };
     EXPECT_TRUE(shows(1200, qzRect(30, 10, 20, 20)));
     EXPECT_TRUE(shows(1600, qzRect()));
+}
+
+// Entries of a generated reference: a heading, a paragraph, a table and nested lists, with links.
+std::string Reference(int entries) {
+    std::string page;
+    for (int entry = 0; entry < entries; ++entry) {
+        const std::string number = std::to_string(entry);
+        page += "<h3><a name=e" + number + ">entry " + number + "</a></h3><p>words of a line <a " +
+                "href=x" + number + ".htm>link</a> and more\n<table border=1><tr><td><a " +
+                "href=y.htm>m</a> a b<td><tt>c d</tt><td>e f g</table><ul><li>h i <a href=z.htm>" +
+                "j</a><ul><li>k l<li>m n</ul></ul>\n";
+    }
+    return page;
+}
+
+TEST_F(HtmlWindow, APageThatGoesLeavesNoneOfItsMemory) {
+    const std::string large = Reference(2000);
+    // What a first page of any size leaves, such as fonts and the heap's own pages.
+    auto* const first = new Viewer(panel);
+    first->SetPage(Reference(20).c_str());
+    first->Update();
+    delete first;
+    const std::uint64_t before = CountCommittedPrivateBytes();
+    for (const bool destroy : {true, false}) {
+        SCOPED_TRACE(destroy ? "window destroyed" : "small page shown");
+        auto* const window = new Viewer(panel);
+        window->SetPage(large.c_str());
+        window->Update();
+        const std::uint64_t shown = CountCommittedPrivateBytes();
+        if (!destroy)
+            window->SetPage("<p>a few words");
+        if (destroy)
+            delete window;
+        EXPECT_LT(CountCommittedPrivateBytes(), before + (shown - before) / 3);
+        if (!destroy)
+            delete window;
+    }
+}
+
+TEST_F(HtmlWindow, PagesShownAgainAndAgainLeaveMemoryFlat) {
+    constexpr int kRounds = 50;
+    constexpr std::uint64_t kSlack = 2 << 20;
+    ASSERT_TRUE(Load("a.htm", Reference(150) + "<a href=b.htm>next</a>"));
+    folder.Write("b.htm", Reference(100) + "<a name=end></a>last");
+    qzHtmlDCRenderer printing;
+    qzMemoryDC paper;
+    paper.SelectObject(qzBitmap(400, 400));
+    printing.SetDC(&paper);
+    printing.SetSize(400, 400);
+
+    std::uint64_t firstPeak = 0, lastPeak = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        ASSERT_TRUE(viewer->LoadPage("b.htm#end") && viewer->HistoryBack());
+        ASSERT_TRUE(viewer->AppendToPage("<p>more words") && viewer->AppendToPage("<p>and more"));
+        viewer->Update();
+        printing.SetHtmlText(viewer->GetParser()->GetSource());
+        printing.Render(0, 0, 0);
+        (round < kRounds / 5 ? firstPeak : lastPeak) =
+            std::max(round < kRounds / 5 ? firstPeak : lastPeak, CountCommittedPrivateBytes());
+    }
+    EXPECT_LT(lastPeak, firstPeak + kSlack);
 }
 
 } // namespace
