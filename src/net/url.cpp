@@ -3,10 +3,12 @@
 #include <qz/core/module.h>
 #include <qz/net/ftp.h>
 #include <qz/net/http.h>
+#include <qz/streams/stream.h>
 #include <qz/system/environment.h>
 #include <qz/system/utils.h>
 
 #include "net/decimal.h"
+#include "streams/location.h"
 
 #include <cctype>
 #include <cstring>
@@ -78,6 +80,20 @@ qzString HostNameOf(const qzString& text) {
         at += 2;
     }
     return host;
+}
+
+/// The file that the unescaped path of a file URL names. "///C:/x" and "//localhost/C:/x" name
+/// "C:/x", as "/C:/x" does, and "////server/share" names "//server/share". No file name holds a
+/// '?', so a query is no part of it; a '#' may be, and stays.
+qzString FileNameOf(const qzString& path) {
+    constexpr std::string_view kLocalHost = "//localhost/";
+    std::string_view name = path.View();
+    name = name.substr(0, name.find('?'));
+    if (name.substr(0, 3) == "///")
+        name.remove_prefix(2);
+    else if (qzString(name.substr(0, kLocalHost.size())).CmpNoCase(qzString(kLocalHost)) == 0)
+        name.remove_prefix(kLocalHost.size() - 1);
+    return qzString(qz::WithoutSlashesBeforeDrive(name));
 }
 
 } // namespace
@@ -220,8 +236,12 @@ qzInputStream* qzURL::GetInputStream() {
     } else {
         const bool isFile = qzDynamicCast<qzFileProto>(m_protocol.get());
         qzFTP* const ftp = qzDynamicCast<qzFTP>(m_protocol.get());
-        stream = ftp ? ftp->GetURLStream(m_path)
-                     : m_protocol->GetInputStream(isFile ? ConvertFromURI(m_path) : m_path);
+        stream =
+            ftp ? ftp->GetURLStream(m_path)
+                : m_protocol->GetInputStream(isFile ? FileNameOf(ConvertFromURI(m_path)) : m_path);
+        // The file protocol gives a stream even for a file that cannot be opened.
+        if (isFile && stream && !stream->IsStreamOk())
+            delete std::exchange(stream, nullptr);
     }
     if (!stream)
         m_error = qzURLERR_PROTOCOL;
