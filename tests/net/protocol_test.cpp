@@ -436,6 +436,24 @@ for body in (b'cut', b'whole', b'whole'):
     EXPECT_EQ(CountDownloads(), downloads);
 }
 
+TEST(InternetFileSystem, TakesASchemeInAnyCase) {
+    const TempFolder root;
+    root.Write("a.html", "page");
+    const PythonServer server(kHttpServer, root.Path());
+    qzFileSystem fileSystem;
+    for (const std::string scheme : {"HTTP", "Http", "http"}) {
+        const std::unique_ptr<qzFSFile> file(
+            fileSystem.OpenFile((scheme + "://" + server.Authority() + "/a.html#top").c_str()));
+        ASSERT_TRUE(file) << scheme;
+        EXPECT_EQ(ReadRest(*file->GetStream()), "page");
+        EXPECT_EQ(file->GetLocation(), ("http://" + server.Authority() + "/a.html").c_str());
+    }
+    EXPECT_EQ(server.Log(), "/a.html\n");
+    qzInternetFSHandler handler;
+    EXPECT_TRUE(handler.CanOpen("Ftp://host/a.htm"));
+    EXPECT_FALSE(handler.CanOpen("Gopher://host/a.htm"));
+}
+
 TEST(InternetFileSystem, AsksForALinkAsItIsEscaped) {
     const TempFolder root;
     const PythonServer server(kHttpServer, root.Path());
