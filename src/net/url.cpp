@@ -3,12 +3,12 @@
 #include <qz/core/module.h>
 #include <qz/net/ftp.h>
 #include <qz/net/http.h>
+#include <qz/streams/file_system.h>
 #include <qz/streams/stream.h>
 #include <qz/system/environment.h>
 #include <qz/system/utils.h>
 
 #include "net/decimal.h"
-#include "streams/location.h"
 
 #include <cctype>
 #include <cstring>
@@ -82,18 +82,16 @@ qzString HostNameOf(const qzString& text) {
     return host;
 }
 
-/// The file that the unescaped path of a file URL names. "///C:/x" and "//localhost/C:/x" name
-/// "C:/x", as "/C:/x" does, and "////server/share" names "//server/share". No file name holds a
-/// '?', so a query is no part of it; a '#' may be, and stays.
+/// The file that the unescaped path of a file URL names, read as the file system reads a file URL,
+/// so that the URLs that it makes open here too: "///C:/x" and "/C%3A/x" name "C:\x". So does
+/// "//localhost/C:/x". No file name holds a '?', so a query is no part of it.
 qzString FileNameOf(const qzString& path) {
     constexpr std::string_view kLocalHost = "//localhost/";
     std::string_view name = path.View();
     name = name.substr(0, name.find('?'));
-    if (name.substr(0, 3) == "///")
-        name.remove_prefix(2);
-    else if (qzString(name.substr(0, kLocalHost.size())).CmpNoCase(qzString(kLocalHost)) == 0)
+    if (qzString(name.substr(0, kLocalHost.size())).CmpNoCase(qzString(kLocalHost)) == 0)
         name.remove_prefix(kLocalHost.size() - 1);
-    return qzString(qz::WithoutSlashesBeforeDrive(name));
+    return qzFileSystem::URLToFileName(qzString(name)).GetFullPath();
 }
 
 } // namespace

@@ -328,6 +328,8 @@ TEST(Url, OpensTheFileThatAFileUrlNames) {
         {"file:" + path + "/a b.txt?view=1", "space"},
         {"file:" + path + "/c#d.txt", "hash"},
         {"file:" + path + "/empty.txt", ""},
+        {qzFileSystem::FileNameToURL(qzFileName(folder.Path("a b.txt").c_str())).c_str(), "space"},
+        {qzFileSystem::FileNameToURL(qzFileName(folder.Path("c#d.txt").c_str())).c_str(), "hash"},
     };
     for (const auto& [text, content] : cases) {
         qzURL url(text.c_str());
