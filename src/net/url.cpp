@@ -3,6 +3,8 @@
 #include <qz/core/module.h>
 #include <qz/net/ftp.h>
 #include <qz/net/http.h>
+#include <qz/streams/file_system.h>
+#include <qz/streams/stream.h>
 #include <qz/system/environment.h>
 #include <qz/system/utils.h>
 
@@ -78,6 +80,18 @@ qzString HostNameOf(const qzString& text) {
         at += 2;
     }
     return host;
+}
+
+/// The file that the unescaped path of a file URL names, read as the file system reads a file URL,
+/// so that the URLs that it makes open here too: "///C:/x" and "/C%3A/x" name "C:\x". So does
+/// "//localhost/C:/x". No file name holds a '?', so a query is no part of it.
+qzString FileNameOf(const qzString& path) {
+    constexpr std::string_view kLocalHost = "//localhost/";
+    std::string_view name = path.View();
+    name = name.substr(0, name.find('?'));
+    if (qzString(name.substr(0, kLocalHost.size())).CmpNoCase(qzString(kLocalHost)) == 0)
+        name.remove_prefix(kLocalHost.size() - 1);
+    return qzFileSystem::URLToFileName(qzString(name)).GetFullPath();
 }
 
 } // namespace
@@ -220,8 +234,12 @@ qzInputStream* qzURL::GetInputStream() {
     } else {
         const bool isFile = qzDynamicCast<qzFileProto>(m_protocol.get());
         qzFTP* const ftp = qzDynamicCast<qzFTP>(m_protocol.get());
-        stream = ftp ? ftp->GetURLStream(m_path)
-                     : m_protocol->GetInputStream(isFile ? ConvertFromURI(m_path) : m_path);
+        stream =
+            ftp ? ftp->GetURLStream(m_path)
+                : m_protocol->GetInputStream(isFile ? FileNameOf(ConvertFromURI(m_path)) : m_path);
+        // The file protocol gives a stream even for a file that cannot be opened.
+        if (isFile && stream && !stream->IsStreamOk())
+            delete std::exchange(stream, nullptr);
     }
     if (!stream)
         m_error = qzURLERR_PROTOCOL;

@@ -5,6 +5,7 @@
 #include <qz/net/http.h>
 #include <qz/net/internet_fs.h>
 #include <qz/net/url.h>
+#include <qz/win32.h>
 
 #include "support/ftp_peer.h"
 #include "support/import_hook.h"
@@ -13,6 +14,8 @@
 #include "support/streams.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -306,6 +309,46 @@ answer('221 Bye')
     EXPECT_EQ(ftp.Finish(), "USER me@mail.org|PASS|TYPE I|PASV|RETR f|QUIT|");
 }
 
+TEST(Url, OpensTheFileThatAFileUrlNames) {
+    const TempFolder folder;
+    folder.Write("a b.txt", "space");
+    folder.Write("a%20b.txt", "escape");
+    folder.Write("c#d.txt", "hash");
+    folder.Write("empty.txt", "");
+    std::string path = folder.Path();
+    std::replace(path.begin(), path.end(), '\\', '/');
+    const std::pair<std::string, const char*> cases[] = {
+        {"file:" + path + "/a b.txt", "space"},
+        {"file:/" + path + "/a b.txt", "space"},
+        {"file:///" + path + "/a b.txt", "space"},
+        {"file://localhost/" + path + "/a b.txt", "space"},
+        {"FILE://LocalHost/" + path + "/a b.txt", "space"},
+        {"file:" + folder.Path() + "\\a b.txt", "space"},
+        {"file:" + path + "/a%20b.txt", "escape"},
+        {"file:" + path + "/a b.txt?view=1", "space"},
+        {"file:" + path + "/c#d.txt", "hash"},
+        {"file:" + path + "/empty.txt", ""},
+        {qzFileSystem::FileNameToURL(qzFileName(folder.Path("a b.txt").c_str())).c_str(), "space"},
+        {qzFileSystem::FileNameToURL(qzFileName(folder.Path("c#d.txt").c_str())).c_str(), "hash"},
+    };
+    for (const auto& [text, content] : cases) {
+        qzURL url(text.c_str());
+        EXPECT_EQ(Drain(url.GetInputStream()), content) << text;
+        EXPECT_EQ(url.GetError(), qzURLERR_NONE) << text;
+    }
+
+    const std::string locked = folder.Write("locked.txt", "x");
+    const HANDLE holder = ::CreateFileA(locked.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr);
+    for (const std::string name : {"missing.txt", "locked.txt"}) {
+        const LogCapture log;
+        qzURL url(("file:///" + path + '/' + name).c_str());
+        EXPECT_EQ(url.GetInputStream(), nullptr) << name;
+        EXPECT_EQ(url.GetError(), qzURLERR_PROTOCOL) << name;
+    }
+    ::CloseHandle(holder);
+}
+
 TEST(Url, EachHasItsOwnConnectionToTheProxyAndFilesHaveNone) {
     const ScriptedServer proxy(kHttpScript + R"(
 for body in (b'one', b'two'):
@@ -393,6 +436,24 @@ for body in (b'cut', b'whole', b'whole'):
         EXPECT_EQ(CountDownloads(), downloads + 1);
     }
     EXPECT_EQ(CountDownloads(), downloads);
+}
+
+TEST(InternetFileSystem, TakesASchemeInAnyCase) {
+    const TempFolder root;
+    root.Write("a.html", "page");
+    const PythonServer server(kHttpServer, root.Path());
+    qzFileSystem fileSystem;
+    for (const std::string scheme : {"HTTP", "Http", "http"}) {
+        const std::unique_ptr<qzFSFile> file(
+            fileSystem.OpenFile((scheme + "://" + server.Authority() + "/a.html#top").c_str()));
+        ASSERT_TRUE(file) << scheme;
+        EXPECT_EQ(ReadRest(*file->GetStream()), "page");
+        EXPECT_EQ(file->GetLocation(), ("http://" + server.Authority() + "/a.html").c_str());
+    }
+    EXPECT_EQ(server.Log(), "/a.html\n");
+    qzInternetFSHandler handler;
+    EXPECT_TRUE(handler.CanOpen("Ftp://host/a.htm"));
+    EXPECT_FALSE(handler.CanOpen("Gopher://host/a.htm"));
 }
 
 TEST(InternetFileSystem, AsksForALinkAsItIsEscaped) {
