@@ -7,7 +7,6 @@
 #include <qz/streams/file_stream.h>
 
 #include "graphics/native_bitmap.h"
-#include "images/icon_format.h"
 
 void qzIconBundle::AddIcon(const qzIcon& icon) {
     for (qzIcon& held : m_icons) {
@@ -31,9 +30,6 @@ void qzIconBundle::AddIcon(const qzString& file, long type) {
     bool hasReachedTheEnd = false;
     for (int i = 0; i < count; ++i) {
         stream.SeekI(0);
-        // Newer icons hold their largest picture as a PNG file besides the others, which serve.
-        if (qz::IsPngIconPicture(stream, i))
-            continue;
         qzImage image;
         if (image.LoadFile(stream, type, i)) {
             AddIcon(qzIcon(qzBitmap(image)));

@@ -1,4 +1,5 @@
 #include <qz/images/ico_handler.h>
+#include <qz/images/png_handler.h>
 
 #include "core/checked_size.h"
 #include "images/codec_support.h"
@@ -110,15 +111,13 @@ bool StartsWithDirectory(qzInputStream& stream, std::string_view signature) {
            first.offset >= kIconHeaderSize + qzUint32{kIconEntrySize} * header.count;
 }
 
-// Newer icons keep their large pictures as PNG files, which are not read here.
+// Newer icons keep their large pictures, or all of them, as PNG files.
 bool HoldsPng(qzInputStream& stream) {
     static constexpr std::string_view kPngSignature = "\x89PNG\r\n\x1a\n";
     const long position = stream.TellI();
     const bool isPng = ReadSignature(stream, kPngSignature);
     return stream.SeekI(position) != qzBAD_OFFSET && isPng;
 }
-
-constexpr char kPngPictureMessage[] = "ICO: Pictures stored as PNG are not supported.";
 
 // The entry of the picture, with the stream at its data; nothing, after its message, when there is
 // no such entry or data.
@@ -193,18 +192,6 @@ private:
 
 } // namespace
 
-bool qz::IsPngIconPicture(qzInputStream& stream, int index) {
-    const long position = stream.TellI();
-    bool isPng = false;
-    if (StartsWith(stream, "\0\0\1\0"sv) || StartsWith(stream, "\0\0\2\0"sv)) {
-        stream.SeekI(0);
-        const IconHeader header = ReadHeader(stream);
-        isPng = FindPicture(stream, 0, header, index, false) && HoldsPng(stream);
-    }
-    stream.SeekI(position);
-    return isPng;
-}
-
 QZ_DYNAMIC_CLASS(qzICOHandler, qzBMPHandler)
 
 qzICOHandler::qzICOHandler() {
@@ -235,9 +222,9 @@ bool qzICOHandler::DoLoadFile(qzImage* image, qzInputStream& stream, bool, int i
     const std::optional<IconEntry> entry = FindPicture(stream, base, header, index, true);
     if (!entry)
         return false;
-    if (HoldsPng(stream))
-        return Fail(true, kPngPictureMessage);
-    if (!LoadDib(image, stream, true, false))
+    const bool isRead = HoldsPng(stream) ? qzPNGHandler().LoadFile(image, stream, true, -1)
+                                         : LoadDib(image, stream, true, false);
+    if (!isRead)
         return false;
 
     const bool readsCursors = GetType() == qzBITMAP_TYPE_CUR || GetType() == qzBITMAP_TYPE_ANI;

@@ -3,8 +3,6 @@
 
 #include "core/byte_reader.h"
 
-class qzInputStream;
-
 namespace qz {
 
 constexpr unsigned kIconHeaderSize = 6;
@@ -44,9 +42,5 @@ struct IconEntry {
     qzUint32 size;
     qzUint32 offset; // from the start of the directory
 };
-
-/// True when the picture that `index` chooses in the icon or cursor file of `stream` is a PNG file,
-/// which the icon handlers refuse; the stream's position is kept and nothing is logged.
-bool IsPngIconPicture(qzInputStream& stream, int index);
 
 } // namespace qz

@@ -254,7 +254,7 @@ TEST(IconBundle, HoldsOneIconForEachSize) {
     EXPECT_EQ(&bundle.GetIcon(16), &qzNullIcon);
 }
 
-TEST(IconBundle, BlendsPicturesWithAlphaAndPassesOverPngPictures) {
+TEST(IconBundle, BlendsPicturesWithAlphaAndTakesPngPictures) {
     constexpr int kBlendTolerance = 2; // Windows premultiplies the colours and rounds them
     qzInitAllImageHandlers();
     const TempFolder folder;
@@ -310,11 +310,11 @@ TEST(IconBundle, BlendsPicturesWithAlphaAndPassesOverPngPictures) {
         EXPECT_TRUE(looksLike(qzIcon(qzBitmap(qzImage(folder.Path(png).c_str()))), "soft.white"))
             << png;
 
-    // The largest picture is stored as PNG, which is not read; the others still are, quietly.
+    // The largest picture is stored as PNG, and is taken with the others.
     for (const long type : {qzBITMAP_TYPE_ICO, qzBITMAP_TYPE_ANY}) {
         const qzIconBundle sizes(folder.Path("sizes.ico").c_str(), type);
-        EXPECT_EQ(sizes.GetIconCount(), 2u);
-        EXPECT_EQ(sizes.GetIcon(256).GetWidth(), 32);
+        EXPECT_EQ(sizes.GetIconCount(), 3u);
+        EXPECT_EQ(sizes.GetIcon(256).GetWidth(), 256);
         EXPECT_TRUE(looksLike(sizes.GetIcon(32), "soft.white"));
     }
     EXPECT_EQ(log.Text(), "");

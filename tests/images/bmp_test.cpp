@@ -310,7 +310,7 @@ TEST_F(Ico, ChoosesAmongItsPictures) {
     EXPECT_EQ(Outcome(IconFile({})), "ICO: Invalid icon index.");
 }
 
-TEST_F(Ico, RefusesPicturesStoredAsPngAndReadsTheOthers) {
+TEST_F(Ico, ReadsPicturesStoredAsPngBesideTheOthers) {
     const std::string png = SaveToBytes(Picture("R.G"), qzBITMAP_TYPE_PNG);
     const std::string dib = IconFile({{Picture("GG")}}).substr(22);
     const auto entry = [](int width, const std::string& data, size_t offset) {
@@ -319,9 +319,8 @@ TEST_F(Ico, RefusesPicturesStoredAsPngAndReadsTheOthers) {
     };
     const std::string file =
         Words({0, 1, 2}) + entry(3, png, 38) + entry(2, dib, 38 + png.size()) + png + dib;
-    constexpr char kRefusal[] = "ICO: Pictures stored as PNG are not supported.";
-    EXPECT_EQ(Outcome(file, qzBITMAP_TYPE_ICO, 0), kRefusal);
-    EXPECT_EQ(Outcome(file), kRefusal); // the widest
+    EXPECT_EQ(Outcome(file, qzBITMAP_TYPE_ICO, 0), "R.G");
+    EXPECT_EQ(Outcome(file), "R.G"); // the widest
     EXPECT_EQ(Outcome(file, qzBITMAP_TYPE_ICO, 1), "GG");
     EXPECT_EQ(m_log.Text(), "");
 }

@@ -15,8 +15,13 @@ namespace {
 
 constexpr int kJpegTolerance = 3;
 
-// An odd width, so that every format has to pad its rows.
+// An odd width, so that every format has to pad its rows. PNG_ICON makes an icon whose one picture
+// is the PNG file that it is given, as many tools now write them at every size.
 constexpr char kSources[] = R"(
+    PNG_ICON='import struct, sys
+png = open(sys.argv[1], "rb").read()
+width, height = struct.unpack(">II", png[16:24])
+sys.stdout.buffer.write(struct.pack("<HHHBBBBHHII", 0, 1, 1, width, height, 0, 0, 1, 32, len(png), 22) + png)'
     convert -size 37x23 -seed 1 plasma: -depth 8 full.ppm
     convert full.ppm -colors 200 many.ppm
     convert full.ppm -colors 12 few.ppm
@@ -194,7 +199,9 @@ TEST_F(ImageInterop, ReadsBitmapsAndIcons) {
         ppmtobmp -bpp 1 two.ppm > out/1.bmp
         convert holes.png out/holes.ico
         convert many.ppm -type Palette out/many.ico
-        convert full.ppm out/full.ico)");
+        convert full.ppm out/full.ico
+        convert holes.png -define icon:auto-resize=256 out/large.ico
+        /usr/bin/python3 -c "$PNG_ICON" holes.png > out/png.ico)");
 }
 
 TEST_F(ImageInterop, ReadsSixteenBitBitmapsWithAndWithoutAlpha) {
