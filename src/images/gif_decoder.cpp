@@ -61,8 +61,10 @@ public:
         unsigned height = 0;
     };
 
-    /// Keeps the frame at position `wanted` only, when one is given.
-    static int Run(qzGIFDecoder& decoder, std::optional<int> wanted, Size* refused = nullptr) {
+    /// Keeps the frame at position `wanted` only, when one is given. `frameCount` receives the
+    /// number of frames read, kept or not.
+    static int Run(qzGIFDecoder& decoder, std::optional<int> wanted, Size* refused = nullptr,
+                   int* frameCount = nullptr) {
         decoder.Destroy();
         if (!decoder.CanRead())
             return qzGIF_BAD_FORMAT;
@@ -70,6 +72,8 @@ public:
         const qzGIFResult result = parser.ReadFile();
         if (refused)
             *refused = parser.m_refused;
+        if (frameCount)
+            *frameCount = parser.m_frameCount;
         if (result != qzGIF_OK && result != qzGIF_TRUNCATED)
             decoder.Destroy();
         decoder.m_frameNumber = decoder.m_frames.empty() ? 0 : 1;
@@ -240,6 +244,13 @@ int qzGIFDecoder::ReadOneFrame(int which, unsigned& refusedWidth, unsigned& refu
     refusedWidth = refused.width;
     refusedHeight = refused.height;
     return result;
+}
+
+int qzGIFDecoder::CountFrames() {
+    constexpr int kNoFrame = -1;
+    int count = 0;
+    const int result = Parser::Run(*this, kNoFrame, nullptr, &count);
+    return result == qzGIF_OK || result == qzGIF_TRUNCATED ? count : 0;
 }
 
 void qzGIFDecoder::Destroy() {

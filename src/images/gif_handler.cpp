@@ -36,6 +36,13 @@ bool qzGIFHandler::LoadFile(qzImage* image, qzInputStream& stream, bool verbose,
            FailForSize(decoder.GetWidth(), decoder.GetHeight(), "GIF", verbose, kNoMemory);
 }
 
+int qzGIFHandler::GetImageCount(qzInputStream& stream) {
+    const long position = stream.TellI();
+    const int count = qzGIFDecoder(&stream, true).CountFrames();
+    stream.SeekI(position);
+    return count;
+}
+
 bool qzGIFHandler::SaveFile(qzImage*, qzOutputStream&, bool) {
     return false;
 }

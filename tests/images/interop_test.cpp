@@ -227,6 +227,26 @@ TEST_F(ImageInterop, ReadsGifs) {
         gifsicle -O3 out/large.gif > out/full-table.gif)");
 }
 
+TEST_F(ImageInterop, CountsTheFramesOfAnAnimationAndReadsEachOne) {
+    // Frames of their own sizes and places, one with a palette of its own, one with holes.
+    Run(std::string("mkdir out rgba") + kSources + R"(
+        convert many.ppm -crop 20x10+3+4 part.ppm
+        convert holes.png -crop 15x9+2+1 part.png
+        convert -delay 0 -dispose Background few.ppm part.ppm part.png anim.gif
+        gifsicle --cinfo anim.gif | grep -q "local color table"
+        identify anim.gif | wc -l > count
+        for i in $(seq 0 $(($(cat count) - 1))); do
+            convert "anim.gif[$i]" -depth 8 rgba:rgba/$i; done)");
+    const int count = std::stoi(m_folder.Read("count"));
+    const std::string path = m_folder.Path("anim.gif");
+    EXPECT_EQ(count, 3);
+    EXPECT_EQ(qzImage::GetImageCount(path.c_str()), count);
+    EXPECT_EQ(qzImage::GetImageCount(path.c_str(), qzBITMAP_TYPE_GIF), count);
+    for (int i = 0; i < count; ++i)
+        EXPECT_TRUE(Matches(qzImage(path.c_str(), qzBITMAP_TYPE_ANY, i), std::to_string(i), 0));
+    EXPECT_EQ(m_log.Text(), "");
+}
+
 TEST_F(ImageInterop, ReadsPcxPnmAndXpm) {
     ExpectToRead(R"(
         convert full.ppm out/24.pcx

@@ -82,6 +82,9 @@ private:
     /// Checks every frame, but keeps only the one at position `which`, if there is one. A frame
     /// refused with qzGIF_NO_MEMORY leaves its size in `refusedWidth` and `refusedHeight`.
     int ReadOneFrame(int which, unsigned& refusedWidth, unsigned& refusedHeight);
+    /// Checks every frame and keeps none: the number of frames that ReadOneFrame() can give, 0
+    /// when the file cannot be read.
+    int CountFrames();
     bool GoToNumber(int number);
     const GIFImage& GetFrame() const;
 
