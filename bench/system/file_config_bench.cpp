@@ -26,7 +26,7 @@ void CompareLoads(const char* name, unsigned entriesPerGroup) {
             Keep(qzFileConfig("", "", path.c_str(), "", 0));
         };
     };
-    Compare(name, 5, loading("large.ini", 40000), loading("small.ini", 10000));
+    Compare(name, 4.5, loading("large.ini", 40000), loading("small.ini", 10000));
 }
 
 } // namespace

@@ -3,11 +3,13 @@
 
 #include <qz/core/string.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <list>
-#include <map>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -34,18 +36,50 @@ namespace qz {
 
 using ConfigLine = qzFileConfigLineList::Line;
 
-/// Items sorted by their names, without regard to case, that can also be listed by index.
+/// Items named without regard to case, listed in the order of their names. They are found
+/// through a hash, so that reading a file of n names costs n steps rather than n log n; the
+/// sorted list is made only when someone asks for the order, and then kept up to date.
 template <typename Item>
 class NamedItems {
-    struct IgnoringCase {
-        bool operator()(const qzString& a, const qzString& b) const { return _stricmp(a, b) < 0; }
+    /// Agrees with _stricmp: letters fold to lower case, and every byte above 127 hashes alike,
+    /// since the locale's case mapping may pair such bytes.
+    struct FoldedHash {
+        size_t operator()(const qzString& name) const {
+            std::uint32_t hash = 2166136261u;
+            for (const char* c = name.c_str(); *c; ++c) {
+                const auto byte = static_cast<unsigned char>(*c);
+                const unsigned folded =
+                    byte >= 0x80 ? 0x80u : byte | (byte >= 'A' && byte <= 'Z' ? 0x20u : 0u);
+                hash = (hash ^ folded) * 16777619u;
+            }
+            return hash;
+        }
     };
-    using Map = std::map<qzString, Item, IgnoringCase>;
+    struct SameIgnoringCase {
+        bool operator()(const qzString& a, const qzString& b) const { return _stricmp(a, b) == 0; }
+    };
+    using Map = std::unordered_map<qzString, Item, FoldedHash, SameIgnoringCase>;
+    using Node = typename Map::value_type;
+
+    static bool Precedes(const Node* a, const Node* b) { return _stricmp(a->first, b->first) < 0; }
 
 public:
     unsigned GetCount() const { return static_cast<unsigned>(m_items.size()); }
+    /// In no particular order.
     auto begin() { return m_items.begin(); }
     auto end() { return m_items.end(); }
+
+    /// In the order of the names.
+    const std::vector<Node*>& InOrder() {
+        if (!m_sorted) {
+            m_sorted.emplace();
+            m_sorted->reserve(m_items.size());
+            for (Node& node : m_items)
+                m_sorted->push_back(&node);
+            std::sort(m_sorted->begin(), m_sorted->end(), Precedes);
+        }
+        return *m_sorted;
+    }
 
     Item* Find(const qzString& name) {
         const auto found = m_items.find(name);
@@ -54,40 +88,42 @@ public:
 
     /// The name must be new.
     Item& Add(const qzString& name, Item item) {
-        m_cursorIndex = 0;
-        return m_items.emplace(name, std::move(item)).first->second;
+        Node& node = *m_items.emplace(name, std::move(item)).first;
+        if (m_sorted)
+            m_sorted->insert(std::upper_bound(m_sorted->begin(), m_sorted->end(), &node, Precedes),
+                             &node);
+        return node.second;
     }
 
     /// The item of that name, made first if there is none, with whether it was made. One search
-    /// serves both, which halves the comparisons of reading a file.
+    /// serves both, which halves the work of reading a file.
     std::pair<Item*, bool> FindOrAdd(const qzString& name) {
-        const auto place = m_items.lower_bound(name);
-        if (place != m_items.end() && !m_items.key_comp()(name, place->first))
-            return {&place->second, false};
-        m_cursorIndex = 0;
-        return {&m_items.emplace_hint(place, name, Item())->second, true};
+        if (Item* found = Find(name))
+            return {found, false};
+        return {&Add(name, Item()), true};
     }
 
     /// The name must be known.
     Item Take(const qzString& name) {
-        m_cursorIndex = 0;
-        return std::move(m_items.extract(name).mapped());
+        const auto found = m_items.find(name);
+        if (m_sorted)
+            m_sorted->erase(std::find(m_sorted->begin(), m_sorted->end(), &*found));
+        Item item = std::move(found->second);
+        m_items.erase(found);
+        return item;
     }
 
-    /// Gives the name at `index` and advances that. Going through them in order is cheap.
+    /// Gives the name at `index` and advances that.
     bool GetNextName(qzString& name, long& index) {
         if (index < 0 || static_cast<size_t>(index) >= m_items.size())
             return false;
-        m_cursor = std::next(m_cursorIndex == 0 ? begin() : m_cursor, index - m_cursorIndex);
-        m_cursorIndex = index++;
-        name = m_cursor->first;
+        name = InOrder()[index++]->first;
         return true;
     }
 
 private:
     Map m_items;
-    typename Map::iterator m_cursor;
-    long m_cursorIndex = 0;
+    std::optional<std::vector<Node*>> m_sorted;
 };
 
 } // namespace qz
