@@ -134,13 +134,23 @@ TEST_F(FileConfig, RefusesWhatWouldNotBeReadBack) {
 TEST_F(FileConfig, ListsAndCountsInTheOrderOfTheNames) {
     const auto store = OpenWith("b=1\nC=1\na=1\n[g/h]\nk=1\n");
     EXPECT_FALSE(store->HasEntry("empty/k"));
-    qzString name, names;
-    long index;
-    for (bool more = store->GetFirstEntry(name, index); more;
-         more = store->GetNextEntry(name, index))
-        names += name;
-    EXPECT_STREQ(names, "abC");
-    EXPECT_EQ(store->GetNumberOfEntries(true), 4u);
+    const auto listEntries = [&store] {
+        qzString name, names;
+        long index;
+        for (bool more = store->GetFirstEntry(name, index); more;
+             more = store->GetNextEntry(name, index))
+            names += name + ' ';
+        return names;
+    };
+    EXPECT_STREQ(listEntries(), "a b C ");
+    // The order holds for names that come and go once it has been asked for.
+    store->Write("Ab", 1);
+    store->DeleteEntry("b");
+    store->RenameEntry("a", "D");
+    EXPECT_STREQ(listEntries(), "Ab C D ");
+    store->RenameEntry("D", "a");
+    store->Write("b", 1);
+    EXPECT_EQ(store->GetNumberOfEntries(true), 5u);
     EXPECT_EQ(store->GetNumberOfGroups(), 2u);
     EXPECT_EQ(store->GetNumberOfGroups(true), 3u);
 }
