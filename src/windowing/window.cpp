@@ -9,6 +9,10 @@
 #include <qz/windowing/app.h>
 #include <qz/windowing/system_settings.h>
 
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
 QZ_DYNAMIC_CLASS(qzWindow, qzWindowBase)
 
 QZ_EVENT_TABLE(qzWindow, qzWindowBase, qzOn(qzEVT_ERASE_BACKGROUND, &qzWindow::OnEraseBackground),
@@ -50,19 +54,86 @@ void ChangeStyleBits(HWND hwnd, int index, DWORD before, DWORD after) {
                          (::GetWindowLongA(hwnd, index) & ~changed) | (after & changed));
 }
 
+/// The windows whose destructors are destroying their children, the innermost last.
+std::vector<const qzWindow*>& WindowsLosingChildren() {
+    static std::vector<const qzWindow*> windows;
+    return windows;
+}
+
+/// The native windows whose objects are gone before them, with where their messages go.
+std::unordered_map<HWND, WNDPROC>& RetiredWindows() {
+    static std::unordered_map<HWND, WNDPROC> windows;
+    return windows;
+}
+
+const qzWindow* g_retiring = nullptr;
+
+HWND g_focus = nullptr;
+bool g_focusKnown = false;
+
 /// While a window shows, Windows works out anew what is visible after each child that goes.
 void DestroyChildrenUnseen(qzWindow& window) {
     const HWND hwnd = window.GetHWND();
     const bool suspend = !window.GetChildren().IsEmpty() && ::IsWindowVisible(hwnd);
     if (suspend)
         ::DefWindowProcA(hwnd, WM_SETREDRAW, FALSE, 0);
+    std::vector<const qzWindow*>& losing = WindowsLosingChildren();
+    if (losing.empty())
+        g_focusKnown = false;
+    losing.push_back(&window);
     window.DestroyChildren();
+    losing.pop_back();
     // Otherwise what the window covers would not be repainted when it goes itself.
     if (suspend)
         ::DefWindowProcA(hwnd, WM_SETREDRAW, TRUE, 0);
 }
 
 } // namespace
+
+bool qz::GoesWithNativeParent(const qzWindow& window) {
+    const std::vector<const qzWindow*>& losing = WindowsLosingChildren();
+    const qzWindow* parent = window.GetParent();
+    return !losing.empty() && losing.back() == parent && window.GetHWND() && parent->GetHWND() &&
+           ::GetAncestor(window.GetHWND(), GA_PARENT) == parent->GetHWND();
+}
+
+void qz::RetireNativeWindow(qzWindow& window, WNDPROC procedure) {
+    RetiredWindows()[window.GetHWND()] = procedure ? procedure : ::DefWindowProcA;
+    const qzWindow* const outer = std::exchange(g_retiring, &window);
+    window.MSWWindowProc(WM_DESTROY, 0, 0);
+    g_retiring = outer;
+}
+
+bool qz::IsRetiring(const qzWindow& window) {
+    return g_retiring == &window;
+}
+
+WNDPROC qz::FindRetiredProcedure(HWND hwnd, UINT message) {
+    std::unordered_map<HWND, WNDPROC>& retired = RetiredWindows();
+    if (retired.empty())
+        return nullptr;
+    const auto found = retired.find(hwnd);
+    if (found == retired.end())
+        return nullptr;
+    const WNDPROC procedure = found->second;
+    if (message == WM_NCDESTROY)
+        retired.erase(found);
+    return procedure;
+}
+
+HWND qz::GetFocusWhileDestroying() {
+    if (WindowsLosingChildren().empty())
+        return ::GetFocus();
+    if (!g_focusKnown) {
+        g_focus = ::GetFocus();
+        g_focusKnown = true;
+    }
+    return g_focus;
+}
+
+void qz::NoteFocusMessage() {
+    g_focusKnown = false;
+}
 
 qzWindow::qzWindow() {
     Init();
@@ -83,11 +154,15 @@ qzWindow::~qzWindow() {
     m_isBeingDeleted = true;
     qz::ForgetAsLastFocus(*this);
 
+    const bool goesWithParent = qz::GoesWithNativeParent(*this);
     DestroyChildrenUnseen(*this);
     if (m_parent)
         m_parent->RemoveChild(this);
     if (m_hWnd) {
-        ::DestroyWindow(m_hWnd);
+        if (goesWithParent)
+            qz::RetireNativeWindow(*this, m_oldWndProc);
+        else
+            ::DestroyWindow(m_hWnd);
         qzRemoveHandleAssociation(this);
     }
     while (!m_parts.IsEmpty())
