@@ -54,16 +54,30 @@ void ChangeStyleBits(HWND hwnd, int index, DWORD before, DWORD after) {
                          (::GetWindowLongA(hwnd, index) & ~changed) | (after & changed));
 }
 
-/// The windows whose destructors are destroying their children, the innermost last.
+struct DestructionState {
+    // Made at load, so that destroying windows allocates nothing that stays.
+    DestructionState() {
+        losingChildren.reserve(kDepthReserved);
+        retired.reserve(kRetiredReserved);
+    }
+
+    static constexpr size_t kDepthReserved = 32;
+    static constexpr size_t kRetiredReserved = 256;
+
+    /// The windows whose destructors are destroying their children, the innermost last.
+    std::vector<const qzWindow*> losingChildren;
+    /// The native windows whose objects are gone before them, with where their messages go.
+    std::unordered_map<HWND, WNDPROC> retired;
+};
+
+DestructionState g_destruction;
+
 std::vector<const qzWindow*>& WindowsLosingChildren() {
-    static std::vector<const qzWindow*> windows;
-    return windows;
+    return g_destruction.losingChildren;
 }
 
-/// The native windows whose objects are gone before them, with where their messages go.
 std::unordered_map<HWND, WNDPROC>& RetiredWindows() {
-    static std::unordered_map<HWND, WNDPROC> windows;
-    return windows;
+    return g_destruction.retired;
 }
 
 const qzWindow* g_retiring = nullptr;
@@ -90,11 +104,16 @@ void DestroyChildrenUnseen(qzWindow& window) {
 
 } // namespace
 
+// Only for a window whose messages come straight to its object: nothing else then learns of its
+// destruction before Windows destroys it.
 bool qz::GoesWithNativeParent(const qzWindow& window) {
     const std::vector<const qzWindow*>& losing = WindowsLosingChildren();
     const qzWindow* parent = window.GetParent();
-    return !losing.empty() && losing.back() == parent && window.GetHWND() && parent->GetHWND() &&
-           ::GetAncestor(window.GetHWND(), GA_PARENT) == parent->GetHWND();
+    const HWND hwnd = window.GetHWND();
+    return !losing.empty() && losing.back() == parent && hwnd && parent->GetHWND() &&
+           ::GetAncestor(hwnd, GA_PARENT) == parent->GetHWND() &&
+           ::GetWindowLongPtrA(hwnd, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(qzWndProc) &&
+           qzFindWinFromHandle(hwnd) == &window;
 }
 
 void qz::RetireNativeWindow(qzWindow& window, WNDPROC procedure) {
