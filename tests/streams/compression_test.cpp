@@ -243,3 +243,95 @@ TEST_F(Compression, ZipSeeksOutsideTheMember) {
     EXPECT_EQ(stream.SeekI(-11, qzSEEK_FROM_CURRENT), 9);
     EXPECT_EQ(ReadRest(stream), "9");
 }
+
+namespace {
+
+/// Bytes that can be sought in, or not, and that end in an end of stream.
+class Source : public qzInputStream {
+public:
+    Source(std::string bytes, bool seekable) : m_bytes(std::move(bytes)), m_seekable(seekable) {}
+
+    long Position() const { return static_cast<long>(m_position); }
+
+protected:
+    unsigned OnSysRead(void* buffer, unsigned size) override {
+        const size_t count = m_bytes.copy(static_cast<char*>(buffer), size, m_position);
+        m_position += count;
+        m_lastError = count > 0 ? qzSTREAM_OK : qzSTREAM_AT_END;
+        return static_cast<unsigned>(count);
+    }
+    long OnSysSeek(long offset, qzSeekMode mode) override {
+        const long base = mode == qzSEEK_FROM_CURRENT ? Position()
+                          : mode == qzSEEK_FROM_END   ? static_cast<long>(m_bytes.size())
+                                                      : 0;
+        if (!m_seekable || base + offset < 0)
+            return qzBAD_OFFSET;
+        m_position = static_cast<size_t>(base + offset);
+        return Position();
+    }
+    long OnSysTell() const override { return m_seekable ? Position() : qzBAD_OFFSET; }
+
+private:
+    std::string m_bytes;
+    size_t m_position = 0;
+    bool m_seekable;
+};
+
+/// What a read gives and leaves behind in the stream and its parent.
+struct Step {
+    std::string bytes;
+    qzStreamError error;
+    long parentPosition;
+    unsigned parentLastRead;
+    qzStreamError parentError;
+
+    bool operator==(const Step& other) const {
+        return bytes == other.bytes && error == other.error &&
+               parentPosition == other.parentPosition && parentLastRead == other.parentLastRead &&
+               parentError == other.parentError;
+    }
+};
+
+std::vector<Step> ReadInSteps(const std::string& data, bool seekable,
+                              const std::vector<unsigned>& sizes) {
+    Source parent(data, seekable);
+    qzZlibInputStream stream(parent);
+    std::vector<Step> steps;
+    for (size_t i = 0; i < 60; ++i) {
+        std::string piece(sizes[i % sizes.size()], '\0');
+        const unsigned count = stream.Read(piece.data(), piece.size()).LastRead();
+        steps.push_back({piece.substr(0, count), stream.GetStreamError(), parent.Position(),
+                         parent.LastRead(), parent.GetStreamError()});
+    }
+    return steps;
+}
+
+} // namespace
+
+// A parent that can seek is read in large pieces, and is then left where the reads of one block at
+// a time leave one that cannot: at the same byte, with the same last read and the same state.
+TEST_F(Compression, ZlibInputTakesTheSameBytesFromAParentThatCanSeek) {
+    const std::string text = plain + RandomBytes(200000, 64, 2);
+    const std::string compressed = ZipWriter::Deflate(text);
+    LimitedSink stored;
+    qzZlibOutputStream(stored, qzZLIB_NO_COMPRESSION).Write(text.data(), text.size());
+    const std::string kinds[] = {
+        compressed + "trailing bytes after the stream",
+        // Stored blocks take a known count of bytes, so reads can end exactly on a block's end.
+        stored.bytes + "trailing bytes",
+        compressed,
+        compressed.substr(0, compressed.size() / 2),
+        compressed.substr(0, 5000) + char(~compressed[5000]) + compressed.substr(5001),
+    };
+    const std::vector<unsigned> sizeRuns[] = {
+        {65536}, {100000, 8192, 1, 9000, 1024, 30000}, {8192}, {1000, 70000}, {8185, 9216}};
+    for (const std::string& data : kinds)
+        for (const std::vector<unsigned>& sizes : sizeRuns) {
+            SCOPED_TRACE(testing::Message() << data.size() << " bytes read by " << sizes[0]);
+            const std::vector<Step> ahead = ReadInSteps(data, true, sizes);
+            const std::vector<Step> blockwise = ReadInSteps(data, false, sizes);
+            ASSERT_EQ(ahead.size(), blockwise.size());
+            for (size_t i = 0; i < ahead.size(); ++i)
+                EXPECT_TRUE(ahead[i] == blockwise[i]) << "read " << i;
+        }
+}
