@@ -1,5 +1,8 @@
 #include <qz/streams/zlib_stream.h>
 
+#include <qz/streams/file_stream.h>
+#include <qz/streams/memory_stream.h>
+
 #include <algorithm>
 #include <new>
 
@@ -13,6 +16,15 @@ namespace {
 // The caller has to ask for several blocks at once for that to pay.
 constexpr unsigned kReadAheadFrom = 8 * 1024;
 constexpr unsigned kMostAhead = 64 * 1024;
+
+/// Whether going back costs next to nothing. Another stream that can seek may have to rewind and
+/// decompress from its start to go back (a zip member, or a buffer over one), which reading ahead
+/// would make cost as much as the data before it on every read.
+bool GoesBackCheaply(const qzInputStream& parent) {
+    return dynamic_cast<const qzFileInputStream*>(&parent) ||
+           dynamic_cast<const qzFFileInputStream*>(&parent) ||
+           dynamic_cast<const qzMemoryInputStream*>(&parent);
+}
 
 /// Enough compressed bytes for `room` more, judging by the data so far, in whole blocks.
 unsigned GuessInputFor(const z_stream& inflater, unsigned room, unsigned block) {
@@ -77,8 +89,10 @@ qzStreamError qzZlibInputStream::Inflate(unsigned requestSize) {
 // failed, the blocks are read one at a time after all.
 bool qzZlibInputStream::InflateAhead(unsigned requestSize) {
     const unsigned block = std::min(requestSize, BLOCK_SIZE);
+    if (requestSize < kReadAheadFrom || !GoesBackCheaply(*m_parent))
+        return false;
     const long start = m_parent->TellI();
-    if (requestSize < kReadAheadFrom || start == qzBAD_OFFSET || m_parent->SeekI(start) != start)
+    if (start == qzBAD_OFFSET || m_parent->SeekI(start) != start)
         return false;
     z_stream& inflater = *m_inflater;
     const unsigned size = GuessInputFor(inflater, inflater.avail_out, block);

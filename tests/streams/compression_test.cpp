@@ -246,35 +246,37 @@ TEST_F(Compression, ZipSeeksOutsideTheMember) {
 
 namespace {
 
-/// Bytes that can be sought in, or not, and that end in an end of stream.
+/// A memory stream that cannot seek, or that counts its seeks backwards.
 class Source : public qzInputStream {
 public:
-    Source(std::string bytes, bool seekable) : m_bytes(std::move(bytes)), m_seekable(seekable) {}
+    Source(std::string bytes, bool seekable)
+        : m_data(std::move(bytes)), m_bytes(m_data.data(), static_cast<unsigned>(m_data.size())),
+          m_seekable(seekable) {}
 
-    long Position() const { return static_cast<long>(m_position); }
+    long Position() const { return m_bytes.TellI(); }
+    int BackwardSeeks() const { return m_backwardSeeks; }
 
 protected:
     unsigned OnSysRead(void* buffer, unsigned size) override {
-        const size_t count = m_bytes.copy(static_cast<char*>(buffer), size, m_position);
-        m_position += count;
-        m_lastError = count > 0 ? qzSTREAM_OK : qzSTREAM_AT_END;
-        return static_cast<unsigned>(count);
+        const unsigned count = m_bytes.Read(buffer, size).LastRead();
+        m_lastError = m_bytes.GetStreamError();
+        return count;
     }
     long OnSysSeek(long offset, qzSeekMode mode) override {
-        const long base = mode == qzSEEK_FROM_CURRENT ? Position()
-                          : mode == qzSEEK_FROM_END   ? static_cast<long>(m_bytes.size())
-                                                      : 0;
-        if (!m_seekable || base + offset < 0)
+        if (!m_seekable)
             return qzBAD_OFFSET;
-        m_position = static_cast<size_t>(base + offset);
-        return Position();
+        const long before = m_bytes.TellI();
+        const long after = m_bytes.SeekI(offset, mode);
+        m_backwardSeeks += after != qzBAD_OFFSET && after < before;
+        return after;
     }
-    long OnSysTell() const override { return m_seekable ? Position() : qzBAD_OFFSET; }
+    long OnSysTell() const override { return m_seekable ? m_bytes.TellI() : qzBAD_OFFSET; }
 
 private:
-    std::string m_bytes;
-    size_t m_position = 0;
+    std::string m_data;
+    qzMemoryInputStream m_bytes;
     bool m_seekable;
+    int m_backwardSeeks = 0;
 };
 
 /// What a read gives and leaves behind in the stream and its parent.
@@ -292,16 +294,20 @@ struct Step {
     }
 };
 
+/// Reads from a memory stream, or from one that cannot seek, and notes each step.
 std::vector<Step> ReadInSteps(const std::string& data, bool seekable,
                               const std::vector<unsigned>& sizes) {
-    Source parent(data, seekable);
+    qzMemoryInputStream memory(data.data(), static_cast<unsigned>(data.size()));
+    Source unseekable(data, false);
+    qzInputStream& parent = seekable ? static_cast<qzInputStream&>(memory) : unseekable;
     qzZlibInputStream stream(parent);
     std::vector<Step> steps;
     for (size_t i = 0; i < 60; ++i) {
         std::string piece(sizes[i % sizes.size()], '\0');
         const unsigned count = stream.Read(piece.data(), piece.size()).LastRead();
-        steps.push_back({piece.substr(0, count), stream.GetStreamError(), parent.Position(),
-                         parent.LastRead(), parent.GetStreamError()});
+        steps.push_back({piece.substr(0, count), stream.GetStreamError(),
+                         seekable ? memory.TellI() : unseekable.Position(), parent.LastRead(),
+                         parent.GetStreamError()});
     }
     return steps;
 }
@@ -334,4 +340,13 @@ TEST_F(Compression, ZlibInputTakesTheSameBytesFromAParentThatCanSeek) {
             for (size_t i = 0; i < ahead.size(); ++i)
                 EXPECT_TRUE(ahead[i] == blockwise[i]) << "read " << i;
         }
+}
+
+// Going back in a zip member means decompressing it again from its start.
+TEST_F(Compression, ZlibInputReadsOtherParentsThatCanSeekOnlyForwards) {
+    const std::string text = RandomBytes(300000, 64, 3);
+    Source parent(ZipWriter::Deflate(text), true);
+    qzZlibInputStream stream(parent);
+    EXPECT_EQ(ReadRest(stream, 65536), text);
+    EXPECT_EQ(parent.BackwardSeeks(), 0);
 }
