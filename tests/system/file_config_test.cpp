@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+
 using namespace qz::test;
 
 namespace {
@@ -217,4 +219,39 @@ TEST_F(FileConfig, AnyDepthOfGroupsIsSafe) {
     for (int level = 0; level < 30000; ++level)
         header += "a/";
     EXPECT_EQ(OpenWith(('[' + header + ']').c_str())->GetNumberOfGroups(true), 30000u);
+}
+
+// The run time folds letters above 127 by the code page of its locale, and the store with it.
+TEST_F(FileConfig, FindsNamesAsTheRunTimeFoldsThem) {
+    struct Case {
+        const char* locale;
+        const char* written;
+        const char* asked;
+    };
+    static const Case kCases[] = {
+        {"C", "\xC4\xE0", "\xE4\xE0"},
+        {".1251", "\xCA\xEB\xFE\xF7", "\xEA\xCB\xDE\xD7"},
+        {".1252", "\xC4nderung", "\xE4NDERUNG"},
+        {".1252", "\xC4nderung", "\xC5nderung"},
+    };
+    int folded = 0;
+    for (const Case& test : kCases) {
+        SCOPED_TRACE(test.locale);
+        ASSERT_TRUE(std::setlocale(LC_ALL, test.locale));
+        const bool same = _stricmp(test.written, test.asked) == 0;
+        folded += same;
+        const auto store = Open();
+        store->Write(qzString(test.written) + "/" + test.written, 1);
+        for (int i = 0; i < 200; ++i)
+            store->Write(qzString(test.written) + "/k" + std::to_string(i).c_str(), i);
+        EXPECT_EQ(store->HasGroup(test.asked), same);
+        EXPECT_EQ(store->HasEntry(qzString(test.written) + "/" + test.asked), same);
+        store->SetPath(test.written);
+        // A name that differs only in case is the same name.
+        EXPECT_EQ(store->RenameEntry(test.written, test.asked), !same);
+        EXPECT_EQ(store->GetNumberOfEntries(), 201u);
+        store->DeleteAll();
+    }
+    std::setlocale(LC_ALL, "C");
+    EXPECT_GT(folded, 0);
 }
