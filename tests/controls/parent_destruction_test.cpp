@@ -15,6 +15,7 @@
 #include <qz/controls/tree_ctrl.h>
 #include <qz/windowing/caret.h>
 #include <qz/windowing/dialog.h>
+#include <qz/windowing/mdi.h>
 #include <qz/windowing/drag_drop.h>
 #include <qz/windowing/tooltip.h>
 #include <qz/windowing/window_utils.h>
@@ -48,6 +49,12 @@ std::set<HWND> ThreadWindows() {
     std::set<HWND> windows;
     ::EnumThreadWindows(::GetCurrentThreadId(), AddTopWindow, reinterpret_cast<LPARAM>(&windows));
     return windows;
+}
+
+int g_timerCalls = 0;
+
+void CALLBACK CountTimer(HWND, UINT, UINT_PTR, DWORD) {
+    ++g_timerCalls;
 }
 
 WNDPROC g_libraryProcedure = nullptr;
@@ -182,7 +189,12 @@ TEST_F(ParentDestruction, DestroyHandlersMayUseTheirWindowAndTheirSiblings) {
     auto* first = new qzButton(box, qzID_ANY, "first", qzPoint(0, 0), qzSize(60, 20));
     auto* moved = new qzButton(box, qzID_ANY, "moved", qzPoint(70, 0), qzSize(60, 20));
     qzWindow* deleted = new qzWindow(box, qzID_ANY, qzPoint(140, 0), qzSize(60, 20));
+    auto* ticking = new qzWindow(box, qzID_ANY, qzPoint(0, 30), qzSize(60, 20));
     auto* last = new qzTextCtrl(box, qzID_ANY, "last", qzPoint(210, 0), qzSize(60, 20));
+    // Its native window outlives the object, and the handler below lets it tick.
+    g_timerCalls = 0;
+    ::SetTimer(ticking->GetHWND(), 1, 1, CountTimer);
+    ::InvalidateRect(box->GetHWND(), nullptr, TRUE);
     Settle();
     const auto rectIn = [box](const qzWindow* window) {
         RECT rect = {};
@@ -213,6 +225,10 @@ TEST_F(ParentDestruction, DestroyHandlersMayUseTheirWindowAndTheirSiblings) {
         for (HWND child = ::GetWindow(box->GetHWND(), GW_CHILD); child;
              child = ::GetWindow(child, GW_HWNDNEXT))
             ::SendMessageA(child, WM_GETTEXTLENGTH, 0, 0);
+        // Messages for the windows that have lost their objects go on arriving meanwhile.
+        const DWORD start = ::GetTickCount();
+        while (::GetTickCount() - start < 50)
+            Settle();
     });
     delete box;
     Settle();
@@ -266,4 +282,28 @@ TEST_F(ParentDestruction, TakesTheControlsOfADialogMadeFromATemplate) {
     }
     Settle();
     EXPECT_EQ(ThreadWindows(), before);
+}
+
+TEST_F(ParentDestruction, TakesTheChildrenOfAnMDIFrameAndAWindowMadeFromAForeignOne) {
+    const std::set<HWND> before = ThreadWindows();
+    auto* parent = new qzMDIParentFrame(nullptr, qzID_ANY, "parent");
+    for (const char* title : {"one", "two"}) {
+        auto* child = new qzMDIChildFrame(parent, qzID_ANY, title);
+        new qzTextCtrl(child, qzID_ANY, title);
+        child->Show();
+    }
+    parent->Show();
+    const HWND foreign = ::CreateWindowExA(0, "STATIC", "foreign", WS_CHILD | WS_VISIBLE, 0, 0, 50,
+                                           20, panel->GetHWND(), nullptr, nullptr, nullptr);
+    auto* wrapper = new qzWindow;
+    wrapper->SetHWND(foreign);
+    wrapper->SubclassWin(foreign);
+    panel->AddChild(wrapper);
+    Settle();
+    std::set<HWND> expected = before;
+    expected.erase(panel->GetHWND());
+    parent->Destroy();
+    delete panel;
+    Settle();
+    EXPECT_EQ(ThreadWindows(), expected);
 }
