@@ -81,6 +81,7 @@ std::unordered_map<HWND, WNDPROC>& RetiredWindows() {
 }
 
 const qzWindow* g_retiring = nullptr;
+const qzWindowBase* g_hidingToDestroy = nullptr;
 
 HWND g_focus = nullptr;
 bool g_focusKnown = false;
@@ -121,6 +122,17 @@ void qz::RetireNativeWindow(qzWindow& window, WNDPROC procedure) {
     const qzWindow* const outer = std::exchange(g_retiring, &window);
     window.MSWWindowProc(WM_DESTROY, 0, 0);
     g_retiring = outer;
+}
+
+qz::HidingToDestroy::HidingToDestroy(const qzWindowBase* child)
+    : m_outer(std::exchange(g_hidingToDestroy, child)) {}
+
+qz::HidingToDestroy::~HidingToDestroy() {
+    g_hidingToDestroy = m_outer;
+}
+
+bool qz::HidingToDestroy::IsHiding(const qzWindowBase& child) {
+    return g_hidingToDestroy == &child;
 }
 
 bool qz::IsRetiring(const qzWindow& window) {

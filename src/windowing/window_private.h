@@ -89,6 +89,21 @@ bool IsRetiring(const qzWindow& window);
 /// retired. The procedure is forgotten with WM_NCDESTROY.
 WNDPROC FindRetiredProcedure(HWND hwnd, UINT message);
 
+/// Marks the child that DestroyChildren() hides before deleting it, for its lifetime. Only that
+/// hiding may leave the native window as it is: a window that anyone else hides may be kept.
+class HidingToDestroy {
+public:
+    explicit HidingToDestroy(const qzWindowBase* child);
+    HidingToDestroy(const HidingToDestroy&) = delete;
+    HidingToDestroy& operator=(const HidingToDestroy&) = delete;
+    ~HidingToDestroy();
+
+    static bool IsHiding(const qzWindowBase& child);
+
+private:
+    const qzWindowBase* m_outer;
+};
+
 /// GetFocus(), asked of Windows again only after a focus message, while windows are destroyed.
 HWND GetFocusWhileDestroying();
 /// For the library's window procedure, which sees every focus message of the library's windows.

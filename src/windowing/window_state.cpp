@@ -16,7 +16,7 @@ namespace {
 /// the focus, which hiding moves to the parent.
 bool HideBeforeNativeParent(qzWindow& window) {
     const HWND hwnd = window.GetHWND();
-    if (!qz::GoesWithNativeParent(window))
+    if (!qz::HidingToDestroy::IsHiding(window) || !qz::GoesWithNativeParent(window))
         return false;
     const HWND focus = qz::GetFocusWhileDestroying();
     if (focus && (focus == hwnd || ::IsChild(hwnd, focus)))

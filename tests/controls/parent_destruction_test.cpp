@@ -307,3 +307,22 @@ TEST_F(ParentDestruction, TakesTheChildrenOfAnMDIFrameAndAWindowMadeFromAForeign
     Settle();
     EXPECT_EQ(ThreadWindows(), expected);
 }
+
+// A handler may hide a sibling to keep it, and move it elsewhere: it is hidden for Windows too.
+TEST_F(ParentDestruction, ASiblingThatAHandlerHidesAndMovesStaysHidden) {
+    qzWindow* box = AddWindow(qzRect(0, 0, 300, 100));
+    auto* first = new qzButton(box, qzID_ANY, "first");
+    auto* kept = new qzButton(box, qzID_ANY, "kept", qzPoint(70, 0));
+    Settle();
+    const OnEvent<> onFirst(first, qzEVT_DESTROY, [&](qzEvent& event) {
+        event.Skip();
+        kept->Show(false);
+        kept->Reparent(panel);
+    });
+    delete box;
+    Settle();
+    EXPECT_FALSE(kept->IsShown());
+    EXPECT_FALSE(::IsWindowVisible(kept->GetHWND()));
+    kept->Show();
+    EXPECT_TRUE(::IsWindowVisible(kept->GetHWND()));
+}
