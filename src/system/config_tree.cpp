@@ -12,10 +12,10 @@ using qz::ConfigLine;
 qzFileConfigGroup::~qzFileConfigGroup() {
     std::vector<std::unique_ptr<qzFileConfigGroup>> doomed;
     const auto takeSubgroups = [&doomed](qzFileConfigGroup& group) {
-        for (auto& [name, subgroup] : group.m_subgroups) {
-            if (subgroup)
-                doomed.push_back(std::move(subgroup));
-        }
+        group.m_subgroups.ForEach([&doomed](auto& node) {
+            if (node.second)
+                doomed.push_back(std::move(node.second));
+        });
     };
 
     takeSubgroups(*this);

@@ -250,6 +250,19 @@ TEST_F(FileConfig, FindsNamesAsTheRunTimeFoldsThem) {
         // A name that differs only in case is the same name.
         EXPECT_EQ(store->RenameEntry(test.written, test.asked), !same);
         EXPECT_EQ(store->GetNumberOfEntries(), 201u);
+        // Plain names and the others are listed together, in the run time's order.
+        store->Write(qzString(test.asked) + "z", 1);
+        EXPECT_TRUE(store->DeleteEntry(qzString(test.asked) + "Z"));
+        store->Write("\xFFk", 1);
+        qzString name, previous;
+        long index;
+        unsigned listed = 0;
+        for (bool more = store->GetFirstEntry(name, index); more;
+             more = store->GetNextEntry(name, index), ++listed) {
+            EXPECT_TRUE(listed == 0 || _stricmp(previous, name) < 0) << listed;
+            previous = name;
+        }
+        EXPECT_EQ(listed, 202u);
         store->DeleteAll();
     }
     std::setlocale(LC_ALL, "C");
