@@ -5,11 +5,19 @@
 
 #include <qz/controls/button.h>
 #include <qz/controls/check_list_box.h>
+#include <qz/controls/choice.h>
 #include <qz/controls/combo_box.h>
+#include <qz/controls/gauge.h>
 #include <qz/controls/list_box.h>
 #include <qz/controls/list_ctrl.h>
 #include <qz/controls/notebook.h>
+#include <qz/controls/radio_box.h>
+#include <qz/controls/scroll_bar.h>
+#include <qz/controls/slider.h>
 #include <qz/controls/spin_ctrl.h>
+#include <qz/controls/static_box.h>
+#include <qz/controls/status_bar.h>
+#include <qz/controls/tab_ctrl.h>
 #include <qz/controls/text_ctrl.h>
 #include <qz/controls/tool_bar.h>
 #include <qz/controls/tree_ctrl.h>
@@ -141,6 +149,16 @@ qzWindow* FillWithControls(qzWindow* parent, Counts& counts) {
     bar->AddControl(new qzComboBox(bar, qzID_ANY, "tool", qzDefaultPosition, qzSize(60, 22)));
     bar->Realize();
 
+    new qzRadioBox(box, qzID_ANY, "radio", qzPoint(330, 0), qzSize(60, 60), 2, kItems);
+    new qzChoice(box, qzID_ANY, qzPoint(330, 60), qzSize(60, 24), 2, kItems);
+    new qzSlider95(box, qzID_ANY, 1, 0, 9, qzPoint(330, 90), qzSize(60, 20));
+    new qzGauge95(box, qzID_ANY, 9, qzPoint(330, 110), qzSize(60, 10));
+    new qzScrollBar(box, qzID_ANY, qzPoint(330, 130), qzSize(60, 16));
+    new qzStaticBox(box, qzID_ANY, "static", qzPoint(330, 150), qzSize(60, 40));
+    new qzStatusBar(box);
+    auto* tabs = new qzTabCtrl(box, qzID_ANY, qzPoint(200, 140), qzSize(120, 60));
+    new qzButton(tabs, qzID_ANY, "on tabs");
+
     auto* tipped = new qzWindow(box, qzID_ANY, qzPoint(100, 120), qzSize(30, 30));
     tipped->SetToolTip("tip");
     auto* target = new qzWindow(box, qzID_ANY, qzPoint(140, 120), qzSize(30, 30));
@@ -188,7 +206,7 @@ TEST_F(ParentDestruction, DestroyHandlersMayUseTheirWindowAndTheirSiblings) {
     qzWindow* box = AddWindow(qzRect(0, 0, 300, 100));
     auto* first = new qzButton(box, qzID_ANY, "first", qzPoint(0, 0), qzSize(60, 20));
     auto* moved = new qzButton(box, qzID_ANY, "moved", qzPoint(70, 0), qzSize(60, 20));
-    qzWindow* deleted = new qzWindow(box, qzID_ANY, qzPoint(140, 0), qzSize(60, 20));
+    auto* deleted = new qzButton(box, qzID_ANY, "deleted", qzPoint(140, 0), qzSize(60, 20));
     auto* ticking = new qzWindow(box, qzID_ANY, qzPoint(0, 30), qzSize(60, 20));
     auto* last = new qzTextCtrl(box, qzID_ANY, "last", qzPoint(210, 0), qzSize(60, 20));
     // Its native window outlives the object, and the handler below lets it tick.
