@@ -5,6 +5,7 @@
 
 #include "support/bench.h"
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <string>
@@ -42,6 +43,55 @@ struct Prose {
     }
 
     qzString html;
+    std::vector<std::string> words;
+};
+
+/// A page like a generated reference: for each entry a heading, a line of description, a table of
+/// its members and a list of notes with lists inside, in short words with many links.
+struct Reference {
+    explicit Reference(std::size_t size) {
+        std::mt19937 random(2);
+        std::vector<std::string> vocabulary(3000);
+        for (std::string& word : vocabulary) {
+            for (int length = 2 + random() % 6; length > 0; --length)
+                word += static_cast<char>('a' + random() % 26);
+        }
+        const auto text = [&](int count) {
+            std::string words;
+            for (; count > 0; --count) {
+                words += vocabulary[random() % vocabulary.size()];
+                words += ' ';
+            }
+            return words;
+        };
+        const auto link = [&] {
+            const std::string& word = vocabulary[random() % vocabulary.size()];
+            return "<a href=\"" + word + ".htm\">" + word + "</a> ";
+        };
+
+        for (int entry = 0; html.Length() < size; ++entry) {
+            std::string page = "<h3><a name=\"e" + std::to_string(entry) + "\">" + text(2) +
+                               "</a></h3>\n<p>" + text(45) + link() + text(30) + "\n";
+            page += "<table border=1 cellpadding=2>\n";
+            for (int row = 0; row < 3; ++row)
+                page += "<tr><td>" + link() + text(3) + "<td><tt>" + text(2) + "</tt><td>" +
+                        text(12) + "\n";
+            page += "</table>\n<ul>\n";
+            for (int item = 0; item < 3; ++item) {
+                page += "<li>" + text(12) + link() + text(6) + "\n<ul><li>" + text(10) + "<li>" +
+                        text(8) + link() + "</ul>\n";
+            }
+            page += "</ul>\n";
+            html += page.c_str();
+            for (std::size_t start = 0, end; start < page.size(); start = end + 1) {
+                end = std::min(page.find(' ', start), page.size());
+                words.push_back(page.substr(start, end - start));
+            }
+        }
+    }
+
+    qzString html;
+    /// As many pieces of as much text as it has, to measure.
     std::vector<std::string> words;
 };
 
@@ -96,6 +146,20 @@ QZ_BENCHMARK(Memory) {
            static_cast<double>(prose.html.Length()) / kMegabyte, "MB");
 }
 
+// Once laid out and painted.
+QZ_BENCHMARK(ReferenceMemory) {
+    if (!RunsAlone("ReferenceMemory"))
+        return;
+    const Reference reference(4 * kMegabyte);
+    const Viewer viewer;
+    const double before = GetMemoryUse().privateBytes;
+    viewer->SetPage(reference.html);
+    viewer->Update();
+    Report("HTML: private memory of a 4 MB reference page, per source byte", 14,
+           (GetMemoryUse().privateBytes - before) / kMegabyte,
+           static_cast<double>(reference.html.Length()) / kMegabyte, "MB");
+}
+
 QZ_BENCHMARK(Loading) {
     const Prose small(kMegabyte), large(4 * kMegabyte);
     const Viewer viewer;
@@ -112,6 +176,21 @@ QZ_BENCHMARK(Loading) {
     };
     CompareTimed("HTML: loading 4 MB against measuring its words", 1.5, loadLarge,
                  [&] { return Seconds(measureWords); });
+}
+
+QZ_BENCHMARK(ReferenceLoading) {
+    const Reference reference(4 * kMegabyte);
+    const Viewer viewer;
+    const auto measureWords = [&] {
+        qzClientDC dc(viewer.Get());
+        dc.SetFont(qzFont(10, qzSWISS, qzNORMAL, qzNORMAL));
+        SIZE extent;
+        for (const std::string& word : reference.words)
+            ::GetTextExtentPoint32A(dc.GetHDC(), word.data(), word.size(), &extent);
+    };
+    CompareTimed(
+        "HTML: loading a 4 MB reference page against measuring its text", 2.5,
+        [&] { return viewer.TimeLoading(reference.html); }, [&] { return Seconds(measureWords); });
 }
 
 QZ_BENCHMARK(Repainting) {

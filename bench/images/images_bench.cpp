@@ -1,6 +1,7 @@
 #include <qz/win32.h>
 
 #include "support/bench.h"
+#include "support/child_program.h"
 #include "support/host.h"
 #include "support/pictures.h"
 
@@ -8,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <jpeglib.h>
+#include <string>
 #include <memory>
 #include <png.h>
 
@@ -148,4 +150,43 @@ QZ_BENCHMARK(LoadingMemory) {
               "gifsicle --delay 5 $(yes one.gif | head -12) > frames.gif",
               folder.Path());
     ReportMemory("1 of 12 GIF frames", folder.Read("frames.gif"));
+}
+
+QZ_BENCHMARK(PeakMemory) {
+    // Each picture is loaded by a process of its own, whose peak of private bytes only that load
+    // has raised; the target allows the picture's own pixels, a strip or row and a little more,
+    // and for soft alpha, the alpha and the colours of the half of the pixels that the mask hides.
+    struct Picture {
+        const char* name;
+        const char* file;
+        int width;
+        int height;
+        double target;
+    };
+    constexpr Picture kPictures[] = {
+        {"a 7795x3122 one-bit LZW TIFF of one strip", "bits.tif", 7795, 3122, 1.2},
+        {"a 7795x3122 Group 4 fax TIFF of one strip", "fax.tif", 7795, 3122, 1.2},
+        {"a 2135x2048 PNG with holes", "holes.png", 2135, 2048, 1.2},
+        {"a 2135x2048 PNG with soft alpha", "soft.png", 2135, 2048, 2.0},
+        {"a 2135x2048 interlaced PNG with soft alpha", "interlaced.png", 2135, 2048, 2.0},
+    };
+    const TempFolder folder;
+    RunOnHost(R"(pbmmake -gray 7795 3122 | pnmtotiff -lzw -rowsperstrip 3122 > bits.tif
+                convert -size 7795x3122 xc:white -fill black -draw "circle 3900,1560 3900,200" \
+                    -monochrome -compress Group4 -define tiff:rows-per-strip=3122 fax.tif
+                convert -size 2135x2048 gradient:red-blue -alpha set -region 900x700+300+400 \
+                    -alpha transparent holes.png
+                convert -size 2135x2048 gradient:red-blue \( -size 2048x2135 gradient: -rotate 90 \) \
+                    -alpha off -compose CopyOpacity -composite soft.png
+                convert soft.png -interlace PNG interlaced.png)",
+              folder.Path());
+    for (const Picture& picture : kPictures) {
+        const ProgramResult result =
+            RunProgram("memory_probe.exe",
+                       '"' + folder.Path(picture.file) + "\" " + std::to_string(qzBITMAP_TYPE_ANY));
+        const double kib = std::atof(result.output.substr(result.output.rfind('\n') + 1).c_str());
+        Report((std::string("Peak private bytes to load ") + picture.name + " against its pixels")
+                   .c_str(),
+               picture.target, kib / 1024, 3.0 * picture.width * picture.height / (1 << 20), "MiB");
+    }
 }

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace qz::bench {
@@ -89,10 +90,51 @@ double ProcessorSeconds() {
     return seconds(kernel) + seconds(user);
 }
 
+// Wine leaves PrivateUsage at 0, so the committed private pages are counted one region at a time.
+double CountPrivateBytes() {
+    double bytes = 0;
+    MEMORY_BASIC_INFORMATION region;
+    for (const char* address = nullptr;
+         ::VirtualQuery(address, &region, sizeof region) == sizeof region;
+         address = static_cast<const char*>(region.BaseAddress) + region.RegionSize) {
+        if (region.State == MEM_COMMIT && region.Type == MEM_PRIVATE)
+            bytes += double(region.RegionSize);
+    }
+    return bytes;
+}
+
 MemoryUse GetMemoryUse() {
     PROCESS_MEMORY_COUNTERS counters = {};
     ::GetProcessMemoryInfo(::GetCurrentProcess(), &counters, sizeof counters);
-    return {double(counters.WorkingSetSize), double(counters.PeakWorkingSetSize)};
+    return {double(counters.WorkingSetSize), double(counters.PeakWorkingSetSize),
+            CountPrivateBytes()};
+}
+
+bool RunsAlone(const char* name) {
+    static const char kVariable[] = "QZ_BENCHMARK_ALONE";
+    char running[256] = "";
+    if (::GetEnvironmentVariableA(kVariable, running, sizeof running) < sizeof running &&
+        std::strcmp(running, name) == 0)
+        return true;
+
+    char program[MAX_PATH] = "";
+    ::GetModuleFileNameA(nullptr, program, sizeof program);
+    std::string commandLine = std::string("\"") + program + "\" " + name;
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process = {};
+    ::SetEnvironmentVariableA(kVariable, name);
+    const bool started = ::CreateProcessA(program, commandLine.data(), nullptr, nullptr, TRUE, 0,
+                                          nullptr, nullptr, &startup, &process);
+    ::SetEnvironmentVariableA(kVariable, nullptr);
+    if (!started) {
+        std::printf("%s: the benchmark could not start a process of its own\n", name);
+        return false;
+    }
+    ::WaitForSingleObject(process.hProcess, INFINITE);
+    ::CloseHandle(process.hThread);
+    ::CloseHandle(process.hProcess);
+    return false;
 }
 
 bool Register(const char* name, void (*function)()) {

@@ -31,6 +31,8 @@ double ProcessorSeconds();
 struct MemoryUse {
     double current;
     double peak;
+    /// Committed for this process alone, what it has freed to its heap included.
+    double privateBytes;
 };
 
 /// The bytes that this process has in memory.
@@ -43,6 +45,10 @@ void Keep(const T& value) {
 }
 
 bool Register(const char* name, void (*function)());
+
+/// True in a process of its own that runs only the benchmark `name`, which this starts and waits
+/// for when it is false; so that what the benchmark measures of memory is not what others freed.
+bool RunsAlone(const char* name);
 
 } // namespace qz::bench
 

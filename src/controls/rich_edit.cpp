@@ -3,8 +3,11 @@
 #include <qz/core/log.h>
 #include <qz/core/module.h>
 #include <qz/win32.h>
+#include <qz/windowing/clipboard.h>
 
 #include "core/system_library.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -16,6 +19,18 @@ struct Library {
 
 Library g_libraries[] = {{"riched32.dll", {}}, {"riched20.dll", {}}};
 bool g_noneAvailable = false;
+
+/// What a rich edit control copies or cuts is an object of the library's own, which OLE renders
+/// when it shuts down, after the library is unloaded. It is rendered while its code is there, and
+/// so stays on the clipboard for other programs as it would have. The application's own data is
+/// left to qzTheClipboard.
+void RenderControlsClipboardData() {
+    const bool anyLoaded =
+        std::any_of(std::begin(g_libraries), std::end(g_libraries),
+                    [](const Library& library) { return library.module.IsLoaded(); });
+    if (anyLoaded && !(qzTheClipboard && qzTheClipboard->HoldsOwnData()))
+        ::OleFlushClipboard();
+}
 
 bool LoadRichEditLibrary(int version) {
     if (version != 1 && version != 2)
@@ -39,6 +54,7 @@ public:
     bool OnInit() override { return true; }
 
     void OnExit() override {
+        RenderControlsClipboardData();
         for (Library& library : g_libraries) {
             library.module.Unload();
             library.failed = false;

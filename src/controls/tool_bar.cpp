@@ -170,10 +170,39 @@ bool qzToolBar::DoDeleteTool(unsigned position, qzToolBarToolBase* tool) {
     return true;
 }
 
+qzToolBarToolBase* qzToolBar::RemoveTool(int id) {
+    const qzToolBarToolBase* pointed = m_toolUnderPointer;
+    qzToolBarToolBase* tool = qzToolBarBase::RemoveTool(id);
+    ForgetPointedTool(pointed);
+    return tool;
+}
+
+bool qzToolBar::DeleteToolByPos(unsigned position) {
+    const qzToolBarToolBase* pointed = m_toolUnderPointer;
+    const bool deleted = qzToolBarBase::DeleteToolByPos(position);
+    ForgetPointedTool(pointed);
+    return deleted;
+}
+
+bool qzToolBar::DeleteTool(int id) {
+    const qzToolBarToolBase* pointed = m_toolUnderPointer;
+    const bool deleted = qzToolBarBase::DeleteTool(id);
+    ForgetPointedTool(pointed);
+    return deleted;
+}
+
 void qzToolBar::ClearTools() {
+    const qzToolBarToolBase* pointed = m_toolUnderPointer;
     DeleteNativeButtons();
     m_toolUnderPointer = nullptr;
     qzToolBarBase::ClearTools();
+    ForgetPointedTool(pointed);
+}
+
+// Only once the list is whole again, since a handler of the event may change the tools.
+void qzToolBar::ForgetPointedTool(const qzToolBarToolBase* pointedBefore) {
+    if (pointedBefore && !m_toolUnderPointer)
+        OnMouseEnter(qzID_SEPARATOR);
 }
 
 void qzToolBar::DoEnableTool(qzToolBarToolBase* tool, bool enable) {

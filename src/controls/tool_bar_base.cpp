@@ -47,7 +47,12 @@ bool qzToolBarToolBase::Toggle(bool toggled) {
 }
 
 bool qzToolBarToolBase::SetToggle(bool canToggle) {
-    return Change(m_kind, canToggle ? qzITEM_CHECK : qzITEM_NORMAL);
+    if (!Change(m_kind, canToggle ? qzITEM_CHECK : qzITEM_NORMAL))
+        return false;
+    // Nothing could release a tool that stayed pressed once it cannot be toggled.
+    if (!canToggle)
+        m_toggled = false;
+    return true;
 }
 
 void qzToolBarToolBase::SetLabel(const qzString& label) {
@@ -221,8 +226,12 @@ void qzToolBarBase::ToggleTool(int id, bool toggled) {
 
 void qzToolBarBase::SetToggle(int id, bool canToggle) {
     qzToolBarToolBase* tool = FindById(id);
-    if (tool && tool->SetToggle(canToggle))
-        DoSetToggle(tool, canToggle);
+    const bool wasToggled = tool && tool->IsToggled();
+    if (!tool || !tool->SetToggle(canToggle))
+        return;
+    if (wasToggled && !tool->IsToggled())
+        DoToggleTool(tool, false);
+    DoSetToggle(tool, canToggle);
 }
 
 qzObject* qzToolBarBase::GetToolClientData(int id) const {

@@ -1,5 +1,7 @@
 #include <qz/dialogs/font_dialog.h>
 
+#include <qz/system/registry.h>
+
 #include "dialogs/system_dialog.h"
 
 #include <climits>
@@ -10,10 +12,29 @@ namespace {
 /// Windows limits both ends or neither.
 constexpr int kNoMaxSize = SHRT_MAX;
 
+/// Where Windows keeps the faces that a name such as "MS Shell Dlg" stands for.
+constexpr const char* kFontSubstitutes =
+    "Software\\Microsoft\\Windows NT\\CurrentVersion\\FontSubstitutes";
+
+/// The dialog lists faces under their own names, and would not find one under a name that stands
+/// for it, such as that of the default GUI font, which every control has until it is given another.
+void UseFaceShown(LOGFONTA& font) {
+    const qzRegKey substitutes(qzRegKey::HKLM, kFontSubstitutes);
+    qzString face;
+    if (!substitutes.HasValue(font.lfFaceName) ||
+        !substitutes.QueryValue(font.lfFaceName, face, true))
+        return;
+    // The value may name a character set after a comma as well.
+    face = face.BeforeFirst(',');
+    if (!face.IsEmpty() && face.length() < LF_FACESIZE)
+        ::lstrcpynA(font.lfFaceName, face.c_str(), LF_FACESIZE);
+}
+
 void DescribeChoices(const qzFontData& data, CHOOSEFONTA& request) {
     request.Flags = CF_SCREENFONTS | CF_NOSIMULATIONS;
     if (data.GetInitialFont().Ok()) {
         qzFillLogFont(request.lpLogFont, &data.GetInitialFont());
+        UseFaceShown(*request.lpLogFont);
         request.Flags |= CF_INITTOLOGFONTSTRUCT;
     }
     if (data.GetColour().Ok())

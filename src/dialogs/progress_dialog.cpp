@@ -5,6 +5,7 @@
 #include <qz/controls/static_text.h>
 #include <qz/core/translate.h>
 #include <qz/system/timer.h>
+#include <qz/win32.h>
 #include <qz/windowing/constraints.h>
 #include <qz/windowing/window_utils.h>
 
@@ -19,6 +20,8 @@ namespace {
 constexpr int kMargin = 16;
 constexpr int kRowGap = 8;
 constexpr int kNativeGaugeSteps = 65536;
+/// A message that the library never posts.
+constexpr UINT kNoMessage = WM_APP + 0x3FFF;
 
 qzLayoutConstraints* KeepingSize() {
     auto* constraints = new qzLayoutConstraints;
@@ -68,7 +71,9 @@ qzProgressDialog::qzProgressDialog(const qzString& title, const qzString& messag
     Show();
     Enable();
     SetTimeLabel(0, m_elapsed);
-    qzYield();
+    // Painted without running the program's events: one of them may be the end of the task, which
+    // the program cannot act on before it holds the dialog.
+    PaintNow();
 }
 
 qzProgressDialog::~qzProgressDialog() {
@@ -163,6 +168,15 @@ void qzProgressDialog::ReenableOtherWindows() {
         std::exchange(m_parentTop, nullptr)->Enable();
 }
 
+void qzProgressDialog::PaintNow() {
+    ::RedrawWindow(GetHWND(), nullptr, nullptr,
+                   RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    // Some displays show what was painted only once the thread looks for messages. A look for one
+    // that nobody posts takes nothing from the queue and runs none of the program's events.
+    MSG none;
+    ::PeekMessageA(&none, nullptr, kNoMessage, kNoMessage, PM_NOREMOVE | PM_NOYIELD);
+}
+
 bool qzProgressDialog::Show(bool show) {
     // Unless the other windows are enabled first, Windows activates another application.
     if (!show)
@@ -176,8 +190,7 @@ bool qzProgressDialog::Update(int value, const qzString& message) {
         m_gauge->SetValue(std::min(value / m_factor + 1, m_gauge->GetRange()));
     if (!message.IsEmpty())
         m_message->SetLabel(message);
-    if (value > 0)
-        UpdateTimes(value);
+    UpdateTimes(value);
 
     if (value == m_maximum) {
         Finish(!message.IsEmpty());
@@ -194,8 +207,11 @@ void qzProgressDialog::UpdateTimes(int value) {
 
     // The clock may have been put back.
     const int elapsed = std::max(static_cast<int>(qzGetLocalTime() - m_timeStart), 0);
-    const int estimated = std::max(qz::Truncate(double(elapsed) * m_maximum / value), elapsed);
     SetTimeLabel(elapsed, m_elapsed);
+    // Until some of the work is done, nothing can be estimated.
+    if (value <= 0)
+        return;
+    const int estimated = std::max(qz::Truncate(double(elapsed) * m_maximum / value), elapsed);
     SetTimeLabel(estimated, m_estimated);
     SetTimeLabel(estimated - elapsed, m_remaining);
 }

@@ -6,6 +6,7 @@
 #include <qz/controls/static_text.h>
 #include <qz/graphics/stock.h>
 #include <qz/windowing/system_settings.h>
+#include <qz/windowing/window_utils.h>
 
 #include "windowing/window_watch.h"
 
@@ -56,12 +57,39 @@ public:
 private:
     void OnChanged(qzCommandEvent& event) { m_calendar->OnYearChange(event); }
 
+    /// Enter, or leaving the field, ends the typing: the year is whole, whatever its length.
+    void OnEntered(qzCommandEvent& event) {
+        event.Skip();
+        m_calendar->OnYearChange(event);
+    }
+    void OnLeft(qzFocusEvent& event) {
+        event.Skip();
+        qzCommandEvent entered(qzEVT_COMMAND_TEXT_ENTER, GetId());
+        entered.SetEventObject(this);
+        entered.SetInt(GetValue());
+        entered.SetString(qzGetWindowText(GetBuddyHWND()));
+        m_calendar->OnYearChange(entered);
+    }
+
     qzCalendarCtrl* m_calendar;
 };
 
 QZ_EVENT_TABLE(qzYearSpinCtrl, qzSpinCtrl,
                qzOn(qzEVT_COMMAND_TEXT_UPDATED, &qzYearSpinCtrl::OnChanged),
-               qzOn(qzEVT_COMMAND_SPINCTRL_UPDATED, &qzYearSpinCtrl::OnChanged))
+               qzOn(qzEVT_COMMAND_SPINCTRL_UPDATED, &qzYearSpinCtrl::OnChanged),
+               qzOn(qzEVT_COMMAND_TEXT_ENTER, &qzYearSpinCtrl::OnEntered),
+               qzOn(qzEVT_KILL_FOCUS, &qzYearSpinCtrl::OnLeft))
+
+/// Whether a year being typed may be complete: until it has four digits, a few more keys can
+/// still bring it within the calendar's limits.
+bool IsWholeYear(const qzCommandEvent& event) {
+    if (event.GetEventType() != qzEVT_COMMAND_TEXT_UPDATED)
+        return true;
+    int digits = 0;
+    for (const char c : event.GetString())
+        digits += c >= '0' && c <= '9';
+    return digits >= 4;
+}
 
 qzSize SizeOf(const qz::WindowWatch& window) {
     return window ? window->GetSize() : qzSize();
@@ -233,17 +261,27 @@ void qzCalendarCtrl::OnMonthChange(qzCommandEvent& event) {
 
 void qzCalendarCtrl::OnYearChange(qzCommandEvent& event) {
     const int year = event.GetInt();
-    if (year < kFirstYear || year > kLastYear || year == m_date.GetYear())
+    const bool typing = event.GetEventType() == qzEVT_COMMAND_TEXT_UPDATED;
+    const bool known = year >= kFirstYear && year <= kLastYear;
+    if (known && year == m_date.GetYear())
         return;
 
-    qzDateTime date = GetSameDayIn(m_date.GetMonth(), year);
-    if (!ChangeYear(&date)) {
-        if (qzSpinCtrl* spin = m_siblings->GetSpin())
-            spin->SetValue(date.GetYear());
+    qzDateTime date = GetSameDayIn(m_date.GetMonth(), known ? year : m_date.GetYear());
+    if (known && ChangeYear(&date)) {
+        m_isYearBeingTyped = typing;
+        SetDateAndNotify(date);
         return;
     }
-    m_isYearBeingTyped = event.GetEventType() == qzEVT_COMMAND_TEXT_UPDATED;
-    SetDateAndNotify(date);
+    // Left as typed; a date that the program sets meanwhile still shows its year.
+    if (typing && (!known || !IsWholeYear(event)))
+        return;
+    // A year that the limits refuse gives way to the calendar's, with the caret left at the end.
+    m_isYearBeingTyped = false;
+    if (qzSpinCtrl* spin = m_siblings->GetSpin()) {
+        spin->SetValue(m_date.Format("%Y"));
+        const long end = static_cast<long>(qzGetWindowText(spin->GetBuddyHWND()).Length());
+        spin->SetSelection(end, end);
+    }
 }
 
 int qzCalendarCtrl::GetSiblingsHeight() const {

@@ -122,6 +122,37 @@ bool qzToolBarSimple::DoInsertTool(unsigned, qzToolBarToolBase* tool) {
     return true;
 }
 
+qzToolBarToolBase* qzToolBarSimple::RemoveTool(int id) {
+    qzToolBarToolBase* tool = qzToolBarBase::RemoveTool(id);
+    ForgetPointedTool();
+    return tool;
+}
+
+bool qzToolBarSimple::DeleteToolByPos(unsigned position) {
+    const bool deleted = qzToolBarBase::DeleteToolByPos(position);
+    ForgetPointedTool();
+    return deleted;
+}
+
+bool qzToolBarSimple::DeleteTool(int id) {
+    const bool deleted = qzToolBarBase::DeleteTool(id);
+    ForgetPointedTool();
+    return deleted;
+}
+
+void qzToolBarSimple::ClearTools() {
+    qzToolBarBase::ClearTools();
+    ForgetPointedTool();
+}
+
+// Only once the list is whole again, since a handler of the event may change the tools.
+void qzToolBarSimple::ForgetPointedTool() {
+    if (m_currentTool != kNoTool && !FindById(m_currentTool)) {
+        m_currentTool = kNoTool;
+        OnMouseEnter(kNoTool);
+    }
+}
+
 bool qzToolBarSimple::DoDeleteTool(unsigned, qzToolBarToolBase* tool) {
     tool->Detach();
     Refresh();

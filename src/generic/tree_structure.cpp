@@ -156,7 +156,8 @@ void qzGenericTreeCtrl::ForgetDeletedItems(Item* heir) {
 
 void qzGenericTreeCtrl::SendDeleteEvent(Item* item) {
     qzTreeEvent event = MakeEvent(qzEVT_COMMAND_TREE_DELETE_ITEM, item);
-    ProcessEvent(event);
+    // Through the handlers pushed on the control too, as every other event of the tree.
+    GetEventHandler()->ProcessEvent(event);
 }
 
 unsigned qzGenericTreeCtrl::GetCount() const {
@@ -238,7 +239,7 @@ void qzGenericTreeCtrl::SetExpanded(Item* item, bool expanded) {
     const Guard guard(this);
     qzTreeEvent event = MakeEvent(
         expanded ? qzEVT_COMMAND_TREE_ITEM_EXPANDING : qzEVT_COMMAND_TREE_ITEM_COLLAPSING, item);
-    if ((ProcessEvent(event) && !event.IsAllowed()) || !guard.Has(item))
+    if ((GetEventHandler()->ProcessEvent(event) && !event.IsAllowed()) || !guard.Has(item))
         return;
 
     item->isExpanded = expanded;
@@ -253,7 +254,7 @@ void qzGenericTreeCtrl::SetExpanded(Item* item, bool expanded) {
 
     event.SetEventType(expanded ? qzEVT_COMMAND_TREE_ITEM_EXPANDED
                                 : qzEVT_COMMAND_TREE_ITEM_COLLAPSED);
-    ProcessEvent(event);
+    GetEventHandler()->ProcessEvent(event);
 }
 
 void qzGenericTreeCtrl::ExpandAll(const qzTreeItemId& id) {

@@ -56,16 +56,21 @@ qzUint32 BlendedPixel(Rgb colour, std::optional<Rgb> maskColour, const Rgba& loa
 
 // A section of straight, not premultiplied, alpha, which is what icons hold.
 UniqueBitmap CreateTranslucentBitmap(const Pixels& pixels, std::optional<Rgb> maskColour,
-                                     const Rgba* loaded) {
+                                     const Translucency& loaded) {
     const BITMAPINFO info = {MakeDibHeader(pixels.width, -pixels.height, kAlphaBits), {}};
     void* bits = nullptr;
     UniqueBitmap bitmap(::CreateDIBSection(ScreenDC(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
     if (!bitmap || !bits)
         return UniqueBitmap();
-    std::transform(pixels.begin(), pixels.end(), loaded, static_cast<qzUint32*>(bits),
-                   [maskColour](Rgb colour, const Rgba& original) {
-                       return BlendedPixel(colour, maskColour, original);
-                   });
+    auto* const out = static_cast<qzUint32*>(bits);
+    size_t hidden = 0;
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        const Rgb colour = pixels.begin()[i];
+        const qzUint8 alpha = loaded.alpha[i];
+        const Rgb original =
+            Translucency::KeepsColour(alpha) ? loaded.GetHiddenColour(hidden++) : colour;
+        out[i] = BlendedPixel(colour, maskColour, {original, alpha});
+    }
     return bitmap;
 }
 
@@ -131,9 +136,9 @@ bool qzBitmap::CreateFromImage(const qzImage& image, int depth) {
             return false;
         SetMask(new qzMask(mask.Release()));
     }
-    if (const Rgba* translucent = GetTranslucentPixels(image)) {
+    if (const Translucency* translucent = GetTranslucency(image)) {
         SetDepth(kAlphaBits);
-        SetHBITMAP(CreateTranslucentBitmap(pixels, GetMaskColour(image), translucent).Release());
+        SetHBITMAP(CreateTranslucentBitmap(pixels, GetMaskColour(image), *translucent).Release());
     } else {
         SetHBITMAP(CreateColourBitmap(pixels, image.GetPalette().GetHPALETTE()).Release());
     }

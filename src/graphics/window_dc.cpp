@@ -8,6 +8,7 @@
 #include "graphics/gdi_support.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 /// The painting of one window, from BeginPaint to EndPaint.
@@ -136,6 +137,20 @@ void qzScreenDC::DoGetSize(int* width, int* height) const {
     qzDC::DoGetSize(width, height);
 }
 
+namespace {
+
+/// Far enough for any scale that changes a drawing to show in it.
+constexpr qzCoord kMappingProbe = 1000;
+
+/// Where a context puts its logical origin and a distance: enough to tell whether anything mapped
+/// it.
+std::array<qzCoord, 4> MappingOf(const qzDC& dc) {
+    return {dc.LogicalToDeviceX(0), dc.LogicalToDeviceY(0), dc.LogicalToDeviceXRel(kMappingProbe),
+            dc.LogicalToDeviceYRel(kMappingProbe)};
+}
+
+} // namespace
+
 qzBufferedPaintDC::qzBufferedPaintDC(qzWindow* window, const qzBitmap& buffer) : m_paintDC(window) {
     if (!window)
         return;
@@ -144,9 +159,23 @@ qzBufferedPaintDC::qzBufferedPaintDC(qzWindow* window, const qzBitmap& buffer) :
         Init(&m_paintDC, window->GetClientSize());
     else
         Init(&m_paintDC, buffer);
+    // Not prepared here: a paint handler prepares it as it would prepare a paint context, and the
+    // window's PrepareDC may move the origin by the scroll position each time it runs.
+    m_freshMapping = MappingOf(*this);
 }
 
 qzBufferedPaintDC::~qzBufferedPaintDC() {
-    // The base class would do this only after the paint context has gone.
+    // Drawn in its own units, the buffer goes to the paint context's logical origin. Drawn through
+    // a mapping (the window's PrepareDC, say), each pixel of the buffer is already the client
+    // area's pixel at the same place. Either way, before the paint context goes.
+    const HDC target = m_paintDC.GetHDC();
+    const int saved = target && MappingOf(*this) != m_freshMapping ? ::SaveDC(target) : 0;
+    if (saved) {
+        ::SetMapMode(target, MM_TEXT);
+        ::SetWindowOrgEx(target, 0, 0, nullptr);
+        ::SetViewportOrgEx(target, 0, 0, nullptr);
+    }
     UnMask();
+    if (saved)
+        ::RestoreDC(target, saved);
 }

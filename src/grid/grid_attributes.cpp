@@ -272,5 +272,8 @@ void qzGrid::SetColFormatCustom(int col, const qzString& typeName) {
     if (!attr)
         attr = new qzGridCellAttr;
     attr->SetRenderer(GetDefaultRendererForType(typeName));
+    // A check box that opened a text editor when clicked would store whatever is typed as ticked.
+    if (typeName == qzGRID_TYPE_BOOL && !attr->HasEditor())
+        attr->SetEditor(GetDefaultEditorForType(typeName));
     SetColAttr(col, attr);
 }

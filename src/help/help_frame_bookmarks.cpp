@@ -50,7 +50,8 @@ void qzHtmlHelpFrame::OnBookmarksSel(qzCommandEvent&) {
 void qzHtmlHelpFrame::AddBookmark() {
     const qzString& page = m_htmlWindow->GetOpenedPage();
     const auto hasPage = [&](const Bookmark& bookmark) { return bookmark.page == page; };
-    if (page.IsEmpty() || std::any_of(m_bookmarks.begin(), m_bookmarks.end(), hasPage))
+    if (page.IsEmpty() || m_bookmarks.size() >= qzHELP_MAX_BOOKMARKS ||
+        std::any_of(m_bookmarks.begin(), m_bookmarks.end(), hasPage))
         return;
     const qzString& title = m_htmlWindow->GetOpenedPageTitle();
     m_bookmarks.push_back({title.IsEmpty() ? page.AfterLast('/') : title, page});
@@ -75,8 +76,14 @@ void qzHtmlHelpFrame::ReadBookmarks(qzConfigBase& config) {
     const bool wasExpanding = config.IsExpandingEnvVars();
     config.SetExpandEnvVars(false);
     m_bookmarks.clear();
-    for (int i = 0; i < count; ++i)
-        m_bookmarks.push_back({config.Read(NameKey(i)), config.Read(PageKey(i))});
+    // The count is only what the store says: the bookmarks end where neither key is stored.
+    for (int i = 0; i < std::min(count, qzHELP_MAX_BOOKMARKS); ++i) {
+        const qzString name = NameKey(i);
+        const qzString page = PageKey(i);
+        if (!config.HasEntry(name) && !config.HasEntry(page))
+            break;
+        m_bookmarks.push_back({config.Read(name), config.Read(page)});
+    }
     config.SetExpandEnvVars(wasExpanding);
 
     if (m_bookmarksBox)

@@ -5,10 +5,61 @@
 #include <qz/win32.h>
 
 #include "help/help_support.h"
+#include "html/markup.h"
+
+#include <qz/html/entities_parser.h>
 
 #include <memory>
 
 namespace {
+
+/// Tags that a page shows inside a word without parting it.
+bool IsInline(const qzString& tag) {
+    static const char* const kInline[] = {
+        "A",    "ABBR",  "B",    "BIG",    "CODE",   "EM",  "FONT", "I",  "KBD", "S",
+        "SAMP", "SMALL", "SPAN", "STRIKE", "STRONG", "SUB", "SUP",  "TT", "U",   "VAR"};
+    for (const char* name : kInline) {
+        if (tag == name)
+            return true;
+    }
+    return false;
+}
+
+void AddTagTo(std::string& text, const qzString& tag) {
+    if (!IsInline(tag))
+        text += ' ';
+}
+
+/// What a reader sees of a page: its text without tags, comments, scripts and styles, and with
+/// character references replaced, so that a search for "table" does not find every page that has
+/// a table.
+qzString VisibleText(const qzString& page) {
+    const std::string_view source = page.View();
+    qz::MarkupReader reader(page, 0, static_cast<int>(page.Length()));
+    std::string text;
+    std::size_t from = 0;
+    while (reader.FindMarkup()) {
+        text.append(source.substr(from, reader.GetPosition() - from));
+        if (reader.AtComment()) {
+            reader.SkipComment();
+        } else if (reader.AtClosingTag()) {
+            AddTagTo(text, reader.ReadClosingTag());
+        } else {
+            const qzString tag = reader.ReadTagName();
+            std::string_view name, value;
+            while (reader.ReadParameter(&name, &value)) {
+            }
+            AddTagTo(text, tag);
+            if (qz::HasRawBody(tag.View())) {
+                reader.SkipRawBody(tag.View());
+                reader.ReadClosingTag();
+            }
+        }
+        from = static_cast<std::size_t>(reader.GetPosition());
+    }
+    text.append(source.substr(std::min(from, source.size())));
+    return qzHtmlEntitiesParser().Parse(qzString(text), ' ');
+}
 
 bool IsWordCharacter(char ch) {
     return ch == '_' || ::IsCharAlphaNumericA(ch);
@@ -33,6 +84,7 @@ bool qzHtmlSearchEngine::Scan(const qzFSFile& file) {
 
 // The keyword comes from a window, in the system's code page.
 bool qzHtmlSearchEngine::ScanText(qzString source) const {
+    source = VisibleText(source);
     if (!m_caseSensitive)
         source.MakeLower();
 

@@ -1,31 +1,62 @@
 #include <qz/html/cell.h>
 
+#include <qz/core/critical_section.h>
 #include <qz/html/html_window.h>
 
 #include "html/lengths.h"
+
+#include <unordered_map>
 
 struct qzHtmlCell::Extras {
     qzHtmlLinkInfo link;
     qzString id;
 };
 
+struct qzHtmlCell::ExtrasTable {
+    qzCriticalSection lock;
+    std::unordered_map<const qzHtmlCell*, Extras> extras;
+};
+
+// It lasts beyond the library's clean-up, for cells that programs delete after it.
+qzHtmlCell::ExtrasTable& qzHtmlCell::Table() {
+    static auto* const table = new ExtrasTable;
+    return *table;
+}
+
 qzHtmlCell::qzHtmlCell() = default;
 
-qzHtmlCell::~qzHtmlCell() = default;
+qzHtmlCell::~qzHtmlCell() {
+    if (m_hasExtras) {
+        ExtrasTable& table = Table();
+        const qzCriticalSectionLocker locked(table.lock);
+        table.extras.erase(this);
+    }
+}
 
 qzHtmlCell::Extras& qzHtmlCell::GetExtras() {
-    if (!m_extras)
-        m_extras = std::make_unique<Extras>();
-    return *m_extras;
+    ExtrasTable& table = Table();
+    const qzCriticalSectionLocker locked(table.lock);
+    m_hasExtras = true;
+    return table.extras[this];
+}
+
+const qzHtmlCell::Extras* qzHtmlCell::FindExtras() const {
+    if (!m_hasExtras)
+        return nullptr;
+    ExtrasTable& table = Table();
+    const qzCriticalSectionLocker locked(table.lock);
+    const auto found = table.extras.find(this);
+    return found != table.extras.end() ? &found->second : nullptr;
 }
 
 const qzString& qzHtmlCell::GetId() const {
     static const qzString kNoId;
-    return m_extras ? m_extras->id : kNoId;
+    const Extras* extras = FindExtras();
+    return extras ? extras->id : kNoId;
 }
 
 void qzHtmlCell::SetId(const qzString& id) {
-    if (m_extras || !id.IsEmpty())
+    if (m_hasExtras || !id.IsEmpty())
         GetExtras().id = id;
 }
 
@@ -52,12 +83,13 @@ qzPoint qzHtmlCell::GetPagePosition() const {
 }
 
 void qzHtmlCell::SetLink(const qzHtmlLinkInfo& link) {
-    if (m_extras || !link.GetHref().IsEmpty())
+    if (m_hasExtras || !link.GetHref().IsEmpty())
         GetExtras().link = link;
 }
 
 qzHtmlLinkInfo* qzHtmlCell::GetLink(int, int) const {
-    return m_extras && !m_extras->link.GetHref().IsEmpty() ? &m_extras->link : nullptr;
+    auto* extras = const_cast<Extras*>(FindExtras());
+    return extras && !extras->link.GetHref().IsEmpty() ? &extras->link : nullptr;
 }
 
 void qzHtmlCell::Layout(int) {

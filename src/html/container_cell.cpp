@@ -96,7 +96,7 @@ int qzHtmlContainerCell::GetIndentUnits(int side) const {
 
 void qzHtmlContainerCell::SetWidthFloat(int value, int units) {
     m_widthValue = qz::ClampExtent(value);
-    m_widthUnits = units;
+    m_widthIsPercent = units == qzHTML_UNITS_PERCENT;
     InvalidateLayout();
 }
 
@@ -107,7 +107,9 @@ void qzHtmlContainerCell::SetWidthFloat(const qzHtmlTag& tag, double pixelScale)
 
 void qzHtmlContainerCell::SetMinHeight(int height, int align) {
     m_minHeight = qz::ClampExtent(height);
-    m_minHeightAlign = align;
+    m_minHeightShift = align == qzHTML_ALIGN_TOP      ? MinHeightShift::kNone
+                       : align == qzHTML_ALIGN_CENTER ? MinHeightShift::kHalf
+                                                      : MinHeightShift::kWhole;
     InvalidateLayout();
 }
 

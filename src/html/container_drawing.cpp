@@ -37,11 +37,19 @@ bool LiesOutside(int top, int bottom, int viewTop, int viewBottom) {
 
 } // namespace
 
-const std::vector<qzHtmlContainerCell::Run>& qzHtmlContainerCell::GetRuns() const {
-    if (m_runsAreKnown)
-        return m_runs;
+qzHtmlContainerCell::Runs qzHtmlContainerCell::GetRuns() const {
+    if (!m_runsAreKnown)
+        FindRuns();
+    if (m_runs)
+        return Runs(*m_runs);
+    const Run only = {
+        m_firstCell,   nullptr, m_onlyRunTop, m_onlyRunBottom, m_onlyRunCanBePassedOver,
+        m_onlyRunState};
+    return Runs(only, m_firstCell ? 1 : 0);
+}
 
-    m_runs.clear();
+void qzHtmlContainerCell::FindRuns() const {
+    std::vector<Run> runs;
     for (qzHtmlCell* cell = m_firstCell; cell;) {
         Run run = {cell, nullptr, cell->GetPosY(), cell->GetPosY(), true, {}};
         for (int count = 0; cell && count < kCellsInRun; ++count, cell = cell->GetNext()) {
@@ -50,10 +58,22 @@ const std::vector<qzHtmlContainerCell::Run>& qzHtmlContainerCell::GetRuns() cons
             run.canBePassedOver &= cell->CanBePassedOver(run.state);
         }
         run.end = cell;
-        m_runs.push_back(run);
+        if (runs.empty() && !cell) {
+            m_onlyRunTop = run.top;
+            m_onlyRunBottom = run.bottom;
+            m_onlyRunCanBePassedOver = run.canBePassedOver;
+            m_onlyRunState = run.state;
+            break;
+        }
+        runs.push_back(run);
     }
+    if (runs.empty())
+        m_runs.reset();
+    else if (m_runs)
+        *m_runs = std::move(runs);
+    else
+        m_runs = std::make_unique<std::vector<Run>>(std::move(runs));
     m_runsAreKnown = true;
-    return m_runs;
 }
 
 // A container's runs rest on those of its children, so none above an unknown one can be known.
@@ -82,9 +102,9 @@ void qzHtmlContainerCell::Draw(qzDC& dc, int x, int y, int viewTop, int viewBott
         qzHtmlContainerCell::DrawInvisible(dc, x, y);
         return;
     }
-    if (m_background.Ok())
+    if (m_background.isValid)
         DrawBackground(dc, area, viewTop, viewBottom);
-    if (m_borderTopLeft.Ok() && m_borderBottomRight.Ok())
+    if (m_borderTopLeft.isValid && m_borderBottomRight.isValid)
         DrawBorder(dc, area);
     DrawChildren(dc, area.x, area.y, viewTop, viewBottom);
 }

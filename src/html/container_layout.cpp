@@ -36,7 +36,7 @@ int GetHorizontalOffset(int align, int slack) {
 } // namespace
 
 int qzHtmlContainerCell::GetRequestedWidth(int available) const {
-    if (m_widthUnits == qzHTML_UNITS_PERCENT)
+    if (m_widthIsPercent)
         return qz::PercentOf(available, m_widthValue + (m_widthValue < 0 ? qz::kWholePercent : 0));
     return m_widthValue < 0 ? AddExtents(available, m_widthValue) : m_widthValue;
 }
@@ -111,9 +111,9 @@ void qzHtmlContainerCell::PlaceLine(const Line& line, int lineWidth, int left, i
 void qzHtmlContainerCell::GrowToMinHeight() {
     if (m_height >= m_minHeight)
         return;
-    if (m_minHeightAlign != qzHTML_ALIGN_TOP) {
+    if (m_minHeightShift != MinHeightShift::kNone) {
         const int spare = m_minHeight - m_height;
-        const int shift = m_minHeightAlign == qzHTML_ALIGN_CENTER ? spare / 2 : spare;
+        const int shift = m_minHeightShift == MinHeightShift::kHalf ? spare / 2 : spare;
         for (qzHtmlCell* cell = m_firstCell; cell; cell = cell->GetNext())
             cell->SetPos(cell->GetPosX(), AddExtents(cell->GetPosY(), shift));
     }

@@ -4,6 +4,7 @@
 #include <qz/streams/file_system.h>
 
 #include "html/lengths.h"
+#include "html/object_blocks.h"
 
 qzHtmlDCRenderer::qzHtmlDCRenderer() : m_fileSystem(std::make_unique<qzFileSystem>()) {
     m_parser.SetFS(m_fileSystem.get());
@@ -20,6 +21,7 @@ void qzHtmlDCRenderer::SetHtmlText(const qzString& html, const qzString& basePat
                                    bool isDirectory) {
     if (!m_dc)
         return;
+    const qz::KeptBlocks keeping;
     m_cells.reset();
     m_fileSystem->ChangePathTo(basePath, isDirectory);
     m_cells.reset(static_cast<qzHtmlContainerCell*>(m_parser.Parse(html)));

@@ -7,6 +7,7 @@
 #include <qz/system/config.h>
 #include <qz/windowing/frame.h>
 
+#include "html/object_blocks.h"
 #include "html/scoped_member.h"
 #include "system/scoped_config_path.h"
 
@@ -113,7 +114,7 @@ bool qzHtmlWindow::SetPage(const qzString& source) {
 }
 
 bool qzHtmlWindow::AppendToPage(const qzString& source) {
-    return SetPage(m_parser->GetSource() + source);
+    return SetPage(m_pageAsItCame + source);
 }
 
 void qzHtmlWindow::AddProcessor(qzHtmlProcessor* processor) {
@@ -162,7 +163,9 @@ bool qzHtmlWindow::ParsePage(const qzString& text) {
     const qz::WindowWatch self(this);
     const std::shared_ptr<qzHtmlWinParser> parser = m_parser;
     const qz::ScopedMember parsing(this, m_parsing, true);
+    const qz::KeptBlocks keeping;
     m_root.reset();
+    m_pageAsItCame = text;
 
     qzClientDC dc(this);
     dc.SetMapMode(qzMM_TEXT);
@@ -241,7 +244,7 @@ void qzHtmlWindow::SetFonts(const qzString& normalFace, const qzString& fixedFac
     const qzString page = std::exchange(m_openedPage, qzString());
     const qz::WindowWatch self(this);
     const bool loaded = !page.IsEmpty() && LoadPage(page);
-    if (!loaded && self && ShowProcessedText(qzString(m_parser->GetSource())))
+    if (!loaded && self && ShowProcessedText(qzString(m_pageAsItCame)))
         m_openedPage = page;
 }
 

@@ -1,5 +1,7 @@
 #include "html/image_cell.h"
 
+#include <qz/core/log.h>
+#include <qz/core/translate.h>
 #include <qz/images/gif_decoder.h>
 #include <qz/images/image.h>
 #include <qz/streams/file_system.h>
@@ -8,6 +10,7 @@
 
 #include "html/image_placeholder.h"
 #include "html/lengths.h"
+#include "images/handler_list.h"
 
 namespace {
 
@@ -103,7 +106,24 @@ void qzHtmlImageCell::Load(const qzFSFile& file) {
             return;
         stream->SeekI(0);
     }
-    AssignImage(qzImage(*stream));
+    // Pages hold pictures of kinds, or variants of a kind, that the program has no reader for, and
+    // damaged ones. The user can do nothing about either, and a message box would stop each page.
+    qzImageHandler* const reader =
+        qz::FindInList<qzImageHandler>(qzImage::GetHandlers(), [stream](qzImageHandler& handler) {
+            return handler.CanRead(*stream);
+        });
+    qzImage image;
+    bool loaded = false;
+    if (reader) {
+        const qzLogNull quiet; // some readers tell of damage even when they are not asked to
+        loaded = reader->LoadFile(&image, *stream, false) && image.Ok();
+    }
+    if (loaded) {
+        AssignImage(image);
+        return;
+    }
+    qzLogVerbose(qzTranslate("Cannot read the picture '%s'."), location.c_str());
+    UsePlaceholder();
 }
 
 bool qzHtmlImageCell::LoadAnimatedGIF(qzInputStream& stream) {

@@ -12,6 +12,12 @@ namespace {
 
 using Shape = qzHtmlImageMapAreaCell::Shape;
 
+bool BeginsWithNumber(qzString value) {
+    value.Trim(false);
+    const std::size_t digit = value.StartsWith("-") || value.StartsWith("+") ? 1 : 0;
+    return digit < value.Length() && value[digit] >= '0' && value[digit] <= '9';
+}
+
 int ReadImageAlign(const qzHtmlTag& img) {
     const qzString align = img.GetParam("ALIGN").Upper();
     if (align == "TEXTTOP")
@@ -19,9 +25,12 @@ int ReadImageAlign(const qzHtmlTag& img) {
     return align == "CENTER" || align == "ABSCENTER" ? qzHTML_ALIGN_CENTER : qzHTML_ALIGN_BOTTOM;
 }
 
+// Pages also write units after the number ("100%", "40px"), which count as that many pixels. A
+// value that does not begin with a number, such as "" or "auto", leaves the picture its own size.
 int ReadSide(const qzHtmlTag& img, const char* name) {
     int side = qzHtmlImageCell::kOwnSize;
-    img.GetParamAsInt(name, &side);
+    if (!img.GetParamAsInt(name, &side) && !BeginsWithNumber(img.GetParam(name)))
+        side = qzHtmlImageCell::kOwnSize;
     return side;
 }
 

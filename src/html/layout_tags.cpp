@@ -112,14 +112,25 @@ public:
     qzString GetSupportedTags() override { return "TITLE"; }
 
     bool HandleTag(const qzHtmlTag& tag) override {
-        if (qzHtmlWindow* window = m_winParser->GetWindow()) {
+        qzHtmlWindow* const window = m_winParser->GetWindow();
+        if (window && !IsInPicture(tag)) {
             // An unclosed TITLE takes the rest of the page.
             const int begin = tag.GetBeginPos();
             const qzString& source = m_winParser->GetSource();
-            window->OnSetTitle(tag.HasEnding() ? source.Mid(begin, tag.GetEndPos1() - begin)
-                                               : source.Mid(begin));
+            window->OnSetTitle(DecodeTitle(
+                tag.HasEnding() ? source.Mid(begin, tag.GetEndPos1() - begin) : source.Mid(begin)));
         }
         return true;
+    }
+
+private:
+    // Pages draw their icons in SVG, in which each may have a title of its own.
+    static bool IsInPicture(const qzHtmlTag& tag) {
+        for (const qzHtmlTag* outer = tag.GetParent(); outer; outer = outer->GetParent()) {
+            if (outer->GetName() == "SVG")
+                return true;
+        }
+        return false;
     }
 };
 

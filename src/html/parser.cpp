@@ -199,8 +199,8 @@ void qzHtmlParser::CreateDOMSubTree(qzHtmlTag* parent, int begin, int end, qzHtm
         } else if (reader.AtClosingTag()) {
             reader.ReadClosingTag();
         } else {
-            auto* tag = new qzHtmlTag(parent, m_state.source, reader.GetPosition(), end, cache,
-                                      m_entities.get());
+            qzHtmlTag* const tag = cache->CreateTag(parent, m_state.source, reader.GetPosition(),
+                                                    end, m_entities.get());
             if (!parent)
                 tag->LinkAfter(std::exchange(previous, tag));
             if (!m_state.tags)

@@ -4,6 +4,7 @@
 #include <qz/html/entities_parser.h>
 
 #include "html/markup.h"
+#include "html/object_blocks.h"
 
 #include <cstdio>
 #include <optional>
@@ -54,9 +55,27 @@ bool StartsClosingTag(const qzString& source, int at) {
     return at + 1 < static_cast<int>(source.Length()) && source[at + 1] == '/';
 }
 
+/// A tag that lives in a block, and is deleted like any other. Its blocks are not kept: the tree
+/// goes once its page is built, and blocks kept then would lie unused beside the page's cells.
+class BlockTag final : public qzHtmlTag {
+public:
+    using qzHtmlTag::qzHtmlTag;
+
+    static void operator delete(void* tag) { qz::ObjectBlocks<BlockTag, false>::Free(tag); }
+};
+
 } // namespace
 
-qzHtmlTagsCache::qzHtmlTagsCache(const qzString& source) {
+// A page's tag tree lives while its cells are made, so what the tree leaves in the heap would stay
+// there, unused, beside the cells.
+struct qz::HtmlTagStore {
+    ObjectBlocks<BlockTag, false> tags;
+    /// The keys are the values' text.
+    std::unordered_map<std::string_view, qzString> names;
+};
+
+qzHtmlTagsCache::qzHtmlTagsCache(const qzString& source)
+    : m_store(std::make_unique<qz::HtmlTagStore>()) {
     std::unordered_map<qzString, std::vector<std::size_t>> unclosedByName;
     qz::MarkupReader reader(source, 0, source.Length());
     while (reader.FindMarkup()) {
@@ -76,6 +95,23 @@ qzHtmlTagsCache::qzHtmlTagsCache(const qzString& source) {
             m_entries.push_back({begin, qzHTML_NO_ENDING, qzHTML_NO_ENDING});
         }
     }
+}
+
+qzHtmlTagsCache::~qzHtmlTagsCache() = default;
+
+qzHtmlTag* qzHtmlTagsCache::CreateTag(qzHtmlTag* parent, const qzString& source, int position,
+                                      int end, const qzHtmlEntitiesParser* entities) {
+    if (qzHtmlTag* tag = m_store->tags.Create(parent, source, position, end, this, entities))
+        return tag;
+    return new qzHtmlTag(parent, source, position, end, this, entities);
+}
+
+qzString qzHtmlTagsCache::ShareName(std::string_view name) {
+    if (const auto shared = m_store->names.find(name); shared != m_store->names.end())
+        return shared->second;
+    const qzString text(name);
+    m_store->names.emplace(text.View(), text);
+    return text;
 }
 
 void qzHtmlTagsCache::QueryTag(int at, int* end1, int* end2) {
@@ -102,11 +138,11 @@ qzHtmlTag::qzHtmlTag(qzHtmlTag* parent, const qzString& source, int position, in
     }
 
     qz::MarkupReader reader(source, position, end);
-    m_name = reader.ReadTagName();
+    m_name = cache->ShareName(reader.ReadTagName().View());
     std::string_view name, value;
     while (reader.ReadParameter(&name, &value)) {
         const qzString text(value);
-        m_parameters.push_back({qzString(name), entities ? entities->Parse(text) : text});
+        m_parameters.push_back({cache->ShareName(name), entities ? entities->Parse(text) : text});
     }
     m_begin = reader.GetPosition();
 

@@ -31,6 +31,8 @@ protected:
         return Container().GetFirstCell() ? Reopen() : Container();
     }
 
+    qzString DecodeTitle(const qzString& source) const { return m_winParser->DecodeTitle(source); }
+
     /// Makes the parser's font attributes take effect from here on.
     void InsertFontCell() const {
         Container().InsertCell(new qzHtmlFontCell(m_winParser->CreateCurrentFontLazily()));

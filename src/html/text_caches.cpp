@@ -4,6 +4,7 @@
 #include <qz/win32.h>
 
 #include "html/lengths.h"
+#include "html/object_blocks.h"
 
 #include <algorithm>
 #include <numeric>
@@ -21,57 +22,32 @@ bool IsPrintable(char ch) {
     return ch >= kFirstPrintable && ch <= kLastPrintable;
 }
 
-/// A word cell that lives in an HtmlWordBlock, and is deleted like any other.
+/// A word cell that lives in a block, and is deleted like any other.
 class BlockWordCell final : public qzHtmlWordCell {
 public:
     using qzHtmlWordCell::qzHtmlWordCell;
 
-    static void operator delete(void* cell);
+    static void operator delete(void* cell) { ObjectBlocks<BlockWordCell, true>::Free(cell); }
     bool CanBePassedOver(qzHtmlDrawingState&) const override { return true; }
+};
+
+/// A container that lives in a block.
+class BlockContainerCell final : public qzHtmlContainerCell {
+public:
+    using qzHtmlContainerCell::qzHtmlContainerCell;
+
+    static void operator delete(void* cell) { ObjectBlocks<BlockContainerCell, true>::Free(cell); }
+    bool CanBePassedOver(qzHtmlDrawingState& state) const override {
+        return CanChildrenBePassedOver(state);
+    }
 };
 
 } // namespace
 
-/// Room for many word cells, in pages of its own. Windows aligns those to the size of a block, so a
-/// cell needs no pointer to find its block. It ends when its maker and all its cells have let go.
-class HtmlWordBlock {
-public:
-    /// Null when there is no memory.
-    static HtmlWordBlock* Create() {
-        static_assert(sizeof(HtmlWordBlock) <= kSize);
-        void* const pages =
-            ::VirtualAlloc(nullptr, kSize, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
-        return pages ? new (pages) HtmlWordBlock : nullptr;
-    }
-
-    static HtmlWordBlock* Of(void* cell) {
-        return reinterpret_cast<HtmlWordBlock*>(reinterpret_cast<qzUIntPtr>(cell) & ~(kSize - 1));
-    }
-
-    bool IsFull() const { return m_used == std::size(m_slots); }
-
-    void* TakeSlot() {
-        ++m_users;
-        return m_slots[m_used++];
-    }
-
-    void Release() {
-        if (--m_users == 0)
-            ::VirtualFree(this, 0, MEM_RELEASE);
-    }
-
-private:
-    /// The allocation granularity of Windows.
-    static constexpr qzUIntPtr kSize = 0x10000;
-
-    std::size_t m_used = 0;
-    int m_users = 1;
-    alignas(BlockWordCell) char m_slots[kSize / sizeof(BlockWordCell) - 1][sizeof(BlockWordCell)];
+struct HtmlCellBlocks {
+    ObjectBlocks<BlockWordCell, true> words;
+    ObjectBlocks<BlockContainerCell, true> containers;
 };
-
-void BlockWordCell::operator delete(void* cell) {
-    HtmlWordBlock::Of(cell)->Release();
-}
 
 qzFont* HtmlFontCache::Get(const Key& key, int pointSize) {
     qzFont& font = m_fonts[key];
@@ -118,13 +94,16 @@ void HtmlWordTable::Grow() {
     }
 }
 
+HtmlWordCache::HtmlWordCache() : m_blocks(std::make_unique<HtmlCellBlocks>()) {}
+
+HtmlWordCache::~HtmlWordCache() = default;
+
 void HtmlWordCache::Reset(qzDC* dc) {
     m_dc = dc;
     m_pendingFont = qzFont();
     m_fonts.clear();
     m_lastUsed = nullptr;
-    if (m_block)
-        std::exchange(m_block, nullptr)->Release();
+    m_blocks = std::make_unique<HtmlCellBlocks>();
 }
 
 qzDC* HtmlWordCache::GetDC() {
@@ -143,13 +122,15 @@ qzHtmlWordCell* HtmlWordCache::CreateCell(std::string_view text) {
     if (!word)
         word = known.words.Add(Measure(known, text));
 
-    if (m_block && m_block->IsFull())
-        std::exchange(m_block, nullptr)->Release();
-    if (!m_block)
-        m_block = HtmlWordBlock::Create();
-    if (!m_block)
-        return new qzHtmlWordCell(word->text, word->size, word->descent);
-    return ::new (m_block->TakeSlot()) BlockWordCell(word->text, word->size, word->descent);
+    if (qzHtmlWordCell* cell = m_blocks->words.Create(word->text, word->size, word->descent))
+        return cell;
+    return new qzHtmlWordCell(word->text, word->size, word->descent);
+}
+
+qzHtmlContainerCell* HtmlWordCache::CreateContainer(qzHtmlContainerCell* parent) {
+    if (qzHtmlContainerCell* cell = m_blocks->containers.Create(parent))
+        return cell;
+    return new qzHtmlContainerCell(parent);
 }
 
 HtmlWordCache::WordsOfFont& HtmlWordCache::GetCurrentWords() {

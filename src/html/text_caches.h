@@ -4,6 +4,7 @@
 #include <qz/html/simple_cells.h>
 
 #include <map>
+#include <memory>
 #include <string_view>
 #include <tuple>
 #include <unordered_map>
@@ -68,13 +69,15 @@ private:
     std::size_t m_count = 0;
 };
 
-class HtmlWordBlock;
+struct HtmlCellBlocks;
 
-/// Makes the word cells of one parse. It measures each word once in each font, lets its cells share
-/// one string, and selects a font only when it has to: that costs as much as measuring 50 words.
+/// Makes the word cells and containers of one parse. It measures each word once in each font, lets
+/// its cells share one string, and selects a font only when it has to: that costs as much as
+/// measuring 50 words.
 class HtmlWordCache {
 public:
-    ~HtmlWordCache() { Reset(nullptr); }
+    HtmlWordCache();
+    ~HtmlWordCache();
 
     /// Forgets all words, whose extents hold for one context only.
     void Reset(qzDC* dc);
@@ -87,6 +90,8 @@ public:
 
     /// The caller owns the cell.
     qzHtmlWordCell* CreateCell(std::string_view word);
+    /// The caller owns the container, through `parent` when there is one.
+    qzHtmlContainerCell* CreateContainer(qzHtmlContainerCell* parent);
 
 private:
     struct WordsOfFont {
@@ -107,7 +112,7 @@ private:
     qzFont m_pendingFont;
     std::unordered_map<const qzObjectRefData*, WordsOfFont> m_fonts;
     WordsOfFont* m_lastUsed = nullptr;
-    HtmlWordBlock* m_block = nullptr;
+    std::unique_ptr<HtmlCellBlocks> m_blocks;
 };
 
 } // namespace qz

@@ -1,5 +1,6 @@
 #include <qz/html/win_parser.h>
 
+#include <qz/core/code_page.h>
 #include <qz/core/encoding_converter.h>
 #include <qz/core/locale.h>
 #include <qz/core/log.h>
@@ -7,6 +8,7 @@
 #include <qz/graphics/dc.h>
 #include <qz/graphics/font_mapper.h>
 #include <qz/html/html_window.h>
+#include <qz/win32.h>
 
 #include "core/recoding.h"
 #include "core/scoped_value.h"
@@ -14,7 +16,10 @@
 #include "html/markup.h"
 #include "html/text_caches.h"
 
+#include <algorithm>
 #include <climits>
+#include <string>
+#include <unordered_set>
 
 QZ_ABSTRACT_CLASS(qzHtmlWinTagHandler, qzHtmlTagHandler)
 QZ_DYNAMIC_CLASS(qzHtmlTagsModule, qzModule)
@@ -48,6 +53,17 @@ std::optional<qzFontEncoding> FindAlternative(qzFontEncoding encoding, const qzS
     if (!qzFontMapper::Get()->GetAltForEncoding(encoding, &alternative, face, false))
         return std::nullopt;
     return alternative;
+}
+
+// The user can do nothing about it, and a program that shows such pages would stop at a message
+// box on each of them: only the first page of each encoding tells the user.
+void ReportUnreadableEncoding(qzFontEncoding encoding) {
+    static std::unordered_set<qzFontEncoding> told;
+    const qzString name = qzFontMapper::GetEncodingName(encoding);
+    if (told.insert(encoding).second)
+        qzLogError(qzTranslate("Failed to display HTML document in %s encoding"), name.c_str());
+    else
+        qzLogVerbose(qzTranslate("Failed to display HTML document in %s encoding"), name.c_str());
 }
 
 } // namespace
@@ -174,7 +190,7 @@ qzObject* qzHtmlWinParser::GetProduct() {
 qzHtmlContainerCell* qzHtmlWinParser::OpenContainer() {
     if (m_container && m_container->GetDepth() >= kMaxContainerDepth)
         CloseContainer();
-    SetContainer(new qzHtmlContainerCell(m_container));
+    SetContainer(m_words->CreateContainer(m_container));
     m_container->SetAlignHor(m_align);
     return m_container;
 }
@@ -196,6 +212,29 @@ qzHtmlContainerCell* qzHtmlWinParser::SetContainer(qzHtmlContainerCell* containe
 qzString qzHtmlWinParser::DecodeText(const qzString& piece) const {
     return GetEntitiesParser()->Parse(m_converter ? m_converter->Convert(piece) : piece,
                                       m_nonBreakingSpace);
+}
+
+// White space is shown as the page's words show it: one blank between words, none at the ends. A
+// window's title is in the system's code page, whatever fonts the page is drawn in. The text is in
+// the code page of those fonts, which for ISO 8859-1 is 1252, with its dashes and quotes.
+qzString qzHtmlWinParser::DecodeTitle(const qzString& source) const {
+    std::string words;
+    for (const char* text = SkipSpace(source.c_str()); *text; text = SkipSpace(text)) {
+        const char* const end = SkipWord(text);
+        words.append(words.empty() ? "" : " ").append(text, end);
+        text = end;
+    }
+    std::string title(DecodeText(qzString(std::string_view{words})).View());
+    std::replace(title.begin(), title.end(), m_nonBreakingSpace, ' ');
+    const qzString decoded(std::string_view{title});
+    if (m_outputEncoding == qzFONTENCODING_DEFAULT ||
+        qzEncodingToCodepage(m_outputEncoding) == static_cast<long>(::GetACP()))
+        return decoded;
+    qzString recoded;
+    if (qz::RecodeToSystemCodePage(decoded, qzFontMapper::GetEncodingName(m_outputEncoding),
+                                   &recoded))
+        return recoded;
+    return decoded;
 }
 
 void qzHtmlWinParser::AddText(const char* text) {
@@ -283,8 +322,7 @@ void qzHtmlWinParser::SetInputEncoding(qzFontEncoding encoding) {
         m_converter = std::make_unique<qzEncodingConverter>();
         if (!m_converter->Init(encoding, hasFont ? output : qzFONTENCODING_ISO8859_1,
                                qzCONVERT_SUBSTITUTE)) {
-            qzLogError(qzTranslate("Failed to display HTML document in %s encoding"),
-                       qzFontMapper::GetEncodingName(encoding).c_str());
+            ReportUnreadableEncoding(encoding);
             m_converter.reset();
             return;
         }

@@ -252,7 +252,7 @@ private:
             return true;
         }
         // A full row ends even without its end-of-line.
-        if (m_x >= m_pixels.width && !IsRowPadding(count))
+        if (m_x >= m_pixels.width && !IsRowPadding(count, code))
             NextRow();
         if (count != kEscape) {
             for (int i = 0; i < count; ++i)
@@ -262,12 +262,35 @@ private:
         return code == kDelta ? ReadDelta() : ReadLiteralRun(code);
     }
 
-    // Some writers encode the padding of the uncompressed row as a run of its own.
-    bool IsRowPadding(int count) {
+    // Some writers encode the padding of the uncompressed row as runs of their own, one or more,
+    // before its end of line. `count` and `code` are the pair just read.
+    bool IsRowPadding(int count, int code) {
         const qzInt64 paddedWidth =
             GetDibRowSize(m_pixels.width, m_format.bits) * 8 / m_format.bits;
-        return count != kEscape && m_x + count <= paddedWidth && m_source.Peek(0) == kEscape &&
-               m_source.Peek(1) == kEndOfLine;
+        qzInt64 x = m_x;
+        unsigned ahead = 0;
+        // Each run moves on by a pixel at least, so the padding is soon passed.
+        for (;;) {
+            if (count == kEscape && (code == kEndOfLine || code == kEndOfBitmap))
+                return true;
+            if ((count == kEscape && code == kDelta) || code == ByteSource::kEnd)
+                return false;
+            x += count != kEscape ? count : code;
+            if (x > paddedWidth)
+                return false;
+            if (count == kEscape)
+                ahead += LiteralRunSize(code);
+            count = m_source.Peek(ahead);
+            code = m_source.Peek(ahead + 1);
+            ahead += 2;
+        }
+    }
+
+    // The bytes of a literal run of `count` pixels, which keeps the data on 16-bit boundaries.
+    int LiteralRunSize(int count) const {
+        const int perByte = 8 / m_format.bits;
+        const int size = (count + perByte - 1) / perByte;
+        return size + size % 2;
     }
 
     bool ReadDelta() {
@@ -285,7 +308,7 @@ private:
         qzUint8 bytes[256];
         const int perByte = 8 / m_format.bits;
         const int size = (count + perByte - 1) / perByte;
-        const int received = m_source.Read(bytes, size + size % 2);
+        const int received = m_source.Read(bytes, LiteralRunSize(count));
         for (int i = 0; i < std::min(count, received * perByte); ++i)
             Put(bytes[i / perByte], i);
         return received >= size;
@@ -453,8 +476,9 @@ bool ReadDib(qzImage* image, const DibLayout& layout, long pixelOffset, qzInputS
     else if (bits == 32)
         format.alpha = 0xFF000000;
 
-    if (!image->Create(layout.width, layout.height))
-        return Fail(verbose, "BMP: Couldn't allocate memory.");
+    if (!CreatePicture(*image, layout.width, layout.height, "BMP", verbose,
+                       "BMP: Couldn't allocate memory."))
+        return false;
     if (bits <= 8)
         AttachPalette(*image, format.colours, colours);
 
@@ -557,7 +581,7 @@ bool qzBMPHandler::LoadDib(qzImage* image, qzInputStream& stream, bool verbose, 
                        false))
             return Fail(verbose, "ICO: Error in reading mask DIB.");
         // Alpha, where there is any, says more than the mask.
-        if (!GetTranslucentPixels(picture))
+        if (!GetTranslucency(picture))
             MaskIcon(picture, mask, rowsReached, isTopDown);
     }
     *image = picture;

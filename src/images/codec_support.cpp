@@ -3,10 +3,19 @@
 #include <qz/core/log.h>
 #include <qz/core/translate.h>
 
+#include "core/checked_size.h"
+#include "images/pixels.h"
+
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 namespace qz {
+
+bool IsHoldable(qzInt64 width, qzInt64 height) {
+    return width > 0 && height > 0 && width <= INT_MAX && height <= INT_MAX &&
+           CheckedProduct({width, height, sizeof(Rgb)});
+}
 
 bool Fail(bool verbose, const char* message) {
     if (verbose)
@@ -18,6 +27,32 @@ bool Fail(bool verbose, const char* format, const char* detail) {
     if (verbose)
         qzLogError(qzTranslate(format), detail);
     return false;
+}
+
+bool FailForSize(qzInt64 width, qzInt64 height, const char* tag, bool verbose,
+                 const char* otherwise) {
+    if (!verbose)
+        return false;
+    const bool isEmpty = width <= 0 || height <= 0;
+    if (otherwise && (isEmpty || IsHoldable(width, height)))
+        return Fail(verbose, otherwise);
+    const char* const reason = isEmpty ? "%s: A picture of %s pixels has nothing to show."
+                               : IsHoldable(width, height)
+                                   ? "%s: Not enough memory for a picture of %s pixels."
+                                   : "%s: A picture of %s pixels is too large: an image holds at "
+                                     "most 2 GiB.";
+    const std::string size = std::to_string(width) + " x " + std::to_string(height);
+    qzLogError(qzTranslate(reason), tag, size.c_str());
+    return false;
+}
+
+bool CreatePicture(qzImage& image, qzInt64 width, qzInt64 height, const char* tag, bool verbose,
+                   const char* otherwise) {
+    if (IsHoldable(width, height) &&
+        image.Create(static_cast<int>(width), static_cast<int>(height)))
+        return true;
+    image.Destroy();
+    return FailForSize(width, height, tag, verbose, otherwise);
 }
 
 unsigned ReadSome(qzInputStream& stream, void* buffer, unsigned size) {

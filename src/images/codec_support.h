@@ -1,6 +1,7 @@
 // What the readers and writers of the image formats share.
 #pragma once
 
+#include <qz/images/image.h>
 #include <qz/streams/stream.h>
 
 #include <string>
@@ -13,6 +14,20 @@ bool Fail(bool verbose, const char* message);
 
 /// The same for a message whose one "%s" takes `detail`.
 bool Fail(bool verbose, const char* format, const char* detail);
+
+/// Whether an image can be that large.
+bool IsHoldable(qzInt64 width, qzInt64 height);
+
+/// Logs, when `verbose`, why a picture of `width` by `height` pixels cannot be made. One larger
+/// than an image can hold is named with its size, after the format's `tag`, as "TIFF"; for an
+/// empty one or memory that is short, the format's own message `otherwise` is logged, or one that
+/// names the size when there is none. Always false.
+bool FailForSize(qzInt64 width, qzInt64 height, const char* tag, bool verbose,
+                 const char* otherwise = nullptr);
+
+/// Makes `image` a picture of `width` by `height` pixels, or says why it cannot, as FailForSize.
+bool CreatePicture(qzImage& image, qzInt64 width, qzInt64 height, const char* tag, bool verbose,
+                   const char* otherwise = nullptr);
 
 /// The number of bytes that arrived. Ask this, not Eof(): memory and zip streams report their end
 /// together with their last byte.

@@ -2,6 +2,7 @@
 
 #include "core/byte_reader.h"
 #include "core/checked_size.h"
+#include "images/codec_support.h"
 #include "images/gif_raster.h"
 #include "images/graphics_bridge.h"
 
@@ -54,12 +55,21 @@ struct GIFImage {
 
 class qzGIFDecoder::Parser {
 public:
+    /// The size of the frame that a read refused for want of memory.
+    struct Size {
+        unsigned width = 0;
+        unsigned height = 0;
+    };
+
     /// Keeps the frame at position `wanted` only, when one is given.
-    static int Run(qzGIFDecoder& decoder, std::optional<int> wanted) {
+    static int Run(qzGIFDecoder& decoder, std::optional<int> wanted, Size* refused = nullptr) {
         decoder.Destroy();
         if (!decoder.CanRead())
             return qzGIF_BAD_FORMAT;
-        const qzGIFResult result = Parser(decoder, wanted).ReadFile();
+        Parser parser(decoder, wanted);
+        const qzGIFResult result = parser.ReadFile();
+        if (refused)
+            *refused = parser.m_refused;
         if (result != qzGIF_OK && result != qzGIF_TRUNCATED)
             decoder.Destroy();
         decoder.m_frameNumber = decoder.m_frames.empty() ? 0 : 1;
@@ -156,8 +166,13 @@ private:
 
         const auto count = CheckedProduct({frame->width, frame->height});
         const bool isKept = !m_wanted || *m_wanted == m_frameCount;
-        if (!count || (isKept && !(frame->pixels = TryAllocate(*count))))
+        // No image could hold a frame too large for its colours, which would cost its indices
+        // first.
+        if (!count || (isKept && (!IsHoldable(frame->width, frame->height) ||
+                                  !(frame->pixels = TryAllocate(*count))))) {
+            m_refused = {frame->width, frame->height};
             return qzGIF_NO_MEMORY;
+        }
         const std::optional<size_t> reached = ReadGifRaster(m_source, frame->pixels.get(), *count);
         if (!reached)
             return qzGIF_BAD_FORMAT;
@@ -203,6 +218,7 @@ private:
     ColourTable m_globalColours = {};
     FrameControl m_control;
     int m_frameCount = 0;
+    Size m_refused;
 };
 
 qzGIFDecoder::qzGIFDecoder(qzInputStream* stream, bool animation)
@@ -218,8 +234,12 @@ int qzGIFDecoder::ReadGIF() {
     return Parser::Run(*this, std::nullopt);
 }
 
-int qzGIFDecoder::ReadOneFrame(int which) {
-    return Parser::Run(*this, which);
+int qzGIFDecoder::ReadOneFrame(int which, unsigned& refusedWidth, unsigned& refusedHeight) {
+    Parser::Size refused;
+    const int result = Parser::Run(*this, which, &refused);
+    refusedWidth = refused.width;
+    refusedHeight = refused.height;
+    return result;
 }
 
 void qzGIFDecoder::Destroy() {

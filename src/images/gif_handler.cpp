@@ -5,6 +5,7 @@
 #include "images/codec_support.h"
 
 using qz::Fail;
+using qz::FailForSize;
 
 QZ_DYNAMIC_CLASS(qzGIFHandler, qzImageHandler)
 
@@ -17,18 +18,22 @@ bool qzGIFHandler::DoCanRead(qzInputStream& stream) {
 }
 
 bool qzGIFHandler::LoadFile(qzImage* image, qzInputStream& stream, bool verbose, int index) {
+    constexpr char kNoMemory[] = "GIF: not enough memory.";
     image->Destroy();
     qzGIFDecoder decoder(&stream, true);
-    switch (decoder.ReadOneFrame(index == -1 ? 0 : index)) {
+    unsigned refusedWidth = 0, refusedHeight = 0;
+    switch (decoder.ReadOneFrame(index == -1 ? 0 : index, refusedWidth, refusedHeight)) {
     case qzGIF_OK: break;
     case qzGIF_TRUNCATED: Fail(verbose, "GIF: data stream seems to be truncated."); break;
     case qzGIF_BAD_FORMAT: return Fail(verbose, "GIF: error in GIF image format.");
-    case qzGIF_NO_MEMORY: return Fail(verbose, "GIF: not enough memory.");
+    case qzGIF_NO_MEMORY:
+        return FailForSize(refusedWidth, refusedHeight, "GIF", verbose, kNoMemory);
     default: return Fail(verbose, "GIF: unknown error!!!");
     }
     if (decoder.GetNumberOfFrames() == 0)
         return Fail(true, "GIF: Invalid gif index.");
-    return decoder.ConvertToImage(image);
+    return decoder.ConvertToImage(image) ||
+           FailForSize(decoder.GetWidth(), decoder.GetHeight(), "GIF", verbose, kNoMemory);
 }
 
 bool qzGIFHandler::SaveFile(qzImage*, qzOutputStream&, bool) {

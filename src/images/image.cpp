@@ -52,33 +52,90 @@ void qz::SwapRedAndBlue(const qzUint8* from, qzUint8* to, size_t count) {
     }
 }
 
+bool qz::TranslucencyBuilder::Begin(const Pixels& pixels) {
+    return Begin(TryAllocate<qzUint8>(qzInt64(pixels.size())));
+}
+
+bool qz::TranslucencyBuilder::Begin(Block<qzUint8> alpha) {
+    m_kept = std::make_shared<Translucency>();
+    m_kept->alpha = std::move(alpha);
+    m_next = 0;
+    return m_kept->alpha != nullptr;
+}
+
+void qz::TranslucencyBuilder::KeepMasked(const Rgb* colours, size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+        const bool isHole = colours[i] == kMagenta;
+        m_kept->alpha[m_next++] = isHole ? 0 : 255;
+        m_kept->hasHoles |= isHole;
+    }
+}
+
+bool qz::TranslucencyBuilder::Keep(const Rgba* in, size_t count, Rgb* out) {
+    for (size_t i = 0; i < count; ++i) {
+        const Rgba pixel = in[i];
+        m_kept->alpha[m_next++] = pixel.alpha;
+        if (Translucency::KeepsColour(pixel.alpha) && !KeepHiddenColour(pixel.colour))
+            return false;
+        if (pixel.alpha < kLeastVisibleAlpha) {
+            m_kept->hasHoles = true;
+            out[i] = kMagenta;
+        } else {
+            out[i] = pixel.colour == kMagenta ? kMagentaLessRed : pixel.colour;
+        }
+    }
+    return true;
+}
+
+bool qz::TranslucencyBuilder::KeepHiddenColour(Rgb colour) {
+    Translucency& kept = *m_kept;
+    if (kept.hiddenCount % Translucency::kPieceSize == 0) {
+        Block<Rgb> piece = TryAllocate<Rgb>(Translucency::kPieceSize);
+        if (!piece)
+            return false;
+        kept.hidden.push_back(std::move(piece));
+    }
+    kept.hidden.back()[kept.hiddenCount++ % Translucency::kPieceSize] = colour;
+    return true;
+}
+
+void qz::TranslucencyBuilder::Finish(qzImage& image) {
+    if (!image.Ok() || !m_kept)
+        return;
+    // A picture whose every pixel is at least half opaque has nothing to mask.
+    if (m_kept->hasHoles)
+        SetMaskColour(image, kMagenta);
+    static_cast<qzImageRefData*>(image.GetRefData())->m_translucency = std::move(m_kept);
+}
+
 void qz::SetTranslucentPixels(qzImage& image, Block<Rgba> translucent) {
     const Pixels pixels(image);
     if (!translucent || !image.Ok())
         return;
+    TranslucencyBuilder builder;
+    if (builder.Begin(pixels) && builder.Keep(translucent.get(), pixels.size(), pixels.begin())) {
+        builder.Finish(image);
+        return;
+    }
     bool hasHoles = false;
     std::transform(translucent.get(), translucent.get() + pixels.size(), pixels.begin(),
                    [&hasHoles](const Rgba& in) {
-                       if (in.alpha < kLeastVisibleAlpha) {
-                           hasHoles = true;
-                           return kMagenta;
-                       }
-                       return in.colour == kMagenta ? kMagentaLessRed : in.colour;
+                       hasHoles |= in.alpha < kLeastVisibleAlpha;
+                       return in.alpha < kLeastVisibleAlpha ? kMagenta
+                              : in.colour == kMagenta       ? kMagentaLessRed
+                                                            : in.colour;
                    });
-    // A picture whose every pixel is at least half opaque has nothing to mask.
     if (hasHoles)
         SetMaskColour(image, kMagenta);
-    auto* data = static_cast<qzImageRefData*>(image.GetRefData());
-    data->m_translucent = std::move(translucent);
-    data->m_translucentHasHoles = hasHoles;
 }
 
-const Rgba* qz::GetTranslucentPixels(const qzImage& image) {
+const Translucency* qz::GetTranslucency(const qzImage& image) {
     const auto data = static_cast<const qzImageRefData*>(image.GetRefData());
-    if (!image.Ok() || !data->m_translucent)
+    if (!image.Ok() || !data->m_translucency)
         return nullptr;
     // Holes that the mask no longer hides would be drawn from alpha alone.
-    return image.HasMask() || !data->m_translucentHasHoles ? data->m_translucent.get() : nullptr;
+    return image.HasMask() || !data->m_translucency->hasHoles ? data->m_translucency.get()
+                                                              : nullptr;
 }
 
 qzImageRefData::qzImageRefData(int width, int height, unsigned char* data, bool isStatic)
@@ -187,8 +244,7 @@ qzImage qzImage::Copy() const {
         to->m_hasMask = from->m_hasMask;
         to->m_maskColour = from->m_maskColour;
         to->m_options = from->m_options;
-        to->m_translucent = from->m_translucent;
-        to->m_translucentHasHoles = from->m_translucentHasHoles;
+        to->m_translucency = from->m_translucency;
     }
     return copy;
 }

@@ -26,6 +26,5 @@ public:
     qz::Rgb m_maskColour = qz::kBlack;
     std::shared_ptr<qzPalette> m_palette; // can be destroyed without knowing the class
     std::vector<Option> m_options;
-    std::shared_ptr<const qz::Rgba[]> m_translucent; // as a file with alpha gave them
-    bool m_translucentHasHoles = false;              // some of them are below the least visible
+    std::shared_ptr<const qz::Translucency> m_translucency; // as a file with alpha gave it
 };

@@ -20,7 +20,7 @@ using namespace qz;
 namespace {
 
 struct JPEGErrorManager : jpeg_error_mgr {
-    explicit JPEGErrorManager(bool verbose) {
+    explicit JPEGErrorManager(bool verbose) : isVerbose(verbose) {
         jpeg_std_error(this);
         error_exit = Exit;
         m_emitMessage = emit_message;
@@ -40,6 +40,7 @@ struct JPEGErrorManager : jpeg_error_mgr {
         self.m_emitMessage(codec, level);
     }
 
+    const bool isVerbose;
     std::jmp_buf jumpBuffer;
     /// The compressed data of a scan, or of an interval between restart markers, ended before its
     /// pixels did.
@@ -151,8 +152,11 @@ public:
         if (m_codec.arith_code)
             return false;
         // First, since starting already allocates for the whole of a progressive file.
-        if (!image.Create(m_codec.image_width, m_codec.image_height))
+        if (!CreatePicture(image, m_codec.image_width, m_codec.image_height, "JPEG",
+                           m_errors.isVerbose)) {
+            m_isRefusedForSize = true;
             return false;
+        }
         m_codec.out_color_space = JCS_RGB;
         // A file of several scans is read into memory first, but only as far as its data goes.
         m_codec.buffered_image = jpeg_has_multiple_scans(&m_codec);
@@ -165,6 +169,9 @@ public:
     }
 
     bool IsArithmeticCoded() const { return m_codec.arith_code; }
+
+    /// Whether the picture was refused for its size, with a message of its own.
+    bool IsRefusedForSize() const { return m_isRefusedForSize; }
 
     /// The name of the file's colour space when the library has no way from it to RGB.
     const char* GetUnconvertibleSpace() const {
@@ -255,6 +262,7 @@ private:
     JPEGErrorManager m_errors;
     JPEGSourceManager m_source;
     jpeg_decompress_struct m_codec = {};
+    bool m_isRefusedForSize = false;
 };
 
 class Writer {
@@ -308,6 +316,8 @@ bool qzJPEGHandler::LoadFile(qzImage* image, qzInputStream& stream, bool verbose
     if (reader.Read(*image))
         return true;
     image->Destroy();
+    if (reader.IsRefusedForSize())
+        return false;
     if (reader.IsArithmeticCoded())
         return Fail(verbose, "JPEG: Couldn't load - arithmetic coding is not supported.");
     if (const char* space = reader.GetUnconvertibleSpace())

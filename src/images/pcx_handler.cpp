@@ -216,8 +216,9 @@ bool qzPCXHandler::LoadFile(qzImage* image, qzInputStream& stream, bool verbose,
         return Fail(verbose, kUnsupported);
 
     qzImage picture;
-    if (!picture.Create(header->width, header->height))
-        return Fail(verbose, "PCX: couldn't allocate memory");
+    if (!CreatePicture(picture, header->width, header->height, "PCX", verbose,
+                       "PCX: couldn't allocate memory"))
+        return false;
     if (!ReadPixels(source, *header, Pixels(picture)) ||
         (header->planes == 1 && !ApplyPalette(source, picture)))
         return Fail(verbose, kUnsupported);

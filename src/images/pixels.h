@@ -6,7 +6,9 @@
 #include "core/checked_size.h"
 
 #include <array>
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace qz {
 
@@ -93,16 +95,60 @@ static_assert(sizeof(Rgba) == 4);
 /// Below this opacity a pixel belongs to the mask.
 constexpr qzUint8 kLeastVisibleAlpha = 128;
 
-/// Makes the image's pixels and mask from `pixels`, one for each of its pixels, and keeps them,
-/// so that Windows can draw the picture blended. A pixel below kLeastVisibleAlpha becomes the mask
-/// colour magenta, and the mask is turned on only when there is such a pixel; an opaque magenta
-/// moves to its neighbour.
+/// What an image keeps of a file's alpha, so that Windows can draw the picture blended: the alpha
+/// of each pixel, and the colours of the pixels that the mask hides though they are not wholly
+/// transparent, whose place in the image holds the mask colour. The other pixels' colours are the
+/// image's own.
+struct Translucency {
+    static constexpr size_t kPieceSize = 1 << 14;
+
+    /// Whether a pixel of this alpha is hidden by the mask, but keeps its colour here.
+    static bool KeepsColour(qzUint8 alpha) { return alpha > 0 && alpha < kLeastVisibleAlpha; }
+
+    /// The colour of the `n`th pixel, in the image's order, for which KeepsColour holds.
+    Rgb GetHiddenColour(size_t n) const { return hidden[n / kPieceSize][n % kPieceSize]; }
+
+    Block<qzUint8> alpha;           // one for each pixel
+    std::vector<Block<Rgb>> hidden; // in pieces of kPieceSize, so that none is copied as they grow
+    size_t hiddenCount = 0;
+    bool hasHoles = false; // some pixel is below kLeastVisibleAlpha
+};
+
+/// Collects the alpha of a picture a row at a time, from the top, for an image of its size.
+class TranslucencyBuilder {
+public:
+    /// False when memory runs out.
+    bool Begin(const Pixels& pixels);
+
+    /// The same, but the alpha goes to `alpha`, one byte for each of the image's pixels, which may
+    /// hold it already.
+    bool Begin(Block<qzUint8> alpha);
+
+    /// Counts `count` pixels that are in the image already, opaque, or holes of the mask colour
+    /// magenta.
+    void KeepMasked(const Rgb* colours, size_t count);
+
+    /// Writes the colours of `count` pixels to `out`: one below kLeastVisibleAlpha becomes the mask
+    /// colour magenta, and an opaque magenta moves to its neighbour. False when memory runs out.
+    bool Keep(const Rgba* in, size_t count, Rgb* out);
+
+    /// Gives `image` what was collected, with its mask turned on when there are holes.
+    void Finish(qzImage& image);
+
+private:
+    bool KeepHiddenColour(Rgb colour);
+
+    std::shared_ptr<Translucency> m_kept;
+    size_t m_next = 0;
+};
+
+/// Makes the image's pixels and mask from `pixels`, one for each of its pixels, as
+/// TranslucencyBuilder does, and keeps their alpha. Short of memory, only the mask is kept.
 void SetTranslucentPixels(qzImage& image, Block<Rgba> pixels);
 
-/// The pixels kept by SetTranslucentPixels, one for each of the image's, or null. Where the image
-/// has been painted since, its own colour holds; once the mask that hides its holes is turned off,
-/// nothing is translucent.
-const Rgba* GetTranslucentPixels(const qzImage& image);
+/// What was kept of the image's alpha, or null. Where the image has been painted since, its own
+/// colour holds; once the mask that hides its holes is turned off, nothing is translucent.
+const Translucency* GetTranslucency(const qzImage& image);
 
 /// Copies `count` pixels, exchanging the first and third byte of each: Windows stores blue first.
 void SwapRedAndBlue(const qzUint8* from, qzUint8* to, size_t count);

@@ -42,15 +42,16 @@ public:
             SkipLine();
     }
 
-    /// A number too large for an int gives the largest one.
-    std::optional<int> ReadNumber() {
+    /// A number of more digits than a message needs gives the largest one.
+    std::optional<qzInt64> ReadNumber() {
+        constexpr qzInt64 kLargest = 999999999999999;
         SkipSpaceAndComments();
         if (!IsAtDigit())
             return std::nullopt;
         qzInt64 value = 0;
         while (IsAtDigit())
-            value = std::min<qzInt64>(value * 10 + Get() - '0', INT_MAX);
-        return static_cast<int>(value);
+            value = std::min<qzInt64>(value * 10 + Get() - '0', kLargest);
+        return value;
     }
 
     /// Passes the one blank or line end that stands between the header and raw samples.
@@ -98,10 +99,10 @@ qzUint8 ScaleSample(int sample, int maximum) {
 
 bool ReadTextSamples(Scanner& scanner, qzUint8* samples, size_t count, int maximum) {
     for (size_t i = 0; i < count; ++i) {
-        const std::optional<int> sample = scanner.ReadNumber();
+        const std::optional<qzInt64> sample = scanner.ReadNumber();
         if (!sample)
             return false;
-        samples[i] = ScaleSample(*sample, maximum);
+        samples[i] = ScaleSample(static_cast<int>(std::min<qzInt64>(*sample, maximum)), maximum);
     }
     return true;
 }
@@ -143,16 +144,17 @@ bool qzPNMHandler::LoadFile(qzImage* image, qzInputStream& stream, bool verbose,
         return Fail(verbose, refusal);
 
     scanner.SkipRemark();
-    const int width = scanner.ReadNumber().value_or(0);
-    const int height = scanner.ReadNumber().value_or(0);
-    const int maximum = scanner.ReadNumber().value_or(0);
-    if (maximum == 0 || maximum > kWordMaximum)
+    const qzInt64 width = scanner.ReadNumber().value_or(0);
+    const qzInt64 height = scanner.ReadNumber().value_or(0);
+    const qzInt64 stated = scanner.ReadNumber().value_or(0);
+    if (stated == 0 || stated > kWordMaximum)
         return Fail(verbose, kUnrecognised);
+    const int maximum = static_cast<int>(stated);
     scanner.SkipSeparator();
 
     qzImage picture;
-    if (!picture.Create(width, height))
-        return Fail(verbose, "PNM: Couldn't allocate memory.");
+    if (!CreatePicture(picture, width, height, "PNM", verbose, "PNM: Couldn't allocate memory."))
+        return false;
     const size_t count = Pixels(picture).size() * sizeof(Rgb);
     if (kind == kColourRaw)
         ReadRawSamples(scanner, picture.GetData(), count, maximum);

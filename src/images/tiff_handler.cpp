@@ -222,49 +222,62 @@ bool IsTransparent(qzUint32 word) {
 
 /// Reads a picture into an image of its size one strip or tile at a time. libtiff's reader goes on
 /// past a strip or tile that it cannot decode by drawing in its place what the last one left in a
-/// buffer that they share; here each is read into a buffer of its own, so that what one holds of
-/// its pixels is drawn, one that cannot be read at all stays black, and the memory of a picture
-/// that the file only claims stays untouched.
+/// buffer that they share; here each is read by a call of its own, so that what one holds of its
+/// pixels is drawn, one that cannot be read at all stays black, and the memory of a picture that
+/// the file only claims stays untouched. The reader's conversion of the samples goes straight into
+/// the image, a few rows at a time, so that no strip or tile is held as 32-bit words besides.
 class BandReader {
 public:
     BandReader(TIFF* tiff, qzImage& image) : m_tiff(tiff), m_pixels(image) {}
 
     ~BandReader() {
         if (m_hasBegun)
-            TIFFRGBAImageEnd(&m_reader);
+            TIFFRGBAImageEnd(&m_decoder.rgba);
     }
 
-    /// False when no strip or tile could be read.
+    /// False when no strip or tile could be read, or memory ran out.
     bool Read() {
         // A strip or tile that decodes only in part still shows that part, as it always has.
         constexpr int kGoOnAfterErrors = 0;
         char message[1024];
+        TIFFRGBAImage& reader = m_decoder.rgba;
         if (!TIFFRGBAImageOK(m_tiff, message) ||
-            !TIFFRGBAImageBegin(&m_reader, m_tiff, kGoOnAfterErrors, message))
+            !TIFFRGBAImageBegin(&reader, m_tiff, kGoOnAfterErrors, message))
             return false;
         m_hasBegun = true;
-        m_reader.req_orientation = ORIENTATION_TOPLEFT;
+        m_decoder.owner = this;
+        // The rows come as the file stores them; Keep turns them as the orientation says.
+        reader.req_orientation = reader.orientation;
+        KeepStoredColours();
+        if (reader.isContig) {
+            m_putContig = reader.put.contig;
+            reader.put.contig = PutContig;
+        } else {
+            m_putSeparate = reader.put.separate;
+            reader.put.separate = PutSeparate;
+        }
 
         const bool isTiled = TIFFIsTiled(m_tiff);
+        m_rowBytes = isTiled ? TIFFTileRowSize(m_tiff) : TIFFScanlineSize(m_tiff);
+        qzUint16 across = 1, down = 1;
+        TIFFGetFieldDefaulted(m_tiff, TIFFTAG_YCBCRSUBSAMPLING, &across, &down);
+        // Subsampled rows are stored in blocks that only the reader's own steps take apart.
+        m_isSplittable = reader.photometric != PHOTOMETRIC_YCBCR || (across == 1 && down == 1);
+
         const int bandWidth = isTiled ? GetSize(TIFFTAG_TILEWIDTH, m_pixels.width) : m_pixels.width;
         const int bandHeight =
             GetSize(isTiled ? TIFFTAG_TILELENGTH : TIFFTAG_ROWSPERSTRIP, m_pixels.height);
-        const Block<qzUint32> words = TryAllocate<qzUint32>(qzInt64{bandWidth} * bandHeight);
-        if (!words)
-            return false;
         bool hasReadAny = false;
         for (int row = 0; row < m_pixels.height; row += bandHeight) {
             for (int column = 0; column < m_pixels.width; column += bandWidth) {
-                const int rows = std::min(bandHeight, m_pixels.height - row);
-                const int columns = std::min(bandWidth, m_pixels.width - column);
-                m_reader.row_offset = row;
-                m_reader.col_offset = column;
-                if (!TIFFRGBAImageGet(&m_reader, words.get(), columns, rows))
-                    continue;
-                hasReadAny = true;
-                Keep(words.get(),
-                     {IsMirrored() ? m_pixels.width - column - columns : column,
-                      IsUpsideDown() ? m_pixels.height - row - rows : row, columns, rows});
+                reader.row_offset = row;
+                reader.col_offset = column;
+                // The raster is only named, never written: the conversion goes to Keep.
+                hasReadAny |= TIFFRGBAImageGet(&reader, &m_unusedRaster,
+                                               std::min(bandWidth, m_pixels.width - column),
+                                               std::min(bandHeight, m_pixels.height - row)) != 0;
+                if (m_isShortOfMemory)
+                    return false;
             }
         }
         return hasReadAny;
@@ -273,12 +286,69 @@ public:
     bool HasHoles() const { return m_hasHoles; }
 
 private:
-    struct Band {
-        int left;
-        int top;
-        int columns;
-        int rows;
+    // Fewer make more calls of the reader's conversion; more take more memory.
+    static constexpr qzInt64 kWordsAtOnce = 1 << 16;
+
+    // The reader's state comes first, so that its conversion finds this reader again.
+    struct Decoder {
+        TIFFRGBAImage rgba;
+        BandReader* owner;
     };
+
+    static BandReader& OwnerOf(TIFFRGBAImage* reader) {
+        return *reinterpret_cast<Decoder*>(reader)->owner;
+    }
+
+    static void PutContig(TIFFRGBAImage* reader, qzUint32*, qzUint32 x, qzUint32 y, qzUint32 w,
+                          qzUint32 h, qzInt32 fromSkew, qzInt32, unsigned char* samples) {
+        BandReader& self = OwnerOf(reader);
+        self.Convert(x, y, w, h, [&](qzUint32* words, qzUint32 first, qzUint32 rows) {
+            self.m_putContig(reader, words, x, y + first, w, rows, fromSkew, 0,
+                             samples + first * self.m_rowBytes);
+        });
+    }
+
+    static void PutSeparate(TIFFRGBAImage* reader, qzUint32*, qzUint32 x, qzUint32 y, qzUint32 w,
+                            qzUint32 h, qzInt32 fromSkew, qzInt32, unsigned char* red,
+                            unsigned char* green, unsigned char* blue, unsigned char* alpha) {
+        BandReader& self = OwnerOf(reader);
+        self.Convert(x, y, w, h, [&](qzUint32* words, qzUint32 first, qzUint32 rows) {
+            const tmsize_t skipped = first * self.m_rowBytes;
+            self.m_putSeparate(reader, words, x, y + first, w, rows, fromSkew, 0, red + skipped,
+                               green + skipped, blue + skipped, alpha ? alpha + skipped : nullptr);
+        });
+    }
+
+    /// Has `put` convert the `h` rows of `w` pixels at (`x`, `y`) of the current call, a few at a
+    /// time, into words that go to the image.
+    template <typename Put>
+    void Convert(qzUint32 x, qzUint32 y, qzUint32 w, qzUint32 h, const Put& put) {
+        const qzUint32 rows =
+            m_isSplittable ? static_cast<qzUint32>(std::clamp<qzInt64>(kWordsAtOnce / w, 1, h)) : h;
+        if (!m_isShortOfMemory && qzInt64{w} * rows > m_wordCount) {
+            m_words = TryAllocate<qzUint32>(qzInt64{w} * rows);
+            m_wordCount = m_words ? qzInt64{w} * rows : 0;
+            m_isShortOfMemory = !m_words;
+        }
+        if (m_isShortOfMemory)
+            return;
+        for (qzUint32 first = 0; first < h; first += rows) {
+            const qzUint32 count = std::min(rows, h - first);
+            put(m_words.get(), first, count);
+            Keep(m_words.get(), x, y + first, w, count);
+        }
+    }
+
+    // Unassociated alpha leaves the colours as the file gives them: the reader would multiply them
+    // by their alpha, which the image does not keep.
+    void KeepStoredColours() {
+        qzUint8* const table = m_decoder.rgba.UaToAa;
+        if (!table)
+            return;
+        for (int alpha = 0; alpha < 256; ++alpha)
+            for (int value = 0; value < 256; ++value)
+                table[alpha << 8 | value] = static_cast<qzUint8>(value);
+    }
 
     // The rows of a strip, or a side of a tile, within the picture.
     int GetSize(qzUint32 tag, int most) const {
@@ -287,9 +357,10 @@ private:
         return static_cast<int>(std::clamp<qzUint32>(size, 1, most));
     }
 
-    // The reader turns such files over, or around, within each strip or tile it is given.
+    // An orientation that would turn the picture by a right angle counts, as libtiff's own
+    // converter counts it, as the one that it would be without the turn.
     bool IsUpsideDown() const {
-        switch (m_reader.orientation) {
+        switch (m_decoder.rgba.orientation) {
         case ORIENTATION_BOTRIGHT:
         case ORIENTATION_BOTLEFT:
         case ORIENTATION_RIGHTBOT:
@@ -299,7 +370,7 @@ private:
     }
 
     bool IsMirrored() const {
-        switch (m_reader.orientation) {
+        switch (m_decoder.rgba.orientation) {
         case ORIENTATION_TOPRIGHT:
         case ORIENTATION_BOTRIGHT:
         case ORIENTATION_RIGHTTOP:
@@ -308,30 +379,37 @@ private:
         }
     }
 
-    void Keep(const qzUint32* words, const Band& band) {
-        for (int y = 0; y < band.rows; ++y) {
-            Rgb* out = m_pixels.Row(band.top + y) + band.left;
-            for (int x = 0; x < band.columns; ++x, ++words) {
+    /// `x` and `y` count within the current call, in the order of the file.
+    void Keep(const qzUint32* words, qzUint32 x, qzUint32 y, qzUint32 columns, qzUint32 rows) {
+        const qzInt64 left = qzInt64{m_decoder.rgba.col_offset} + x;
+        const qzInt64 top = qzInt64{m_decoder.rgba.row_offset} + y;
+        if (left + columns > m_pixels.width || top + rows > m_pixels.height)
+            return;
+        const int firstRow = static_cast<int>(IsUpsideDown() ? m_pixels.height - top - rows : top);
+        m_firstKept = std::min(m_firstKept, firstRow);
+        m_endKept = std::max(m_endKept, firstRow + static_cast<int>(rows));
+        const int step = IsMirrored() ? -1 : 1;
+        for (qzUint32 i = 0; i < rows; ++i) {
+            const qzInt64 fileRow = top + i;
+            Rgb* out = m_pixels.Row(static_cast<int>(IsUpsideDown() ? m_pixels.height - 1 - fileRow
+                                                                    : fileRow)) +
+                       (IsMirrored() ? m_pixels.width - 1 - left : left);
+            for (qzUint32 j = 0; j < columns; ++j, ++words, out += step) {
                 Rgb colour = {qzUint8(TIFFGetR(*words)), qzUint8(TIFFGetG(*words)),
                               qzUint8(TIFFGetB(*words))};
                 if (IsTransparent(*words))
-                    colour = FirstHole(band);
+                    colour = FirstHole();
                 else if (m_hasHoles && colour == kMagenta)
                     colour = kMagentaLessRed;
-                out[x] = colour;
+                *out = colour;
             }
         }
-        m_firstKept = std::min(m_firstKept, band.top);
-        m_endKept = std::max(m_endKept, band.top + band.rows);
     }
 
     // An opaque magenta kept before the first hole moves aside too.
-    Rgb FirstHole(const Band& band) {
-        if (!m_hasHoles && m_firstKept < m_endKept)
-            std::replace(m_pixels.Row(m_firstKept), m_pixels.Row(m_endKept), kMagenta,
-                         kMagentaLessRed);
+    Rgb FirstHole() {
         if (!m_hasHoles)
-            std::replace(m_pixels.Row(band.top), m_pixels.Row(band.top + band.rows), kMagenta,
+            std::replace(m_pixels.Row(m_firstKept), m_pixels.Row(m_endKept), kMagenta,
                          kMagentaLessRed);
         m_hasHoles = true;
         return kMagenta;
@@ -339,8 +417,16 @@ private:
 
     TIFF* const m_tiff;
     const Pixels m_pixels;
-    TIFFRGBAImage m_reader = {};
+    Decoder m_decoder = {};
     bool m_hasBegun = false;
+    tileContigRoutine m_putContig = nullptr;
+    tileSeparateRoutine m_putSeparate = nullptr;
+    tmsize_t m_rowBytes = 0;
+    bool m_isSplittable = true;
+    Block<qzUint32> m_words;
+    qzInt64 m_wordCount = 0;
+    bool m_isShortOfMemory = false;
+    qzUint32 m_unusedRaster = 0;
     bool m_hasHoles = false;
     // Strips and rows of tiles come in order, and what is not kept of them is black, so the rows
     // kept so far are one run.
@@ -407,8 +493,8 @@ bool qzTIFFHandler::LoadFile(qzImage* image, qzInputStream& stream, bool verbose
     TIFFGetField(tiff.get(), TIFFTAG_IMAGEWIDTH, &width);
     TIFFGetField(tiff.get(), TIFFTAG_IMAGELENGTH, &height);
     qzImage picture;
-    if (width > INT_MAX || height > INT_MAX || !picture.Create(width, height))
-        return Fail(verbose, "TIFF: Couldn't allocate memory.");
+    if (!CreatePicture(picture, width, height, "TIFF", verbose, "TIFF: Couldn't allocate memory."))
+        return false;
 
     // The image shows that the picture is affordable; libtiff may now decode it.
     const qzInt64 decodingBlock =

@@ -196,10 +196,14 @@ std::optional<Rgb> FindByName(std::string_view name) {
 
 bool GetRGBFromName(std::string_view specification, bool& isNone, Rgb& colour) {
     isNone = false;
-    if ((specification.size() == 7 || specification.size() == 13) && specification[0] == '#') {
-        const size_t digits = specification.size() / 3;
+    // One to four digits a channel, of which the first two count; a single digit stands for
+    // itself twice, so that #FFF is white.
+    const size_t size = specification.size();
+    if ((size == 4 || size == 7 || size == 10 || size == 13) && specification[0] == '#') {
+        const size_t digits = (size - 1) / 3;
         const auto channel = [&](size_t i) {
-            return ParseHexadecimal(specification[1 + i * digits], specification[2 + i * digits]);
+            const char high = specification[1 + i * digits];
+            return ParseHexadecimal(high, digits == 1 ? high : specification[2 + i * digits]);
         };
         colour = {channel(0), channel(1), channel(2)};
         return true;

@@ -6,8 +6,8 @@
 
 namespace qz {
 
-/// Reads "#RRGGBB", "#RRRRGGGGBBBB" or a colour name, in which case and blanks do not count.
-/// For "None" it sets `isNone` and leaves `colour` alone.
+/// Reads "#RGB", "#RRGGBB", "#RRRGGGBBB", "#RRRRGGGGBBBB" or a colour name, in which case and
+/// blanks do not count. For "None" it sets `isNone` and leaves `colour` alone.
 bool GetRGBFromName(std::string_view specification, bool& isNone, Rgb& colour);
 
 } // namespace qz

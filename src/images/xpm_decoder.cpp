@@ -114,7 +114,7 @@ void ReadRow(std::string_view line, size_t keyLength, const qzXPMColourMap& colo
 // `lines` are those after the header.
 qzImage Decode(const Header& header, const char* const* lines) {
     qzImage image;
-    if (!image.Create(header.width, header.height))
+    if (!CreatePicture(image, header.width, header.height, "XPM", true))
         return image;
 
     qzXPMColourMap colours;

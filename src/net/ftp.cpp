@@ -62,7 +62,7 @@ bool qzFTP::Connect(const qzSockAddress& address, bool) {
         return Fail(qzPROTOERR_NETWORK);
     if (m_user.IsEmpty())
         return Fail(qzPROTOERR_CONNECT);
-    if (GetResult() == kFtpCompleted && LogIn())
+    if (Greet() == kFtpCompleted && LogIn())
         return true;
     // The caller wants the server's refusal, not the farewell to it.
     const qzProtoError reason = m_lastError == qzPROTOERR_NONE ? qzPROTOERR_REFUSED : m_lastError;
@@ -70,6 +70,15 @@ bool qzFTP::Connect(const qzSockAddress& address, bool) {
     Close();
     m_lastResult = refusal;
     return Fail(reason);
+}
+
+char qzFTP::Greet() {
+    // A server that is not ready yet says so (120) and greets later; all of it is one reply's wait.
+    const qzSocketDeadline deadline = ReplyDeadline();
+    char reply = GetResult();
+    while (reply == kFtpStarted)
+        reply = GetResult();
+    return reply;
 }
 
 bool qzFTP::LogIn() {
@@ -98,6 +107,7 @@ char qzFTP::SendCommand(const qzString& command) {
 }
 
 char qzFTP::GetResult() {
+    const qzSocketDeadline deadline = ReplyDeadline();
     m_lastResult.Empty();
     qzString line;
     if (!ReadReplyLine(line))

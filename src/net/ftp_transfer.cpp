@@ -9,11 +9,12 @@
 #include <qz/net/socket_stream.h>
 #include <qz/net/url.h>
 
+#include "net/decimal.h"
 #include "net/ftp_reply.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
-#include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,39 +28,77 @@ namespace {
 constexpr long kDownloadTimeout = 60;
 constexpr unsigned kListingBlock = 16 * 1024;
 constexpr int kUnknownSize = -1;
-constexpr int kDecimal = 10;
-constexpr int kAnyBase = 0;
+/// Where the text of a reply's line begins, after its code and separator.
+constexpr size_t kReplyTextStart = 4;
+constexpr size_t kPassiveNumbers = 6;
 /// The reply to ABOR when no transfer was running.
 constexpr const char* kNoTransferToAbort = "225";
 
-int ParseSize(const char* text, int base) {
-    char* end;
-    const long long size = std::strtoll(text, &end, base);
-    return end != text && size >= 0 && size <= INT_MAX ? static_cast<int>(size) : kUnknownSize;
+constexpr char kDigits[] = "0123456789";
+
+std::string_view ViewOf(const qzString& text) {
+    return {text.c_str(), text.Length()};
+}
+
+int ParseSize(std::string_view digits) {
+    const auto size = ParseDecimal(digits, INT_MAX);
+    return size ? static_cast<int>(*size) : kUnknownSize;
 }
 
 int ParseSizeField(const qzString& line, int index) {
     qzStringTokenizer fields(line);
     while (index-- > 0)
         fields.GetNextToken();
-    return ParseSize(fields.GetNextToken(), kAnyBase);
+    return ParseSize(ViewOf(fields.GetNextToken()));
 }
 
-/// From "... (h1,h2,h3,h4,p1,p2)". The host is checked but never used: a server could name any.
-std::optional<unsigned short> ParsePassivePort(const qzString& reply) {
-    constexpr int kNumbers = 6;
-    const qzString list = reply.AfterFirst('(');
-    const char* at = list;
-    unsigned short port = 0;
-    for (int i = 1; i <= kNumbers; ++i) {
-        char* end;
-        const long number = std::strtol(at, &end, kDecimal);
-        if (end == at || number < 0 || number > UCHAR_MAX || *end != (i < kNumbers ? ',' : ')'))
+/// The digits that begin the text, after any blanks.
+std::string_view LeadingDigits(std::string_view text) {
+    text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
+    return text.substr(0, text.find_first_not_of(kDigits));
+}
+
+/// "n,n,n,n,n,n" at the start of the text, with or without blanks around the commas.
+std::optional<std::array<std::string_view, kPassiveNumbers>> SplitNumbers(std::string_view text) {
+    std::array<std::string_view, kPassiveNumbers> numbers;
+    for (size_t i = 0; i < numbers.size(); ++i) {
+        if (i > 0) {
+            text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
+            if (text.empty() || text.front() != ',')
+                return std::nullopt;
+            text.remove_prefix(1);
+        }
+        numbers[i] = LeadingDigits(text);
+        if (numbers[i].empty())
             return std::nullopt;
-        port = static_cast<unsigned short>(port << CHAR_BIT | number);
-        at = end + 1;
+        text.remove_prefix(numbers[i].data() + numbers[i].size() - text.data());
     }
-    return port;
+    return numbers;
+}
+
+/// From the six numbers h1,h2,h3,h4,p1,p2 wherever they stand in the last line of a 227 reply, as
+/// servers differ in what they put around them. The host is checked but never used: a server
+/// could name any.
+std::optional<unsigned short> ParsePassivePort(const qzString& reply) {
+    std::string_view text = ViewOf(reply);
+    if (const size_t lastLineFeed = text.rfind('\n'); lastLineFeed != text.npos)
+        text.remove_prefix(lastLineFeed + 1);
+    text.remove_prefix(std::min(kReplyTextStart, text.size()));
+    for (size_t at = text.find_first_of(kDigits); at != text.npos;
+         at = text.find_first_of(kDigits, text.find_first_not_of(kDigits, at))) {
+        const auto numbers = SplitNumbers(text.substr(at));
+        if (!numbers)
+            continue;
+        unsigned short port = 0;
+        for (const std::string_view number : *numbers) {
+            const auto value = ParseDecimal(number, UCHAR_MAX);
+            if (!value)
+                return std::nullopt;
+            port = static_cast<unsigned short>(port << CHAR_BIT | *value);
+        }
+        return port;
+    }
+    return std::nullopt;
 }
 
 /// Whether the reply's last parenthesis holds a length, and not an address or part of a name.
@@ -241,7 +280,7 @@ qzInputStream* qzFTP::GetInputStream(const qzString& path) {
     data->SetTimeout(std::min(kDownloadTimeout, GetTimeout()));
     const int size = m_lastResult.Find('(') == qzNOT_FOUND
                          ? kUnknownSize
-                         : ParseSize(m_lastResult.AfterLast('('), kDecimal);
+                         : ParseSize(LeadingDigits(ViewOf(m_lastResult.AfterLast('('))));
     return new qzInputFTPStream(*this, std::move(data), size);
 }
 
@@ -294,8 +333,9 @@ int qzFTP::GetFileSize(const qzString& name) {
         return kUnknownSize;
     const TransferMode mode = m_mode;
     SetTransferMode(MODE_BINARY);
-    const int size = SendCommand("SIZE " + name) == kFtpCompleted ? ParseSizeField(m_lastResult, 1)
-                                                                  : kUnknownSize;
+    const int size = SendCommand("SIZE " + name) == kFtpCompleted
+                         ? ParseSizeField(m_lastResult.AfterLast('\n'), 1)
+                         : kUnknownSize;
     if (mode != MODE_UNSET)
         SetTransferMode(mode);
     return size != kUnknownSize ? size : GetListedSize(name);

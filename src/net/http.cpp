@@ -3,12 +3,14 @@
 #include <qz/core/tokenizer.h>
 #include <qz/net/socket_stream.h>
 
+#include "net/decimal.h"
 #include "net/raw_line.h"
 
 #include <algorithm>
 #include <climits>
-#include <cstdlib>
+#include <optional>
 #include <utility>
+#include <vector>
 
 QZ_DYNAMIC_CLASS(qzHTTP, qzProtocol)
 
@@ -23,7 +25,37 @@ constexpr size_t kLongestResponseHead = 64 * 1024;
 
 qzProtoInfo httpScheme("http", "80", true, qzClassOf<qzHTTP>());
 
-/// A body whose length is 0 or unknown lasts until the server closes the connection.
+qzString StatusOf(const qzString& statusLine) {
+    qzStringTokenizer words(statusLine);
+    words.GetNextToken();
+    return words.GetNextToken();
+}
+
+/// These never have a body, whatever their head says (RFC 7230, 3.3.3).
+bool IsBodyless(const qzString& status) {
+    return status == "204" || status == "304";
+}
+
+/// The length that every "Content-Length" of the head agrees on, each a list of decimal digits
+/// such as "4" or "4, 4"; kUnknownLength when none gives one. Null where one is malformed, or two
+/// differ, since then nobody can tell where the body ends (RFC 7230, 3.3.3).
+std::optional<qzInt64> AnnouncedLength(const std::vector<qzString>& values) {
+    std::optional<qzInt64> length;
+    for (const qzString& value : values) {
+        for (const qzString& item : qzStringTokenize(value, ",", qzTOKEN_RET_EMPTY)) {
+            const qzString digits = item.Strip(qzString::both);
+            if (digits.IsEmpty())
+                continue;
+            const auto number = qz::ParseDecimal({digits.c_str(), digits.Length()}, LLONG_MAX);
+            if (!number || (length && *length != qzInt64(*number)))
+                return std::nullopt;
+            length = qzInt64(*number);
+        }
+    }
+    return length.value_or(kUnknownLength);
+}
+
+/// A body of unknown length lasts until the server closes the connection.
 class qzHTTPStream : public qzSocketInputStream {
 public:
     qzHTTPStream(qzHTTP& http, qzInt64 length)
@@ -36,7 +68,7 @@ public:
 
 protected:
     unsigned OnSysRead(void* buffer, unsigned size) override {
-        const bool counted = m_length > 0;
+        const bool counted = m_length != kUnknownLength;
         if (counted)
             size = static_cast<unsigned>(std::min<qzInt64>(size, m_length - m_received));
         const unsigned count = size > 0 ? qzSocketInputStream::OnSysRead(buffer, size) : 0;
@@ -137,6 +169,7 @@ bool qzHTTP::BuildRequest(const qzString& path, qzHTTP_Req kind) {
     SaveState();
     SetFlags(qzSOCKET_NONE);
     Notify(false);
+    const qzSocketDeadline deadline = ReplyDeadline();
     // In one piece: a second would be held back until the server's delayed acknowledgement.
     const bool sent = WriteAll(qzString::Format("%s %s HTTP/1.0\r\n", "GET", path.c_str()) +
                                FormatHeaders() + "\r\n");
@@ -154,6 +187,7 @@ qzString qzHTTP::FormatHeaders() const {
 }
 
 bool qzHTTP::ReadResponse() {
+    m_bodyLength = kUnknownLength;
     qzString line;
     if ((m_lastError = qz::GetRawLine(*this, line)) != qzPROTOERR_NONE)
         return false;
@@ -164,26 +198,60 @@ bool qzHTTP::ReadResponse() {
         m_holdsResponse = true;
         return true;
     }
-    qzStringTokenizer words(line);
-    words.GetNextToken();
-    const char statusClass = words.GetNextToken().GetChar(0);
-    return statusClass >= '1' && statusClass <= '3' ? ParseHeaders() : Fail(qzPROTOERR_REFUSED);
+    m_headLines = m_headBytes = 0;
+    // Interim responses, such as "100 Continue", say nothing of the request's outcome.
+    while (StatusOf(line).GetChar(0) == '1') {
+        if (!ParseHeaders() || !ReadHeadLine(line))
+            return false;
+        if (!line.Contains("HTTP/")) {
+            Abort();
+            return Fail(qzPROTOERR_REPLY);
+        }
+    }
+    const qzString status = StatusOf(line);
+    const char statusClass = status.GetChar(0);
+    if (statusClass < '2' || statusClass > '3')
+        return Fail(qzPROTOERR_REFUSED);
+    if (!ParseHeaders())
+        return false;
+    if (IsBodyless(status)) {
+        m_bodyLength = 0;
+        return true;
+    }
+    std::vector<qzString> lengths;
+    for (const Header& header : m_headers) {
+        if (header.name.CmpNoCase("Content-Length") == 0)
+            lengths.push_back(header.value);
+    }
+    const std::optional<qzInt64> length = AnnouncedLength(lengths);
+    if (!length) {
+        Abort();
+        return Fail(qzPROTOERR_REPLY);
+    }
+    m_bodyLength = *length;
+    return true;
+}
+
+bool qzHTTP::ReadHeadLine(qzString& line) {
+    if ((m_lastError = GetLine(this, line)) != qzPROTOERR_NONE)
+        return false;
+    if (line.IsEmpty())
+        return true;
+    m_headBytes += line.Length();
+    if (++m_headLines > kMostResponseHeaders || m_headBytes > kLongestResponseHead) {
+        // What follows cannot be told from the body, so the connection is of no more use.
+        Abort();
+        return Fail(qzPROTOERR_REPLY);
+    }
+    return true;
 }
 
 bool qzHTTP::ParseHeaders() {
     ClearHeaders();
     m_holdsResponse = true;
-    size_t headBytes = 0;
     qzString line;
-    while ((m_lastError = GetLine(this, line)) == qzPROTOERR_NONE && !line.IsEmpty()) {
-        headBytes += line.Length();
-        if (m_headers.size() == kMostResponseHeaders || headBytes > kLongestResponseHead) {
-            // What follows cannot be told from the body, so the connection is of no more use.
-            Abort();
-            return Fail(qzPROTOERR_REPLY);
-        }
+    while (ReadHeadLine(line) && !line.IsEmpty())
         m_headers.push_back({line.BeforeFirst(':'), line.AfterFirst(':').Strip(qzString::both)});
-    }
     return m_lastError == qzPROTOERR_NONE;
 }
 
@@ -198,7 +266,5 @@ qzInputStream* qzHTTP::GetInputStream(const qzString& path) {
     }
     Notify(false);
     SetFlags(qzSOCKET_WAITALL | qzSOCKET_BLOCK);
-    const qzString length = GetHeader("Content-Length");
-    return new qzHTTPStream(*this,
-                            length.IsEmpty() ? kUnknownLength : std::strtoll(length, nullptr, 10));
+    return new qzHTTPStream(*this, m_bodyLength);
 }

@@ -16,8 +16,13 @@ qzString NormaliseNetLocation(const qzString& location) {
     return rest.Mid(2).Find('/') == qzNOT_FOUND ? rest + '/' : rest;
 }
 
+/// Schemes are the same in any case (RFC 3986, 3.1), so "HTTP:" is "http:" and shares its download.
+qzString ProtocolOf(const qzString& location) {
+    return qzFileSystemHandler::GetProtocol(location).Lower();
+}
+
 qzString URLOf(const qzString& location) {
-    return qzFileSystemHandler::GetProtocol(location) + ':' + NormaliseNetLocation(location);
+    return ProtocolOf(location) + ':' + NormaliseNetLocation(location);
 }
 
 /// A location is a URL, escaped already, and qzURL escapes the text that it is given. So an escape
@@ -69,7 +74,7 @@ qzInternetFSHandler::~qzInternetFSHandler() {
 }
 
 bool qzInternetFSHandler::CanOpen(const qzString& location) {
-    const qzString protocol = GetProtocol(location);
+    const qzString protocol = ProtocolOf(location);
     return (protocol == "http" || protocol == "ftp") &&
            qzURL(URLOf(location)).GetError() == qzURLERR_NONE;
 }

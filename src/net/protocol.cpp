@@ -5,6 +5,7 @@
 
 #include "net/raw_line.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -69,6 +70,12 @@ bool qzProtocol::WriteAll(const qzString& text) {
     Write(text.c_str(), text.Length());
     SetFlags(flags);
     return !Error();
+}
+
+qzSocketDeadline qzProtocol::ReplyDeadline() {
+    constexpr qzUint64 kMillisecondsPerSecond = 1000;
+    const qzUint64 timeout = std::max(GetTimeout(), 0L);
+    return {*this, timeout * kMillisecondsPerSecond * qzPROTO_REPLY_TIMEOUTS};
 }
 
 qzProtoError qz::GetRawLine(qzSocketBase& socket, qzString& line) {

@@ -162,8 +162,9 @@ bool qzSocketBase::WaitForLost(long seconds, long milliseconds) {
 
 bool qzSocketBase::_Wait(long seconds, long milliseconds, int flags) {
     m_interrupt = false;
-    qzInt64 remaining = seconds == qzSOCKET_OWN_TIMEOUT ? ToMilliseconds(m_timeout)
-                                                        : ToMilliseconds(seconds) + milliseconds;
+    qzInt64 remaining =
+        WithinDeadline(seconds == qzSOCKET_OWN_TIMEOUT ? ToMilliseconds(m_timeout)
+                                                       : ToMilliseconds(seconds) + milliseconds);
     DWORD then = ::GetTickCount();
     // The first naps are short, for a peer in this same process that needs the yields to answer.
     for (qzInt64 nap = 0; m_socket; nap = std::min({nap + 1, kLongestNap, remaining})) {
@@ -183,6 +184,23 @@ bool qzSocketBase::_Wait(long seconds, long milliseconds, int flags) {
             qzYield();
     }
     return false;
+}
+
+qzInt64 qzSocketBase::WithinDeadline(qzInt64 milliseconds) const {
+    if (m_deadline == 0 || milliseconds <= 0)
+        return milliseconds;
+    const qzUint64 now = ::GetTickCount64();
+    const qzUint64 left = now < m_deadline ? m_deadline - now : 0;
+    return static_cast<qzInt64>(std::min(left, static_cast<qzUint64>(milliseconds)));
+}
+
+qzSocketDeadline::qzSocketDeadline(qzSocketBase& socket, qzUint64 milliseconds)
+    : m_socket(socket), m_previous(socket.m_deadline) {
+    const qzUint64 now = ::GetTickCount64();
+    // A deadline too far off to count is none, and must not wrap round to one that has passed.
+    const qzUint64 end = milliseconds < UINT64_MAX - now ? now + milliseconds : UINT64_MAX;
+    if (m_previous == 0 || end < m_previous)
+        socket.m_deadline = end;
 }
 
 void qzSocketBase::SocketNotifyCallback(GSocket*, qzSocketNotify kind, char* data) {

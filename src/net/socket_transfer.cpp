@@ -33,6 +33,9 @@ qzUint32 qzSocketBase::Transfer(qzUint32 size, int readyFlags, Step step) {
         if (yielding && !_Wait(qzSOCKET_OWN_TIMEOUT, 0, readyFlags))
             break;
         const qz::ScopedValue nonBlocking(m_socket->nonBlocking, !blocking);
+        // A blocking transfer waits in the layer, by the layer's own limit.
+        const qz::ScopedValue limit(m_socket->timeout,
+                                    qzUint64(WithinDeadline(qzInt64(m_socket->timeout))));
         const int count = step(moved, static_cast<int>(std::min<qzUint32>(size - moved, INT_MAX)));
         if (count < 0 && yielding && m_connected && LastError() == qzSOCKET_WOULD_BLOCK)
             continue;

@@ -3,8 +3,12 @@
 #include <qz/core/module.h>
 #include <qz/net/ftp.h>
 #include <qz/net/http.h>
+#include <qz/streams/file_system.h>
+#include <qz/streams/stream.h>
 #include <qz/system/environment.h>
 #include <qz/system/utils.h>
+
+#include "net/decimal.h"
 
 #include <cctype>
 #include <cstring>
@@ -19,6 +23,18 @@ bool qzURL::ms_useDefaultProxy = false;
 namespace {
 
 constexpr char kProxyVariable[] = "HTTP_PROXY";
+constexpr qzUint64 kHighestPort = 65535;
+
+/// "host:port", also where it is written as a URL, as HTTP_PROXY often is: "http://host:port/".
+qzString ProxyAuthority(const qzString& proxy) {
+    constexpr char kScheme[] = "http://";
+    qzString authority = proxy.Strip(qzString::both);
+    if (authority.Lower().StartsWith(kScheme))
+        authority = authority.Mid(std::strlen(kScheme));
+    if (authority.EndsWith("/"))
+        authority.RemoveLast();
+    return authority;
+}
 
 bool SetHostAndPort(qzIPV4address& address, const qzString& text) {
     const bool hasHost = address.Hostname(text.BeforeFirst(':'));
@@ -32,6 +48,50 @@ bool IsUnreserved(char ch) {
 
 bool IsHexDigit(char ch) {
     return std::isxdigit(static_cast<unsigned char>(ch));
+}
+
+/// An IP literal, such as "[::1]", whose brackets keep its colons from the port's.
+bool IsBracketedLiteral(const qzString& host) {
+    constexpr char kLiteral[] = "0123456789ABCDEFabcdef:.";
+    return host.Length() > 2 && host[0] == '[' && host.Last() == ']' &&
+           std::strspn(host.c_str() + 1, kLiteral) == host.Length() - 2;
+}
+
+/// A host name as the lookup takes it, where escapes of letters, digits and "-._~" mean those
+/// characters (RFC 3986, 6.2.2.2); other escapes stay. Empty where the text holds a character that
+/// no host name can, such as a blank, a control or a ':', which would also break a proxy's request.
+qzString HostNameOf(const qzString& text) {
+    constexpr char kNeverInHost[] = "\"<>\\^`{|}[]:";
+    qzString host;
+    for (const char* at = text.begin(); at != text.end(); ++at) {
+        const auto byte = static_cast<unsigned char>(*at);
+        if (byte <= ' ' || byte == 0x7F || std::strchr(kNeverInHost, *at))
+            return {};
+        if (*at != '%') {
+            host += *at;
+            continue;
+        }
+        if (!IsHexDigit(at[1]) || !IsHexDigit(at[2]))
+            return {};
+        const char decoded = static_cast<char>(qzHexToDec(qzString(at + 1, 2)));
+        const bool unreserved = std::isalnum(static_cast<unsigned char>(decoded)) ||
+                                std::strchr("-._~", decoded) != nullptr;
+        host += unreserved && decoded != '\0' ? qzString(decoded) : qzString(at, 3);
+        at += 2;
+    }
+    return host;
+}
+
+/// The file that the unescaped path of a file URL names, read as the file system reads a file URL,
+/// so that the URLs that it makes open here too: "///C:/x" and "/C%3A/x" name "C:\x". So does
+/// "//localhost/C:/x". No file name holds a '?', so a query is no part of it.
+qzString FileNameOf(const qzString& path) {
+    constexpr std::string_view kLocalHost = "//localhost/";
+    std::string_view name = path.View();
+    name = name.substr(0, name.find('?'));
+    if (qzString(name.substr(0, kLocalHost.size())).CmpNoCase(qzString(kLocalHost)) == 0)
+        name.remove_prefix(kLocalHost.size() - 1);
+    return qzFileSystem::URLToFileName(qzString(name)).GetFullPath();
 }
 
 } // namespace
@@ -85,10 +145,12 @@ bool qzURL::PrepProto(qzString& text) {
 
 bool qzURL::FetchProtocol() {
     const qzProtoInfo* info = ms_protocols;
-    while (info && info->m_name != m_scheme)
+    // Schemes are the same in any case (RFC 3986, 3.1); the registered spelling is kept.
+    while (info && info->m_name.CmpNoCase(m_scheme) != 0)
         info = info->m_next;
     if (!info)
         return false;
+    m_scheme = info->m_name;
     m_service = info->m_service;
     m_needsHost = info->m_needsHost;
     m_protocol.reset(static_cast<qzProtocol*>(info->m_class->CreateObject()));
@@ -98,29 +160,40 @@ bool qzURL::FetchProtocol() {
 bool qzURL::PrepHost(qzString& text) {
     if (!text.StartsWith("//"))
         return false;
-    qzString authority = text.Mid(2).BeforeFirst('/');
-    text = text.Mid(2 + authority.Length());
-    if (authority.IsEmpty())
-        return false;
+    const unsigned length = std::strcspn(text.c_str() + 2, "/?#");
+    qzString authority = text.Mid(2, length);
+    text = text.Mid(2 + length);
+    // Nothing after '#' is ever sent to the server.
+    if (text.Find('#') != qzNOT_FOUND)
+        text = text.BeforeFirst('#');
 
+    // The host cannot hold an '@', but a password written out as it is may.
     if (authority.Find('@') != qzNOT_FOUND) {
-        const qzString login = authority.BeforeFirst('@');
-        if (login.Find(':') == qzNOT_FOUND)
-            return false;
-        m_user = login.BeforeFirst(':');
-        m_password = login.AfterFirst(':');
-        authority = authority.AfterFirst('@');
+        const qzString login = authority.BeforeLast('@');
+        m_user = ConvertFromURI(login.BeforeFirst(':'));
+        m_password = ConvertFromURI(login.AfterFirst(':'));
+        authority = authority.AfterLast('@');
     }
-    if (authority.Find(':') != qzNOT_FOUND) {
-        m_service = m_explicitPort = authority.AfterLast(':');
-        authority = authority.BeforeLast(':');
+    // The port follows the last ':', unless that stands inside the brackets of an IP literal.
+    const int colon = authority.Find(':', true);
+    if (colon != qzNOT_FOUND && colon > authority.Find(']', true)) {
+        const qzString port = authority.Mid(colon + 1);
+        authority.Truncate(colon);
+        if (!port.IsEmpty()) {
+            const auto number = qz::ParseDecimal({port.c_str(), port.Length()}, kHighestPort);
+            if (!number || *number == 0)
+                return false;
+            m_service = m_explicitPort = qzString::Format("%u", unsigned(*number));
+        }
     }
-    m_host = authority;
-    return m_explicitPort.IsNumber();
+    m_host = IsBracketedLiteral(authority) ? authority : HostNameOf(authority);
+    return !m_host.IsEmpty();
 }
 
 void qzURL::PrepPath(const qzString& text) {
-    m_path = text.IsEmpty() ? qzString("/") : ConvertToValidURI(text);
+    // After a host the path begins with '/', even where a query follows the host at once.
+    const bool rooted = text.StartsWith("/") || (!m_needsHost && !text.IsEmpty());
+    m_path = ConvertToValidURI(rooted ? text : '/' + text);
 }
 
 qzProtocol* qzURL::GetProtocol() const {
@@ -161,8 +234,12 @@ qzInputStream* qzURL::GetInputStream() {
     } else {
         const bool isFile = qzDynamicCast<qzFileProto>(m_protocol.get());
         qzFTP* const ftp = qzDynamicCast<qzFTP>(m_protocol.get());
-        stream = ftp ? ftp->GetURLStream(m_path)
-                     : m_protocol->GetInputStream(isFile ? ConvertFromURI(m_path) : m_path);
+        stream =
+            ftp ? ftp->GetURLStream(m_path)
+                : m_protocol->GetInputStream(isFile ? FileNameOf(ConvertFromURI(m_path)) : m_path);
+        // The file protocol gives a stream even for a file that cannot be opened.
+        if (isFile && stream && !stream->IsStreamOk())
+            delete std::exchange(stream, nullptr);
     }
     if (!stream)
         m_error = qzURLERR_PROTOCOL;
@@ -178,12 +255,13 @@ void qzURL::UseProxy(const qzSockAddress& address) {
 }
 
 void qzURL::SetProxy(const qzString& proxy) {
+    const qzString authority = ProxyAuthority(proxy);
     if (proxy.IsEmpty()) {
         m_proxy.reset();
-    } else if (proxy.Find(':') != qzNOT_FOUND) {
+    } else if (authority.Find(':') != qzNOT_FOUND) {
         // A proxy that cannot be found makes the fetch fail; it must not go out directly.
         qzIPV4address address;
-        SetHostAndPort(address, proxy);
+        SetHostAndPort(address, authority);
         UseProxy(address);
     }
 }
@@ -193,8 +271,9 @@ void qzURL::SetDefaultProxy(const qzString& proxy) {
         delete std::exchange(ms_proxyDefault, nullptr);
         return;
     }
+    const qzString authority = ProxyAuthority(proxy);
     qzIPV4address address;
-    if (proxy.Find(':') == qzNOT_FOUND || !SetHostAndPort(address, proxy))
+    if (authority.Find(':') == qzNOT_FOUND || !SetHostAndPort(address, authority))
         return;
     if (!ms_proxyDefault)
         ms_proxyDefault = new qzHTTP;

@@ -8,6 +8,7 @@
 
 #include "core/scoped_value.h"
 #include "graphics/gdi_support.h"
+#include "printing/page_info.h"
 #include "windowing/object_watch.h"
 
 #include <algorithm>
@@ -65,7 +66,7 @@ void qzPrintPreviewBase::Init() {
 
 void qzPrintPreviewBase::AskPageRange() {
     int from = 0, to = 0;
-    m_printout->GetPageInfo(&m_minPage, &m_maxPage, &from, &to);
+    qz::AskPageInfo(*m_printout, &m_minPage, &m_maxPage, &from, &to);
 }
 
 qzSize qzPrintPreviewBase::GetScaledPageSize() const {

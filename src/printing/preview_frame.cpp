@@ -1,6 +1,8 @@
 #include <qz/printing/preview_frame.h>
 
+#include <qz/core/key_codes.h>
 #include <qz/graphics/window_dc.h>
+#include <qz/win32.h>
 #include <qz/windowing/constraints.h>
 #include <qz/windowing/system_settings.h>
 
@@ -18,6 +20,32 @@ constexpr qzWindowID kStatusBarId = 0;
 
 int CountScrollUnits(int pixels, int unit) {
     return std::max(pixels / unit + 1, kMinScrollUnits);
+}
+
+/// The keys of the control bar, for which it need not have the focus. 0 for others.
+int PageKeyOf(const MSG& message) {
+    if (message.message != WM_KEYDOWN)
+        return 0;
+    for (const int modifier : {VK_SHIFT, VK_CONTROL, VK_MENU}) {
+        if (::GetKeyState(modifier) < 0)
+            return 0;
+    }
+    switch (message.wParam) {
+    case VK_TAB: return qzKEY_TAB;
+    case VK_PRIOR: return qzKEY_PAGE_UP;
+    case VK_NEXT: return qzKEY_PAGE_DOWN;
+    case VK_END: return qzKEY_END;
+    case VK_HOME: return qzKEY_HOME;
+    default: return 0;
+    }
+}
+
+/// Text being edited, and a window that asks for every key, keep Home, End and the others.
+bool KeepsItsKeys(const MSG& message) {
+    constexpr LRESULT kOwnKeys = DLGC_HASSETSEL | DLGC_WANTALLKEYS | DLGC_WANTMESSAGE;
+    const LRESULT wanted = ::SendMessageA(message.hwnd, WM_GETDLGCODE, message.wParam,
+                                          reinterpret_cast<LPARAM>(&message));
+    return wanted & kOwnKeys;
 }
 
 qzLayoutConstraints* SpanWidthOf(qzWindow* parent) {
@@ -108,6 +136,22 @@ void qzPreviewFrame::ConstrainChildren() {
     canvas->top.Below(m_controlBar);
     canvas->bottom.SameAs(this, qzEDGE_BOTTOM);
     m_canvas->SetConstraints(canvas);
+}
+
+// The bar never has the focus: its keys are taken before the window with the focus sees them,
+// wherever that is in the frame.
+bool qzPreviewFrame::MSWTranslateMessage(QZMSG* msg) {
+    if (qzFrame::MSWTranslateMessage(msg))
+        return true;
+    const int key = PageKeyOf(*msg);
+    if (!key || !m_controlBar || qzGetTopLevelParent(qzGetWindowFromHWND(msg->hwnd)) != this ||
+        KeepsItsKeys(*msg))
+        return false;
+
+    qzKeyEvent event(qzEVT_CHAR);
+    event.SetKeyCode(key);
+    event.SetEventObject(m_controlBar);
+    return m_controlBar->GetEventHandler()->ProcessEvent(event);
 }
 
 void qzPreviewFrame::OnCloseWindow(qzCloseEvent&) {

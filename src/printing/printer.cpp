@@ -7,6 +7,7 @@
 
 #include "core/handles.h"
 #include "graphics/gdi_support.h"
+#include "printing/page_info.h"
 #include "windowing/window_watch.h"
 
 #include <algorithm>
@@ -128,7 +129,7 @@ bool qzWindowsPrinter::Print(qzWindow* parent, qzPrintout* printout, bool prompt
 
 qzWindowsPrinter::PageInfo qzWindowsPrinter::AskPageInfo(qzPrintout& printout) {
     PageInfo pages;
-    printout.GetPageInfo(&pages.minPage, &pages.maxPage, &pages.from, &pages.to);
+    qz::AskPageInfo(printout, &pages.minPage, &pages.maxPage, &pages.from, &pages.to);
     return pages;
 }
 

@@ -4,6 +4,7 @@
 #include <qz/graphics/dc.h>
 
 #include "graphics/gdi_support.h"
+#include "printing/page_info.h"
 
 namespace {
 
@@ -31,6 +32,23 @@ void qzPrintout::GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int* pag
     qz::Store(maxPage, kDefaultMaxPage);
     qz::Store(pageFrom, 1);
     qz::Store(pageTo, 1);
+}
+
+void qz::AskPageInfo(qzPrintout& printout, int* minPage, int* maxPage, int* pageFrom, int* pageTo) {
+    printout.GetPageInfo(minPage, maxPage, pageFrom, pageTo);
+    // The default answer does not know the last page, which is found out as printing would; its
+    // range, 1 to 1, means all of them.
+    if (*minPage != 1 || *maxPage != kDefaultMaxPage || *pageFrom != 1 || *pageTo != 1 ||
+        !printout.HasPage(1))
+        return;
+    int last = 1;
+    while (last < kDefaultMaxPage && printout.HasPage(last + 1))
+        ++last;
+    // One that has every page does not know either, and would print thousands.
+    if (last == kDefaultMaxPage)
+        return;
+    *maxPage = last;
+    *pageTo = last;
 }
 
 void qzPrintout::GetPageSizeInPixels(int* width, int* height) const {

@@ -24,16 +24,23 @@ struct FileTimes {
     FILETIME creation;
 };
 
-/// A file that is open, without sharing, for one operation.
+/// A file that is open for one operation on its attributes, sharing everything with whoever else
+/// has it open, so that the times of a file in use can be read and set. A directory named like a
+/// file opens too.
 class qzFileHandle {
 public:
-    qzFileHandle(const qzString& name, DWORD access)
-        : m_handle(
-              NullIfInvalid(::CreateFileA(name, access, 0, nullptr, OPEN_EXISTING, 0, nullptr))) {
+    enum Mode { Read, Write };
+
+    qzFileHandle(const qzString& name, Mode mode)
+        : m_handle(NullIfInvalid(
+              ::CreateFileA(name, mode == Read ? FILE_READ_ATTRIBUTES : FILE_WRITE_ATTRIBUTES,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr))),
+          m_error(m_handle ? ERROR_SUCCESS : ::GetLastError()) {
         if (!m_handle) {
-            const char* purpose =
-                access == GENERIC_READ ? qzTranslate("reading") : qzTranslate("writing");
-            qzLogSysError(qzTranslate("Failed to open '%s' for %s"), name.c_str(), purpose);
+            const char* purpose = mode == Read ? qzTranslate("reading") : qzTranslate("writing");
+            qzLogSysError(m_error, qzTranslate("Failed to open '%s' for %s"), name.c_str(),
+                          purpose);
         }
     }
     qzFileHandle(const qzFileHandle&) = delete;
@@ -44,9 +51,12 @@ public:
     }
 
     operator HANDLE() const { return m_handle; }
+    /// Why the file did not open.
+    DWORD GetError() const { return m_error; }
 
 private:
     HANDLE m_handle;
+    DWORD m_error;
 };
 
 void StoreTime(const FILETIME& time, qzDateTime* result) {
@@ -60,10 +70,8 @@ bool ToFileTime(const qzDateTime* date, FILETIME& time) {
     if (!date)
         return true;
     const auto converted = FromMillisecondsSince1970(date->GetValue());
-    if (!date->IsValid() || !converted) {
-        ::SetLastError(ERROR_INVALID_PARAMETER);
+    if (!date->IsValid() || !converted)
         return false;
-    }
     time = *converted;
     return true;
 }
@@ -72,22 +80,32 @@ bool FindEntry(const qzString& path, WIN32_FIND_DATAA& entry) {
     return UniqueSearch(NullIfInvalid(::FindFirstFileA(path, &entry))) != nullptr;
 }
 
-bool ReadDirectoryTimes(const qzString& path, FileTimes& times) {
+// Each of these gives the error that stopped it, or ERROR_SUCCESS.
+
+DWORD ReadDirectoryTimes(const qzString& path, FileTimes& times) {
     WIN32_FIND_DATAA entry;
     if (!FindEntry(path, entry))
-        return false;
+        return ::GetLastError();
     times = {entry.ftLastAccessTime, entry.ftLastWriteTime, entry.ftCreationTime};
-    return true;
+    return ERROR_SUCCESS;
 }
 
-bool ReadFileTimes(const qzString& path, FileTimes& times) {
-    const qzFileHandle file(path, GENERIC_READ);
-    return file && ::GetFileTime(file, &times.creation, &times.access, &times.modification);
+DWORD ReadFileTimes(const qzString& path, FileTimes& times) {
+    const qzFileHandle file(path, qzFileHandle::Read);
+    if (!file)
+        return file.GetError();
+    return ::GetFileTime(file, &times.creation, &times.access, &times.modification)
+               ? ERROR_SUCCESS
+               : ::GetLastError();
 }
 
-bool WriteFileTimes(const qzString& path, const FileTimes& times) {
-    const qzFileHandle file(path, GENERIC_WRITE);
-    return file && ::SetFileTime(file, &times.creation, &times.access, &times.modification);
+DWORD WriteFileTimes(const qzString& path, const FileTimes& times) {
+    const qzFileHandle file(path, qzFileHandle::Write);
+    if (!file)
+        return file.GetError();
+    return ::SetFileTime(file, &times.creation, &times.access, &times.modification)
+               ? ERROR_SUCCESS
+               : ::GetLastError();
 }
 
 /// What stands before the first directory component of a native name.
@@ -238,8 +256,9 @@ bool qzFileName::GetTimes(qzDateTime* access, qzDateTime* modification,
                           qzDateTime* creation) const {
     const qzString path = GetFullPath();
     FileTimes times;
-    if (IsDir() ? !ReadDirectoryTimes(GetPath(), times) : !ReadFileTimes(path, times)) {
-        qzLogSysError(qzTranslate("Failed to retrieve file times for '%s'"), path.c_str());
+    const DWORD error = IsDir() ? ReadDirectoryTimes(GetPath(), times) : ReadFileTimes(path, times);
+    if (error != ERROR_SUCCESS) {
+        qzLogSysError(error, qzTranslate("Failed to retrieve file times for '%s'"), path.c_str());
         return false;
     }
     StoreTime(times.access, access);
@@ -252,12 +271,16 @@ bool qzFileName::SetTimes(const qzDateTime* access, const qzDateTime* modificati
                           const qzDateTime* creation) const {
     const qzString path = GetFullPath();
     FileTimes times;
-    if (IsDir())
-        ::SetLastError(ERROR_NOT_SUPPORTED);
-    else if (ToFileTime(access, times.access) && ToFileTime(modification, times.modification) &&
-             ToFileTime(creation, times.creation) && WriteFileTimes(path, times))
+    DWORD error = ERROR_NOT_SUPPORTED;
+    if (!IsDir()) {
+        const bool converted = ToFileTime(access, times.access) &&
+                               ToFileTime(modification, times.modification) &&
+                               ToFileTime(creation, times.creation);
+        error = converted ? WriteFileTimes(path, times) : ERROR_INVALID_PARAMETER;
+    }
+    if (error == ERROR_SUCCESS)
         return true;
-    qzLogSysError(qzTranslate("Failed to modify file times for '%s'"), path.c_str());
+    qzLogSysError(error, qzTranslate("Failed to modify file times for '%s'"), path.c_str());
     return false;
 }
 

@@ -1,11 +1,14 @@
 #include "streams/zip_archive.h"
 
 #include <qz/core/critical_section.h>
+#include <qz/win32.h>
 
+#include "core/byte_reader.h"
 #include "streams/paths.h"
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <string>
 #include <unordered_map>
 
@@ -17,26 +20,50 @@ namespace {
 constexpr unsigned kLongestName = 1023;
 constexpr unsigned kEncryptedFlag = 1;
 constexpr unsigned kStoredMethod = 0;
+/// The member's name is in UTF-8, rather than in the code page of whoever wrote it.
+constexpr unsigned kUtf8NameFlag = 1 << 11;
 
 // Keys are standard strings because they are shared between threads.
-using Directory = std::unordered_map<std::string, unz64_file_pos>;
+using Places = std::unordered_map<std::string, unz64_file_pos>;
 
-std::string KeyOf(const qzString& memberName) {
+/// The members by their names with forward slashes, and by those names in small letters. Each
+/// holds the first member of its name.
+struct Directory {
+    Places exact;
+    Places folded;
+};
+
+std::string ExactKeyOf(const qzString& memberName) {
+    return WithSlashes(memberName.Clone()).c_str();
+}
+
+std::string FoldedKeyOf(const qzString& memberName) {
     return WithSlashes(memberName.Clone()).MakeLower().c_str();
 }
+
+struct Place {
+    unz64_file_pos place;
+    bool exact;
+};
 
 /// Where the members of the archives opened lately were seen, so that opening each member of an
 /// archive in turn does not walk its directory every time. The file may have changed since, so an
 /// answer is only a hint.
 class DirectoryCache {
 public:
-    std::optional<unz64_file_pos> Find(const char* archive, const std::string& key) {
+    std::optional<Place> Find(const char* archive, const std::string& exact,
+                              const std::string& folded) {
         const qzCriticalSectionLocker locker(m_lock);
         const auto directory = m_directories.find(archive);
         if (directory == m_directories.end())
             return std::nullopt;
-        const auto member = directory->second.find(key);
-        return member == directory->second.end() ? std::nullopt : std::optional(member->second);
+        if (const auto member = directory->second.exact.find(exact);
+            member != directory->second.exact.end())
+            return Place{member->second, true};
+        if (const auto member = directory->second.folded.find(folded);
+            member != directory->second.folded.end())
+            return Place{member->second, false};
+        return std::nullopt;
     }
 
     void Store(const char* archive, Directory directory) {
@@ -58,9 +85,130 @@ DirectoryCache& TheCache() {
     return cache;
 }
 
+// The records at the end of an archive that find its directory.
+constexpr char kEndRecord[] = "PK\5\6";
+constexpr char kZip64EndRecord[] = "PK\6\6";
+constexpr char kZip64Locator[] = "PK\6\7";
+constexpr unsigned kEndRecordSize = 22;
+constexpr unsigned kLongestComment = 0xFFFF;
+constexpr unsigned kZip64LocatorSize = 20;
+constexpr unsigned kZip64LocatorOffsetField = 8;
+/// The record without the extensible data that nobody writes.
+constexpr unsigned kZip64EndRecordSize = 56;
+
+/// In the system's code page, with '?' for what it lacks.
+qzString FromUtf8(const char* text) {
+    const int length = ::MultiByteToWideChar(CP_UTF8, 0, text, -1, nullptr, 0);
+    std::wstring wide(length > 0 ? length : 0, L'\0');
+    if (length <= 0 || ::MultiByteToWideChar(CP_UTF8, 0, text, -1, wide.data(), length) <= 0)
+        return text;
+    const int size =
+        ::WideCharToMultiByte(CP_ACP, 0, wide.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    std::string converted(size > 0 ? size : 0, '\0');
+    if (size <= 0 || ::WideCharToMultiByte(CP_ACP, 0, wide.c_str(), -1, converted.data(), size,
+                                           nullptr, nullptr) <= 0)
+        return text;
+    return converted.c_str();
+}
+
 } // namespace
 
-ZipArchive::ZipArchive(const qzString& path) : m_path(path.Clone()), m_zip(unzOpen(path)) {}
+/// The archive file as minizip sees it: from where the archive began before a program was put in
+/// front of it. minizip finds such an archive's directory by itself, except when it is in the
+/// zip64 form: there the record that leads to the directory says where it lies counting from the
+/// archive's own start, and minizip looks for it at that place in the file.
+struct ZipArchive::File {
+    zlib_filefunc64_def plain;
+    ZPOS64_T start = 0;
+
+    /// 0 unless the archive is in the zip64 form and something stands before it.
+    ZPOS64_T FindStart(voidpf stream) const;
+
+    static File& Of(voidpf self) { return *static_cast<File*>(self); }
+
+    static voidpf ZCALLBACK Open(voidpf self, const void* name, int mode) {
+        File& file = Of(self);
+        const voidpf stream = file.plain.zopen64_file(file.plain.opaque, name, mode);
+        file.start = stream ? file.FindStart(stream) : 0;
+        return stream;
+    }
+    static uLong ZCALLBACK Read(voidpf self, voidpf stream, void* buffer, uLong size) {
+        const File& file = Of(self);
+        return file.plain.zread_file(file.plain.opaque, stream, buffer, size);
+    }
+    static uLong ZCALLBACK Write(voidpf, voidpf, const void*, uLong) { return 0; }
+    static ZPOS64_T ZCALLBACK Tell(voidpf self, voidpf stream) {
+        const File& file = Of(self);
+        const ZPOS64_T position = file.plain.ztell64_file(file.plain.opaque, stream);
+        return position == static_cast<ZPOS64_T>(-1) ? position : position - file.start;
+    }
+    static long ZCALLBACK Seek(voidpf self, voidpf stream, ZPOS64_T offset, int origin) {
+        const File& file = Of(self);
+        if (origin == ZLIB_FILEFUNC_SEEK_SET)
+            offset += file.start;
+        return file.plain.zseek64_file(file.plain.opaque, stream, offset, origin);
+    }
+    static int ZCALLBACK Close(voidpf self, voidpf stream) {
+        const File& file = Of(self);
+        return file.plain.zclose_file(file.plain.opaque, stream);
+    }
+    static int ZCALLBACK Error(voidpf self, voidpf stream) {
+        const File& file = Of(self);
+        return file.plain.zerror_file(file.plain.opaque, stream);
+    }
+};
+
+ZPOS64_T ZipArchive::File::FindStart(voidpf stream) const {
+    const auto readAt = [&](ZPOS64_T position, void* buffer, size_t size) {
+        return plain.zseek64_file(plain.opaque, stream, position, ZLIB_FILEFUNC_SEEK_SET) == 0 &&
+               plain.zread_file(plain.opaque, stream, buffer, size) == size;
+    };
+    const auto isRecord = [&](ZPOS64_T position, const char* signature) {
+        char bytes[4];
+        return readAt(position, bytes, sizeof bytes) && std::memcmp(bytes, signature, 4) == 0;
+    };
+
+    // The end record is the last one in the room that its comment may take, mostly at the end.
+    ZPOS64_T size = 0;
+    if (plain.zseek64_file(plain.opaque, stream, 0, ZLIB_FILEFUNC_SEEK_END) == 0)
+        size = plain.ztell64_file(plain.opaque, stream);
+    if (size < kEndRecordSize || size == static_cast<ZPOS64_T>(-1))
+        return 0;
+    ZPOS64_T end = size - kEndRecordSize;
+    if (!isRecord(end, kEndRecord)) {
+        std::string tail(std::min<ZPOS64_T>(size, kEndRecordSize + kLongestComment), '\0');
+        const size_t found = readAt(size - tail.size(), tail.data(), tail.size())
+                                 ? tail.rfind(kEndRecord, tail.size() - kEndRecordSize)
+                                 : std::string::npos;
+        if (found == std::string::npos)
+            return 0;
+        end = size - tail.size() + found;
+    }
+
+    // The zip64 end record lies just before its locator, which lies just before the end record.
+    unsigned char locator[kZip64LocatorSize];
+    if (end < kZip64LocatorSize + kZip64EndRecordSize)
+        return 0;
+    const ZPOS64_T locatorAt = end - kZip64LocatorSize;
+    const ZPOS64_T recordAt = locatorAt - kZip64EndRecordSize;
+    if (!readAt(locatorAt, locator, sizeof locator) || std::memcmp(locator, kZip64Locator, 4) != 0)
+        return 0;
+    ByteReader fields(locator, sizeof locator);
+    fields.Skip(kZip64LocatorOffsetField);
+    const qzUint64 low = fields.Read32();
+    const qzUint64 claimed = qzUint64{fields.Read32()} << 32 | low;
+    const bool moved = claimed < recordAt && !isRecord(claimed, kZip64EndRecord) &&
+                       isRecord(recordAt, kZip64EndRecord);
+    return moved ? recordAt - claimed : 0;
+}
+
+ZipArchive::ZipArchive(const qzString& path)
+    : m_path(path.Clone()), m_file(std::make_unique<File>()) {
+    fill_fopen64_filefunc(&m_file->plain);
+    zlib_filefunc64_def functions = {File::Open, File::Read,  File::Write, File::Tell,
+                                     File::Seek, File::Close, File::Error, m_file.get()};
+    m_zip = unzOpen2_64(path.c_str(), &functions);
+}
 
 ZipArchive::~ZipArchive() {
     if (m_zip)
@@ -79,10 +227,14 @@ bool ZipArchive::Locate(const qzString& name) {
     if (!m_zip || name.Length() > kLongestNameToLocate)
         return false;
 
-    const std::string key = KeyOf(name);
+    const std::string exact = ExactKeyOf(name);
+    const std::string folded = FoldedKeyOf(name);
     const auto goToCachedPlace = [&] {
-        const auto place = TheCache().Find(m_path, key);
-        return place && unzGoToFilePos64(m_zip, &*place) == UNZ_OK && KeyOf(GetMemberName()) == key;
+        const auto found = TheCache().Find(m_path, exact, folded);
+        if (!found || unzGoToFilePos64(m_zip, &found->place) != UNZ_OK)
+            return false;
+        const qzString member = GetMemberName();
+        return found->exact ? ExactKeyOf(member) == exact : FoldedKeyOf(member) == folded;
     };
     if (goToCachedPlace())
         return true;
@@ -90,20 +242,26 @@ bool ZipArchive::Locate(const qzString& name) {
     Directory directory;
     for (bool more = GoToFirst(); more; more = GoToNext()) {
         unz64_file_pos place;
-        if (unzGetFilePos64(m_zip, &place) == UNZ_OK)
-            directory.emplace(KeyOf(GetMemberName()), place);
+        if (unzGetFilePos64(m_zip, &place) != UNZ_OK)
+            continue;
+        const qzString member = GetMemberName();
+        directory.exact.emplace(ExactKeyOf(member), place);
+        directory.folded.emplace(FoldedKeyOf(member), place);
     }
-    const auto member = directory.find(key);
-    const bool found =
-        member != directory.end() && unzGoToFilePos64(m_zip, &member->second) == UNZ_OK;
+    const bool isExact = directory.exact.count(exact) != 0;
+    Places& places = isExact ? directory.exact : directory.folded;
+    const auto member = places.find(isExact ? exact : folded);
+    const bool found = member != places.end() && unzGoToFilePos64(m_zip, &member->second) == UNZ_OK;
     TheCache().Store(m_path, std::move(directory));
     return found;
 }
 
 qzString ZipArchive::GetMemberName() const {
     char name[kLongestName + 1] = {};
-    unzGetCurrentFileInfo64(m_zip, nullptr, name, kLongestName, nullptr, 0, nullptr, 0);
-    return WithSlashes(name);
+    unz_file_info64 info;
+    if (unzGetCurrentFileInfo64(m_zip, &info, name, kLongestName, nullptr, 0, nullptr, 0) != UNZ_OK)
+        return qzString();
+    return WithSlashes(info.flag & kUtf8NameFlag ? FromUtf8(name) : qzString(name));
 }
 
 std::optional<long> ZipArchive::OpenMember() {

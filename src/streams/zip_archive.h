@@ -2,6 +2,7 @@
 
 #include <qz/core/string.h>
 
+#include <memory>
 #include <optional>
 
 namespace qz {
@@ -20,7 +21,8 @@ public:
     /// The longest name that Locate finds.
     static constexpr unsigned kLongestNameToLocate = 255;
 
-    /// Goes to the first member of that name, whatever its case and kind of slash.
+    /// Goes to the member of exactly that name, or else to the first whose name differs from it
+    /// only in case; either kind of slash will do.
     bool Locate(const qzString& name);
 
     /// The name of the current member, with forward slashes.
@@ -37,7 +39,11 @@ public:
     bool CloseMember();
 
 private:
+    /// The file under minizip, which may begin with something else than the archive.
+    struct File;
+
     qzString m_path;
+    std::unique_ptr<File> m_file;
     void* m_zip;
 };
 

@@ -56,12 +56,14 @@ struct qzZipFSHandler::Search {
             if (Matches(dir))
                 match = LocationOf(baseDir + '/' + dir.AfterLast('/'));
         }
-        return wantsFiles && Matches(member) && OpensItself(member) ? LocationOf(member) : match;
+        const bool isFirst = seenFiles.insert(member).second;
+        return wantsFiles && Matches(member) && isFirst && OpensItself(member) ? LocationOf(member)
+                                                                               : match;
     }
 
     /// Whether opening the member by its name opens this member, which it does not when a '/'
     /// leads or "." and ".." are resolved ("/a.htm" and "x/../a.htm" would open "a.htm"), nor when
-    /// the name is too long to be looked up.
+    /// the name is too long to be looked up. Of members with the same name, the first is opened.
     static bool OpensItself(const qzString& member) {
         const qzLogNull quiet; // a name that climbs out is kept as it stands, with a complaint
         return member.Length() <= qz::ZipArchive::kLongestNameToLocate &&
@@ -86,6 +88,7 @@ struct qzZipFSHandler::Search {
     const bool wantsFiles;
     const bool wantsDirs;
     std::unordered_set<qzString> seenDirs;
+    std::unordered_set<qzString> seenFiles;
 };
 
 qzZipFSHandler::qzZipFSHandler() = default;
@@ -120,6 +123,9 @@ qzString qzZipFSHandler::FindFirst(const qzString& spec, int flags) {
     qzString right = GetRightLocation(spec);
     if (right.Last() == '/')
         right.RemoveLast();
+    // Folders at the root come back with a '/' in front, as a member may be opened with one.
+    if (right.StartsWith("/"))
+        right = right.Mid(1);
     m_search = std::make_unique<Search>(left, right, flags);
     if (!m_search->archive.GoToFirst())
         m_search.reset();

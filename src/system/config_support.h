@@ -18,6 +18,10 @@ bool HasLineBreak(const qzString& text);
 /// or memory is short. A null key lists the section's keys.
 qzString ReadProfile(const char* section, const char* key, const char* fileName);
 
+/// Whether the profile calls of Windows take a section, key or value whole: not one longer than
+/// qzIniConfig::kLongestText bytes.
+bool FitsTheProfileCall(const qzString& text);
+
 /// Whether the .ini line that holds this key would be read as a section heading. Windows passes
 /// over what it takes for blanks at the start of a line, which are more than spaces and tabs
 /// (vertical tabs, form feeds, the end-of-file mark, the wide spaces of some code pages). True, to

@@ -37,6 +37,12 @@ constexpr FixedDay kUnusualUsEndings[] = {
     {1944, Date::December, 31}, {1945, Date::September, 30},
 };
 
+/// Russia kept its summer time all year from its spring of 2011, and went back to standard time
+/// for good on 26 October 2014, at 02:00 in Moscow (22:00 GMT the day before).
+constexpr int kFirstRussianYearOfSummerTimeAllYear = 2011;
+constexpr int kLastRussianYearOfSummerTime = 2014;
+constexpr qzInt64 kEndOfRussianSummerTime = 1414274400000;
+
 constexpr int kFirstUsYearWithEarlyApril = 1986;
 /// From then on the clocks go forward on March's second Sunday and back on November's first.
 constexpr int kFirstUsYearFromMarchToNovember = 2007;
@@ -60,8 +66,9 @@ void FillInDefaults(int& year, Date::Country& country) {
         country = Date::GetCountry();
 }
 
-bool FollowsEuropeanRules(Date::Country country) {
-    return Date::IsWestEuropeanCountry(country) || country == Date::CountryRussia;
+bool FollowsEuropeanRules(Date::Country country, int year) {
+    return Date::IsWestEuropeanCountry(country) ||
+           (country == Date::CountryRussia && year < kFirstRussianYearOfSummerTimeAllYear);
 }
 
 /// Invalid for a year that no date can have.
@@ -92,6 +99,17 @@ Date UsChange(const FixedDay (&unusual)[Count], int n, Date::Month month, int ye
     return sunday.IsValid() ? sunday + qzTimeSpan::Hours(2) : sunday;
 }
 
+Date RussianBeginning(int year) {
+    return year == kFirstRussianYearOfSummerTimeAllYear ? EuropeanChange(Date::March, year)
+                                                        : Date(1, Date::January, year);
+}
+
+Date RussianEnd(int year) {
+    if (year == kLastRussianYearOfSummerTime)
+        return Date::FromValue(kEndOfRussianSummerTime);
+    return Date(1, Date::January, year + 1) - qzTimeSpan::Milliseconds(1);
+}
+
 } // namespace
 
 qzDateTime::Country qzDateTime::GetCountry() {
@@ -114,6 +132,8 @@ bool qzDateTime::IsDSTApplicable(int year, Country country) {
     FillInDefaults(year, country);
     if (country == CountryUK || country == CountryUSA)
         return year > 1965 || (year >= 1942 && year <= 1945) || year == 1918 || year == 1919;
+    if (country == CountryRussia)
+        return year > 1950 && year <= kLastRussianYearOfSummerTime;
     return year > 1950;
 }
 
@@ -121,8 +141,10 @@ qzDateTime qzDateTime::GetBeginDST(int year, Country country) {
     FillInDefaults(year, country);
     if (!IsDSTApplicable(year, country))
         return qzDefaultDateTime;
-    if (FollowsEuropeanRules(country))
+    if (FollowsEuropeanRules(country, year))
         return EuropeanChange(March, year);
+    if (country == CountryRussia)
+        return RussianBeginning(year);
     if (country != CountryUSA)
         return qzDateTime(30, March, year);
     if (year >= kFirstUsYearFromMarchToNovember)
@@ -135,8 +157,10 @@ qzDateTime qzDateTime::GetEndDST(int year, Country country) {
     FillInDefaults(year, country);
     if (!IsDSTApplicable(year, country))
         return qzDefaultDateTime;
-    if (FollowsEuropeanRules(country))
+    if (FollowsEuropeanRules(country, year))
         return EuropeanChange(October, year);
+    if (country == CountryRussia)
+        return RussianEnd(year);
     if (country != CountryUSA)
         return qzDateTime(26, October, year);
     if (year >= kFirstUsYearFromMarchToNovember)

@@ -18,18 +18,43 @@ namespace {
 constexpr char kRootSection[] = "_";
 constexpr char kJoiner = '_';
 
-/// Whether Windows reads a key written under this name back under the same name. It ends a name
-/// at its first '=' and takes a line that begins with '[' for a section; either would make the
-/// entry change another one, or start a section that takes over the entries after it.
-bool IsKeyName(const qzString& name) {
-    return name.Find('=') == qzNOT_FOUND && !qz::StartsLikeASection(name);
-}
-
 /// What Windows passes over at the start of a line and trims from the ends of a value.
 bool IsProfileBlank(wchar_t ch) {
     WORD type = 0;
     ::GetStringTypeW(CT_CTYPE1, &ch, 1, &type);
     return type & (C1_SPACE | C1_BLANK | C1_CNTRL);
+}
+
+/// The first and the last character of a text that is not empty; nothing when memory is short.
+std::optional<std::pair<wchar_t, wchar_t>> EndsOf(const qzString& text) {
+    const int length = ::MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
+    if (length <= 1)
+        return std::pair(L'\0', L'\0');
+    const std::unique_ptr<wchar_t[]> wide(new (std::nothrow) wchar_t[length]);
+    if (!wide)
+        return std::nullopt;
+    ::MultiByteToWideChar(CP_ACP, 0, text, -1, wide.get(), length);
+    return std::pair(wide[0], wide[length - 2]);
+}
+
+/// Whether Windows trims the name, so that it would read as the name without its blanks.
+bool HasBlankEnds(const qzString& name) {
+    const auto ends = EndsOf(name);
+    return !ends || IsProfileBlank(ends->first) || IsProfileBlank(ends->second);
+}
+
+/// Whether Windows reads a key written under this name back under the same name. It ends a name
+/// at its first '=', takes a line that begins with '[' for a section and trims blanks from the
+/// ends of a name; any of these would make the entry change another one, or start a section that
+/// takes over the entries after it.
+bool IsKeyName(const qzString& name) {
+    return name.Find('=') == qzNOT_FOUND && !qz::StartsLikeASection(name) && !HasBlankEnds(name) &&
+           qz::FitsTheProfileCall(name) && !qz::HasLineBreak(name);
+}
+
+/// The same for a section, whose name Windows trims too.
+bool IsSectionName(const qzString& name) {
+    return !HasBlankEnds(name) && qz::FitsTheProfileCall(name) && !qz::HasLineBreak(name);
 }
 
 /// The text to store for a value. Windows trims blanks from both ends of a value it reads and
@@ -38,18 +63,12 @@ bool IsProfileBlank(wchar_t ch) {
 std::optional<qzString> StoredValue(const qzString& value) {
     if (value.IsEmpty())
         return value;
-    const int length = ::MultiByteToWideChar(CP_ACP, 0, value, -1, nullptr, 0);
-    if (length <= 1)
-        return value;
-    const std::unique_ptr<wchar_t[]> wide(new (std::nothrow) wchar_t[length]);
-    if (!wide)
+    const auto ends = EndsOf(value);
+    if (!ends)
         return std::nullopt;
-    ::MultiByteToWideChar(CP_ACP, 0, value, -1, wide.get(), length);
-
-    const wchar_t first = wide[0];
-    const wchar_t last = wide[length - 2];
+    const auto [first, last] = *ends;
     const bool trimmed = IsProfileBlank(first) || IsProfileBlank(last);
-    const bool unquoted = length > 2 && first == last && (first == L'"' || first == L'\'');
+    const bool unquoted = value.Length() > 1 && first == last && (first == L'"' || first == L'\'');
     return trimmed || unquoted ? '"' + value + '"' : value;
 }
 
@@ -125,6 +144,12 @@ qzString qz::ReadProfile(const char* section, const char* key, const char* fileN
     return {};
 }
 
+bool qz::FitsTheProfileCall(const qzString& text) {
+    // Windows makes a counted string of each text, and 32,767 characters with the end no longer
+    // fit: one program dies, another keeps half.
+    return text.Length() <= qzIniConfig::kLongestText;
+}
+
 bool qz::StartsLikeASection(const qzString& entry) {
     // Windows, too, reads the entry up to its first zero.
     const int length = ::MultiByteToWideChar(CP_ACP, 0, entry, -1, nullptr, 0);
@@ -179,14 +204,22 @@ qzString qzIniConfig::GetKeyName(const qzString& name) const {
 }
 
 bool qzIniConfig::IsEmpty() const {
+    if (!IsSectionName(m_section))
+        return true;
     return qz::ReadProfile(m_section, nullptr, m_fileName).IsEmpty() &&
            qz::ReadProfile(m_section, nullptr, nullptr).IsEmpty();
 }
 
+bool qzIniConfig::NamesAnEntry(const qzString& name) const {
+    return IsSectionName(m_section) && IsKeyName(GetPrivateKeyName(name));
+}
+
 bool qzIniConfig::DoReadString(const qzString& key, qzString* value) const {
     const qzConfigPathChanger path(this, key);
+    if (!NamesAnEntry(path.GetName()))
+        return false;
     qzString text = qz::ReadProfile(m_section, GetPrivateKeyName(path.GetName()), m_fileName);
-    if (text.IsEmpty())
+    if (text.IsEmpty() && qz::FitsTheProfileCall(GetKeyName(path.GetName())))
         text = qz::ReadProfile(m_section, GetKeyName(path.GetName()), nullptr);
     if (text.IsEmpty())
         return false;
@@ -196,6 +229,8 @@ bool qzIniConfig::DoReadString(const qzString& key, qzString* value) const {
 
 bool qzIniConfig::DoReadLong(const qzString& key, long* value) const {
     const qzConfigPathChanger path(this, key);
+    if (!NamesAnEntry(path.GetName()))
+        return false;
     const qzString text = qz::ReadProfile(m_section, GetPrivateKeyName(path.GetName()), m_fileName);
     const std::optional<long> number = ProfileNumber(text);
     if (!number)
@@ -206,10 +241,11 @@ bool qzIniConfig::DoReadLong(const qzString& key, long* value) const {
 
 bool qzIniConfig::DoWriteString(const qzString& key, const qzString& value) {
     const qzConfigPathChanger path(this, key);
-    const qzString name = GetPrivateKeyName(path.GetName());
     const std::optional<qzString> stored = StoredValue(value);
-    return stored && !qz::HasLineBreak(m_section + name + value) && IsKeyName(name) &&
-           ::WritePrivateProfileStringA(m_section, name, *stored, m_fileName);
+    return stored && NamesAnEntry(path.GetName()) && !qz::HasLineBreak(value) &&
+           qz::FitsTheProfileCall(*stored) &&
+           ::WritePrivateProfileStringA(m_section, GetPrivateKeyName(path.GetName()), *stored,
+                                        m_fileName);
 }
 
 bool qzIniConfig::DoWriteLong(const qzString& key, long value) {
@@ -226,7 +262,8 @@ bool qzIniConfig::Flush(bool) {
 
 bool qzIniConfig::DeleteEntry(const qzString& key, bool deleteEmptyGroup) {
     const qzConfigPathChanger path(this, key);
-    if (!::WritePrivateProfileStringA(m_section, GetPrivateKeyName(path.GetName()), nullptr,
+    if (!NamesAnEntry(path.GetName()) ||
+        !::WritePrivateProfileStringA(m_section, GetPrivateKeyName(path.GetName()), nullptr,
                                       m_fileName))
         return false;
     return !deleteEmptyGroup || !IsEmpty() ||
@@ -235,13 +272,11 @@ bool qzIniConfig::DeleteEntry(const qzString& key, bool deleteEmptyGroup) {
 
 bool qzIniConfig::DeleteGroup(const qzString& key) {
     const qzConfigPathChanger path(this, key);
-    return m_path == "/" &&
+    return m_path == "/" && IsSectionName(path.GetName()) &&
            ::WritePrivateProfileStringA(path.GetName(), nullptr, nullptr, m_fileName);
 }
 
 bool qzIniConfig::DeleteAll() {
-    ::WriteProfileStringA(GetVendorName(), nullptr, nullptr);
-
     const bool hasPath = m_fileName.find_first_of("\\/:") != qzString::npos;
     const qzString fullName = hasPath ? m_fileName : qzFileConfig::GetGlobalDir() + m_fileName;
     if (qzRemoveFile(fullName))

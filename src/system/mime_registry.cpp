@@ -29,10 +29,15 @@ bool ReadValue(const qzString& key, const char* name, qzString& value) {
     return qzRegKey(qzRegKey::HKCR, key).QueryValue(name, value);
 }
 
-qzString ReadDefaultValue(const qzString& key) {
+/// Empty when there is no such text.
+qzString ReadText(const qzString& key, const char* name) {
     qzString value;
-    ReadValue(key, kDefaultValue, value);
+    ReadValue(key, name, value);
     return value;
+}
+
+qzString ReadDefaultValue(const qzString& key) {
+    return ReadText(key, kDefaultValue);
 }
 
 bool WriteValue(const qzString& keyName, const char* name, const qzString& value) {
@@ -110,8 +115,12 @@ qzString qzFileTypeImpl::GetVerbPath(const qzString& verb) const {
 }
 
 /// The extension's own verbs count only when its type has none.
+qzString qzFileTypeImpl::FindShellKey() const {
+    return (KeyExists(m_typeName + kShell) ? m_typeName : m_extension) + kShell;
+}
+
 qzString qzFileTypeImpl::FindVerbKey(const qzString& verb) const {
-    return (KeyExists(m_typeName + kShell) ? m_typeName : m_extension) + kShell + '\\' + verb;
+    return FindShellKey() + '\\' + verb;
 }
 
 qzString qzFileTypeImpl::GetCommand(const qzString& verb,
@@ -137,15 +146,22 @@ qzString qzFileTypeImpl::GetCommand(const qzString& verb,
 size_t qzFileTypeImpl::GetAllCommands(qzArrayString* verbs, qzArrayString* commands,
                                       const MessageParameters& parameters) const {
     qzArrayString found;
-    AppendSubkeys(m_typeName + kShell, found);
+    AppendSubkeys(FindShellKey(), found);
+    size_t count = 0;
     for (const qzString& verb : found) {
+        // A verb that runs nothing through this library, such as one that a shell extension
+        // handles, is no command.
+        const qzString command = GetCommand(verb, parameters);
+        if (command.IsEmpty())
+            continue;
         const bool first = verb.IsSameAs(kOpen, false);
         if (verbs)
             verbs->Insert(verb, first ? 0 : verbs->GetCount());
         if (commands)
-            commands->Insert(GetCommand(verb, parameters), first ? 0 : commands->GetCount());
+            commands->Insert(command, first ? 0 : commands->GetCount());
+        ++count;
     }
-    return found.GetCount();
+    return count;
 }
 
 qzString qzFileTypeImpl::GetProgram() const {
@@ -215,8 +231,41 @@ bool qzFileTypeImpl::RemoveOpenCommand() {
     return RemoveCommand(kOpen);
 }
 
+bool qzFileTypeImpl::NamesThisType(const qzString& extension) const {
+    const qzString named = ReadDefaultValue(extension);
+    return named.IsEmpty() || named.IsSameAs(m_typeName, false);
+}
+
+/// The MIME type goes with the extension that it names. An extension that another program has
+/// since given to a type of its own is that program's, with its MIME type.
+bool qzFileTypeImpl::RemoveExtension(const qzString& extension) {
+    if (!NamesThisType(extension))
+        return true;
+    qzString mimeType, named;
+    const bool namesIt = ReadValue(extension, kContentType, mimeType) && !mimeType.IsEmpty() &&
+                         ReadValue(MimeKey(mimeType), kExtension, named) &&
+                         named.IsSameAs(extension, false);
+    const bool mimeTypeRemoved = !namesIt || DeleteKey(MimeKey(mimeType));
+    return DeleteKey(extension) && mimeTypeRemoved;
+}
+
 bool qzFileTypeImpl::RemoveMimeType() {
-    return DeleteKey(m_extension);
+    return RemoveExtension(m_extension);
+}
+
+/// The other extensions that one association made with this one: they name the same type and the
+/// same MIME type, or, like this one, none.
+qzArrayString qzFileTypeImpl::GetSiblingExtensions() const {
+    const qzString mimeType = ReadText(m_extension, kContentType);
+    qzArrayString keys, siblings;
+    AppendSubkeys(qzString(), keys);
+    for (const qzString& key : keys) {
+        if (key.StartsWith(".") && !key.IsSameAs(m_extension, false) &&
+            ReadDefaultValue(key).IsSameAs(m_typeName, false) &&
+            ReadText(key, kContentType).IsSameAs(mimeType, false))
+            siblings.Add(key);
+    }
+    return siblings;
 }
 
 bool qzFileTypeImpl::RemoveDefaultIcon() {
@@ -228,9 +277,12 @@ bool qzFileTypeImpl::RemoveDescription() {
 }
 
 bool qzFileTypeImpl::Unassociate() {
+    const qzArrayString siblings = GetSiblingExtensions();
     bool removed = RemoveOpenCommand();
     removed &= RemoveDefaultIcon();
     removed &= RemoveMimeType();
+    for (const qzString& extension : siblings)
+        removed &= RemoveExtension(extension);
     removed &= RemoveDescription();
     return removed;
 }

@@ -31,11 +31,16 @@ public:
 
 private:
     qzString GetVerbPath(const qzString& verb) const;
+    qzString FindShellKey() const;
     qzString FindVerbKey(const qzString& verb) const;
+    qzArrayString GetSiblingExtensions() const;
     bool EnsureExtKeyExists();
 
     bool RemoveCommand(const qzString& verb);
     bool RemoveOpenCommand();
+    /// Whether the extension names this type, or none.
+    bool NamesThisType(const qzString& extension) const;
+    bool RemoveExtension(const qzString& extension);
     bool RemoveMimeType();
     bool RemoveDefaultIcon();
     bool RemoveDescription();

@@ -47,9 +47,12 @@ int HexDigitValue(char digit) {
     return (digit >= 'A' ? digit - 'A' + kDecimal : digit - '0') & 0xF;
 }
 
-std::optional<qzString> ReadEntry(const char* section, const char* entry, const qzString& file) {
+std::optional<qzString> ReadEntry(const qzString& section, const qzString& entry,
+                                  const qzString& file) {
     // An entry that holds this is taken for a missing one.
     constexpr char kMissing[] = "$$default";
+    if (!qz::FitsTheProfileCall(section) || !qz::FitsTheProfileCall(entry))
+        return std::nullopt;
     const qzString text = qz::ReadProfile(section, entry, file.IsEmpty() ? nullptr : file.c_str());
     if (text.IsEmpty() || text == kMissing)
         return std::nullopt;
@@ -57,14 +60,16 @@ std::optional<qzString> ReadEntry(const char* section, const char* entry, const 
 }
 
 /// Written as they stand, other texts would start sections or entries of their own, or give the
-/// value to another entry.
+/// value to another entry; longer ones Windows would not keep whole.
 bool FitsOneLine(const qzString& section, const qzString& entry, const qzString& value) {
     return !qz::HasLineBreak(section + entry + value) && entry.Find('=') == qzNOT_FOUND &&
-           !qz::StartsLikeASection(entry);
+           !qz::StartsLikeASection(entry) && qz::FitsTheProfileCall(section) &&
+           qz::FitsTheProfileCall(entry) && qz::FitsTheProfileCall(value);
 }
 
 template <typename Number>
-bool ReadNumber(const char* section, const char* entry, Number* value, const qzString& file) {
+bool ReadNumber(const qzString& section, const qzString& entry, Number* value,
+                const qzString& file) {
     const auto text = ReadEntry(section, entry, file);
     if (text)
         *value = Parse<Number>(*text);

@@ -93,6 +93,8 @@ bool qzApp::DoMessage() {
     if (pump.Pump(fetched, handle) != qz::MessagePump::Result::Quit)
         return true;
     quitCode = static_cast<int>(fetched.wParam);
+    if (!m_keepGoing)
+        qz::quitBeforeMainLoop = quitCode;
     m_keepGoing = false;
     return false;
 }

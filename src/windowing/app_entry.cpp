@@ -21,6 +21,7 @@
 #include "core/handles.h"
 #include "core/system_library.h"
 #include "windowing/controls_version.h"
+#include "windowing/message_pump.h"
 #include "windowing/window_classes.h"
 
 QZHINSTANCE qzhInstance = nullptr;
@@ -137,6 +138,10 @@ int qzEntry(void* instance, void*, char* commandLine, int showCommand, bool ente
     if (qzEntryInitGui() && app->OnInit()) {
         if (!enterLoop)
             return 1;
+        // A loop of the program's own may have taken the quit message, on which the main loop is
+        // to end all the same.
+        if (const std::optional<int> quit = std::exchange(qz::quitBeforeMainLoop, std::nullopt))
+            ::PostQuitMessage(*quit);
         app->OnRun();
     }
 

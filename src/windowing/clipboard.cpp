@@ -83,7 +83,7 @@ QZ_DYNAMIC_CLASS(qzClipboardModule, qzModule)
 QZ_DYNAMIC_CLASS(qzClipboard, qzObject)
 
 qzClipboard::~qzClipboard() {
-    if (m_pendingData && IsOnClipboard(m_pendingData))
+    if (HoldsOwnData())
         qzClipboard::Clear();
     ForgetPendingData();
 }
@@ -91,6 +91,10 @@ qzClipboard::~qzClipboard() {
 void qzClipboard::ForgetPendingData() {
     if (m_pendingData)
         std::exchange(m_pendingData, nullptr)->SetBackReference(nullptr);
+}
+
+bool qzClipboard::HoldsOwnData() const {
+    return m_pendingData && IsOnClipboard(m_pendingData);
 }
 
 bool qzClipboard::SetData(qzDataObject* data) {

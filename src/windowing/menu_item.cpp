@@ -5,7 +5,21 @@
 
 #include "windowing/accelerator_text.h"
 
+#include <unordered_set>
+
 QZ_DYNAMIC_CLASS(qzMenuItem, qzObject)
+
+namespace {
+
+/// Windows hands an owner-drawn item's data back as a bare number, which may be anything when the
+/// item is not ours, so it is looked up here before it is taken for an address. Never freed, so
+/// that items deleted during the program's exit still find it.
+std::unordered_set<const qzMenuItem*>& LiveItems() {
+    static auto* const items = new std::unordered_set<const qzMenuItem*>;
+    return *items;
+}
+
+} // namespace
 
 qzMenuItem* qzMenuItemBase::New(qzMenu* parent, int id, const qzString& text, const qzString& help,
                                 qzItemKind kind, qzMenu* subMenu) {
@@ -26,7 +40,17 @@ qzMenuItem::qzMenuItem(qzMenu* parent, int id, const qzString& text, const qzStr
     Init();
 }
 
+qzMenuItem::~qzMenuItem() {
+    LiveItems().erase(this);
+}
+
+qzMenuItem* qzMenuItem::FromItemData(qzUIntPtr data) {
+    auto* const item = reinterpret_cast<qzMenuItem*>(data);
+    return data && LiveItems().count(item) ? item : nullptr;
+}
+
 void qzMenuItem::Init() {
+    LiveItems().insert(this);
     SetTextColour(qzSystemSettings::GetColour(qzSYS_COLOUR_MENU_TEXT));
     SetBackgroundColour(qzSystemSettings::GetColour(qzSYS_COLOUR_MENU));
     SetOwnerDrawn(false);

@@ -5,6 +5,7 @@
 #include <qz/win32.h>
 
 #include <deque>
+#include <optional>
 
 class qzWindow;
 
@@ -12,6 +13,9 @@ namespace qz {
 
 /// Keeps idle processing from being entered again. A modal loop lifts it for as long as it runs.
 inline bool inIdleProcessing = false;
+
+/// The code of a quit message that a loop of the program's own took before the main loop ran.
+inline std::optional<int> quitBeforeMainLoop;
 
 /// Fetches the thread's messages, and holds them back while a worker thread has the GUI lock.
 class MessagePump {

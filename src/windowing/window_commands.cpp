@@ -53,7 +53,7 @@ int GetTrackPosition(HWND hwnd, int orientation, int fallback) {
 }
 
 qzMenuItem* MenuItemOf(ULONG_PTR itemData) {
-    return qzDynamicCast<qzMenuItem>(reinterpret_cast<qzMenuItem*>(itemData));
+    return qzMenuItem::FromItemData(itemData);
 }
 
 bool DrawMenuItem(const DRAWITEMSTRUCT& request) {

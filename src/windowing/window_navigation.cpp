@@ -59,6 +59,47 @@ Outcome HandleEnter(qzWindow& container, HWND focus, LRESULT wanted) {
     return inEditField && container.IsTopLevel() ? Navigate(container, true) : Outcome::ForFocus;
 }
 
+bool IsRadioButton(HWND hwnd) {
+    return hwnd && (::SendMessageA(hwnd, WM_GETDLGCODE, 0, 0) & DLGC_RADIOBUTTON);
+}
+
+/// Whether the radio buttons that follow `first` up to `last` all belong to its group.
+bool GroupRunsOn(HWND first, HWND last) {
+    for (HWND hwnd = ::GetWindow(first, GW_HWNDNEXT); IsRadioButton(hwnd);
+         hwnd = ::GetWindow(hwnd, GW_HWNDNEXT)) {
+        if (::GetWindowLongA(hwnd, GWL_STYLE) & WS_GROUP)
+            return false;
+        if (hwnd == last)
+            return true;
+    }
+    return false;
+}
+
+bool AreInOneGroup(HWND one, HWND other) {
+    return IsRadioButton(one) && IsRadioButton(other) && ::GetParent(one) == ::GetParent(other) &&
+           (GroupRunsOn(one, other) || GroupRunsOn(other, one));
+}
+
+/// As in a dialog, an arrow key that moves the focus to another automatic radio button of the same
+/// group chooses it. The walk goes on past the group, as Tab does, and a button reached from
+/// outside is only given the focus, so that passing by does not change the choice.
+void ChooseFocusedRadioButton(HWND before) {
+    const HWND focus = ::GetFocus();
+    if (focus == before || !AreInOneGroup(before, focus))
+        return;
+    const LONG type = ::GetWindowLongA(focus, GWL_STYLE) & BS_TYPEMASK;
+    if (type == BS_AUTORADIOBUTTON && ::SendMessageA(focus, BM_GETCHECK, 0, 0) != BST_CHECKED)
+        ::SendMessageA(focus, BM_CLICK, 0, 0);
+}
+
+Outcome NavigateByArrow(qzWindow& container, bool forward) {
+    const HWND before = ::GetFocus();
+    const Outcome outcome = Navigate(container, forward);
+    if (outcome == Outcome::Consumed)
+        ChooseFocusedRadioButton(before);
+    return outcome;
+}
+
 Outcome HandleDialogKey(qzWindow& container, const MSG& msg) {
     const bool control = qz::IsKeyDown(VK_CONTROL);
     const bool shift = qz::IsKeyDown(VK_SHIFT);
@@ -75,7 +116,7 @@ Outcome HandleDialogKey(qzWindow& container, const MSG& msg) {
     case VK_DOWN:
         if ((wanted & DLGC_WANTARROWS) || control)
             return Outcome::ForDialogManager;
-        return Navigate(container, msg.wParam == VK_RIGHT || msg.wParam == VK_DOWN);
+        return NavigateByArrow(container, msg.wParam == VK_RIGHT || msg.wParam == VK_DOWN);
     case VK_RETURN: return HandleEnter(container, msg.hwnd, wanted);
     // The dialog manager would turn it into a Cancel command, even in a panel.
     case VK_ESCAPE: return Outcome::ForFocus;

@@ -1,4 +1,6 @@
 #include "command_log.h"
+#include "core/handles.h"
+#include "support/child_program.h"
 #include "support/files.h"
 #include "support/import_hook.h"
 #include "support/log_capture.h"
@@ -7,6 +9,8 @@
 #include <qz/windowing/menu.h>
 
 #include <richedit.h>
+
+#include <cstring>
 
 using namespace qz::test;
 
@@ -332,4 +336,52 @@ TEST_F(TextCtrl, TextThatCannotBeConvertedIsWrittenAsItIs) {
     ASSERT_TRUE(hook.IsInstalled());
     text->WriteText("kept");
     EXPECT_EQ(text->GetValue(), "kept");
+}
+
+namespace {
+
+std::string ClipboardText() {
+    std::string text;
+    if (!::OpenClipboard(nullptr))
+        return text;
+    if (const HANDLE block = ::GetClipboardData(CF_TEXT)) {
+        text = static_cast<const char*>(::GlobalLock(block));
+        ::GlobalUnlock(block);
+    }
+    ::CloseClipboard();
+    return text;
+}
+
+struct ProbeRun {
+    static DWORD WINAPI Main(void* argument) {
+        ProbeRun& run = *static_cast<ProbeRun*>(argument);
+        run.result = RunProgram("rich_copy_probe.exe", run.arguments);
+        return 0;
+    }
+
+    std::string arguments;
+    ProgramResult result;
+};
+
+} // namespace
+
+// What a rich text control copies is an object of the rich edit library's, which must neither
+// outlive the library nor be lost with it. The probe sends messages to whoever owns the clipboard,
+// which may be this program, so it runs beside a pumping loop.
+TEST(RichTextCopy, AProgramThatCopiedEndsCleanlyAndLeavesTheText) {
+    for (const char* arguments : {"rich copy", "rich2 copy", "rich2 cut"}) {
+        for (int run = 0; run < 3; ++run) {
+            SCOPED_TRACE(std::string(arguments) + " #" + std::to_string(run));
+            ProbeRun probe = {arguments, {}};
+            const qz::UniqueHandle thread(
+                ::CreateThread(nullptr, 0, ProbeRun::Main, &probe, 0, nullptr));
+            ASSERT_TRUE(WaitUntil([&] { return ::WaitForSingleObject(thread, 0) == WAIT_OBJECT_0; },
+                                  60000));
+            EXPECT_EQ(probe.result.exitCode, 0) << probe.result.output;
+            const bool cut = std::strstr(arguments, "cut");
+            EXPECT_EQ(probe.result.output,
+                      cut ? "some words, leaving \"\"\n" : "some words, leaving \"some words\"\n");
+            EXPECT_EQ(ClipboardText(), "some words");
+        }
+    }
 }

@@ -9,6 +9,8 @@
 
 #include <commctrl.h>
 
+#include <functional>
+
 using namespace qz::test;
 
 namespace {
@@ -148,6 +150,49 @@ TEST_F(ToolBar, ThePointerShowsHelpAndNamesTools) {
     EXPECT_EQ(clicks.Last().GetId(), 2);
     Click(bar, qzPoint(200, 8), Button::Right);
     EXPECT_EQ(clicks.Last().GetId(), -1);
+}
+
+TEST_F(ToolBar, TakingAwayTheToolUnderThePointerClearsItsHelp) {
+    const qzStatusBarBase* status = frame->CreateStatusBar();
+    const std::pair<const char*, std::function<void()>> takings[] = {
+        {"DeleteTool", [&] { EXPECT_TRUE(bar->DeleteTool(2)); }},
+        {"DeleteToolByPos", [&] { EXPECT_TRUE(bar->DeleteToolByPos(1)); }},
+        {"RemoveTool", [&] { delete bar->RemoveTool(2); }},
+        {"ClearTools", [&] { bar->ClearTools(); }},
+    };
+    for (const auto& [name, take] : takings) {
+        SCOPED_TRACE(name);
+        bar->ClearTools();
+        Add({1, 2});
+        Realize();
+        MoveMouse(bar, OnButton(1));
+        ASSERT_STREQ(status->GetStatusText().c_str(), "help 2");
+
+        const EventRecorder enters(frame, {qzEVT_COMMAND_TOOL_ENTER});
+        take();
+        EXPECT_STREQ(status->GetStatusText().c_str(), "");
+        ASSERT_EQ(enters.Count(), 1u);
+        EXPECT_EQ(enters.Last<qzCommandEvent>().GetInt(), -1);
+        ParkMouse();
+    }
+}
+
+TEST_F(ToolBar, ACheckToolIsReleasedWhenItCanNoLongerBeToggled) {
+    Add({1}, qzITEM_CHECK);
+    Realize();
+    bar->ToggleTool(1, true);
+    EXPECT_EQ(NativeIds(TBSTATE_CHECKED), Ids{1});
+
+    bar->SetToggle(1, false);
+    EXPECT_FALSE(bar->GetToolState(1));
+    EXPECT_EQ(NativeIds(TBSTATE_CHECKED), Ids{});
+    Realize();
+    EXPECT_EQ(NativeIds(TBSTATE_CHECKED), Ids{});
+
+    bar->SetToggle(1, true);
+    bar->ToggleTool(1, true);
+    EXPECT_TRUE(bar->GetToolState(1));
+    EXPECT_EQ(NativeIds(TBSTATE_CHECKED), Ids{1});
 }
 
 TEST_F(ToolBar, IdleTimeUpdatesTheTools) {

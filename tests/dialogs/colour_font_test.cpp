@@ -1,6 +1,8 @@
+#include <qz/controls/button.h>
 #include <qz/dialogs/colour_dialog.h>
 #include <qz/dialogs/font_dialog.h>
 
+#include "core/handles.h"
 #include "dialog_support.h"
 #include "support/import_hook.h"
 
@@ -73,6 +75,42 @@ TEST_F(FontDialog, ReturnsWhatTheUserChose) {
 
     const DialogAnswer cancel(IDCANCEL);
     EXPECT_FALSE(qzGetFontFromUser(frame, initial).Ok());
+}
+
+qzSize ExtentIn(const qzFont& font) {
+    LOGFONTA description{};
+    qzFillLogFont(&description, &font);
+    const qz::UniqueFont native(::CreateFontIndirectA(&description));
+    const HDC screen = ::GetDC(nullptr);
+    const HGDIOBJ old = ::SelectObject(screen, native);
+    SIZE extent{};
+    ::GetTextExtentPoint32A(screen, "Font sample", 11, &extent);
+    ::SelectObject(screen, old);
+    ::ReleaseDC(nullptr, screen);
+    return {extent.cx, extent.cy};
+}
+
+// A program offers the font of a control that it never gave one, as a Font button beside it would.
+TEST_F(FontDialog, OpensAtTheFontThatAControlShows) {
+    const qzFont shown = (new qzButton(frame, qzID_ANY, "Font..."))->GetFont();
+    char face[LF_FACESIZE] = "";
+    DWORD size = sizeof face;
+    ASSERT_EQ(::RegGetValueA(HKEY_LOCAL_MACHINE,
+                             "Software\\Microsoft\\Windows NT\\CurrentVersion\\FontSubstitutes",
+                             shown.GetFaceName().c_str(), RRF_RT_REG_SZ, nullptr, face, &size),
+              ERROR_SUCCESS)
+        << shown.GetFaceName() << " is a face of its own here";
+
+    const DialogAnswer answer([&](HWND dialog) {
+        EXPECT_EQ(TextOf(::GetDlgItem(dialog, cmb1)), face);
+        EXPECT_EQ(TextOf(::GetDlgItem(dialog, cmb3)), std::to_string(shown.GetPointSize()));
+        PostButtonPress(dialog, IDOK);
+    });
+    const qzFont chosen = qzGetFontFromUser(frame, shown);
+    ASSERT_TRUE(chosen.Ok());
+    EXPECT_EQ(chosen.GetFaceName(), face);
+    EXPECT_EQ(chosen.GetPointSize(), shown.GetPointSize());
+    EXPECT_EQ(ExtentIn(chosen), ExtentIn(shown));
 }
 
 TEST_F(FontDialog, AMinimumAloneLeavesAllLargerSizes) {

@@ -3,11 +3,15 @@
 #include <qz/dialogs/progress_dialog.h>
 #include <qz/system/timer.h>
 
+#include "core/handles.h"
 #include "dialog_support.h"
 #include "support/surface.h"
 #include "support/window_pixels.h"
 
 #include <commctrl.h>
+
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -34,6 +38,79 @@ protected:
     qzFrame* const other = new qzFrame(nullptr, qzID_ANY, "Other");
     qzFrame* const locked = new qzFrame(nullptr, qzID_ANY, "Locked");
 };
+
+/// Runs an action when the event that a worker thread posted to it is processed.
+class WorkerEnd : public qzEvtHandler {
+public:
+    explicit WorkerEnd(std::function<void()> action) : m_action(std::move(action)) {}
+    static DWORD WINAPI Post(void* end) {
+        static_cast<WorkerEnd*>(end)->AddPendingEvent(qzCommandEvent());
+        return 0;
+    }
+    bool ProcessEvent(qzEvent&) override {
+        m_action();
+        return true;
+    }
+
+private:
+    std::function<void()> m_action;
+};
+
+bool IsPainted(HWND window) {
+    if (::GetUpdateRect(window, nullptr, FALSE))
+        return false;
+    for (HWND child = ::GetWindow(window, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+        if (::GetUpdateRect(child, nullptr, FALSE))
+            return false;
+    return true;
+}
+
+// A quick download may be over before the dialog is: its end has to wait until the program holds
+// the dialog to delete it, or an application-modal dialog would stay for ever.
+TEST_F(ProgressDialog, AWorkersEndWaitsUntilTheProgramHoldsTheDialog) {
+    qzProgressDialog* dialog = nullptr;
+    bool ended = false;
+    WorkerEnd end([&] {
+        ended = true;
+        EXPECT_NE(dialog, nullptr);
+        delete std::exchange(dialog, nullptr);
+    });
+    const qz::UniqueHandle worker(::CreateThread(nullptr, 0, WorkerEnd::Post, &end, 0, nullptr));
+    ASSERT_EQ(::WaitForSingleObject(worker, 10000), WAIT_OBJECT_0);
+
+    dialog = new qzProgressDialog("Download", "Fetching", 100, frame,
+                                  qzPD_CAN_ABORT | qzPD_APP_MODAL | qzPD_ELAPSED_TIME);
+    EXPECT_FALSE(ended);
+    EXPECT_TRUE(::IsWindowVisible(dialog->GetHWND()));
+    EXPECT_TRUE(IsPainted(dialog->GetHWND()));
+    EXPECT_EQ(GetEnabled(), "");
+    EXPECT_TRUE(WaitUntil([&] { return ended; }));
+    EXPECT_EQ(dialog, nullptr);
+}
+
+// The end of the task may come while the finished dialog waits for the user.
+TEST_F(ProgressDialog, MayBeDeletedWhileItWaitsAtTheMaximum) {
+    auto* dialog = new qzProgressDialog("Download", "Fetching", 10, frame,
+                                        qzPD_CAN_ABORT | qzPD_APP_MODAL | qzPD_REMAINING_TIME);
+    WorkerEnd end([&] { delete std::exchange(dialog, nullptr); });
+    const When finished([&] { return dialog && dialog->IsModalShowing(); },
+                        [&] { WorkerEnd::Post(&end); });
+    for (int value = 0; dialog && value <= 10; ++value)
+        EXPECT_TRUE(dialog->Update(value));
+    EXPECT_EQ(dialog, nullptr);
+}
+
+// A download of unknown size reports 0 all along.
+TEST_F(ProgressDialog, TheElapsedTimeRunsBeforeThereIsAnythingToEstimateFrom) {
+    qzProgressDialog dialog("Work", "", 100, frame, qzPD_ELAPSED_TIME | qzPD_REMAINING_TIME);
+    const long start = qzGetLocalTime();
+    ASSERT_TRUE(WaitUntil([&] { return qzGetLocalTime() > start; }));
+    dialog.Update(0);
+
+    const Texts labels = LabelsOf(dialog.GetHWND());
+    EXPECT_NE(labels[0], "0:00:00");
+    EXPECT_EQ(labels[2], "unknown");
+}
 
 TEST_F(ProgressDialog, CancelsResumesAndFinishes) {
     qzProgressDialog dialog("Work", "Starting", 10, frame, qzPD_CAN_ABORT | qzPD_APP_MODAL);

@@ -2,6 +2,7 @@
 
 #include <qz/controls/combo_box.h>
 #include <qz/controls/spin_ctrl.h>
+#include <qz/windowing/window_utils.h>
 
 #include "support/window_fixture.h"
 
@@ -183,6 +184,47 @@ TEST_F(Calendar, MonthAndYearControlsDriveAndFollowTheDate) {
     EXPECT_EQ(months->GetSelection(), qzDateTime::July);
     years->SetValue("2031");
     EXPECT_EQ(years->GetValue(), 2030);
+}
+
+TEST_F(Calendar, AYearIsTypedKeyByKeyWithinTheLimits) {
+    Make(0, Date(2024, 3, 15));
+    ASSERT_TRUE(calendar->SetDateRange(Date(2020, 1, 1), Date(2030, 12, 31)));
+    auto* years = static_cast<qzSpinCtrl*>(calendar->GetYearControl());
+    const HWND field = years->GetBuddyHWND();
+    const auto caret = [field] {
+        DWORD end = 0;
+        ::SendMessageA(field, EM_GETSEL, 0, reinterpret_cast<LPARAM>(&end));
+        return static_cast<int>(end);
+    };
+    const auto retype = [&](const char* text) {
+        years->SetFocus();
+        years->SetSelection(-1, -1);
+        TypeText(text);
+    };
+
+    retype("2027");
+    EXPECT_EQ(Selected(), "2027-03-15");
+    EXPECT_STREQ(qzGetWindowText(field).c_str(), "2027");
+    EXPECT_EQ(events.Types(),
+              (EventTypes{qzEVT_CALENDAR_YEAR_CHANGED, qzEVT_CALENDAR_SEL_CHANGED}));
+
+    // Four digits are a whole year: one that the limits refuse gives way at once.
+    retype("2035");
+    EXPECT_EQ(Selected(), "2027-03-15");
+    EXPECT_STREQ(qzGetWindowText(field).c_str(), "2027");
+    EXPECT_EQ(caret(), 4);
+
+    // A shorter year waits, with the caret after it, until Enter or the focus leaves.
+    for (const int ending : {VK_RETURN, VK_TAB}) {
+        SCOPED_TRACE(ending);
+        retype("203");
+        EXPECT_STREQ(qzGetWindowText(field).c_str(), "203");
+        EXPECT_EQ(caret(), 3);
+        PressKey(ending);
+        EXPECT_STREQ(qzGetWindowText(field).c_str(), "2027");
+        EXPECT_EQ(Selected(), "2027-03-15");
+    }
+    EXPECT_EQ(events.Count(), 2u);
 }
 
 TEST_F(Calendar, ItsSiblingsMoveAndGoWithIt) {

@@ -88,6 +88,24 @@ TEST_F(SimpleToolBar, ADoubleClickKeepsAnotherCaptureAndAHandlerMayDeleteItsTool
     panel->ReleaseMouse();
 }
 
+TEST_F(SimpleToolBar, TakingAwayTheToolUnderThePointerIsLeavingIt) {
+    for (const bool all : {false, true}) {
+        SCOPED_TRACE(all);
+        Make("123");
+        MoveMouse(bar, On(2));
+        const EventRecorder enters(panel, {qzEVT_COMMAND_TOOL_ENTER});
+        if (all)
+            bar->ClearTools();
+        else
+            EXPECT_TRUE(bar->DeleteTool(2));
+        ASSERT_EQ(enters.Count(), 1u);
+        EXPECT_EQ(enters.Last<qzCommandEvent>().GetInt(), -1);
+        EXPECT_TRUE(bar->DeleteTool(all ? 9 : 1) == !all);
+        EXPECT_EQ(enters.Count(), 1u);
+        ParkMouse();
+    }
+}
+
 TEST_F(SimpleToolBar, ClicksFollowTheScrolling) {
     Make("123456789");
     bar->SetSize(68, 50);

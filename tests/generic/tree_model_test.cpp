@@ -184,6 +184,57 @@ TEST_F(TreeModel, VetoesStopExpansionAndSelection) {
     EXPECT_FALSE(tree->IsVisible(items["pip"]));
 }
 
+/// A handler that a program pushes on the control to watch it.
+class TreeWatcher : public qzEvtHandler {
+public:
+    TreeWatcher() {
+        for (const qzEventType type :
+             {qzEVT_COMMAND_TREE_ITEM_EXPANDING, qzEVT_COMMAND_TREE_ITEM_EXPANDED,
+              qzEVT_COMMAND_TREE_ITEM_COLLAPSING, qzEVT_COMMAND_TREE_ITEM_COLLAPSED,
+              qzEVT_COMMAND_TREE_DELETE_ITEM, qzEVT_COMMAND_TREE_SEL_CHANGED})
+            Connect(type, &TreeWatcher::OnTree);
+    }
+
+    std::vector<std::pair<qzEventType, qzTreeItemId>> seen;
+    qzTreeItemId refused;
+
+private:
+    void OnTree(qzTreeEvent& event) {
+        seen.emplace_back(event.GetEventType(), event.GetItem());
+        if (event.GetItem() == refused && event.GetEventType() == qzEVT_COMMAND_TREE_ITEM_EXPANDING)
+            event.Veto();
+        else
+            event.Skip();
+    }
+};
+
+TEST_F(TreeModel, HandlersPushedOnTheControlSeeEveryChange) {
+    MakeTree();
+    TreeWatcher watcher;
+    watcher.refused = items["core"];
+    tree->PushEventHandler(&watcher);
+    const EventRecorder reachParent(panel, {qzEVT_COMMAND_TREE_ITEM_EXPANDED,
+                                            qzEVT_COMMAND_TREE_ITEM_COLLAPSED,
+                                            qzEVT_COMMAND_TREE_DELETE_ITEM});
+
+    tree->Expand(items["apple"]);
+    tree->Expand(items["core"]);
+    tree->Collapse(items["apple"]);
+    tree->Delete(items["berry"]);
+    tree->PopEventHandler();
+
+    using Seen = std::vector<std::pair<qzEventType, qzTreeItemId>>;
+    EXPECT_EQ(watcher.seen, (Seen{{qzEVT_COMMAND_TREE_ITEM_EXPANDING, items["apple"]},
+                                  {qzEVT_COMMAND_TREE_ITEM_EXPANDED, items["apple"]},
+                                  {qzEVT_COMMAND_TREE_ITEM_EXPANDING, items["core"]},
+                                  {qzEVT_COMMAND_TREE_ITEM_COLLAPSING, items["apple"]},
+                                  {qzEVT_COMMAND_TREE_ITEM_COLLAPSED, items["apple"]},
+                                  {qzEVT_COMMAND_TREE_DELETE_ITEM, items["berry"]}}));
+    EXPECT_FALSE(tree->IsExpanded(items["core"]));
+    // What the pushed handler skips still travels on to the parent.
+    EXPECT_EQ(reachParent.Count(), 3u);
+}
+
 TEST_F(TreeModel, InsertionSortingAndSearchingEdges) {
     MakeTree();
     const qzTreeItemId root = items["root"];

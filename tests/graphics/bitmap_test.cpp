@@ -5,8 +5,10 @@
 #include <qz/graphics/memory_dc.h>
 #include <qz/graphics/palette.h>
 #include <qz/graphics/region.h>
+#include <qz/win32.h>
 
 #include "support/files.h"
+#include "support/host.h"
 #include "support/log_capture.h"
 #include "support/pictures.h"
 
@@ -42,6 +44,60 @@ public:
         return bitmap->Create(width, width);
     }
 };
+
+// A palette PNG whose transparency chunk gives its entries alpha of every degree, made of soft.png.
+constexpr char kPalettePng[] = R"(
+import struct, zlib
+pixels = open('soft.png.rgba', 'rb').read()
+entries, rows = [], b''
+for y in range(47):
+    rows += b'\0'
+    for x in range(61):
+        entry = tuple(v >> 6 << 6 | 0x2A for v in pixels[4 * (61 * y + x):4 * (61 * y + x + 1)])
+        if entry not in entries:
+            entries.append(entry)
+        rows += bytes([entries.index(entry)])
+def chunk(kind, data):
+    return struct.pack('>I', len(data)) + kind + data + struct.pack('>I', zlib.crc32(kind + data))
+with open('palette.png', 'wb') as f:
+    f.write(b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', 61, 47, 8, 3, 0, 0, 0)) +
+            chunk(b'PLTE', b''.join(bytes(e[:3]) for e in entries)) +
+            chunk(b'tRNS', bytes(e[3] for e in entries)) + chunk(b'IDAT', zlib.compress(rows)) +
+            chunk(b'IEND', b''))
+open('palette.png.rgba', 'wb').write(b''.join(bytes(entries[i]) for r in range(47)
+                                                for i in rows[r * 62 + 1:(r + 1) * 62]))
+)";
+
+/// Where `image` or the bitmap made from it differs from `rgba`, the file's own pixels with samples
+/// of `bytes` bytes, the most significant first: visible pixels keep their colour in the image and
+/// the rest are masked, and the bitmap holds the colour and alpha of every pixel that shows at all.
+std::string Differences(const qzImage& image, const std::string& rgba, int bytes) {
+    const qzBitmap bitmap(image);
+    DIBSECTION section = {};
+    if (::GetObjectA(static_cast<HBITMAP>(bitmap.GetHBITMAP()), sizeof section, &section) !=
+            sizeof section ||
+        section.dsBm.bmBitsPixel != 32)
+        return "no bitmap with alpha";
+    const int width = image.GetWidth();
+    const auto* words = static_cast<const qzUint32*>(section.dsBm.bmBits);
+    const qzUint32 mask =
+        image.GetMaskRed() << 16 | image.GetMaskGreen() << 8 | image.GetMaskBlue();
+    std::string differences;
+    for (size_t i = 0; i < rgba.size() / (4 * bytes) && differences.size() < 200; ++i) {
+        const auto sample = [&](int k) { return qzUint32(qzUint8(rgba[(4 * i + k) * bytes])); };
+        const int x = int(i % width), y = int(i / width);
+        const qzUint32 file = sample(3) << 24 | sample(0) << 16 | sample(1) << 8 | sample(2);
+        const qzUint32 loaded =
+            image.GetRed(x, y) << 16 | image.GetGreen(x, y) << 8 | image.GetBlue(x, y);
+        const qzUint32 shown = (file & 0xFFFFFF) == 0xFF00FF ? 0xFE00FF : file & 0xFFFFFF;
+        const bool isImageRight =
+            sample(3) >= 128 ? loaded == shown : image.HasMask() && loaded == mask;
+        const bool isBitmapRight = sample(3) == 0 ? words[i] >> 24 == 0 : words[i] == file;
+        if (!isImageRight || !isBitmapRight)
+            differences += std::to_string(x) + "," + std::to_string(y) + " ";
+    }
+    return differences;
+}
 
 } // namespace
 
@@ -253,4 +309,37 @@ TEST(RegionBitmap, HoldsExactlyTheOpaquePixels) {
     qzRegion keyed(0, 1, 1, 1);
     EXPECT_TRUE(keyed.Union(Picture("KLWR"), qzColour(190, 190, 190), 2));
     EXPECT_EQ(Shown(keyed.ConvertToBitmap()), "WKWW/WKKK");
+}
+
+TEST(Bitmap, BlendsWhatAFileWithAlphaStores) {
+    qzInitAllImageHandlers();
+    const TempFolder folder;
+    const HostResult made = RunOnHost(R"(set -e
+        convert -size 61x47 -seed 3 plasma: \( -size 61x47 radial-gradient:white-black \) \
+            -alpha off -compose CopyOpacity -composite -depth 8 soft.png
+        convert soft.png -interlace PNG interlaced.png
+        convert soft.png -depth 16 deep.png
+        convert soft.png -depth 16 -interlace PNG deep-interlaced.png
+        convert soft.png -channel A -fx 'u.a > 0.05 ? u.a : 0' +channel -interlace PNG holes.png
+        convert soft.png -colorspace Gray -interlace PNG grey.png
+        convert soft.png BMP:soft.bmp
+        for f in soft.png interlaced.png holes.png grey.png soft.bmp; do
+            convert $f -depth 8 rgba:$f.rgba
+        done
+        for f in deep.png deep-interlaced.png; do convert $f -depth 16 -endian MSB rgba:$f.rgba; done
+        )" + Python(kPalettePng),
+                                      folder.Path());
+    ASSERT_EQ(made.status, 0) << made.errors;
+    const LogCapture log;
+    const std::pair<const char*, int> files[] = {
+        {"soft.png", 1}, {"interlaced.png", 1},      {"palette.png", 1}, {"holes.png", 1},
+        {"deep.png", 2}, {"deep-interlaced.png", 2}, {"grey.png", 1},    {"soft.bmp", 1}};
+    for (const auto& [name, bytes] : files) {
+        const qzImage image(folder.Path(name).c_str());
+        const std::string rgba = folder.Read(std::string(name) + ".rgba");
+        ASSERT_EQ(rgba.size(), size_t(4 * bytes * image.GetWidth() * image.GetHeight())) << name;
+        EXPECT_EQ(Differences(image, rgba, bytes), "") << name;
+        EXPECT_EQ(Differences(image.Copy(), rgba, bytes), "") << name << ", copied";
+    }
+    EXPECT_EQ(log.Text(), "");
 }

@@ -262,6 +262,7 @@ TEST(IconBundle, BlendsPicturesWithAlphaAndPassesOverPngPictures) {
         convert -size 32x32 -seed 3 plasma: \( -size 32x32 radial-gradient:white-black \) \
             -alpha off -compose CopyOpacity -composite soft.png
         convert soft.png soft.ico
+        convert soft.png -interlace PNG interlaced.png
         convert soft.png -define icon:auto-resize=256,32,16 sizes.ico
         convert soft.png -depth 8 rgba:soft.rgba
         )" + Python(kTranslucentIcons),
@@ -304,6 +305,11 @@ TEST(IconBundle, BlendsPicturesWithAlphaAndPassesOverPngPictures) {
         EXPECT_EQ(drawn.substr(0, 3), "\xFF\xFF\xFF") << name;
         EXPECT_NE(drawn.substr(3 * (16 * 32 + 16), 3), "\xFF\xFF\xFF") << name;
     }
+    // The same picture from a PNG file blends alike, interlaced or not.
+    for (const char* png : {"soft.png", "interlaced.png"})
+        EXPECT_TRUE(looksLike(qzIcon(qzBitmap(qzImage(folder.Path(png).c_str()))), "soft.white"))
+            << png;
+
     // The largest picture is stored as PNG, which is not read; the others still are, quietly.
     for (const long type : {qzBITMAP_TYPE_ICO, qzBITMAP_TYPE_ANY}) {
         const qzIconBundle sizes(folder.Path("sizes.ico").c_str(), type);

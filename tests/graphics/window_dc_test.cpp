@@ -2,9 +2,11 @@
 
 #include <qz/graphics/buffered_dc.h>
 #include <qz/graphics/display.h>
+#include <qz/windowing/scrolled_window.h>
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <utility>
 
 namespace {
@@ -30,7 +32,16 @@ public:
         return pixel;
     }
 
-    void PrepareDC(qzDC& dc) override { dc.SetDeviceOrigin(10, 5); }
+    /// As a scrolled window prepares its contexts.
+    void PrepareDC(qzDC& dc) override {
+        dc.SetDeviceOrigin(origin.x, origin.y);
+        dc.SetLogicalOrigin(logicalOrigin.x, logicalOrigin.y);
+        dc.SetAxisOrientation(true, upward);
+    }
+
+    qzPoint origin{10, 5};
+    qzPoint logicalOrigin;
+    bool upward = false;
 
 private:
     void OnPaint(qzPaintEvent& event) {
@@ -170,18 +181,129 @@ TEST_F(WindowDC, MayOutliveItsWindow) {
     delete right;
 }
 
-TEST_F(WindowDC, BufferedPaintingArrivesAtThePreparedOrigin) {
-    left->SetBackgroundColour(*qzBLUE);
-    qzClientDC(left).Clear();
-    left->Paint([&] {
-        qzBufferedPaintDC dc(left);
-        EXPECT_EQ(dc.GetSize(), left->GetClientSize());
-        dc.SetBackground(*qzRED_BRUSH);
+/// Scrolled and zoomed as a user leaves it: its PrepareDC moves a context's origin by the scroll
+/// position each time it runs.
+class View : public qzScrolledWindow {
+    QZ_HAS_EVENT_TABLE
+
+public:
+    View(qzWindow* parent, int x) : qzScrolledWindow(parent, -1, {x, 70}, {120, 100}, qzNO_BORDER) {
+        SetScrollbars(1, 1, kVirtual, kVirtual);
+    }
+
+    void Paint(std::function<void()> painter) {
+        m_painter = std::move(painter);
+        ::RedrawWindow(GetHWND(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        EXPECT_FALSE(m_painter) << "no paint event came";
+    }
+
+    static constexpr int kVirtual = 400;
+
+private:
+    void OnPaint(qzPaintEvent& event) {
+        if (m_painter)
+            std::exchange(m_painter, nullptr)();
+        else
+            event.Skip();
+    }
+
+    std::function<void()> m_painter;
+};
+
+QZ_EVENT_TABLE(View, qzScrolledWindow, qzOn(qzEVT_PAINT, &View::OnPaint))
+
+void DrawScene(qzDC& dc) {
+    dc.SetBackground(*qzBLUE_BRUSH);
+    dc.Clear();
+    dc.SetPen(*qzTRANSPARENT_PEN);
+    dc.SetBrush(*qzRED_BRUSH);
+    dc.DrawRectangle(0, 0, 12, 8);
+    dc.DrawRectangle(60, 55, 25, 15);
+    dc.DrawRectangle(150, 120, 10, 10);
+}
+
+TEST_F(WindowDC, BufferedPaintingLeavesThePixelsThatDirectPaintingWould) {
+    View* direct = new View(frame, 0);
+    View* buffered = new View(frame, 140);
+    struct Case {
+        const char* name;
+        std::function<void(View*)> paint;
+    };
+    const Case cases[] = {
+        {"prepared as a paint context",
+         [](View* view) {
+             qzBufferedPaintDC dc(view);
+             view->PrepareDC(dc);
+             DrawScene(dc);
+         }},
+        {"in a buffer bigger than the window, prepared",
+         [](View* view) {
+             qzBufferedPaintDC dc(view, qzBitmap(300, 250));
+             view->PrepareDC(dc);
+             DrawScene(dc);
+         }},
+        {"in a buffer of the whole scrolled area, in its own units",
+         [](View* view) {
+             qzBufferedPaintDC dc(view, qzBitmap(View::kVirtual, View::kVirtual));
+             DrawScene(dc);
+         }},
+    };
+    struct Mapping {
+        qzPoint scrolled;
+        double scale;
+    };
+    for (const Case& test : cases) {
+        for (const Mapping& mapping :
+             {Mapping{{0, 0}, 1}, Mapping{{50, 50}, 1}, Mapping{{0, 0}, 2}, Mapping{{70, 60}, 2}}) {
+            SCOPED_TRACE(std::string(test.name) + ", scrolled " +
+                         std::to_string(mapping.scrolled.x) + ", scale " +
+                         std::to_string(mapping.scale));
+            for (View* view : {direct, buffered}) {
+                view->SetScale(mapping.scale, mapping.scale);
+                view->Scroll(mapping.scrolled.x, mapping.scrolled.y);
+            }
+            direct->Paint([&] {
+                qzPaintDC dc(direct);
+                direct->PrepareDC(dc);
+                DrawScene(dc);
+            });
+            buffered->Paint([&] { test.paint(buffered); });
+            const WindowPixels want(direct), got(buffered);
+            EXPECT_GT(want.Count(kRed), 0);
+            EXPECT_GT(want.Count(kBlue), 0);
+            EXPECT_EQ(got.BoundsOf(kRed), want.BoundsOf(kRed));
+            EXPECT_TRUE(got == want);
+        }
+    }
+}
+
+TEST_F(WindowDC, BufferedPaintingFollowsALogicalOriginAndAxesThatGoUp) {
+    for (Canvas* canvas : {left, right}) {
+        canvas->origin = {0, 50};
+        canvas->logicalOrigin = {-20, -10};
+        canvas->upward = true;
+    }
+    const auto draw = [](qzDC& dc) {
+        dc.SetBackground(*qzBLUE_BRUSH);
         dc.Clear();
-        EXPECT_EQ(left->At(10, 5), kBlue);
+        dc.SetPen(*qzTRANSPARENT_PEN);
+        dc.SetBrush(*qzRED_BRUSH);
+        dc.DrawRectangle(0, 0, 12, 8);
+    };
+    left->Paint([&] {
+        qzPaintDC dc(left);
+        left->PrepareDC(dc);
+        draw(dc);
     });
-    EXPECT_EQ(left->At(10, 5), kRed);
-    EXPECT_EQ(left->At(9, 5), kBlue);
+    right->Paint([&] {
+        qzBufferedPaintDC dc(right);
+        right->PrepareDC(dc);
+        draw(dc);
+    });
+    const WindowPixels want(left), got(right);
+    EXPECT_GT(want.Count(kRed), 0);
+    EXPECT_EQ(got.BoundsOf(kRed), want.BoundsOf(kRed));
+    EXPECT_TRUE(got == want);
 }
 
 } // namespace

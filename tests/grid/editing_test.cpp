@@ -83,6 +83,33 @@ TEST_F(GridEditing, OnlyAnAcceptedChangeIsStoredAndOnlyOnce) {
     }
 }
 
+// A column drawn as check boxes edits as check boxes too.
+TEST_F(GridEditing, ABoolColumnTicksOnAClickAndOnTheSpaceBar) {
+    MakeGrid(3, 3);
+    grid->SetColFormatBool(1);
+    ClickCell(0, 1);
+    ClickCell(0, 1);
+    ClickCell(1, 2);
+    EXPECT_STREQ(grid->GetCellValue(0, 1), "1");
+
+    // The first blank starts the edit, and the check box takes the next; none is stored as text.
+    for (const char* value : {"1", ""}) {
+        ClickCell(1, 1);
+        PressKey(VK_SPACE);
+        PressKey(VK_SPACE);
+        PressKey(VK_RETURN);
+        EXPECT_STREQ(grid->GetCellValue(1, 1), value);
+    }
+
+    auto* own = new qzGridCellAttr;
+    own->SetEditor(new qzGridCellChoiceEditor);
+    grid->SetColAttr(2, own);
+    grid->SetColFormatBool(2);
+    qzGridCellEditor* editor = grid->GetCellEditor(0, 2);
+    EXPECT_TRUE(dynamic_cast<qzGridCellChoiceEditor*>(editor)) << "the column's own editor stays";
+    editor->Release();
+}
+
 TEST_F(GridEditing, TypingStartsAnEditThatSurvivesInterference) {
     MakeGrid(2, 2);
     grid->SetColSize(0, 900);

@@ -292,9 +292,36 @@ TEST_F(HelpData, BooksOfOneFileNameDoNotShareATemporaryCache) {
     EXPECT_TRUE(PathExists(folder.Path("book.hhp.cached")));
 }
 
-TEST_F(HelpData, SearchAgreesWithGrepForEachOption) {
-    const Lines pages = {"a cat",  "concat x", "cats x", "<b>Cat</b>", "CAT.",
-                         "my_cat", "dog",      "cat",    "<a id=cat>", "scat Cats cat!"};
+/// Which of the pages in the folder show "Cat", as Python's HTML parser reads their text.
+constexpr const char* kShownText = R"(
+import glob, html.parser, re, sys
+class Text(html.parser.HTMLParser):
+    def __init__(self):
+        super().__init__(convert_charrefs=True)
+        self.parts, self.hidden = [], 0
+    def handle_starttag(self, tag, attrs):
+        self.hidden += tag in ('script', 'style')
+    def handle_endtag(self, tag):
+        self.hidden -= tag in ('script', 'style')
+    def handle_data(self, data):
+        if not self.hidden:
+            self.parts.append(data)
+exact, whole = sys.argv[1] == '1', sys.argv[2] == '1'
+word = r'(?<!\w)Cat(?!\w)' if whole else 'Cat'
+for name in sorted(glob.glob('?.htm')):
+    reader = Text()
+    reader.feed(open(name, encoding='latin-1').read())
+    reader.close()
+    if re.search(word, ''.join(reader.parts), 0 if exact else re.I):
+        print(name)
+)";
+
+TEST_F(HelpData, SearchFindsWhatPagesShowAsAnHtmlReaderDoes) {
+    const Lines pages = {"a cat",          "concat x",
+                         "cats x",         "<b>Cat</b>",
+                         "CAT.",           "my_cat",
+                         "<a id=cat>dog",  "c&#97;t &amp; Cat",
+                         "<!-- cat --> x", "<script>var cat;</script><style>.Cat {}</style>dog"};
     std::string contents;
     for (size_t i = 0; i < pages.size(); ++i) {
         const std::string name = std::to_string(i) + ".htm";
@@ -306,14 +333,24 @@ TEST_F(HelpData, SearchAgreesWithGrepForEachOption) {
 
     for (const bool exact : {false, true}) {
         for (const bool whole : {false, true}) {
-            const std::string grep =
-                std::string("grep -l") + (exact ? "" : "i") + (whole ? "w" : "") + " Cat ?.htm";
+            SCOPED_TRACE(std::to_string(exact) + std::to_string(whole));
             std::string found;
             for (const std::string& name : Find(data, "Cat", exact, whole))
                 found += name + '\n';
-            EXPECT_EQ(found, RunOnHost(grep, folder.Path("a")).output) << grep;
+            const std::string script = std::string("python3 - ") + (exact ? "1" : "0") + " " +
+                                       (whole ? "1" : "0") + " <<'PY'" + kShownText + "PY\n";
+            const HostResult shown = RunOnHost(script, folder.Path("a"));
+            ASSERT_EQ(shown.status, 0) << shown.errors;
+            EXPECT_EQ(found, shown.output);
         }
     }
+    // A cell, an item or a line ends a word; a bold letter does not.
+    folder.Write("a\\p.htm", "<td>con</td><td>cat</td>");
+    folder.Write("a\\q.htm", "<b>c</b>at");
+    qzHtmlHelpData cells;
+    ASSERT_TRUE(cells.AddBook(folder.WriteBook("b", SitemapEntry("cells", "../a/p.htm") +
+                                                        SitemapEntry("bold", "../a/q.htm"))));
+    EXPECT_EQ(Find(cells, "cat", false, true), (Lines{"cells", "bold"}));
 }
 
 TEST_F(HelpData, SearchSkipsOnlyTheSamePageOfTheSameBook) {

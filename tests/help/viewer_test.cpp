@@ -11,6 +11,8 @@
 #include <qz/html/html_window.h>
 #include <qz/system/file_config.h>
 
+#include <climits>
+
 #include "book_folder.h"
 #include "support/file_dialog_input.h"
 #include "support/gui.h"
@@ -202,6 +204,42 @@ TEST_F(HelpViewer, BookmarksKeepTheirOwnPagesAndSurviveEveryEnding) {
     ASSERT_EQ(Bookmarks()->GetCount(), 3);
     PickBookmark(2);
     EXPECT_EQ(Page(), kept);
+}
+
+TEST_F(HelpViewer, ReadsTheBookmarksThatAreStoredWhateverTheCountSays) {
+    const struct {
+        int count, names, pages;
+        int shown;
+    } kCases[] = {
+        {INT_MAX, 2, 2, 2},
+        {2, 1, 1, 1},
+        {2, 1, 2, 2},
+        {qzHELP_MAX_BOOKMARKS + 500, qzHELP_MAX_BOOKMARKS + 500, 0, qzHELP_MAX_BOOKMARKS}};
+    for (const auto& each : kCases) {
+        SCOPED_TRACE(each.count);
+        Start(qzHELP_FRAME_STANDARD);
+        config.DeleteGroup("/help");
+        config.Write("/help/hcBookmarksCnt", each.count);
+        for (int i = 0; i < each.names; ++i)
+            config.Write(qzString::Format("/help/hcBookmark_%i", i), qzString::Format("n%d", i));
+        for (int i = 0; i < each.pages; ++i)
+            config.Write(qzString::Format("/help/hcBookmark_%i_url", i), "c.htm");
+        ASSERT_TRUE(help->DisplayContents());
+        EXPECT_EQ(Bookmarks()->GetCount(), each.shown + 1);
+    }
+    help->Quit();
+    EXPECT_EQ(config.Read("/help/hcBookmarksCnt"), qzString::Format("%d", qzHELP_MAX_BOOKMARKS));
+}
+
+TEST_F(HelpViewer, TheOptionsDialogTakesTheSizeTypedIntoIt) {
+    help->DisplayContents();
+    ShowAndActivate(help->GetFrame());
+    for (const int key : {VK_TAB, VK_TAB, VK_UP, VK_UP, VK_RETURN})
+        QueueKey(key);
+    Tool(qzID_HELPVIEW_OPTIONS);
+    EXPECT_EQ(Pane()->GetParser()->GetFontSizes()[2], 12);
+    help->Quit();
+    EXPECT_EQ(config.Read("/help/hcBaseFontSize"), "12");
 }
 
 TEST_F(HelpViewer, GeometryAndFontsComeBackFromTheGlobalStore) {

@@ -11,6 +11,10 @@
 #include "support/silent_font_mapper.h"
 
 #include <algorithm>
+#include <memory>
+#include <new>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -180,8 +184,9 @@ TEST(HtmlText, PagesInOtherCharacterSetsAreRecodedIntoTheSystemsCodePage) {
     }
     EXPECT_EQ(log.Text(), "");
 
-    // No converter reads this one: the page is shown as it is, and says so.
-    EXPECT_EQ(FixedPage("<meta charset=euc-jp>\xA5\xA2").Draw().Texts(), "\xA5\xA2|");
+    // No converter reads this one: the page is shown as it is, and says so, once in the program.
+    for (int page = 0; page < 2; ++page)
+        EXPECT_EQ(FixedPage("<meta charset=euc-jp>\xA5\xA2").Draw().Texts(), "\xA5\xA2|");
     EXPECT_EQ(log.Text(), "Failed to display HTML document in euc-jp encoding");
 }
 
@@ -272,15 +277,22 @@ protected:
     HtmlImages() {
         m_folder.Write("p.bmp", SaveToBytes(Photograph(10, 20), qzBITMAP_TYPE_BMP));
         m_folder.Write("bad.bmp", "no picture");
+        // A BMP of 64 bits a pixel, which its handler does not read.
+        std::string deep = SaveToBytes(Photograph(10, 20), qzBITMAP_TYPE_BMP);
+        deep[28] = 64;
+        m_folder.Write("deep.bmp", deep);
+        m_folder.Write("odd.xpm",
+                       "/* XPM */\nstatic char* odd[] = {\"2 1 1 1\", \". c #ab\", \"..\"};\n");
     }
 
     std::string Image(const std::string& name, const std::string& parameters) const {
         return "<img src='" + m_folder.Path(name) + "' " + parameters + ">";
     }
 
+    const LogCapture m_log;
+
 private:
     const TempFolder m_folder;
-    const LogCapture m_log;
 };
 
 TEST_F(HtmlImages, TakeTheirSizeAndPlaceInTheLine) {
@@ -294,8 +306,12 @@ TEST_F(HtmlImages, TakeTheirSizeAndPlaceInTheLine) {
         {"p.bmp", "width=0", "a@0,0", ""},
         {"p.bmp", "width=-7", "a@0,0", ""},
         {"p.bmp", "width=2000000000 height=99999", "a@0,32767", ""},
-        {"bad.bmp", "", "a@0,0", ""},
-        {"bad.bmp", "width=30 height=16", "a@30,0", ""},
+        {"p.bmp", "width='' height=auto", "a@10,4", "picture 0,0 10x20"},
+        {"p.bmp", "width=' 40px' height=x9", "a@40,4", "picture 0,0 40x20"},
+        {"bad.bmp", "", "a@29,15", "picture 0,0 29x31"},
+        {"bad.bmp", "width=30 height=16", "a@30,0", "frame 0,0 30x16; picture 1,1 29x31"},
+        {"deep.bmp", "", "a@29,15", "picture 0,0 29x31"},
+        {"odd.xpm", "", "a@2,0", "picture 0,15 2x1"},
         {"gone.bmp", "", "a@29,15", "picture 0,0 29x31"},
         {"gone.bmp", "width=100", "a@100,17", "frame 0,0 100x33; picture 1,1 29x31"},
     };
@@ -305,6 +321,9 @@ TEST_F(HtmlImages, TakeTheirSizeAndPlaceInTheLine) {
         EXPECT_EQ(page.Draw().Placed(), each.placed);
         EXPECT_EQ(page.dc.shapes, each.shapes);
     }
+
+    // No picture of a page, however damaged, is news for the user.
+    EXPECT_EQ(m_log.Text(), "");
 
     FixedPage scaled("aa" + Image("p.bmp", "id=logo"), 400, 2);
     EXPECT_EQ(scaled.Draw().shapes, "picture 10,0 10x20");
@@ -377,6 +396,78 @@ TEST(HtmlContainer, IndentsMinimumHeightHitsAndPageBreaks) {
     EXPECT_EQ(std::tuple(adjusted(140), adjusted(150), adjusted(160)), std::tuple(-1, 140, -1));
     inner->SetCanLiveOnPagebreak(false);
     EXPECT_EQ(adjusted(160), 100);
+}
+
+TEST(HtmlContainer, WidthsMinimumHeightsAndColoursAreKeptAsGiven) {
+    struct WidthCase {
+        int value;
+        int units;
+        int width;
+    };
+    for (const WidthCase& each : {WidthCase{-50, qzHTML_UNITS_PIXELS, 450},
+                                  {120, qzHTML_UNITS_PIXELS, 120},
+                                  {50, qzHTML_UNITS_PERCENT, 250},
+                                  {-10, qzHTML_UNITS_PERCENT, 450}}) {
+        qzHtmlContainerCell container;
+        container.SetWidthFloat(each.value, each.units);
+        container.Layout(500);
+        EXPECT_EQ(container.GetWidth(), each.width) << each.value << " in " << each.units;
+    }
+
+    // Content 40 high in a container 100 high.
+    for (const auto& [align, top] : {std::pair(qzHTML_ALIGN_TOP, 0),
+                                     {qzHTML_ALIGN_CENTER, 30},
+                                     {qzHTML_ALIGN_BOTTOM, 60},
+                                     {qzHTML_ALIGN_RIGHT, 60}}) {
+        qzHtmlContainerCell container;
+        container.SetMinHeight(100, align);
+        auto* word = new qzHtmlWordCell("word", qzSize(40, 40), 0);
+        container.InsertCell(word);
+        container.Layout(500);
+        EXPECT_EQ(std::pair(word->GetPosY(), container.GetHeight()), std::pair(top, 100)) << align;
+    }
+
+    qzHtmlContainerCell container;
+    EXPECT_FALSE(container.GetBackgroundColour().Ok());
+    container.SetBackgroundColour(qzColour(1, 2, 254));
+    EXPECT_EQ(container.GetBackgroundColour(), qzColour(1, 2, 254));
+    container.SetBackgroundColour(qzColour());
+    EXPECT_FALSE(container.GetBackgroundColour().Ok());
+}
+
+TEST(HtmlCell, KeepsItsOwnLinkAndIdentifier) {
+    constexpr int kCells = 200;
+    std::vector<std::unique_ptr<qzHtmlCell>> cells;
+    for (int i = 0; i < kCells; ++i) {
+        cells.push_back(std::make_unique<qzHtmlCell>());
+        if (i % 2) {
+            cells.back()->SetLink(qzHtmlLinkInfo(qzString::Format("%d.htm", i), "frame"));
+            cells.back()->SetId(qzString::Format("cell%d", i));
+        }
+    }
+    for (int i = 0; i < kCells; ++i) {
+        const qzHtmlLinkInfo* link = cells[i]->GetLink();
+        ASSERT_EQ(link != nullptr, i % 2 == 1) << i;
+        if (link) {
+            EXPECT_EQ(std::pair(link->GetHref(), link->GetTarget()),
+                      std::pair(qzString::Format("%d.htm", i), qzString("frame")));
+        }
+        EXPECT_EQ(cells[i]->GetId(), i % 2 ? qzString::Format("cell%d", i) : qzString());
+    }
+
+    cells[1]->SetLink(qzHtmlLinkInfo(""));
+    EXPECT_EQ(cells[1]->GetLink(), nullptr);
+    EXPECT_EQ(cells[1]->GetId(), "cell1");
+
+    // A new cell in the place of an old one has nothing of the old one's.
+    alignas(qzHtmlCell) unsigned char place[sizeof(qzHtmlCell)];
+    auto* old = new (place) qzHtmlCell;
+    old->SetLink(qzHtmlLinkInfo("old.htm"));
+    old->~qzHtmlCell();
+    auto* cell = new (place) qzHtmlCell;
+    cell->SetId("new");
+    EXPECT_EQ(cell->GetLink(), nullptr);
+    cell->~qzHtmlCell();
 }
 
 TEST(HtmlDrawing, ABandShowsTheWordsAndStylesThatTheWholePageHasThere) {

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <random>
 
 namespace {
@@ -197,7 +198,22 @@ TEST(HtmlTag, KnowsItsPlaceInTheTree) {
         EXPECT_EQ(x.GetChildren()->GetParent(), &x);
         EXPECT_EQ(std::tuple(x.GetBeginPos(), x.GetEndPos1(), x.GetEndPos2()),
                   std::tuple(6, 19, 23));
+        EXPECT_STREQ(x.GetClassInfo()->GetClassName(), "qzHtmlTag");
+        EXPECT_TRUE(x.IsKindOf(qzClassInfo::FindClass("qzHtmlTag")));
     });
+}
+
+TEST(HtmlTag, MadeByAProgramOutlivesItsCache) {
+    const qzString source = "<p align=left><b x=1>bold</b></p>";
+    auto cache = std::make_unique<qzHtmlTagsCache>(source);
+    auto* const outer = new qzHtmlTag(nullptr, source, 0, source.Length(), cache.get(), nullptr);
+    new qzHtmlTag(outer, source, 14, outer->GetEndPos1(), cache.get(), nullptr);
+    cache.reset();
+    EXPECT_EQ(std::tuple(outer->GetName(), outer->GetParam("ALIGN"), outer->GetEndPos2()),
+              std::tuple(qzString("P"), qzString("left"), 33));
+    EXPECT_EQ(std::tuple(outer->GetChildren()->GetName(), outer->GetChildren()->GetAllParams()),
+              std::tuple(qzString("B"), qzString("x=\"1\"")));
+    delete outer;
 }
 
 TEST(HtmlEntities, AreReplacedOrLeftAsWritten) {

@@ -1,6 +1,8 @@
 // The HTML window, driven as a user would.
 #include <qz/controls/status_bar.h>
 #include <qz/graphics/cursor.h>
+#include <qz/graphics/memory_dc.h>
+#include <qz/html/dc_renderer.h>
 #include <qz/html/html_window.h>
 #include <qz/net/internet_fs.h>
 #include <qz/streams/memory_fs.h>
@@ -8,9 +10,11 @@
 #include <qz/system/file_config.h>
 
 #include "fixed_page.h"
+#include "support/child_program.h"
 #include "support/gui.h"
 #include "support/log_capture.h"
 #include "support/loopback.h"
+#include "support/peak_memory.h"
 #include "support/pictures.h"
 #include "support/window_fixture.h"
 #include "support/window_pixels.h"
@@ -234,6 +238,44 @@ server.serve_forever()
     qzFileSystem::AddHandler(new qzLocalFSHandler);
 }
 
+TEST(HtmlPages, WhatNothingHereReadsBringsAProgramNoBoxOnEachPage) {
+    const TempFolder folder;
+    folder.Write("logo.svg", "<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" "
+                             "width=\"64\" height=\"64\"><circle cx=\"32\" cy=\"32\" "
+                             "r=\"30\" fill=\"#3776ab\"/></svg>\n");
+    std::string pages;
+    for (const char* img : {"<img src=logo.svg>", "<img src=logo.svg width=120 height=40>",
+                            "<a href=x.htm><img src=logo.svg alt=Logo></a>"})
+        pages += " \"" + folder.Write(std::to_string(pages.size()) + ".htm", img + kFiller) + '"';
+    EXPECT_EQ(RunProgram("page_box_probe.exe", pages).output, "pages 3\n");
+
+    // A character set that the font mapper does not know is still asked about, once.
+    const std::string asks = folder.Write("asks.htm", "<meta charset=x-no-such-set>text");
+    const std::string output =
+        RunProgram("page_box_probe.exe", '"' + asks + "\" \"" + asks + '"').output;
+    EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 2) << output;
+    EXPECT_NE(output.find("\npages 2\n"), std::string::npos) << output;
+
+    // Pages in a set that nothing here reads tell the user so once, not on every page.
+    std::string unreadable;
+    for (const char* name : {"jp1.htm", "jp2.htm", "jp3.htm"})
+        unreadable += " \"" + folder.Write(name, "<meta charset=euc-jp>\xA5\xA2") + '"';
+    EXPECT_EQ(RunProgram("page_box_probe.exe", unreadable).output, "Probe Error\npages 3\n");
+}
+
+TEST_F(HtmlWindow, APictureThatNoHandlerReadsShowsThePlaceholder) {
+    folder.Write("logo.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"/>");
+    qzLog::SetVerbose(true);
+    ASSERT_TRUE(Load("page.htm", "<img src=logo.svg>"));
+    qzLog::SetVerbose(false);
+    const qzHtmlCell* picture = viewer->GetRootCell()->FindCellByPos(15, 15);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(qzSize(picture->GetWidth(), picture->GetHeight()), qzSize(29, 31));
+    ASSERT_EQ(log.Records().size(), 1u);
+    EXPECT_EQ(log.Records()[0].level, qzLOG_INFO);
+    EXPECT_NE(log.Text().find("logo.svg"), std::string::npos) << log.Text();
+}
+
 TEST_F(HtmlWindow, OtherFilesGoThroughTheirFilters) {
     ASSERT_TRUE(Load("notes.txt", "a  <b>"));
     EXPECT_TRUE(viewer->Word("a  <b>"));
@@ -241,12 +283,26 @@ TEST_F(HtmlWindow, OtherFilesGoThroughTheirFilters) {
     EXPECT_EQ(WindowPixels(viewer).Count(kRed), 4);
 }
 
-TEST_F(HtmlWindow, TakesTheTitleAsWrittenAndAnUnclosedOneToTheEnd) {
-    viewer->SetPage("<title>a &amp; <b>b</b></title>c");
-    EXPECT_EQ(viewer->GetOpenedPageTitle(), "a &amp; <b>b</b>");
-    const std::string rest = " &lt;" + Repeated("<p>more", 1000);
-    viewer->SetPage(("<title>" + rest).c_str());
-    EXPECT_EQ(viewer->GetOpenedPageTitle(), rest.c_str());
+TEST_F(HtmlWindow, TakesTheTitleWithItsReferencesReplacedAndAnUnclosedOneToTheEnd) {
+    ASSERT_EQ(::GetACP(), 1252u) << "the expected bytes are those of code page 1252";
+    const std::pair<const char*, const char*> titles[] = {
+        {"<title>a &amp; <b>b</b></title>c", "a & <b>b</b>"},
+        {"<title>\r\n  Two\t\tlines&nbsp;&nbsp;of\r\n title\r\n</title>", "Two lines  of title"},
+        {"<meta charset=utf-8><title>Built-in Types &#8212; Python&nbsp;3 &#x416; &bogus;</title>",
+         "Built-in Types \x97 Python 3 ? &bogus;"},
+        {"<meta charset=utf-8><title>Cr\xC3\xA8me &eacute;</title>", "Cr\xE8me \xE9"},
+        // Pages that say nothing, and those of ISO 8859-1, are shown as code page 1252.
+        {"<title>Built-in Types &#8212; Python&rsquo;s</title>", "Built-in Types \x97 Python\x92s"},
+        {"<meta charset=iso-8859-1><title>&ldquo;\xE9t\xE9&rdquo;</title>", "\x93\xE9t\xE9\x94"},
+        {"<title>Manual</title><p><svg viewBox='0 0 9 9'><title>Copy</title><path d='M0 0'/></svg>",
+         "Manual"}};
+    for (const auto& [page, title] : titles) {
+        viewer->SetPage(page);
+        EXPECT_EQ(viewer->GetOpenedPageTitle(), title) << page;
+    }
+    const std::string rest = Repeated("<p>more", 1000);
+    viewer->SetPage(("<title>&lt;" + rest).c_str());
+    EXPECT_EQ(viewer->GetOpenedPageTitle(), ("<" + rest).c_str());
 }
 
 TEST_F(HtmlWindow, UTF8FilesShowInTheCodePageHoweverTheySayIt) {
@@ -264,6 +320,10 @@ TEST_F(HtmlWindow, UTF8FilesShowInTheCodePageHoweverTheySayIt) {
         viewer->SetFonts("Arial", "Courier New");
         viewer->AppendToPage(" more");
         EXPECT_TRUE(viewer->Word("Cr\xE8me") && viewer->Word("more"));
+        // Lines added later, as to a log, are in the character set of the page.
+        for (const char* line : {"<br>cr\xC3\xA8me1", "<br>cr\xC3\xA8me2"})
+            viewer->AppendToPage(line);
+        EXPECT_TRUE(viewer->Word("cr\xE8me1") && viewer->Word("cr\xE8me2"));
     }
     ASSERT_TRUE(Load("marked.htm", files[0].second));
     EXPECT_EQ(viewer->GetOpenedPageTitle(), "Cr\xE8me");
@@ -430,6 +490,67 @@ TEST_F(HtmlWindow, AnAnimationComposesItsFramesBeforeScaling) {
     };
     EXPECT_TRUE(shows(1200, qzRect(30, 10, 20, 20)));
     EXPECT_TRUE(shows(1600, qzRect()));
+}
+
+// Entries of a generated reference: a heading, a paragraph, a table and nested lists, with links.
+std::string Reference(int entries) {
+    std::string page;
+    for (int entry = 0; entry < entries; ++entry) {
+        const std::string number = std::to_string(entry);
+        page += "<h3><a name=e" + number + ">entry " + number + "</a></h3><p>words of a line <a " +
+                "href=x" + number + ".htm>link</a> and more\n<table border=1><tr><td><a " +
+                "href=y.htm>m</a> a b<td><tt>c d</tt><td>e f g</table><ul><li>h i <a href=z.htm>" +
+                "j</a><ul><li>k l<li>m n</ul></ul>\n";
+    }
+    return page;
+}
+
+TEST_F(HtmlWindow, APageThatGoesLeavesNoneOfItsMemory) {
+    const std::string large = Reference(2000);
+    // What a first page of any size leaves, such as fonts and the heap's own pages.
+    auto* const first = new Viewer(panel);
+    first->SetPage(Reference(20).c_str());
+    first->Update();
+    delete first;
+    const std::uint64_t before = CountCommittedPrivateBytes();
+    for (const bool destroy : {true, false}) {
+        SCOPED_TRACE(destroy ? "window destroyed" : "small page shown");
+        auto* const window = new Viewer(panel);
+        window->SetPage(large.c_str());
+        window->Update();
+        const std::uint64_t shown = CountCommittedPrivateBytes();
+        if (!destroy)
+            window->SetPage("<p>a few words");
+        if (destroy)
+            delete window;
+        EXPECT_LT(CountCommittedPrivateBytes(), before + (shown - before) / 3);
+        if (!destroy)
+            delete window;
+    }
+}
+
+TEST_F(HtmlWindow, PagesShownAgainAndAgainLeaveMemoryFlat) {
+    constexpr int kRounds = 50;
+    constexpr std::uint64_t kSlack = 2 << 20;
+    ASSERT_TRUE(Load("a.htm", Reference(150) + "<a href=b.htm>next</a>"));
+    folder.Write("b.htm", Reference(100) + "<a name=end></a>last");
+    qzHtmlDCRenderer printing;
+    qzMemoryDC paper;
+    paper.SelectObject(qzBitmap(400, 400));
+    printing.SetDC(&paper);
+    printing.SetSize(400, 400);
+
+    std::uint64_t firstPeak = 0, lastPeak = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        ASSERT_TRUE(viewer->LoadPage("b.htm#end") && viewer->HistoryBack());
+        ASSERT_TRUE(viewer->AppendToPage("<p>more words") && viewer->AppendToPage("<p>and more"));
+        viewer->Update();
+        printing.SetHtmlText(viewer->GetParser()->GetSource());
+        printing.Render(0, 0, 0);
+        (round < kRounds / 5 ? firstPeak : lastPeak) =
+            std::max(round < kRounds / 5 ? firstPeak : lastPeak, CountCommittedPrivateBytes());
+    }
+    EXPECT_LT(lastPeak, firstPeak + kSlack);
 }
 
 } // namespace

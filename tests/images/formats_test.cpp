@@ -84,6 +84,9 @@ TEST_F(Xpm, ReadsColourSpecifications) {
     const std::pair<const char*, const char*> cases[] = {
         {"a c #ff00FF", "M"},
         {"a c #FF1100220033", "R"},
+        {"a c #f0F", "M"},
+        {"a c #1a2", "#11AA22"},
+        {"a c #12a34b56c", "#123456"},
         {"a c Light Grey", "#A8A8A8"},
         {"a\tc none", "."},
         {"a c red s mask", "R"},
@@ -101,9 +104,16 @@ TEST_F(Xpm, ReadsColourSpecifications) {
     }
     EXPECT_EQ(m_log.Text(), "");
 
-    const char* const faulty[] = {"3 1 1 1", "a c #FFF", "ab"};
+    // A file cannot claim more pixels than its text holds; an array can.
+    const char* const huge[] = {"40000 40000 1 1", "a c red"};
+    EXPECT_FALSE(qzXPMDecoder().ReadData(huge).Ok());
+    EXPECT_EQ(m_log.Text(),
+              "XPM: A picture of 40000 x 40000 pixels is too large: an image holds at most 2 GiB.");
+    m_log.Clear();
+
+    const char* const faulty[] = {"3 1 1 1", "a c #FFFF", "ab"};
     EXPECT_EQ(Letters(qzXPMDecoder().ReadData(faulty)), "MKK");
-    EXPECT_EQ(m_log.Text(), "XPM: malformed colour definition 'a c #FFF'!\n"
+    EXPECT_EQ(m_log.Text(), "XPM: malformed colour definition 'a c #FFFF'!\n"
                             "XPM: Malformed pixel data!\nXPM: Malformed pixel data!");
 }
 
@@ -146,11 +156,13 @@ TEST_F(Pnm, ParsesByWhiteSpaceAndScalesSamples) {
         {{"one line", "P6 1 1 255 \n #", "#0A2023"},
          {"comments", "#a\nP6\r\n#b\r\n1 #c\n1\n#d\n255\r\nABC", "#414243"},
          {"no final line end", "P3\n1 1\n15\n15 0 5", "#FF0055"},
+         {"samples above the maximum", "P3 1 1 15 99999999999 16 5", "#FFFF55"},
          {"two bytes", "P6 1 1 65535\n" + Bytes({255, 255, 0, 1, 128, 0}), "#FF0080"},
          {"cut bytes", "P6 2 1 255\nA", "#410000K"},
          {"cut text", "P3 1 1 255 1 2", "PNM: File seems truncated."},
          {"no maximum", "P6 1 1 0\nABC", kUnrecognised},
-         {"huge", "P6 99999999999 4 255\n", "PNM: Couldn't allocate memory."},
+         {"huge", "P6 99999999999 4 255\n",
+          "PNM: A picture of 99999999999 x 4 pixels is too large: an image holds at most 2 GiB."},
          {"grey text", "P2 1 1 9 1", "Loading Grey Ascii PNM image is not yet implemented."},
          {"grey bytes", "P5 1 1 9 1", "Loading Grey Raw PNM image is not yet implemented."},
          {"bitmap text", "P1 1 1 1", "Loading Bitmap Ascii PNM image is not yet implemented."},
@@ -192,15 +204,16 @@ TEST_F(Png, KeepsOpaqueMagentaVisibleAndRefusesACutFile) {
               "Read Error\nCouldn't load a PNG image - file is corrupted or not enough memory.");
 }
 
-TEST_F(Png, TextQuotedFromTheFileIsNoLogFormat) {
+TEST_F(Png, PassesOverTheChunksBesideThePicture) {
     constexpr size_t kAfterHeader = 33;
-    // A colour profile of zeros, in a stored block. libpng refuses it by its name.
+    // A colour profile of zeros, in a stored block, which libpng would refuse by its name, quoting
+    // it; unread, only its checksum is found wrong.
     const std::string profile =
         "%d%%" + Bytes({0, 0, 0x78, 1, 1}) + Words({200, ~200}) + std::string(200, '\0');
     const std::string chunk = Bytes({0, 0, 0, int(profile.size())}) + "iCCP" + profile + "????";
     EXPECT_EQ(Outcome(SaveToBytes(Picture("R"), qzBITMAP_TYPE_PNG).insert(kAfterHeader, chunk)),
               "R");
-    EXPECT_TRUE(m_log.Contains("'%d%%'")) << m_log.Text();
+    EXPECT_EQ(m_log.Text(), "iCCP: CRC error");
 }
 
 TEST_F(Jpeg, QualityDefaultsTo75) {
@@ -218,7 +231,8 @@ TEST_F(Tiff, RefusesMissingPixelsAndAnOverflowingSize) {
         qzBITMAP_TYPE_TIFF,
         {{"whole", GreyTiff(2, 1, "\xFF\xC0"), "WL"},
          {"no pixels", GreyTiff(2, 1, ""), "TIFF: Error reading image."},
-         {"overflowing", GreyTiff(0x8000, 0x8000, ""), "TIFF: Couldn't allocate memory."}});
+         {"overflowing", GreyTiff(0x8000, 0x8000, ""),
+          "TIFF: A picture of 32768 x 32768 pixels is too large: an image holds at most 2 GiB."}});
 }
 
 TEST_F(Tiff, AStripThatCannotBeReadStaysBlack) {

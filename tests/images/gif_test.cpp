@@ -60,7 +60,8 @@ TEST_F(Gif, DecodesOrRefusesOddRasterData) {
          {"code size", Patched(Header() + Dot(1) + ";", 35, Bytes({12})), kBadFormat},
          {"no width", Header() + Frame(0, {kClear}) + ";", kBadFormat},
          {"no frame", Header() + ";", kBadFormat},
-         {"huge", Patched(Header() + Dot(1), 30, Words({-1, -1})), "GIF: not enough memory."}});
+         {"huge", Patched(Header() + Dot(1), 30, Words({-1, -1})),
+          "GIF: A picture of 65535 x 65535 pixels is too large: an image holds at most 2 GiB."}});
 }
 
 TEST_F(Gif, WorksOnlyOnThePixelsThatArrive) {

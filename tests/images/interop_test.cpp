@@ -3,6 +3,7 @@
 #include <qz/streams/zip_stream.h>
 
 #include "formats.h"
+#include "support/child_program.h"
 #include "support/host.h"
 
 #include <algorithm>
@@ -260,16 +261,51 @@ for entry in range(directory + 2, directory + 2 + 12 * struct.unpack_from('<H', 
 open(sys.argv[2], 'wb').write(data)
 )";
 
+// An uncompressed YCbCr picture of 2x2 subsampling, which only libtiff's own steps take apart.
+constexpr char kSubsampledTiff[] = R"(
+import struct
+w, h = 38, 30
+data = bytearray()
+for by in range((h + 1) // 2):
+    for bx in range((w + 1) // 2):
+        data += bytes([(bx * 7 + by * 5 + k * 40) % 256 for k in range(4)])
+        data += bytes([bx * 11 % 256, by * 13 % 256])
+entries = [(256, 3, w), (257, 3, h), (259, 3, 1), (262, 3, 6), (277, 3, 3), (278, 3, h),
+           (279, 4, len(data)), (284, 3, 1)]
+count = len(entries) + 3
+after = 8 + 2 + 12 * count + 4
+ifd = struct.pack('<H', count)
+ifd += struct.pack('<HHII', 258, 3, 3, after) + struct.pack('<HHII', 273, 4, 1, after + 6)
+for tag, kind, value in entries:
+    ifd += struct.pack('<HHIHH' if kind == 3 else '<HHII', tag, kind, 1, value, *([0] if kind == 3 else []))
+ifd += struct.pack('<HHIHH', 530, 3, 2, 2, 2)
+open('ycbcr.tif', 'wb').write(b'II*\0' + struct.pack('<I', 8) + ifd + struct.pack('<IHHH', 0, 8, 8, 8) + data)
+)";
+
 TEST_F(ImageInterop, ReadsTiffsOfEachOrientationAndDamagedStripsAsLibtiffsToolDoes) {
     // ImageMagick leaves orientation to the caller: libtiff's own converter decides. Strips and
-    // tiles that the picture's edges cut short, in every corner.
+    // tiles that the picture's edges cut short, in every corner, and strips and tiles larger than
+    // what is converted at once.
     Run(std::string("mkdir out rgba") + kSources + R"(
         convert full.ppm -compress None -define tiff:rows-per-strip=5 strips.tif
         tiffcp -c lzw -t -w 16 -l 16 strips.tif tiles.tif
         tiffcp -p separate -r 7 strips.tif planes.tif
+        convert -size 300x400 -seed 2 plasma: -depth 8 -compress LZW -define tiff:rows-per-strip=400 tall.tif
+        tiffcp -t -w 512 -l 512 tall.tif wide.tif
+        tiffcp -p separate -r 400 tall.tif tall-planes.tif
+        tiffcp -c jpeg -r 16 tall.tif tall-jpeg.tif
+        )" +
+        Python(kSubsampledTiff) + R"(
         for o in 1 2 3 4 5 6 7 8; do
-            for f in strips tiles planes; do cp $f.tif out/$f-$o.tif; tiffset -s 274 $o out/$f-$o.tif; done
+            for f in strips tiles planes tall wide tall-planes tall-jpeg ycbcr; do
+                cp $f.tif out/$f-$o.tif; tiffset -s 274 $o out/$f-$o.tif
+            done
         done
+        convert two.ppm -compress Fax out/g3.tif
+        tiffcp -c g3:2d -f lsb2msb out/g3.tif out/g3-2d-lsb.tif
+        convert two.ppm -compress Group4 -define quantum:polarity=min-is-white out/g4-white.tif
+        convert few.ppm -colors 4 -depth 2 -type Palette out/palette-2.tif
+        convert holes.png -colorspace Gray -depth 16 -type GrayscaleAlpha out/grey-alpha-16.tif
         convert full.ppm -compress LZW -define tiff:rows-per-strip=23 one.tif
         )" +
         Python(kShortenedStrip) +
@@ -487,4 +523,170 @@ TEST_F(ImageInterop, OthersReadBackReducedPictures) {
     EXPECT_TRUE(Matches(image, "a.jpg", 40));
     EXPECT_TRUE(Matches(image, "8.bmp", 40));
     EXPECT_TRUE(Matches(holes, "b.ico", 4));
+}
+
+// Run-length bitmaps of 70 by 46 pixels, whose rows are padded to 72 by two runs of one pixel each
+// before their ends of line, as some writers do.
+constexpr char kPaddedRunLengthBitmaps[] = R"(
+import re, struct
+data = open('rle.ppm', 'rb').read()
+match = re.match(rb'P6\s+(\d+)\s+(\d+)\s+\d+\s', data)
+width, height = int(match[1]), int(match[2])
+pixels = data[match.end():]
+rows = [pixels[3 * width * y:3 * width * (y + 1)] for y in range(height)]
+colours = sorted({r[i:i + 3] for r in rows for i in range(0, len(r), 3)})
+index = {c: i for i, c in enumerate(colours)}
+table = b''.join(bytes([c[2], c[1], c[0], 0]) for c in colours)
+
+def runs(values):
+    out = []
+    for v in values:
+        if out and out[-1][1] == v and out[-1][0] < 255:
+            out[-1][0] += 1
+        else:
+            out.append([1, v])
+    return out
+
+def bitmap(name, bits, compression):
+    body = b''
+    for row in reversed(rows):
+        for count, v in runs([index[row[i:i + 3]] for i in range(0, len(row), 3)]):
+            body += bytes([count, v if bits == 8 else v << 4 | v])
+        body += bytes([1, 1, 1, 2] if bits == 8 else [1, 0x11, 1, 0x22]) + b'\0\0'
+    body += b'\0\1'
+    info = struct.pack('<IiiHHIIiiII', 40, width, height, 1, bits, compression, len(body), 2835,
+                       2835, len(colours), 0)
+    offset = 14 + len(info) + len(table)
+    with open(name, 'wb') as f:
+        f.write(b'BM' + struct.pack('<IHHI', offset + len(body), 0, 0, offset) + info + table + body)
+
+bitmap('out/padded-8.bmp', 8, 1)
+bitmap('out/padded-4.bmp', 4, 2)
+)";
+
+TEST_F(ImageInterop, TakesRunsPastTheWidthOfARunLengthRowForItsPadding) {
+    Run("mkdir out\nconvert -size 70x46 -seed 3 plasma: -colors 12 -depth 8 rle.ppm\n" +
+        Python(kPaddedRunLengthBitmaps));
+    ExpectAgreement(2);
+    const std::string source = m_folder.Read("rle.ppm");
+    for (const char* name : {"padded-8.bmp", "padded-4.bmp"}) {
+        EXPECT_EQ(PixelBytes(qzImage(m_folder.Path(std::string("out\\") + name).c_str())),
+                  source.substr(source.size() - 70 * 46 * 3))
+            << name;
+    }
+}
+
+// Chunks beside the picture that claim or hold more than libpng may allocate for one.
+constexpr char kLargeChunks[] = R"(
+import struct, zlib
+def chunk(kind, data):
+    return struct.pack('>I', len(data)) + kind + data + struct.pack('>I', zlib.crc32(kind + data))
+base = open('base.png', 'rb').read()
+header, rest = base[:33], base[33:]
+open('claim.png', 'wb').write(header + struct.pack('>I', 1 << 30) + b'tEXtComment\0whatever')
+open('text.png', 'wb').write(header + chunk(b'tEXt', b'Comment\0' + b'x' * (12 << 20)) + rest)
+open('text-after.png', 'wb').write(base[:-12] + chunk(b'iTXt', b'Comment\0\0\0\0\0' + b'x' * (12 << 20)) + base[-12:])
+)";
+
+TEST_F(ImageInterop, PassesOverChunksBesideAPngPictureWithoutHoldingThem) {
+    constexpr unsigned long kMostKiB = 4096;
+    Run("convert -size 40x30 -seed 4 plasma: base.png\n" + Python(kLargeChunks));
+    EXPECT_EQ(m_folder.Read("claim.png").size(), 57u);
+    const std::pair<const char*, const char*> files[] = {
+        {"claim.png", "refused"}, {"text.png", "loaded"}, {"text-after.png", "loaded"}};
+    for (const auto& [name, outcome] : files) {
+        const ProgramResult result =
+            RunProgram("memory_probe.exe", '"' + m_folder.Path(name) + "\" 50");
+        ASSERT_EQ(result.exitCode, 0) << name << result.output;
+        EXPECT_NE(result.output.find(outcome), std::string::npos) << name << result.output;
+        EXPECT_LT(std::stoul(result.output.substr(result.output.rfind('\n') + 1)), kMostKiB)
+            << name;
+    }
+    EXPECT_EQ(Outcome(m_folder.Read("claim.png")),
+              "tEXt: chunk data is too large\nRead Error\n"
+              "Couldn't load a PNG image - file is corrupted or not enough memory.");
+    EXPECT_EQ(PixelBytes(LoadFromBytes(m_folder.Read("text.png"))),
+              PixelBytes(LoadFromBytes(m_folder.Read("base.png"))));
+}
+
+TEST_F(ImageInterop, KeepsTheColoursThatATiffStoresBesideUnassociatedAlpha) {
+    Run(std::string("mkdir out") + kSources + R"(
+        printf '\050\062\074\310\050\062\074\100' > two.rgba
+        convert -size 2x1 -depth 8 rgba:two.rgba -define tiff:alpha=unassociated two.tif
+        tiffinfo two.tif | grep -q unassoc-alpha
+        convert full.ppm \( -size 37x23 gradient: \) -alpha off -compose CopyOpacity -composite soft.png
+        convert soft.png -define tiff:alpha=unassociated out/soft-strips.tif
+        tiffcp -t -w 16 -l 16 out/soft-strips.tif out/soft-tiles.tif
+        tiffcp -p separate out/soft-strips.tif out/soft-planes.tif
+        convert soft.png -depth 16 -define tiff:alpha=unassociated out/soft-16.tif)");
+    EXPECT_EQ(Outcome(m_folder.Read("two.tif")), "#28323C.");
+    ExpectAgreement(4);
+}
+
+TEST_F(ImageInterop, ReadsXpmColoursOfThreeDigits) {
+    Run(R"(mkdir out; printf '%s\n' '/* XPM */' 'static char *a[] = {' '"3 2 3 1",' \
+           '"a c #f0a",' '"b c #1a2",' '"c c #FFF",' '"abc",' '"cba"};' > out/short.xpm)");
+    ExpectAgreement(1);
+    EXPECT_EQ(Letters(qzImage(m_folder.Path("out\\short.xpm").c_str())),
+              "#FF00AA#11AA22W/W#11AA22#FF00AA");
+}
+
+// Files made by the tools, then told that their pictures are larger than an image can hold.
+constexpr char kClaimedSizes[] = R"(
+import struct, zlib
+def patch(name, out, changes):
+    data = bytearray(open(name, 'rb').read())
+    for offset, form, value in changes:
+        struct.pack_into(form, data, offset, *value)
+    open(out, 'wb').write(data)
+jpeg = bytearray(open('a.jpg', 'rb').read())
+sof = jpeg.find(b'\xff\xc0')
+patch('a.jpg', 'big.jpg', [(sof + 5, '>HH', (33300, 22500))])
+ihdr = struct.pack('>4sII', b'IHDR', 30000, 30000) + open('a.png', 'rb').read()[24:29]
+patch('a.png', 'big.png', [(12, '>4sII', (b'IHDR', 30000, 30000)), (29, '>I', (zlib.crc32(ihdr),))])
+for name, width in [('wide.png', 1000000), ('too-wide.png', 1000001)]:
+    ihdr = struct.pack('>4sII', b'IHDR', width, 1) + open('a.png', 'rb').read()[24:29]
+    patch('a.png', name, [(12, '>4sII', (b'IHDR', width, 1)), (29, '>I', (zlib.crc32(ihdr),))])
+patch('a.bmp', 'big.bmp', [(18, '<ii', (32767, 32767))])
+gif = open('a.gif', 'rb').read()
+at = 13 + (3 << (gif[10] & 7) + 1 if gif[10] & 0x80 else 0)
+while gif[at] == 0x21:
+    at += 2
+    while gif[at]:
+        at += gif[at] + 1
+    at += 1
+patch('a.gif', 'big.gif', [(6, '<HH', (65535, 65535)), (at + 5, '<HH', (65535, 65535))])
+patch('a.pcx', 'big.pcx', [(4, '<HHHH', (0, 0, 65534, 65535)), (66, '<H', (65535,))])
+open('big.ppm', 'wb').write(b'P6 50000 50000 255\n' + bytes(30))
+)";
+
+TEST_F(ImageInterop, NamesTheSizeOfAPictureTooLargeToHold) {
+    Run(std::string(R"(convert -size 8x8 plasma: a.ppm
+        for f in a.jpg a.png bmp3:a.bmp a.gif a.pcx; do convert a.ppm $f; done
+        convert a.ppm -compress LZW big.tif; tiffset -s 256 50000 big.tif; tiffset -s 257 50000 big.tif
+        )") +
+        Python(kClaimedSizes));
+    const auto tooLarge = [](const char* tag, const char* size) {
+        return std::string(tag) + ": A picture of " + size +
+               " pixels is too large: an image holds at most 2 GiB.";
+    };
+    const std::pair<const char*, std::string> files[] = {
+        {"big.jpg", tooLarge("JPEG", "22500 x 33300")},
+        {"big.png", tooLarge("PNG", "30000 x 30000")},
+        {"big.bmp", tooLarge("BMP", "32767 x 32767") + "\nError in reading image DIB ."},
+        {"big.gif", tooLarge("GIF", "65535 x 65535")},
+        {"big.pcx", tooLarge("PCX", "65535 x 65536")},
+        {"big.ppm", tooLarge("PNM", "50000 x 50000")},
+        {"big.tif", tooLarge("TIFF", "50000 x 50000")}};
+    for (const auto& [name, message] : files)
+        EXPECT_EQ(Outcome(m_folder.Read(name)), message) << name;
+
+    // libpng reads rows of up to a million pixels.
+    EXPECT_EQ(
+        Outcome(m_folder.Read("wide.png")),
+        "Not enough image data\nCouldn't load a PNG image - file is corrupted or not enough memory.");
+    EXPECT_EQ(
+        Outcome(m_folder.Read("too-wide.png")),
+        "PNG: A picture of 1000001 x 1 pixels is too wide: rows of at most 1000000 pixels are "
+        "read.");
 }

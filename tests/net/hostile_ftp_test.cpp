@@ -25,7 +25,7 @@ constexpr ULONGLONG kSlackMs = 8000;
 constexpr std::uint64_t kMemorySlack = 64 << 20;
 
 /// The peer of every case, which ends itself after a minute whatever happens. `endless()` sends
-/// its bytes until the connection goes.
+/// its bytes until the connection goes, and `slowly()` sends them one by one, a little apart.
 const std::string kPeer = "import signal\nsignal.alarm(60)\n" + std::string(kFtpPeer) + R"(
 def endless(s, chunk):
     s.settimeout(1)
@@ -33,6 +33,13 @@ def endless(s, chunk):
         try: s.sendall(chunk)
         except socket.timeout: pass
         except OSError: break
+def slowly(s, chunk):
+    try:
+        while True:
+            for byte in chunk:
+                s.sendall(bytes([byte]))
+                time.sleep(0.1)
+    except OSError: pass
 )";
 
 constexpr char kLogin[] = "c.sendall(b'220 Hi\\r\\n')\nanswer('230 In')\n";
@@ -83,6 +90,10 @@ TEST(HostileFtp, StopsReadingWithinItsTimeoutAndMemory) {
          nullptr, qzPROTOERR_REFUSED},
         {"an endless folder reply", true, "lines.readline()\nendless(c, b'257-\"/\"\\r\\n' * 512)",
          PwdError, qzPROTOERR_REPLY},
+        {"a greeting that trickles in", false, "slowly(c, b'120 Not yet\\r\\n')", nullptr,
+         qzPROTOERR_NETWORK},
+        {"a reply that trickles in", true, "lines.readline()\nslowly(c, b'257-\"/\"\\r\\n')",
+         PwdError, qzPROTOERR_NETWORK},
         {"a reply that stops before its last line", true,
          "lines.readline()\nc.sendall(b'257-\"/\"\\r\\n')\nc.recv(1)", PwdError,
          qzPROTOERR_NETWORK},
@@ -282,6 +293,133 @@ answer('221 Bye')
     missing.GetProtocol()->Close();
     EXPECT_EQ(server.Finish(), "USER ada|PASS pw|CWD pub|CWD sub dir|TYPE I|PASV|RETR f.txt|"
                                "QUIT|USER ada|CWD gone|QUIT|");
+}
+
+/// The text as a Python string literal.
+std::string Quoted(const std::string& text) {
+    std::string quoted = "'";
+    for (const char ch : text)
+        quoted += ch == '\r' ? "\\r" : ch == '\n' ? "\\n" : ch == '\'' ? "\\'" : std::string(1, ch);
+    return quoted + "'";
+}
+
+TEST(HostileFtp, ReadsSizesAsDecimalDigitsOnly) {
+    struct Size {
+        const char* reply;
+        /// The size field of the detailed listing that is asked for when the reply gives none.
+        const char* listed;
+        int expected;
+    };
+    const Size sizes[] = {
+        {"213 42", nullptr, 42},
+        {"213 0777", nullptr, 777},
+        {"213 0x10", "0x10", -1},
+        {"213 12abc", "12abc", -1},
+        {"213 +5", "-5", -1},
+        {"213 ", " ", -1},
+        {"213 99999999999", "2147483648", -1},
+        {"502 No SIZE here", "017", 17},
+        {"213-Size\r\n213 2147483647", nullptr, 2147483647},
+    };
+    std::string cases = "CASES = [";
+    for (const Size& size : sizes)
+        cases +=
+            "(" + Quoted(size.reply) + ", " + (size.listed ? Quoted(size.listed) : "None") + "),";
+    const ScriptedServer server(kPeer + kLogin + cases + R"(]
+def listing(text):
+    with passive() as data:
+        answer('150 Here')
+        data.sendall(text.encode() + b'\r\n')
+    c.sendall(b'226 Done\r\n')
+for i, (reply, listed) in enumerate(CASES):
+    listing('f')
+    if i == 0: answer('200 Binary')
+    answer(reply)
+    if listed is not None: listing('-rw 1 me us %s Jan 1 2001 f' % listed)
+answer('221 Bye')
+)");
+    qzFTP ftp;
+    ftp.SetTimeout(kTimeout);
+    ASSERT_TRUE(ftp.Connect(Loopback(server.Port())));
+    for (const Size& size : sizes)
+        EXPECT_EQ(ftp.GetFileSize("f"), size.expected) << size.reply;
+    ftp.Close();
+    std::string commands = "USER anonymous|";
+    for (const Size& size : sizes) {
+        commands += "PASV|NLST f|" + std::string(&size == sizes ? "TYPE I|" : "") + "SIZE f|";
+        if (size.listed)
+            commands += "PASV|LIST f|";
+    }
+    EXPECT_EQ(server.Finish(), commands + "QUIT|");
+}
+
+TEST(HostileFtp, FindsThePassiveNumbersWhereverTheLastLineHasThem) {
+    struct Form {
+        /// "{}" stands for the six numbers, written with the separator between them.
+        const char* reply;
+        const char* separator;
+        bool connects;
+    };
+    const Form forms[] = {
+        {"227 Entering Passive Mode ({})", ",", true},
+        {"227 Entering Passive Mode {}", ",", true},
+        {"227 ={}", ",", true},
+        {"227 Passive ( {} ).", " , ", true},
+        {"227 Passive mode 2 ({})", ",", true},
+        {"227-Not (1,2,3,4,5,6) yet\r\n227 Now {}", ",", true},
+        {"227 Passive (127,0,0,1,256,1)", ",", false},
+        {"227 Passive (127,0,0,1,1000000000000000000000,1)", ",", false},
+        {"227 Passive (127,0,0,1,19)", ",", false},
+        {"227 Passive (127.0.0.1:5001)", ",", false},
+    };
+    std::string cases = "CASES = [";
+    for (const Form& form : forms)
+        cases += "(" + Quoted(form.reply) + ", " + Quoted(form.separator) + ", " +
+                 (form.connects ? "True" : "False") + "),";
+    const ScriptedServer server(kPeer + kLogin + cases + R"(]
+for reply, separator, connects in CASES:
+    numbers = (203, 0, 113, 9) + divmod(listener.getsockname()[1], 256)
+    answer(reply.replace('{}', separator.join(str(n) for n in numbers)))
+    if connects:
+        with accept() as data:
+            answer('150 Here')
+            data.sendall(b'a\r\n')
+        c.sendall(b'226 Done\r\n')
+answer('221 Bye')
+)");
+    qzFTP ftp;
+    ftp.SetTimeout(kTimeout);
+    ASSERT_TRUE(ftp.Connect(Loopback(server.Port())));
+    std::string commands = "USER anonymous|";
+    for (const Form& form : forms) {
+        SCOPED_TRACE(form.reply);
+        qzArrayString names;
+        EXPECT_EQ(ftp.GetList(names), form.connects);
+        if (form.connects) {
+            EXPECT_TRUE(names.GetCount() == 1 && names[0] == "a");
+        } else {
+            EXPECT_EQ(ftp.GetError(), qzPROTOERR_REPLY);
+        }
+        commands += form.connects ? "PASV|NLST|" : "PASV|";
+    }
+    ftp.Close();
+    EXPECT_EQ(server.Finish(), commands + "QUIT|");
+}
+
+TEST(HostileFtp, WaitsOutAGreetingThatSaysTheServerIsNotReady) {
+    const ScriptedServer server(kPeer + R"(
+trickle(c, b'120 Ready in a moment\r\n')
+time.sleep(0.5)
+trickle(c, b'120-Still\r\n120 starting\r\n220 Hi\r\n')
+answer('230 In')
+answer('221 Bye')
+)");
+    qzFTP ftp;
+    ftp.SetTimeout(kTimeout);
+    ASSERT_TRUE(ftp.Connect(Loopback(server.Port())));
+    EXPECT_EQ(ftp.GetLastResult(), "230 In");
+    ftp.Close();
+    EXPECT_EQ(server.Finish(), "USER anonymous|QUIT|");
 }
 
 } // namespace

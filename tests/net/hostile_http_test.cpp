@@ -165,3 +165,159 @@ for _ in range(2):
     const std::string host = " HTTP/1.0|Host: " + server.Authority() + '\n';
     EXPECT_EQ(server.Finish(), "GET /x" + host + "GET /dir/x" + host);
 }
+
+namespace {
+
+/// A response to every request that the server takes, in turn; it ends itself after a minute.
+std::string Responses(const std::string& statements) {
+    return "import signal\nsignal.alarm(60)\n" + kHostileScript + statements;
+}
+
+} // namespace
+
+TEST(HostileHttp, SkipsInterimResponsesWithinTheBoundsOfTheHead) {
+    // The final response has 64 header lines, so that 64 more lines fill the head to its bound of
+    // 128: the interim responses' status and header lines, and the final status line after them.
+    const ScriptedServer server(Responses(R"(
+def interim(lines):
+    head = b'HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 102 Processing\r\n'
+    head += b''.join(b'X-Interim: %d\r\n' % i for i in range(lines - 2)) + b'\r\n'
+    head += b'HTTP/1.0 200 OK\r\nContent-Type: a/b\r\n'
+    return head + b'Y: 1\r\n' * 62 + b'Content-Length: 4\r\n\r\nbody'
+with request() as c: trickle(c, interim(64))
+with request() as c: c.sendall(interim(65))
+with request() as c: endless(c, b'HTTP/1.1 100 Continue\r\n\r\n')
+with request() as c: c.sendall(b'HTTP/1.1 100 Continue\r\n\r\nnot a status line\r\n\r\n')
+)"));
+    qzHTTP http;
+    Client(http, server);
+    {
+        const Trial trial;
+        const Input stream(http.GetInputStream("/"));
+        ASSERT_TRUE(stream);
+        EXPECT_EQ(ReadRest(*stream), "body");
+        EXPECT_EQ(http.GetContentType(), "a/b");
+        EXPECT_EQ(http.GetHeader("X-Interim"), "");
+        trial.Check();
+    }
+    for (const char* past : {"one line past the bound", "endless interim responses",
+                             "no status line after an interim one"}) {
+        SCOPED_TRACE(past);
+        const Trial trial;
+        EXPECT_EQ(http.GetInputStream("/"), nullptr);
+        EXPECT_EQ(http.GetError(), qzPROTOERR_REPLY);
+        trial.Check();
+    }
+    const std::string line = "GET / HTTP/1.0|Host: " + server.Authority() + '\n';
+    EXPECT_EQ(server.Finish(), line + line + line + "dropped\n" + line);
+}
+
+TEST(HostileHttp, AnEmptyBodyEndsAtOnceWhileTheServerStaysConnected) {
+    // What follows the head is not the body, and the connection stays open until the client goes.
+    const ScriptedServer server(Responses(R"(
+for status, length in ((b'200', b'Content-Length: 0'), (b'200', b'content-LENGTH:\t0 '),
+                       (b'200', b'Content-Length:000'), (b'204', b'Content-Length: 9'),
+                       (b'304', b'Content-Length: 9')):
+    with request() as c:
+        c.sendall(b'HTTP/1.1 ' + status + b' X\r\n' + length + b'\r\n\r\nafter')
+        c.settimeout(30)
+        try: print('closed' if c.recv(1) == b'' else 'sent more')
+        except OSError: print('closed')
+)"));
+    qzHTTP http;
+    Client(http, server);
+    // A response to a conditional request may announce the length of what did not change.
+    for (const char* response : {"0", "0 in other case", "000", "204", "304"}) {
+        SCOPED_TRACE(response);
+        const Trial trial;
+        const Input stream(http.GetInputStream("/"));
+        ASSERT_TRUE(stream);
+        EXPECT_EQ(ReadRest(*stream), "");
+        EXPECT_EQ(stream->GetStreamError(), qzSTREAM_AT_END);
+        EXPECT_EQ(stream->GetSize(), 0u);
+        EXPECT_LT(trial.clock.Time(), kTimeoutSeconds * 1000);
+    }
+    const std::string line = "GET / HTTP/1.0|Host: " + server.Authority() + "\nclosed\n";
+    EXPECT_EQ(server.Finish(), line + line + line + line + line);
+}
+
+TEST(HostileHttp, AHeadThatTricklesEndsInAFewTimeoutsButABodyMayTrickleOn) {
+    // Each byte comes well within the timeout; the head never ends, while the body does, after
+    // longer than the head may take.
+    constexpr long kTimeout = 2;
+    const ScriptedServer server(Responses(R"(
+def slowly(c, data, seconds):
+    for byte in data:
+        c.sendall(bytes([byte]))
+        time.sleep(seconds)
+c = request()
+try: slowly(c, b'HTTP/1.0 200 OK\r\n' + b'X: y\r\n' * 1000, 0.25)
+except OSError: print('dropped')
+with request() as c:
+    c.sendall(b'HTTP/1.0 200 OK\r\nContent-Length: 16\r\n\r\n')
+    slowly(c, b'a body that came', 0.5)
+)"));
+    qzHTTP http;
+    Client(http, server).SetTimeout(kTimeout);
+    qzStopWatch clock;
+    EXPECT_EQ(http.GetInputStream("/"), nullptr);
+    EXPECT_EQ(http.GetError(), qzPROTOERR_NETWORK);
+    EXPECT_LT(clock.Time(), qzPROTO_REPLY_TIMEOUTS * kTimeout * 1000 + kSlackMilliseconds);
+    EXPECT_GE(clock.Time(), qzPROTO_REPLY_TIMEOUTS * kTimeout * 1000 - 100);
+
+    const Input stream(http.GetInputStream("/"));
+    ASSERT_TRUE(stream);
+    EXPECT_EQ(ReadRest(*stream), "a body that came");
+    EXPECT_EQ(stream->GetStreamError(), qzSTREAM_AT_END);
+    const std::string line = "GET / HTTP/1.0|Host: " + server.Authority() + '\n';
+    EXPECT_EQ(server.Finish(), line + "dropped\n" + line);
+}
+
+TEST(HostileHttp, ABodyHasALengthOnlyWhereEveryLengthOfTheHeadSaysTheSame) {
+    struct Length {
+        const char* lines;
+        /// Null where the request fails as malformed.
+        const char* body;
+    };
+    // The server sends more than any length says, and then closes.
+    const Length lengths[] = {
+        {"Content-Length: 4", "body"},
+        {"Content-Length: 04", "body"},
+        {"Content-Length: 4\\r\\ncontent-length:4", "body"},
+        {"Content-Length: 4, 4", "body"},
+        {"Content-Length:", "body and more"},
+        {"Content-Length: 0x4", nullptr},
+        {"Content-Length: +4", nullptr},
+        {"Content-Length: -4", nullptr},
+        {"Content-Length: 4abc", nullptr},
+        {"Content-Length: 4 4", nullptr},
+        {"Content-Length: 4, 9", nullptr},
+        {"Content-Length: 4\\r\\nContent-Length: 9", nullptr},
+        {"Content-Length: 9\\r\\nContent-Length: 4", nullptr},
+        {"Content-Length: 99999999999999999999", nullptr},
+    };
+    std::string script = "LENGTHS = [";
+    for (const Length& length : lengths)
+        script += "b'" + std::string(length.lines) + "',";
+    const ScriptedServer server(Responses(script + R"(]
+for length in LENGTHS:
+    with request() as c: c.sendall(b'HTTP/1.0 200 OK\r\n' + length + b'\r\n\r\nbody and more')
+)"));
+    qzHTTP http;
+    Client(http, server);
+    std::string requests;
+    for (const Length& length : lengths) {
+        SCOPED_TRACE(length.lines);
+        const Input stream(http.GetInputStream("/"));
+        requests += "GET / HTTP/1.0|Host: " + server.Authority() + '\n';
+        if (!length.body) {
+            EXPECT_EQ(stream, nullptr);
+            EXPECT_EQ(http.GetError(), qzPROTOERR_REPLY);
+            continue;
+        }
+        ASSERT_TRUE(stream);
+        EXPECT_EQ(ReadRest(*stream), length.body);
+        EXPECT_EQ(stream->GetStreamError(), qzSTREAM_AT_END);
+    }
+    EXPECT_EQ(server.Finish(), requests);
+}

@@ -5,6 +5,7 @@
 #include <qz/net/http.h>
 #include <qz/net/internet_fs.h>
 #include <qz/net/url.h>
+#include <qz/win32.h>
 
 #include "support/ftp_peer.h"
 #include "support/import_hook.h"
@@ -13,6 +14,8 @@
 #include "support/streams.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -41,8 +44,11 @@ print(server.server_port)
 server.serve_forever()
 )";
 
-/// Defines `request()`, which accepts a connection and prints its request on one line.
+/// Defines `request()`, which accepts a connection and prints its request on one line. The
+/// script ends itself after a minute, whatever happens.
 const std::string kHttpScript = R"(
+import signal
+signal.alarm(60)
 def request():
     c, text = accept(), b''
     while not text.endswith(b'\r\n\r\n'): text += c.recv(1)
@@ -227,7 +233,24 @@ TEST(Url, IsSplitIntoItsParts) {
         {"http://host", "||host|80|/"},
         {"ftp://u:p:q@h:21/pub/f?x=\xE9", "u|p:q|h|21|/pub/f?x=%E9"},
         {"ftp://u:p@h/x", "u|p|h|ftp|/x"},
+        {"ftp://u@h/", "u||h|ftp|/"},
+        {"ftp://me%40mail.org:p@ss%2F@h/", "me@mail.org|p@ss/|h|ftp|/"},
+        {"http://host?x=1", "||host|80|/?x=1"},
+        {"http://host#top", "||host|80|/"},
+        {"http://u@host:8080?x#y/z", "u||host|8080|/?x"},
+        {"http://host/a?b#c", "||host|80|/a?b"},
+        {"http://host:/", "||host|80|/"},
+        {"http://host:1/", "||host|1|/"},
+        {"http://host:00065535/", "||host|65535|/"},
         {"file:/tmp/x", "||||/tmp/x"},
+        {"file:C:\\a#b", "||||C:%5Ca%23b"},
+        {"http://[::1]:8080/", "||[::1]|8080|/"},
+        {"http://u@[::1]/x", "u||[::1]|80|/x"},
+        {"http://h/a@b?c@d", "||h|80|/a@b?c@d"},
+        {"http://127.0.0.%31/", "||127.0.0.1|80|/"},
+        {"http://%7eh%2Fx/", "||~h%2Fx|80|/"},
+        {"HTTP://Host/", "||Host|80|/"},
+        {"Ftp://u@h/f", "u||h|ftp|/f"},
     };
     for (const auto& [text, parts] : kCases) {
         const qzURL url(text);
@@ -236,11 +259,94 @@ TEST(Url, IsSplitIntoItsParts) {
                       url.GetService() + '|' + url.GetPath(),
                   parts);
     }
-    for (const char* text : {"plain", "http:/x", "http:///x", "http://h:abc/", "ftp://u@h/"})
+    const std::string longPort = "http://h:" + std::string(100'000, '9') + "/";
+    for (const char* text :
+         {"plain",           "http:/x",      "http:///x",      "http://h:abc/",   "http://h:0/",
+          "http://h:65536/", "http://h:-1/", "http://h:+80/",  "http://h: 80/",   "http://h:0x50/",
+          "http://u@/",      "http://:80/",  "http://?x",      "http://h:80:81/", "http://a b/",
+          "http://h\x7F/",   "http://[::1/", "http://[::1]x/", "http://[h]/",     "http://h%zz/",
+          longPort.c_str()})
         EXPECT_EQ(qzURL(text).GetError(), qzURLERR_SYNTAX) << text;
-    for (const char* text : {"gopher://h/", "HTTP://h/"})
-        EXPECT_EQ(qzURL(text).GetError(), qzURLERR_NO_PROTOCOL) << text;
+    EXPECT_EQ(qzURL("gopher://h/").GetError(), qzURLERR_NO_PROTOCOL);
+    for (const auto& [text, scheme] : {std::pair("HTTP://h/", "http"), {"fILe:/x", "file"}})
+        EXPECT_EQ(qzURL(text).GetScheme(), scheme) << text;
     EXPECT_EQ(qzURL::ConvertFromURI("%e9%E9%zz%4"), "\xE9\xE9%zz%4");
+}
+
+TEST(Url, AsksForWhatFollowsTheAuthorityButTheFragment) {
+    const ScriptedServer http(kHttpScript + R"(
+for _ in range(3):
+    with request() as c: c.sendall(b'HTTP/1.0 200 OK\r\n\r\nok')
+)");
+    const ScriptedServer ftp(kFtpPeer + std::string(R"(
+c.sendall(b'220 Hi\r\n')
+answer('331 Password')
+answer('230 In')
+answer('200 Binary')
+with passive() as data:
+    answer('150 Sending')
+    data.sendall(b'file')
+c.sendall(b'226 Done\r\n')
+answer('221 Bye')
+)"));
+    const std::string port = std::to_string(http.Port());
+    for (const std::string& text :
+         {"http://127.0.0.1:" + port + "?q=1#part", "http://ada@127.0.0.1:0" + port + "#x",
+          "HTTP://127.0.0.%31:" + port + "/UP"}) {
+        qzURL url(text.c_str());
+        EXPECT_EQ(Drain(url.GetInputStream()), "ok") << text;
+    }
+    {
+        qzURL url(("ftp://me%40mail.org@127.0.0.1:" + std::to_string(ftp.Port()) + "/f").c_str());
+        EXPECT_EQ(Drain(url.GetInputStream()), "file");
+    }
+    const std::string rest = " HTTP/1.0|Host: 127.0.0.1:" + port + "|User-Agent: Quazelkit 2.x||\n";
+    EXPECT_EQ(http.Finish(), "GET /?q=1" + rest + "GET /" + rest + "GET /UP" + rest);
+    // There is no IPv6.
+    qzURL literal("http://[::1]/");
+    EXPECT_EQ(literal.GetInputStream(), nullptr);
+    EXPECT_EQ(literal.GetError(), qzURLERR_NO_HOST);
+    EXPECT_EQ(ftp.Finish(), "USER me@mail.org|PASS|TYPE I|PASV|RETR f|QUIT|");
+}
+
+TEST(Url, OpensTheFileThatAFileUrlNames) {
+    const TempFolder folder;
+    folder.Write("a b.txt", "space");
+    folder.Write("a%20b.txt", "escape");
+    folder.Write("c#d.txt", "hash");
+    folder.Write("empty.txt", "");
+    std::string path = folder.Path();
+    std::replace(path.begin(), path.end(), '\\', '/');
+    const std::pair<std::string, const char*> cases[] = {
+        {"file:" + path + "/a b.txt", "space"},
+        {"file:/" + path + "/a b.txt", "space"},
+        {"file:///" + path + "/a b.txt", "space"},
+        {"file://localhost/" + path + "/a b.txt", "space"},
+        {"FILE://LocalHost/" + path + "/a b.txt", "space"},
+        {"file:" + folder.Path() + "\\a b.txt", "space"},
+        {"file:" + path + "/a%20b.txt", "escape"},
+        {"file:" + path + "/a b.txt?view=1", "space"},
+        {"file:" + path + "/c#d.txt", "hash"},
+        {"file:" + path + "/empty.txt", ""},
+        {qzFileSystem::FileNameToURL(qzFileName(folder.Path("a b.txt").c_str())).c_str(), "space"},
+        {qzFileSystem::FileNameToURL(qzFileName(folder.Path("c#d.txt").c_str())).c_str(), "hash"},
+    };
+    for (const auto& [text, content] : cases) {
+        qzURL url(text.c_str());
+        EXPECT_EQ(Drain(url.GetInputStream()), content) << text;
+        EXPECT_EQ(url.GetError(), qzURLERR_NONE) << text;
+    }
+
+    const std::string locked = folder.Write("locked.txt", "x");
+    const HANDLE holder = ::CreateFileA(locked.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr);
+    for (const std::string name : {"missing.txt", "locked.txt"}) {
+        const LogCapture log;
+        qzURL url(("file:///" + path + '/' + name).c_str());
+        EXPECT_EQ(url.GetInputStream(), nullptr) << name;
+        EXPECT_EQ(url.GetError(), qzURLERR_PROTOCOL) << name;
+    }
+    ::CloseHandle(holder);
 }
 
 TEST(Url, EachHasItsOwnConnectionToTheProxyAndFilesHaveNone) {
@@ -265,6 +371,23 @@ for body in (b'one', b'two'):
     EXPECT_EQ(proxy.Finish(),
               "GET http://h:81/p HTTP/1.0|Host: h:81|User-Agent: Quazelkit 2.x||\n"
               "GET ftp://other/q HTTP/1.0|Host: other|User-Agent: Quazelkit 2.x||\n");
+}
+
+TEST(Url, TakesAProxyWrittenAsAUrl) {
+    const ScriptedServer proxy(kHttpScript + R"(
+for body in (b'one', b'two'):
+    with request() as c: c.sendall(b'HTTP/1.0 200 OK\r\n\r\n' + body)
+)");
+    // As the environment variable often holds it.
+    qzURL::SetDefaultProxy((" http://" + proxy.Authority() + "/\n").c_str());
+    qzURL first("http://h/p");
+    qzURL::SetDefaultProxy("");
+    qzURL second("http://i/q");
+    second.SetProxy(("HTTP://" + proxy.Authority()).c_str());
+    EXPECT_EQ(Drain(first.GetInputStream()), "one");
+    EXPECT_EQ(Drain(second.GetInputStream()), "two");
+    EXPECT_EQ(proxy.Finish(), "GET http://h/p HTTP/1.0|Host: h|User-Agent: Quazelkit 2.x||\n"
+                              "GET http://i/q HTTP/1.0|Host: i|User-Agent: Quazelkit 2.x||\n");
 }
 
 int CountDownloads() {
@@ -313,6 +436,24 @@ for body in (b'cut', b'whole', b'whole'):
         EXPECT_EQ(CountDownloads(), downloads + 1);
     }
     EXPECT_EQ(CountDownloads(), downloads);
+}
+
+TEST(InternetFileSystem, TakesASchemeInAnyCase) {
+    const TempFolder root;
+    root.Write("a.html", "page");
+    const PythonServer server(kHttpServer, root.Path());
+    qzFileSystem fileSystem;
+    for (const std::string scheme : {"HTTP", "Http", "http"}) {
+        const std::unique_ptr<qzFSFile> file(
+            fileSystem.OpenFile((scheme + "://" + server.Authority() + "/a.html#top").c_str()));
+        ASSERT_TRUE(file) << scheme;
+        EXPECT_EQ(ReadRest(*file->GetStream()), "page");
+        EXPECT_EQ(file->GetLocation(), ("http://" + server.Authority() + "/a.html").c_str());
+    }
+    EXPECT_EQ(server.Log(), "/a.html\n");
+    qzInternetFSHandler handler;
+    EXPECT_TRUE(handler.CanOpen("Ftp://host/a.htm"));
+    EXPECT_FALSE(handler.CanOpen("Gopher://host/a.htm"));
 }
 
 TEST(InternetFileSystem, AsksForALinkAsItIsEscaped) {

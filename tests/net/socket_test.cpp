@@ -1,5 +1,6 @@
 #include <qz/net/socket.h>
 #include <qz/net/socket_stream.h>
+#include <qz/system/timer.h>
 #include <qz/windowing/window_utils.h>
 
 #include "support/import_hook.h"
@@ -109,6 +110,47 @@ TEST(Socket, FlagsDecideHowMuchIsAwaited) {
     EXPECT_FALSE(pair.client.IsConnected());
     pair.client.RestoreState();
     EXPECT_EQ(pair.client.GetFlags(), qzSOCKET_NONE);
+}
+
+TEST(Socket, ADeadlineEndsAnExchangeThatTricklesAndNoMore) {
+    // A byte every 100 ms, far within the timeout, for as long as the client stays.
+    const ScriptedServer server(R"(
+import signal
+signal.alarm(60)
+for _ in range(2):
+    c = accept()
+    try:
+        for _ in range(300):
+            c.sendall(b'x')
+            time.sleep(0.1)
+    except OSError: pass
+    c.close()
+)");
+    constexpr qzUint64 kDeadline = 1000;
+    constexpr long kSlack = 5000;
+    for (const int flags : {qzSOCKET_WAITALL, qzSOCKET_WAITALL | qzSOCKET_BLOCK}) {
+        SCOPED_TRACE(flags);
+        qzSocketClient client(flags);
+        client.SetTimeout(5);
+        ASSERT_TRUE(client.Connect(Loopback(server.Port())));
+        qzStopWatch clock;
+        {
+            const qzSocketDeadline deadline(client, kDeadline);
+            const qzSocketDeadline later(client, 10 * kDeadline);
+            const std::string bytes = Read(client, 1000);
+            EXPECT_TRUE(client.Error());
+            EXPECT_GT(bytes.size(), 0u);
+            EXPECT_LT(bytes.size(), 100u);
+        }
+        EXPECT_GE(clock.Time(), long(kDeadline) - 100);
+        EXPECT_LT(clock.Time(), long(kDeadline) + kSlack);
+        EXPECT_EQ(Read(client, 5), "xxxxx");
+        EXPECT_FALSE(client.Error());
+        // So far off that it is none.
+        const qzSocketDeadline endless(client, UINT64_MAX);
+        EXPECT_EQ(Read(client, 5), "xxxxx");
+        EXPECT_FALSE(client.Error());
+    }
 }
 
 TEST(Socket, PushedBackBytesComeFirstAndBelongToTheirConnection) {

@@ -1,4 +1,5 @@
 #include <qz/controls/status_bar.h>
+#include <qz/controls/text_ctrl.h>
 #include <qz/core/key_codes.h>
 #include <qz/printing/preview_frame.h>
 #include <qz/printing/view.h>
@@ -29,8 +30,13 @@ protected:
         EXPECT_TRUE(frame->IsEnabled());
     }
 
-    void Open(qzPrintout* forPrinting = nullptr) {
-        preview = new FixedPreview(printout, forPrinting);
+    void Open(qzPrintout* forPrinting = nullptr) { Show(printout, forPrinting); }
+
+    /// In place of the recording printout.
+    void Show(qzPrintout* shown, qzPrintout* forPrinting = nullptr) {
+        if (shown != printout)
+            delete std::exchange(printout, nullptr);
+        preview = new FixedPreview(shown, forPrinting);
         window = new qzPreviewFrame(preview, frame, "Preview", qzPoint(20, 20), qzSize(600, 560));
         window->Initialize();
         ShowAndActivate(window);
@@ -39,7 +45,7 @@ protected:
     qzWindow* Control(int id) const { return window->GetControlBar()->FindWindow(id); }
     qzString Status() const { return window->GetStatusBar()->GetStatusText(); }
 
-    RecordingPrintout* const printout = new RecordingPrintout;
+    RecordingPrintout* printout = new RecordingPrintout;
     qzPrintPreviewBase* preview = nullptr;
     qzPreviewFrame* window = nullptr;
 };
@@ -94,6 +100,58 @@ TEST_F(Preview, ButtonsAndKeysTurnPagesWithinTheRange) {
     }
 }
 
+TEST_F(Preview, KeysTurnPagesWhereverTheFocusIsInTheFrame) {
+    Open();
+    qzPreviewControlBar* bar = window->GetControlBar();
+    const std::pair<const char*, qzWindow*> places[] = {{"canvas", window->GetCanvas()},
+                                                        {"zoom", Control(qzID_PREVIEW_ZOOM)},
+                                                        {"button", Control(qzID_PREVIEW_CLOSE)},
+                                                        {"frame", window}};
+    for (const auto& [name, place] : places) {
+        SCOPED_TRACE(name);
+        preview->SetCurrentPage(1);
+        ::SetFocus(place->GetHWND());
+        Settle();
+        const qzWindow* focus = qzWindow::FindFocus();
+        ASSERT_TRUE(focus && qzGetTopLevelParent(const_cast<qzWindow*>(focus)) == window);
+
+        const std::pair<int, int> keyThenPage[] = {{VK_NEXT, 2},  {VK_END, 3},  {VK_NEXT, 3},
+                                                   {VK_PRIOR, 2}, {VK_HOME, 1}, {VK_PRIOR, 1}};
+        for (const auto& [key, page] : keyThenPage) {
+            PressKey(key);
+            EXPECT_EQ(preview->GetCurrentPage(), page) << key;
+        }
+        const DialogAnswer answer([](HWND dialog) {
+            ::SetWindowTextA(::FindWindowExA(dialog, nullptr, "Edit", nullptr), "3");
+            PostButtonPress(dialog, qzID_OK);
+        });
+        PressKey(VK_TAB);
+        EXPECT_EQ(preview->GetCurrentPage(), 3);
+        // The frame has the keyboard again once the dialog has gone.
+        PressKey(VK_PRIOR);
+        EXPECT_EQ(preview->GetCurrentPage(), 2);
+        EXPECT_EQ(bar->GetZoomControl(), 70);
+    }
+
+    // With a modifier held they are the keys of the window with the focus, as are the others.
+    Control(qzID_PREVIEW_CLOSE)->SetFocus();
+    PressKey(VK_NEXT, {VK_CONTROL});
+    EXPECT_EQ(preview->GetCurrentPage(), 2);
+    Control(qzID_PREVIEW_ZOOM)->SetFocus();
+    PressKey(VK_DOWN);
+    EXPECT_EQ(preview->GetZoom(), 75);
+
+    // A field that a program adds to its bar keeps the keys that move through its text.
+    auto* field = new qzTextCtrl(bar, qzID_ANY, "12345", qzPoint(450, 5), qzSize(60, 24));
+    field->SetFocus();
+    field->SetInsertionPoint(2);
+    PressKey(VK_END);
+    EXPECT_EQ(field->GetInsertionPoint(), 5);
+    PressKey(VK_HOME);
+    EXPECT_EQ(field->GetInsertionPoint(), 0);
+    EXPECT_EQ(preview->GetCurrentPage(), 2);
+}
+
 TEST_F(Preview, TurnsToThePagesCountedWhenPrepared) {
     printout->paginated = PageInfo{1, 4, 1, 4};
     printout->lastPage = 4;
@@ -110,6 +168,45 @@ TEST_F(Preview, TurnsToThePagesCountedWhenPrepared) {
     }
     EXPECT_EQ(printout->calls, "prepare begin < 1 > end begin < 4 > end begin < 1 > end "
                                "begin < 2 > end begin < 3 > end begin < 4 > end");
+}
+
+/// Overrides only what it must, and so does not say how many pages it has.
+class PlainPrintout : public qzPrintout {
+public:
+    explicit PlainPrintout(int pages = 1) : m_pages(pages) {}
+    bool OnPrintPage(int page) override {
+        GetTargetDC()->DrawText(qzString::Format("Sheet %d", page), 100, 100);
+        return true;
+    }
+
+protected:
+    int m_pages;
+};
+
+/// Tells its pages only by HasPage().
+class CountingPrintout : public PlainPrintout {
+public:
+    using PlainPrintout::PlainPrintout;
+    bool HasPage(int page) override { return page >= 1 && page <= m_pages; }
+};
+
+TEST_F(Preview, CountsThePagesOfAPrintoutThatDoesNotSay) {
+    const struct {
+        qzPrintout* printout;
+        int pages;
+    } cases[] = {{new PlainPrintout, 1}, {new CountingPrintout(3), 3}};
+    for (const auto& [shown, pages] : cases) {
+        SCOPED_TRACE(pages);
+        Show(shown);
+        EXPECT_EQ(Status(), qzString::Format("Page 1 of %d", pages));
+        const std::pair<int, int> buttonThenPage[] = {
+            {qzID_PREVIEW_LAST, pages}, {qzID_PREVIEW_NEXT, pages}, {qzID_PREVIEW_FIRST, 1}};
+        for (const auto& [id, page] : buttonThenPage) {
+            Click(Control(id));
+            EXPECT_EQ(Status(), qzString::Format("Page %d of %d", page, pages));
+        }
+        delete std::exchange(window, nullptr);
+    }
 }
 
 TEST_F(Preview, GoesOnlyToPagesThatExist) {

@@ -126,6 +126,58 @@ TEST_F(Printer, PrintsThePagesCountedWhenPrepared) {
     EXPECT_EQ(open.calls, "prepare begin < 2 3 4 > end");
 }
 
+/// Tells its pages only by HasPage(), if at all.
+class CountingPrintout : public qzPrintout {
+public:
+    explicit CountingPrintout(int pages) : m_pages(pages) {}
+    bool HasPage(int page) override {
+        return m_pages == 0 ? qzPrintout::HasPage(page) : page <= m_pages;
+    }
+    bool OnPrintPage(int page) override {
+        GetTargetDC()->DrawText(qzString::Format("Sheet %d", page), 100, 100);
+        return true;
+    }
+
+private:
+    int m_pages;
+};
+
+// The default page information does not know how many pages there are.
+TEST_F(Printer, OffersThePagesThatAPrintoutHasWhenItDoesNotSay) {
+    for (const auto& [pages, offered] : {std::pair(0, 1), {3, 3}}) {
+        SCOPED_TRACE(pages);
+        const ScriptedPrintDialog dialog([offered = offered](PRINTDLGA& record) {
+            EXPECT_EQ(record.nMinPage, 1);
+            EXPECT_EQ(record.nMaxPage, offered);
+            record.Flags |= PD_PAGENUMS;
+            record.nFromPage = 1;
+            record.nToPage = record.nMaxPage;
+        });
+        for (const bool prompt : {true, false}) {
+            CountingPrintout printout(pages);
+            EXPECT_TRUE(qzWindowsPrinter().Print(frame, &printout, prompt));
+            EXPECT_EQ(printer.ReadPages().size(), static_cast<size_t>(offered)) << prompt;
+        }
+    }
+}
+
+/// Says it has every page. Its second page ends the job.
+class EndlessPrintout : public qzPrintout {
+public:
+    bool HasPage(int) override { return true; }
+    bool OnPrintPage(int page) override {
+        GetTargetDC()->DrawText(qzString::Format("Sheet %d", page), 100, 100);
+        return page == 1;
+    }
+};
+
+// Such a printout does not know how many pages it has either, and the default answer holds.
+TEST_F(Printer, PrintsTheFirstPageOfAPrintoutThatHasEveryPage) {
+    EndlessPrintout printout;
+    EXPECT_TRUE(qzWindowsPrinter().Print(frame, &printout, false));
+    EXPECT_EQ(printer.ReadPages(), Strings({"Sheet 1"}));
+}
+
 TEST_F(Printer, StopsAtACancelAndEndsEveryDocument) {
     const std::pair<std::string, std::string> cancelAfterThen[] = {
         {"prepare begin", " end"},

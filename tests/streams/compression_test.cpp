@@ -127,6 +127,64 @@ TEST_F(Compression, MembersOfPythonsArchivesReadBack) {
     EXPECT_FALSE(qzZipInputStream("missing.zip", "empty").IsStreamOk());
 }
 
+// A self-extracting program is a program with an archive appended, whose offsets may count from
+// the program's start ("zip -A") or, more often, from the archive's own.
+constexpr char kPrefixedZip64Archives[] = R"(
+    printf 'MZ a program in front' > program
+    head -c 5000 /dev/zero >> program
+    printf 'packed member' > member.txt
+    zip -q -fz inner.zip member.txt
+    zip -q -fz - member.txt > streamed.zip
+    cat program streamed.zip > streamed.exe
+    cat program inner.zip > info-zip.exe
+    cp info-zip.exe adjusted.exe
+    zip -q -A adjusted.exe
+    cp program python.exe
+    cp program commented.exe
+    /usr/bin/python3 - <<'END'
+import io, zipfile
+zipfile.ZIP64_LIMIT = zipfile.ZIP_FILECOUNT_LIMIT = 0  # the zip64 records even for a small one
+for name, comment in (('python.exe', b''), ('commented.exe', b'a comment after the archive')):
+    archive = io.BytesIO()
+    with zipfile.ZipFile(archive, 'w') as z:
+        z.writestr('member.txt', 'packed member')
+        z.comment = comment
+    open(name, 'ab').write(archive.getvalue())
+for name in ('info-zip.exe', 'adjusted.exe', 'python.exe', 'commented.exe'):
+    assert zipfile.ZipFile(name).read('member.txt') == b'packed member', name
+    assert open(name, 'rb').read().find(b'PK\6\6') > 0, name
+END
+)";
+
+TEST_F(Compression, Zip64ArchivesBehindAProgramReadBack) {
+    const HostResult result = RunOnHost(kPrefixedZip64Archives, folder.Path());
+    ASSERT_EQ(result.status, 0) << result.errors;
+    for (const char* archive : {"inner.zip", "info-zip.exe", "adjusted.exe", "python.exe",
+                                "streamed.zip", "streamed.exe", "commented.exe"}) {
+        const Outcome outcome = Drain(qzZipInputStream(archive, "MEMBER.txt"));
+        EXPECT_EQ(outcome.bytes, "packed member") << archive;
+        EXPECT_EQ(outcome.error, qzSTREAM_AT_END) << archive;
+    }
+}
+
+TEST_F(Compression, NamesThatDifferInCaseOpenTheirOwnMember) {
+    RunPython("from zipfile import *\n"
+              "with ZipFile('a.zip', 'w') as z:\n"
+              "    z.writestr('Read.me', 'first')\n"
+              "    z.writestr('READ.ME', 'second')\n"
+              "    z.writestr('dir/Page.htm', 'third')\n"
+              "    z.writestr('DIR' + chr(92) + 'page.htm', 'fourth')");
+    const std::pair<const char*, const char*> kOpened[] = {
+        {"Read.me", "first"},       {"READ.ME", "second"},      {"read.me", "first"},
+        {"dir\\Page.htm", "third"}, {"DIR/page.htm", "fourth"}, {"Dir/PAGE.htm", "third"},
+    };
+    // Twice, since the second round finds the members through what the first has seen.
+    for (int round = 0; round < 2; ++round) {
+        for (const auto& [member, bytes] : kOpened)
+            EXPECT_EQ(Drain(qzZipInputStream("a.zip", member)).bytes, bytes) << member;
+    }
+}
+
 TEST_F(Compression, DamagedArchivesNeverPassOffWrongBytes) {
     const std::string text = plain.substr(0, 120);
     folder.Write("plain", text);

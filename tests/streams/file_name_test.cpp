@@ -203,18 +203,61 @@ TEST_F(FileNames, TimesOfBothSeasonsReachTheDiskUnchanged) {
     const qzInt64 before = qzDateTime::Now().GetValue();
     EXPECT_TRUE(name.Touch());
     EXPECT_GE(qzFileModificationTime("dir\\file") * 1000, before);
-    qzDateTime ofDirectory;
+    qzDateTime ofDirectory, byItsName;
     EXPECT_TRUE(qzFileName("dir\\").GetTimes(nullptr, &ofDirectory, nullptr));
     EXPECT_NEAR(ofDirectory.GetValue(), before, 600000);
+    // A directory is often named as a file is, without a separator at the end.
+    EXPECT_TRUE(qzFileName("dir").GetTimes(nullptr, &byItsName, nullptr));
+    EXPECT_EQ(byItsName.GetValue(), ofDirectory.GetValue());
     EXPECT_EQ(log.Text(), "");
 }
 
+TEST_F(FileNames, TimesOfAFileInUseCanBeReadAndSet) {
+    folder.Write("ours", "");
+    folder.Write("theirs", "");
+    const qzFile ours(Path("ours"), qzFile::OPEN_READ_WRITE);
+    ASSERT_TRUE(ours.IsOpened());
+    // Another program may share nothing at all.
+    const HANDLE theirs = ::CreateFileA(Path("theirs"), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                        OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(theirs, INVALID_HANDLE_VALUE);
+
+    const qzDateTime time = qzDateTime::FromValue(qzInt64{1058270400} * 1000);
+    for (const char* held : {"ours", "theirs"}) {
+        const qzFileName name(held);
+        qzDateTime read;
+        EXPECT_TRUE(name.SetTimes(nullptr, &time, nullptr)) << held;
+        EXPECT_TRUE(name.GetTimes(nullptr, &read, nullptr)) << held;
+        EXPECT_EQ(read.GetValue(), time.GetValue()) << held;
+        EXPECT_TRUE(name.Touch()) << held;
+        EXPECT_TRUE(name.GetTimes(nullptr, &read, nullptr)) << held;
+        EXPECT_GT(read.GetValue(), time.GetValue()) << held;
+    }
+    EXPECT_EQ(log.Text(), "");
+    ::CloseHandle(theirs);
+}
+
 TEST_F(FileNames, TimeFailures) {
+    // Both messages name the error that happened, even where the log target calls Windows.
+    struct WindowsLog : LogCapture {
+        void DoLog(qzLogLevel level, const char* text, long time) override {
+            LogCapture::DoLog(level, text, time);
+            ::SetLastError(ERROR_ACCESS_DENIED);
+        }
+    } log;
+    const std::string missing = " (error " + std::to_string(ERROR_FILE_NOT_FOUND) + ": ";
     EXPECT_FALSE(qzFileName("missing").Touch());
-    EXPECT_TRUE(log.Contains("Failed to open 'missing' for writing"));
-    EXPECT_TRUE(log.Contains("Failed to modify file times for 'missing'"));
+    EXPECT_EQ(log.Records().size(), 2u) << log.Text();
+    for (const auto& record : log.Records())
+        EXPECT_NE(record.text.find(missing), std::string::npos) << record.text;
+    EXPECT_TRUE(log.Contains("Failed to open 'missing' for writing" + missing));
+    EXPECT_TRUE(log.Contains("Failed to modify file times for '"));
+    log.Clear();
     EXPECT_FALSE(qzFileName("missing").GetTimes(nullptr, nullptr, nullptr));
-    EXPECT_TRUE(log.Contains("Failed to retrieve file times for 'missing'"));
+    EXPECT_TRUE(log.Contains("Failed to open 'missing' for reading" + missing));
+    EXPECT_TRUE(log.Contains("Failed to retrieve file times for '"));
+    for (const auto& record : log.Records())
+        EXPECT_NE(record.text.find(missing), std::string::npos) << record.text;
     EXPECT_EQ(qzFileModificationTime("missing"), -1);
     EXPECT_FALSE(qzFileName::DirName(Path("")).Touch());
 

@@ -5,7 +5,10 @@
 #include <qz/streams/memory_fs.h>
 #include <qz/streams/zip_fs.h>
 
+#include "support/host.h"
 #include "support/zip_writer.h"
+
+#include <map>
 
 using namespace qz::test;
 
@@ -222,6 +225,79 @@ TEST_F(FileSystem, ZipDirectoriesAreListedOnce) {
     EXPECT_STREQ(fs.FindNext(), "");
     EXPECT_TRUE(qzRemoveFile("b.zip"));
     EXPECT_EQ(Find("b.zip#zip:*", qzFIND_ALL), Strings{});
+}
+
+TEST_F(FileSystem, AFolderThatASearchGivesCanBeSearched) {
+    ZipWriter zip;
+    for (const char* name : {"html/a.htm", "html/img/b.gif", "top.htm"})
+        zip.Add(name, name);
+    folder.Write("b.zip", zip.Bytes());
+    const Strings folders = Find("b.zip#zip:*", qzFIND_DIRS);
+    ASSERT_EQ(folders, Strings{"b.zip#zip:/html"});
+    const Strings inside = {"b.zip#zip:html/a.htm", "b.zip#zip:html/img"};
+    EXPECT_EQ(Sorted(Find((folders[0] + "/*").c_str(), qzFIND_ALL)), inside);
+    EXPECT_EQ(Sorted(Find("b.zip#zip:/html/", qzFIND_ALL)), Strings{"b.zip#zip:/html"});
+
+    fs.ChangePathTo("b.zip#zip:/html", true);
+    EXPECT_EQ(Sorted(Find("*", qzFIND_ALL)), inside);
+    EXPECT_EQ(Read(inside[0].c_str()), "html/a.htm");
+}
+
+TEST_F(FileSystem, EveryZipMemberListedOpensItsOwnData) {
+    const HostResult made = RunOnHost(Python("import zipfile, warnings\n"
+                                             "warnings.simplefilter('ignore')\n"
+                                             "with zipfile.ZipFile('b.zip', 'w') as z:\n"
+                                             "    z.writestr('Read.me', 'first')\n"
+                                             "    z.writestr('READ.ME', 'second')\n"
+                                             "    z.writestr('html/Page.htm', 'third')\n"
+                                             "    z.writestr('HTML/page.htm', 'fourth')\n"
+                                             "    z.writestr('twice.txt', 'fifth')\n"
+                                             "    z.writestr('twice.txt', 'sixth')\n"),
+                                      folder.Path());
+    ASSERT_EQ(made.status, 0) << made.errors;
+    std::map<std::string, std::string> opened;
+    for (const char* spec : {"b.zip#zip:*", "b.zip#zip:html/*", "b.zip#zip:HTML/*"}) {
+        for (const std::string& location : Find(spec, qzFIND_FILES))
+            EXPECT_TRUE(opened.emplace(location, Read(location.c_str())).second) << location;
+    }
+    const std::map<std::string, std::string> expected = {
+        {"b.zip#zip:Read.me", "first"},       {"b.zip#zip:READ.ME", "second"},
+        {"b.zip#zip:html/Page.htm", "third"}, {"b.zip#zip:HTML/page.htm", "fourth"},
+        {"b.zip#zip:twice.txt", "fifth"},
+    };
+    EXPECT_EQ(opened, expected);
+}
+
+TEST_F(FileSystem, ZipMemberNamesInUtf8AreInTheCodePage) {
+    const HostResult made = RunOnHost(
+        Python("import zipfile\n"
+               "with zipfile.ZipFile('b.zip', 'w') as z:\n"
+               "    z.writestr('caf\\u00e9.htm', 'coffee')\n"
+               "    z.writestr('\\u0418\\u043c\\u044f.htm', 'name')\n"
+               "assert zipfile.ZipFile('b.zip').getinfo('caf\\u00e9.htm').flag_bits & 0x800"),
+        folder.Path());
+    ASSERT_EQ(made.status, 0) << made.errors;
+    const auto inCodePage = [](const wchar_t* text) {
+        char converted[64];
+        ::WideCharToMultiByte(CP_ACP, 0, text, -1, converted, sizeof converted, nullptr, nullptr);
+        return std::string(converted);
+    };
+    const Strings expected = {"b.zip#zip:" + inCodePage(L"caf\u00e9.htm"),
+                              "b.zip#zip:" + inCodePage(L"\u0418\u043c\u044f.htm")};
+    EXPECT_EQ(Find("b.zip#zip:*", qzFIND_FILES), expected);
+    EXPECT_EQ(Read(expected[0].c_str()), "coffee");
+    EXPECT_EQ(Read(expected[1].c_str()), "name");
+}
+
+TEST_F(FileSystem, AZip64ArchiveBehindAProgramIsListed) {
+    const HostResult made = RunOnHost("printf 'packed' > member.txt\n"
+                                      "zip -q -fz - member.txt > inner.zip\n"
+                                      "printf 'MZ a program' | cat - inner.zip > sfx.exe\n"
+                                      "unzip -p sfx.exe member.txt | grep -q packed",
+                                      folder.Path());
+    ASSERT_EQ(made.status, 0) << made.errors;
+    EXPECT_EQ(Find("sfx.exe#zip:*", qzFIND_ALL), Strings{"sfx.exe#zip:member.txt"});
+    EXPECT_EQ(Read("sfx.exe#zip:member.txt"), "packed");
 }
 
 TEST_F(FileSystem, ZipMembersThatNoLocationNamesAreNotListed) {

@@ -22,6 +22,20 @@ inline PrivateBytes GetPrivateBytes() {
     return {counters.PrivateUsage, counters.PeakPagefileUsage};
 }
 
+/// The private memory that the process has committed, counted one region at a time, since Wine
+/// leaves PrivateUsage at 0.
+inline std::uint64_t CountCommittedPrivateBytes() {
+    std::uint64_t bytes = 0;
+    MEMORY_BASIC_INFORMATION region;
+    for (const char* address = nullptr;
+         ::VirtualQuery(address, &region, sizeof region) == sizeof region;
+         address = static_cast<const char*>(region.BaseAddress) + region.RegionSize) {
+        if (region.State == MEM_COMMIT && region.Type == MEM_PRIVATE)
+            bytes += region.RegionSize;
+    }
+    return bytes;
+}
+
 /// How far the peak has risen above what the process held when this was made.
 class PeakGrowth {
 public:

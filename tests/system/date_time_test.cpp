@@ -291,6 +291,13 @@ TEST(DaylightSaving, BeginsAndEndsByTheTables) {
         {Date::CountryUK, 1946, "invalid", "invalid"},
         {Date::CountryFrance, 1951, "1951-03-25 01", "1951-10-28 01"},
         {Date::CountryRussia, 2003, "2003-03-30 01", "2003-10-26 01"},
+        {Date::CountryRussia, 2010, "2010-03-28 01", "2010-10-31 01"},
+        // Summer time all year from the spring of 2011 to 26 October 2014, then none.
+        {Date::CountryRussia, 2011, "2011-03-27 01", "2012-01-01 04"},
+        {Date::CountryRussia, 2013, "2013-01-01 05", "2014-01-01 04"},
+        {Date::CountryRussia, 2014, "2014-01-01 05", "2014-10-25 22"},
+        {Date::CountryRussia, 2015, "invalid", "invalid"},
+        {Date::CountryRussia, 2050, "invalid", "invalid"},
         {Date::CountryNone, 1955, "1955-03-30 05", "1955-10-26 05"},
     };
     for (const auto& [country, year, begin, end] : kYears) {
@@ -298,10 +305,19 @@ TEST(DaylightSaving, BeginsAndEndsByTheTables) {
         EXPECT_EQ(Text(Date::GetEndDST(year, country), Date::ZoneGMT).substr(0, 13), end);
     }
 
+    EXPECT_TRUE(Date::IsDSTApplicable(2014, Date::CountryRussia));
+    EXPECT_FALSE(Date::IsDSTApplicable(2015, Date::CountryRussia));
+    EXPECT_TRUE(Date::IsDSTApplicable(2015, Date::CountryGermany));
+
     Date::SetCountry(Date::CountryUSA);
     EXPECT_EQ(Date::GetEndDST(2050).IsDST(), 1);
     EXPECT_EQ((Date::GetEndDST(2050) + qzTimeSpan::Milliseconds(1)).IsDST(), 0);
     EXPECT_EQ(Date(1, Date::July, 1960).IsDST(), -1);
+    // Past the run time's years, only the tables tell.
+    Date::SetCountry(Date::CountryRussia);
+    EXPECT_EQ(Date(1, Date::July, 3500).IsDST(), -1);
+    Date::SetCountry(Date::CountryGermany);
+    EXPECT_EQ(Date(1, Date::July, 3500).IsDST(), 1);
     Date::SetCountry(Date::CountryNone);
 }
 

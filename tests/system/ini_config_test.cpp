@@ -96,6 +96,58 @@ TEST_F(IniConfig, RefusesWhatWouldReadAsOtherKeysOrSections) {
     EXPECT_FALSE(m_store.Write(" [evil]", 1));
     EXPECT_FALSE(m_store.Write("\v\f[evil]", 1));
     EXPECT_EQ(Saved(), "");
+
+    // Windows trims the names of keys and sections.
+    for (const char* key : {"k2", "t3", "g/k", "a/b_k"})
+        EXPECT_TRUE(m_store.Write(key, key));
+    for (const char* key : {" k2", "t3 ", "\tk2", " g/k", "g /k", "g\t/k", "a/ b/k", "a/b/k "}) {
+        EXPECT_FALSE(m_store.Write(key, "other")) << key;
+        EXPECT_STREQ(m_store.Read(key, "none"), "none") << key;
+        EXPECT_FALSE(m_store.DeleteEntry(key)) << key;
+    }
+    EXPECT_FALSE(m_store.DeleteGroup(" g"));
+    EXPECT_TRUE(m_store.Write("a/b /k", 1));
+    EXPECT_EQ(Saved(), "[_]\r\nk2=k2\r\nt3=t3\r\n[g]\r\nk=g/k\r\n[a]\r\nb_k=a/b_k\r\nb _k=1\r\n");
+}
+
+TEST_F(IniConfig, KeepsWhatTheProfileCallTakesWholeAndRefusesTheRest) {
+    constexpr unsigned kLongest = qzIniConfig::kLongestText;
+    m_store.Write("k", "before");
+    const struct {
+        qzString value;
+        bool kept;
+    } kValues[] = {
+        {qzString('x', kLongest), true},
+        {' ' + qzString('x', kLongest - 3), true}, // kept between quotes
+        {qzString('x', kLongest + 1), false},
+        {' ' + qzString('x', kLongest - 2), false},
+        {qzString('x', 65535), false},
+        {qzString('x', 65536), false},
+        {qzString('x', 100000), false},
+    };
+    for (const auto& [value, kept] : kValues) {
+        SCOPED_TRACE(value.Length());
+        m_store.Write("k", "before");
+        EXPECT_EQ(m_store.Write("k", value), kept);
+        EXPECT_STREQ(m_store.Read("k", ""), kept ? value : qzString("before"));
+    }
+
+    // Names too: the key with its group's prefix, and the group.
+    const qzString longKey('k', kLongest + 1);
+    const qzString longGroup('g', kLongest + 1);
+    for (const qzString& key : {longKey, "g/h/" + qzString('k', kLongest - 1), longGroup + "/k"}) {
+        EXPECT_FALSE(m_store.Write(key, 1));
+        EXPECT_STREQ(m_store.Read(key, "none"), "none");
+        long number = 0;
+        EXPECT_FALSE(m_store.Read(key, &number));
+    }
+    m_store.SetPath(longGroup);
+    EXPECT_TRUE(m_store.IsEmpty());
+    m_store.SetPath("/");
+
+    long number = 0;
+    EXPECT_TRUE(m_store.Write(qzString('k', kLongest), 7));
+    EXPECT_TRUE(m_store.Read(qzString('k', kLongest), &number) && number == 7);
 }
 
 TEST_F(IniConfig, ValuesKeepTheBlanksAndQuotesAroundThem) {
@@ -119,14 +171,17 @@ TEST_F(IniConfig, DeletesOnlyWhatWasNamed) {
     EXPECT_EQ(Saved(), "[b]\r\nk=1\r\n");
 }
 
-TEST_F(IniConfig, FallsBackOnWinIniAndDeleteAllClearsBoth) {
+TEST_F(IniConfig, FallsBackOnWinIniAndDeleteAllDeletesOnlyTheFile) {
     ::WriteProfileStringA("QzIniVendor", "QzIniVendor_g_k", "shared");
     EXPECT_STREQ(m_store.Read("QzIniVendor/g/k"), "shared");
 
+    // WIN.INI belongs to every program, and this store never writes there.
     m_store.Write("k", 1);
     EXPECT_TRUE(m_store.DeleteAll());
     EXPECT_FALSE(PathExists(m_folder.Path("test.ini")));
-    EXPECT_STREQ(m_store.Read("QzIniVendor/g/k"), "");
+    EXPECT_STREQ(m_store.Read("k", "gone"), "gone");
+    EXPECT_STREQ(m_store.Read("QzIniVendor/g/k"), "shared");
+    ::WriteProfileStringA("QzIniVendor", nullptr, nullptr);
 
     const LogCapture log;
     EXPECT_FALSE(qzIniConfig("QzAbsent", "QzIniVendor").DeleteAll());

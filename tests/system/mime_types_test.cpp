@@ -135,10 +135,78 @@ TEST_F(MimeTypes, AnAssociationIsMadeFoundAndRemoved) {
     EXPECT_TRUE(type->SetDefaultIcon());
     EXPECT_EQ(m_type.Get("DefaultIcon"), "my v.exe,0");
 
+    // Whichever extension the type is found by, every key that the association wrote goes.
     EXPECT_TRUE(m_manager.Unassociate(type.get()));
-    EXPECT_FALSE(m_type.Has() || m_otherExtension.Has());
+    EXPECT_FALSE(m_type.Has() || m_extension.Has() || m_otherExtension.Has() || m_mime.Has());
     EXPECT_FALSE(Type(m_manager.GetFileTypeFromMimeType("text/x-qz")));
     EXPECT_EQ(m_log.Text(), "");
+}
+
+TEST_F(MimeTypes, UnassociatingLeavesWhatOtherTypesNamed) {
+    const ScratchKey otherType{HKEY_CLASSES_ROOT, "qzb_file"};
+    const ScratchKey otherMime{HKEY_CLASSES_ROOT, "MIME\\Database\\Content Type\\text/x-qzb"};
+    ASSERT_TRUE(Type(m_manager.Associate({"text/x-qzb", "b %s", "", "", "qzb", nullptr})));
+    ASSERT_TRUE(Type(m_manager.Associate({"text/x-qz", "a %s", "", "", "qza", nullptr})));
+    // The first extension's type still names the MIME type, which now names another extension.
+    m_mime.Put("", "Extension", ".qzc");
+
+    // Another program put its extension under the same type, for another MIME type.
+    const ScratchKey foreign{HKEY_CLASSES_ROOT, ".qzd"};
+    foreign.Put("", nullptr, "qza_file");
+    foreign.Put("", "Content Type", "text/x-other");
+
+    const Type type(m_manager.GetFileTypeFromExtension("qza"));
+    ASSERT_TRUE(type);
+    EXPECT_TRUE(type->Unassociate());
+    EXPECT_FALSE(m_extension.Has() || m_type.Has());
+    EXPECT_TRUE(m_mime.Has());
+    EXPECT_EQ(foreign.Get("", "Content Type"), "text/x-other");
+    EXPECT_EQ(m_otherExtension.Get(""), "qzb_file");
+    EXPECT_EQ(otherMime.Get("", "Extension"), ".qzb");
+    EXPECT_STREQ(Type(m_manager.GetFileTypeFromExtension("qzb"))->GetOpenCommand("f"), "b \"f\"");
+}
+
+TEST_F(MimeTypes, UnassociatingLeavesAnExtensionThatAnotherProgramTookOver) {
+    const Type ours(m_manager.Associate({"text/x-qz", "a %s", "", "", "qza", nullptr}));
+    ASSERT_TRUE(ours);
+    // Another program installed since has made the extension its own.
+    const ScratchKey otherType{HKEY_CLASSES_ROOT, "qzother_file"};
+    const ScratchKey otherMime{HKEY_CLASSES_ROOT, "MIME\\Database\\Content Type\\text/x-qzother"};
+    otherType.Put("shell\\open\\command", nullptr, "other %1");
+    otherMime.Put("", "Extension", ".qza");
+    m_extension.Put("", nullptr, "qzother_file");
+    m_extension.Put("", "Content Type", "text/x-qzother");
+
+    EXPECT_TRUE(ours->Unassociate());
+    EXPECT_FALSE(m_type.Has());
+    EXPECT_EQ(m_extension.Get(""), "qzother_file");
+    EXPECT_EQ(m_extension.Get("", "Content Type"), "text/x-qzother");
+    EXPECT_EQ(otherMime.Get("", "Extension"), ".qza");
+    const Type theirs(m_manager.GetFileTypeFromExtension("qza"));
+    ASSERT_TRUE(theirs);
+    EXPECT_STREQ(theirs->GetOpenCommand("f"), "other f");
+}
+
+TEST_F(MimeTypes, ListsTheCommandsThatItFinds) {
+    // Without verbs of its own, the type has those of its extension.
+    m_extension.Put("", nullptr, "qza_file");
+    m_type.Put("", nullptr, "described");
+    m_extension.Put("shell\\Open\\command", nullptr, "own %1");
+    m_extension.Put("shell\\view\\command", nullptr, "look %1");
+    m_extension.Put("shell\\handled\\DropTarget", "Clsid", "{0}");
+    const Type type(m_manager.GetFileTypeFromExtension("qza"));
+    ASSERT_TRUE(type);
+    qzArrayString verbs, commands;
+    EXPECT_EQ(type->GetAllCommands(&verbs, &commands, Parameters("f")), 2u);
+    EXPECT_EQ(verbs, (qzArrayString{"Open", "view"}));
+    EXPECT_EQ(commands, (qzArrayString{"own f", "look f"}));
+    EXPECT_STREQ(type->GetOpenCommand("f"), "own f");
+
+    // Once the type has verbs, the extension's no longer count, here as in GetCommand.
+    m_type.Put("shell\\edit\\command", nullptr, "edit %1");
+    EXPECT_EQ(type->GetAllCommands(&verbs, nullptr, Parameters("f")), 1u);
+    EXPECT_EQ(verbs, qzArrayString{"edit"});
+    EXPECT_STREQ(type->GetOpenCommand("f"), "");
 }
 
 TEST_F(MimeTypes, TheDefaultIconIsTheProgramThatOpensTheType) {

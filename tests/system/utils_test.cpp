@@ -1,4 +1,5 @@
 #include <qz/system/environment.h>
+#include <qz/system/ini_config.h>
 #include <qz/system/joystick.h>
 #include <qz/system/utils.h>
 #include <qz/system/wave.h>
@@ -64,6 +65,44 @@ TEST(Utils, IniValuesRoundTrip) {
         EXPECT_TRUE(qzGetResource("test", "whole", &whole, file));
         EXPECT_FALSE(qzGetResource("test", "missing", &whole, file));
         EXPECT_EQ(whole, -7);
+    }
+}
+
+TEST(Utils, IniTextIsKeptWholeOrRefused) {
+    // Windows keeps no text of 32,767 characters or more whole: it dies, keeps half or keeps
+    // nothing, and says it succeeded.
+    constexpr unsigned kLongest = qzIniConfig::kLongestText;
+    const TempFolder folder;
+    for (const std::string& path : {folder.Path("values.ini"), std::string()}) {
+        const qzString file = path.c_str();
+        SCOPED_TRACE(path);
+        const struct {
+            unsigned length;
+            bool kept;
+        } kValues[] = {{kLongest, true}, {kLongest + 1, false}, {65536, false}};
+        for (const auto& [length, kept] : kValues) {
+            SCOPED_TRACE(length);
+            ASSERT_TRUE(qzWriteResource("test", "long", "before", file));
+            const qzString value('v', length);
+            EXPECT_EQ(qzWriteResource("test", "long", value, file), kept);
+            char* text = nullptr;
+            ASSERT_TRUE(qzGetResource("test", "long", &text, file));
+            EXPECT_TRUE(qzString(text) == (kept ? value : qzString("before")));
+            delete[] text;
+        }
+
+        // Names as well, whether written or looked for.
+        const qzString longName('n', kLongest + 1);
+        EXPECT_TRUE(qzWriteResource("test", qzString('n', kLongest), 1, file));
+        long number = 0;
+        EXPECT_TRUE(qzGetResource("test", qzString('n', kLongest), &number, file) && number == 1);
+        for (const auto& [section, entry] :
+             {std::pair(qzString("test"), longName), std::pair(longName, qzString("long"))}) {
+            EXPECT_FALSE(qzWriteResource(section, entry, 2, file));
+            EXPECT_FALSE(qzGetResource(section, entry, &number, file));
+        }
+        ::WritePrivateProfileStringA("test", nullptr, nullptr,
+                                     path.empty() ? "win.ini" : path.c_str());
     }
 }
 

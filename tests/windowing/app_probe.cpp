@@ -64,6 +64,17 @@ public:
             frame->Destroy();
             qzExit();
         }
+        if (Asked("own-loop")) {
+            // A loop of the program's own, which goes on until the window that the user closed is
+            // gone, and then a little longer. The program is to end with its window.
+            SetExitOnFrameDelete(true);
+            frame->Close(true);
+            for (int round = 0; round < 3; ++round) {
+                ProcessIdle();
+                while (Pending())
+                    Dispatch();
+            }
+        }
         return !Asked("refuse");
     }
 
@@ -71,7 +82,7 @@ public:
         Note("run");
         if (Asked("close"))
             GetTopWindow()->Close();
-        else
+        else if (!Asked("own-loop"))
             ExitMainLoop();
         return qzApp::OnRun();
     }

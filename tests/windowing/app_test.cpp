@@ -91,6 +91,8 @@ struct ProbeRun {
     std::string trace;
 };
 
+constexpr DWORD kProbeLimitMilliseconds = 30000;
+
 ProbeRun RunProbe(const std::string& arguments) {
     const qz::test::TempFolder folder;
     std::string command = '"' + qz::test::BesideProgram("app_probe.exe") + "\" " + arguments;
@@ -100,6 +102,9 @@ ProbeRun RunProbe(const std::string& arguments) {
     ProbeRun run{STILL_ACTIVE, ""};
     if (::CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
                          folder.Path().c_str(), &startup, &process)) {
+        // A probe that does not end has failed, and is not to stop the tests.
+        if (::WaitForSingleObject(process.hProcess, kProbeLimitMilliseconds) == WAIT_TIMEOUT)
+            ::TerminateProcess(process.hProcess, STILL_ACTIVE);
         ::WaitForSingleObject(process.hProcess, INFINITE);
         ::GetExitCodeProcess(process.hProcess, &run.exitCode);
         ::CloseHandle(process.hProcess);
@@ -122,6 +127,8 @@ TEST(Entry, RunsAProgramFromStartToEnd) {
         {"bad-module", 0, "module "},
         {"no-factory", 0, "module "},
         {"abandon", 0, "module init(app_probe|abandon) ~frame ~module ~app "},
+        // The quit message that the program's loop took still ends the main loop.
+        {"own-loop", 42, "module init(app_probe|own-loop) ~frame run exit ~module ~app "},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.arguments);

@@ -165,6 +165,72 @@ TEST(Menu, ShowsItsTitleInBoldAndIgnoresAClickOnIt) {
     EXPECT_EQ(Native(menu), "|*a ");
 }
 
+/// Asks the window as Windows asks the owner of an owner-drawn menu item: true when it answered.
+bool Measures(HWND owner, ULONG_PTR data, UINT* width) {
+    MEASUREITEMSTRUCT measure{};
+    measure.CtlType = ODT_MENU;
+    measure.itemID = 7;
+    measure.itemData = data;
+    const bool answered = ::SendMessageA(owner, WM_MEASUREITEM, 0, LPARAM(&measure)) != 0;
+    *width = measure.itemWidth;
+    return answered;
+}
+
+bool Draws(HWND owner, ULONG_PTR data) {
+    const HDC screen = ::GetDC(nullptr);
+    DRAWITEMSTRUCT draw{};
+    draw.CtlType = ODT_MENU;
+    draw.itemID = 7;
+    draw.itemAction = ODA_DRAWENTIRE;
+    draw.hDC = screen;
+    draw.rcItem = {0, 0, 50, 20};
+    draw.itemData = data;
+    const bool answered = ::SendMessageA(owner, WM_DRAWITEM, 0, LPARAM(&draw)) != 0;
+    ::ReleaseDC(nullptr, screen);
+    return answered;
+}
+
+void CALLBACK CloseMenus(HWND, UINT, UINT_PTR, DWORD) {
+    ::EndMenu();
+}
+
+TEST(Menu, LeavesOwnerDrawnItemsThatItDidNotMakeToWindows) {
+    CommandFrame frame;
+    const HWND owner = frame.GetHWND();
+    qzMenu menu;
+    qzMenuItem* const ours = menu.Append(1, "Ours");
+    ours->SetOwnerDrawn(true);
+    auto* const gone = new qzMenuItem(nullptr, 2, "Gone");
+    const auto goneData = reinterpret_cast<ULONG_PTR>(gone);
+    delete gone;
+    // A program's own record of an item: no object of the library at all.
+    const struct {
+        const char* label;
+        unsigned long long words[4];
+    } theirs = {"Theirs", {~0ull}};
+
+    UINT width = 0;
+    EXPECT_TRUE(Measures(owner, reinterpret_cast<ULONG_PTR>(ours), &width));
+    EXPECT_GT(width, 0u);
+    EXPECT_TRUE(Draws(owner, reinterpret_cast<ULONG_PTR>(ours)));
+    for (const ULONG_PTR data : {ULONG_PTR(7), reinterpret_cast<ULONG_PTR>(&theirs), goneData}) {
+        SCOPED_TRACE(data);
+        width = 0;
+        EXPECT_FALSE(Measures(owner, data, &width));
+        EXPECT_EQ(width, 0u);
+        EXPECT_FALSE(Draws(owner, data));
+    }
+
+    // A popup menu that the program made itself, with such an item, opens and closes.
+    const HMENU popup = ::CreatePopupMenu();
+    ::AppendMenuA(popup, MF_OWNERDRAW, 100, reinterpret_cast<LPCSTR>(7));
+    ::AppendMenuA(popup, MF_STRING, 101, "Plain");
+    ::SetTimer(owner, 1, 50, CloseMenus);
+    EXPECT_EQ(::TrackPopupMenu(popup, TPM_RETURNCMD, 10, 10, 0, owner, nullptr), 0);
+    ::KillTimer(owner, 1);
+    ::DestroyMenu(popup);
+}
+
 TEST(Menu, AppliesTheFlagsThatAnItemGotOutside) {
     qzMenu menu;
     qzMenuItem* const item = qzMenuItemBase::New(&menu, 1, "a", "", qzITEM_CHECK);

@@ -1,6 +1,7 @@
 #include <qz/windowing/panel.h>
 
 #include <qz/controls/button.h>
+#include <qz/controls/radio_button.h>
 #include <qz/controls/static_text.h>
 #include <qz/windowing/dialog.h>
 
@@ -35,6 +36,8 @@ protected:
 
     qzPanel* const panel = AddPanel(frame, "P");
 
+    int m_radios = 0;
+
 private:
     int m_buttons = 0;
 };
@@ -56,6 +59,77 @@ TEST_F(Panel, TabWalksNestedPanelsInOrderAndWraps) {
     EXPECT_EQ(Walk(7), "bcdEfab");
     EXPECT_EQ(Walk(7, {VK_SHIFT}), "afEdcba");
     EXPECT_EQ(Walk(2, {}, VK_DOWN), "bc");
+}
+
+TEST_F(Panel, ArrowKeysChooseTheAutomaticRadioButtonsTheyReach) {
+    const auto radio = [&](const char* label, long style = 0) {
+        return new qzRadioButton(panel, qzID_ANY, label, qzPoint(0, 30 * m_radios++), qzDefaultSize,
+                                 style);
+    };
+    qzRadioButton* first = radio("a", qzRADIO_BUTTON_GROUP);
+    qzRadioButton* second = radio("b");
+    qzRadioButton* single = radio("s", qzRADIO_BUTTON_SINGLE);
+    first->SetValue(true);
+    const EventRecorder clicks(frame, {qzEVT_COMMAND_RADIOBUTTON_SELECTED});
+
+    first->SetFocus();
+    EXPECT_EQ(Walk(1, {}, VK_DOWN), "b");
+    EXPECT_TRUE(second->GetValue());
+    EXPECT_FALSE(first->GetValue());
+    ASSERT_EQ(clicks.Count(), 1u);
+    EXPECT_EQ(clicks.Last().GetEventObject(), second);
+
+    // A button that the program checks itself is only given the focus, as in a dialog; so is a
+    // radio button reached by Tab.
+    EXPECT_EQ(Walk(1, {}, VK_DOWN), "s");
+    EXPECT_FALSE(single->GetValue());
+    EXPECT_EQ(Walk(1, {}, VK_TAB), "a");
+    EXPECT_FALSE(first->GetValue());
+    EXPECT_EQ(Walk(1, {}, VK_UP), "s");
+    EXPECT_EQ(Walk(1, {}, VK_UP), "b");
+    EXPECT_EQ(clicks.Count(), 1u);
+    EXPECT_EQ(Walk(1, {}, VK_UP), "a");
+    EXPECT_TRUE(first->GetValue());
+    EXPECT_EQ(clicks.Count(), 2u);
+}
+
+TEST_F(Panel, ArrowKeysThatPassARadioGroupLeaveItsChoice) {
+    auto* dialog = new qzDialog(frame, qzID_ANY, "D", qzPoint(700, 50), qzSize(200, 300));
+    const auto radio = [&](const char* label, int y, long style = 0) {
+        return new qzRadioButton(dialog, qzID_ANY, label, qzPoint(0, y), qzDefaultSize, style);
+    };
+    auto* before = new qzButton(dialog, qzID_ANY, "x", qzPoint(0, 0));
+    qzRadioButton* first = radio("a", 30, qzRADIO_BUTTON_GROUP);
+    qzRadioButton* second = radio("b", 60);
+    qzRadioButton* other = radio("c", 90, qzRADIO_BUTTON_GROUP);
+    radio("d", 120)->SetValue(true);
+    second->SetValue(true);
+    dialog->Show();
+    const EventRecorder clicks(dialog, {qzEVT_COMMAND_RADIOBUTTON_SELECTED});
+
+    // Into a group from a button, from another group, and round the end of the dialog.
+    before->SetFocus();
+    EXPECT_EQ(Walk(1, {}, VK_DOWN), "a");
+    other->SetFocus();
+    EXPECT_EQ(Walk(1, {}, VK_UP), "b");
+    EXPECT_EQ(Walk(1, {}, VK_DOWN), "c");
+    EXPECT_EQ(Walk(2, {}, VK_DOWN), "dx");
+    EXPECT_EQ(Walk(1, {}, VK_UP), "d");
+    EXPECT_TRUE(second->GetValue());
+    EXPECT_FALSE(first->GetValue());
+    EXPECT_FALSE(other->GetValue());
+    EXPECT_EQ(clicks.Count(), 0u);
+
+    // Within the group the arrows still choose.
+    first->SetFocus();
+    EXPECT_EQ(Walk(1, {}, VK_UP), "x");
+    EXPECT_EQ(Walk(1, {}, VK_DOWN), "a");
+    EXPECT_TRUE(second->GetValue());
+    second->SetFocus();
+    EXPECT_EQ(Walk(1, {}, VK_UP), "a");
+    EXPECT_TRUE(first->GetValue());
+    EXPECT_EQ(clicks.Count(), 1u);
+    dialog->Destroy();
 }
 
 TEST_F(Panel, TabStaysInsideItsTopLevelWindow) {

@@ -11,6 +11,10 @@ constexpr long qzACCEPT_ANY = 0x0000;
 constexpr long qzACCEPT_ASCII = 0x0001;
 constexpr long qzACCEPT_ALPHABETIC = 0x0002;
 constexpr long qzACCEPT_ALPHANUMERIC = 0x0004;
+/// Lets the digits 0 to 9 and . , - be typed, and Validate() passes a value made of those and
+/// e E +. Only the characters are looked at, one by one, not whether they make a number: "42.5-",
+/// "1,2,3" and "--" pass. A program that needs a number checks it itself, with qzString::ToDouble()
+/// for example.
 constexpr long qzACCEPT_NUMERIC = 0x0008;
 // The whole value is, or is not, in the list. Validate() then looks at no other bit.
 constexpr long qzACCEPT_INCLUDED_VALUES = 0x0010;

@@ -21,6 +21,10 @@ public:
                 const qzSize& size = qzDefaultSize, long style = qzTOOLBAR_DEFAULT_STYLE,
                 const qzString& name = qzToolBarNameStr);
 
+    // Taking away the tool under the pointer is reported as the pointer leaving the tools.
+    qzToolBarToolBase* RemoveTool(int id) override;
+    bool DeleteToolByPos(unsigned position) override;
+    bool DeleteTool(int id) override;
     void ClearTools() override;
     /// Of adjacent radio tools of which none is toggled, toggles the first.
     bool Realize() override;
@@ -78,6 +82,8 @@ private:
     void ReapplyRows();
     int UntoggleRestOfGroup(const qzToolBarToolBase* tool);
     void PaintOverPlaceholders(qzDC& dc);
+    /// After the tool that was under the pointer has gone from the bar.
+    void ForgetPointedTool(const qzToolBarToolBase* pointedBefore);
 
     /// The images of all buttons, side by side.
     QZHBITMAP m_strip = nullptr;

@@ -44,7 +44,7 @@ public:
     bool CanBeToggled() const { return m_kind == qzITEM_CHECK || m_kind == qzITEM_RADIO; }
     bool IsToggled() const { return m_toggled; }
     bool Toggle(bool toggled);
-    /// Makes this a check button, or a normal one.
+    /// Makes this a check button, or a normal one, which is no longer toggled.
     bool SetToggle(bool canToggle);
 
     const qzBitmap& GetNormalBitmap() const { return m_normalBitmap; }

@@ -1,5 +1,13 @@
 /// \file
 /// The standard ids of commands and buttons, and the flags that choose a dialog's buttons and icon.
+///
+/// Ids for a program's own commands and windows: the standard ids below lie from 4001 to 5112
+/// (the children of an MDI frame take 4100 to 4600), and the directory control's windows take 7000
+/// and 7001. qzNewId() counts up from 100, and windows made with qzID_ANY get ids from -201 down.
+/// Windows carries a command's id in 16 bits, and a dialog control's as a signed number of 16 bits,
+/// so a program's fixed ids are safe from 1 to 99 and from 10000 to 32767, and qzNewId() stays
+/// clear of the standard ids for its first 3900 ids. Fixed ids from 100 to 3999 are safe too once
+/// the highest is given to qzRegisterId(), so that qzNewId() gives only greater ones.
 #pragma once
 
 #include <qz/core/defs.h>

@@ -57,8 +57,9 @@ public:
     /// What the C library calls its locale at present.
     qzString GetSysName() const;
 
-    /// Loads <domain>.mo. For each prefix P (those added, then LC_PATH, then ".") it is looked for
-    /// in P\de_CH\LC_MESSAGES, P\de_CH and P, and after that likewise for plain "de".
+    /// Loads the catalogue `domain` + ".mo". For each prefix P (those added, then LC_PATH, then
+    /// ".") it is looked for in `P\de_CH\LC_MESSAGES`, `P\de_CH` and `P`, and after that likewise
+    /// for plain "de".
     bool AddCatalog(const char* domain);
     static void AddCatalogLookupPathPrefix(const qzString& prefix);
     /// Domains are compared without regard to case.

@@ -353,10 +353,12 @@ inline bool operator> (const char* a, const qzString& b) { return b < a; }
 inline bool operator>=(const char* a, const qzString& b) { return b <= a; }
 // clang-format on
 
-/// Lets a string be the key of the standard unordered containers.
+/// \cond
+// Lets a string be the key of the standard unordered containers.
 template <>
 struct std::hash<qzString> {
     size_t operator()(const qzString& text) const noexcept {
         return hash<string_view>()(text.View());
     }
 };
+/// \endcond

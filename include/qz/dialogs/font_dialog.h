@@ -25,6 +25,11 @@ public:
     bool GetEnableEffects() const { return m_enableEffects; }
     void SetEnableEffects(bool enable) { m_enableEffects = enable; }
 
+    /// The dialog opens at the initial font. A face that Windows maps to another, as it maps "MS
+    /// Shell Dlg", the face of a control's font that the program never set, is shown, and chosen
+    /// on OK, as the face that Windows draws it with. A face that is not installed at all opens,
+    /// as a dialog without an initial font does, at the first face of the list in its smallest
+    /// size.
     const qzFont& GetInitialFont() const { return m_initialFont; }
     void SetInitialFont(const qzFont& font) { m_initialFont = font; }
     const qzFont& GetChosenFont() const { return m_chosenFont; }
@@ -86,5 +91,5 @@ public:
     int ShowModal() override;
 };
 
-/// An invalid font if the user cancels.
+/// An invalid font if the user cancels. See qzFontData::GetInitialFont() for where it opens.
 QZ_API qzFont qzGetFontFromUser(qzWindow* parent = nullptr, const qzFont& initial = qzNullFont);

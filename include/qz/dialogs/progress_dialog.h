@@ -18,8 +18,9 @@ constexpr int qzPD_ELAPSED_TIME = 0x08;
 constexpr int qzPD_ESTIMATED_TIME = 0x10;
 constexpr int qzPD_REMAINING_TIME = 0x40;
 
-/// Shows how far a long task on the main thread has come. It appears when it is constructed, and
-/// other windows are disabled until it is hidden or deleted.
+/// Shows how far a long task on the main thread has come. It appears, painted, when it is
+/// constructed, without running any of the program's events, and other windows are disabled until
+/// it is hidden or deleted.
 class QZ_API qzProgressDialog : public qzDialog {
     QZ_CLASS(qzProgressDialog)
     QZ_HAS_EVENT_TABLE
@@ -32,7 +33,8 @@ public:
 
     /// False once the user has asked to stop. An empty message keeps the present one. It yields, so
     /// event handlers run inside it; at the maximum it waits for the user, unless the style has
-    /// qzPD_AUTO_HIDE.
+    /// qzPD_AUTO_HIDE. The elapsed time counts from the construction whatever the value; the
+    /// estimates wait for a value above 0.
     bool Update(int value, const qzString& message = {});
     void Update() override { qzDialog::Update(); }
 
@@ -55,6 +57,7 @@ private:
     void DisableOtherWindows();
     void ReenableOtherWindows();
     void UpdateTimes(int value);
+    void PaintNow();
     void Finish(bool keepMessage);
 
     qzGauge95* m_gauge = nullptr;

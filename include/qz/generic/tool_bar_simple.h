@@ -36,6 +36,11 @@ public:
     bool Realize() override;
     /// Takes effect with the next Realize().
     void SetRows(int rows) override;
+    // Taking away the tool under the pointer is reported as the pointer leaving the tools.
+    qzToolBarToolBase* RemoveTool(int id) override;
+    bool DeleteToolByPos(unsigned position) override;
+    bool DeleteTool(int id) override;
+    void ClearTools() override;
     /// The point is in unscrolled coordinates. Only buttons are found.
     qzToolBarToolBase* FindToolForPosition(qzCoord x, qzCoord y) const override;
     /// The position holds until Realize(), and for the tools that are inserted afterwards too.
@@ -115,6 +120,8 @@ private:
     void HoldTool(qzToolBarToolBase* tool);
     void LetGoOfHeldTool();
     void HoverOver(qzToolBarToolBase* tool, bool buttonIsDown);
+    /// After tools have gone from the bar, perhaps the one under the pointer.
+    void ForgetPointedTool();
     void ClickTool(qzToolBarToolBase* tool);
 
     /// The id of the tool under the mouse.

@@ -5,6 +5,8 @@
 #include <qz/graphics/memory_dc.h>
 #include <qz/graphics/window_dc.h>
 
+#include <array>
+
 /// Copies its buffer to the target's logical (0, 0) when it is destroyed, pixel for pixel whatever
 /// scale, origins and axes it was drawn with. The target must live until then. A new buffer holds
 /// anything: clear it first.
@@ -26,7 +28,11 @@ private:
     qzBitmap m_buffer;
 };
 
-/// Takes the place of a qzPaintDC in a paint handler.
+/// Takes the place of a qzPaintDC in a paint handler. Prepared with the window's PrepareDC, as a
+/// paint context is, it leaves the pixels that drawing on that context would have left, in scrolled
+/// and zoomed windows too; its buffer need cover only the client area. Drawn without any mapping,
+/// the buffer goes to the logical origin that PrepareDC gives the paint context, so that a buffer
+/// of the whole scrolled area, drawn in its own units, lands in place.
 class QZ_API qzBufferedPaintDC : public qzBufferedDC {
 public:
     /// Without a buffer, one of the size of the client area is made.
@@ -35,4 +41,6 @@ public:
 
 private:
     qzPaintDC m_paintDC;
+    /// Where this context put two points before the handler drew, to tell whether it mapped it.
+    std::array<qzCoord, 4> m_freshMapping{};
 };

@@ -316,7 +316,9 @@ public:
     qzGridCellRenderer* GetDefaultRendererForCell(int row, int col) const;
     qzGridCellEditor* GetDefaultEditorForCell(int row, int col) const;
 
-    /// These give the column the type's renderer, and leave its editor alone.
+    /// These give the column the type's renderer. The bool format also gives it the type's editor,
+    /// unless the column has an editor of its own, so that a click ticks the box; the others leave
+    /// the editor alone.
     void SetColFormatBool(int col);
     void SetColFormatNumber(int col);
     void SetColFormatFloat(int col, int width = -1, int precision = -1);

@@ -48,6 +48,9 @@ constexpr int qzHELP_FRAME_STANDARD = qzHELP_FRAME_WITH_TOOLBAR | qzHELP_FRAME_W
                                       qzHELP_FRAME_WITH_INDEX | qzHELP_FRAME_WITH_SEARCH |
                                       qzHELP_FRAME_WITH_BOOKMARKS | qzHELP_FRAME_WITH_PRINT_BUTTON;
 
+/// The frame keeps at most this many bookmarks; settings that store more give only the first.
+constexpr int qzHELP_MAX_BOOKMARKS = 1000;
+
 /// The ids of the frame, its tools and its controls.
 enum {
     qzID_HELPVIEW_FRAME = 6000,

@@ -4,7 +4,8 @@
 
 #include <qz/help/help_data.h>
 
-/// Looks for a text in the source of pages, their markup included.
+/// Looks for a text in what pages show: not in their tags, comments, scripts or styles, and with
+/// character references read as the characters they stand for.
 class QZ_API qzHtmlSearchEngine : public qzObject {
 public:
     /// A whole word has no letter, digit or underscore on either side.

@@ -148,12 +148,16 @@ protected:
     bool m_canLiveOnPagebreak = true;
 
 private:
-    /// What few cells have. A page has a cell for every word, so the others must not pay for it.
+    /// What few cells have. A page has a cell for every word, so the others must not pay for it:
+    /// it is kept beside the cells, and found by their address.
     struct Extras;
+    struct ExtrasTable;
 
+    static ExtrasTable& Table();
     Extras& GetExtras();
+    const Extras* FindExtras() const;
 
-    std::unique_ptr<Extras> m_extras;
+    bool m_hasExtras = false;
 };
 
 /// Owns cells and sets them in lines, like the words of a paragraph.
@@ -224,7 +228,33 @@ private:
         bool canBePassedOver;
         qzHtmlDrawingState state;
     };
+    /// The runs of the children, of which most containers have one at most.
+    class Runs {
+    public:
+        Runs(const Run& only, std::size_t count) : m_only(only), m_count(count) {}
+        explicit Runs(const std::vector<Run>& runs) : m_many(runs.data()), m_count(runs.size()) {}
+        const Run* begin() const { return m_many ? m_many : &m_only; }
+        const Run* end() const { return begin() + m_count; }
+
+    private:
+        Run m_only = {};
+        const Run* m_many = nullptr;
+        std::size_t m_count;
+    };
+    /// A colour in four bytes.
+    struct PackedColour {
+        unsigned char red = 0;
+        unsigned char green = 0;
+        unsigned char blue = 0;
+        bool isValid = false;
+
+        PackedColour() = default;
+        PackedColour(const qzColour& colour)
+            : red(colour.Red()), green(colour.Green()), blue(colour.Blue()), isValid(colour.Ok()) {}
+        operator qzColour() const { return isValid ? qzColour(red, green, blue) : qzColour(); }
+    };
     struct Line;
+    enum class MinHeightShift : unsigned char { kNone, kHalf, kWhole };
 
     static constexpr int kNotLaidOut = -1;
 
@@ -235,29 +265,39 @@ private:
     void PlaceLine(const Line& line, int lineWidth, int left, int baseline) const;
     void GrowToMinHeight();
 
-    const std::vector<Run>& GetRuns() const;
+    Runs GetRuns() const;
+    void FindRuns() const;
     void ForgetRuns();
     void DrawBackground(qzDC& dc, const qzRect& area, int viewTop, int viewBottom) const;
     void DrawBorder(qzDC& dc, const qzRect& area) const;
     void DrawChildren(qzDC& dc, int x, int y, int viewTop, int viewBottom) const;
 
+    // In an order that leaves no gaps, since a page has a container for every paragraph and
+    // table cell.
+    qzHtmlCell* m_firstCell = nullptr;
+    qzHtmlCell* m_lastCell = nullptr;
     int m_indentLeft = 0;
     int m_indentRight = 0;
     int m_indentTop = 0;
     int m_indentBottom = 0;
     int m_minHeight = 0;
-    int m_minHeightAlign = qzHTML_ALIGN_TOP;
-    qzHtmlCell* m_firstCell = nullptr;
-    qzHtmlCell* m_lastCell = nullptr;
     int m_alignHor = qzHTML_ALIGN_LEFT;
     int m_alignVer = qzHTML_ALIGN_BOTTOM;
     int m_widthValue = 100;
-    int m_widthUnits = qzHTML_UNITS_PERCENT;
-    qzColour m_background;
-    qzColour m_borderTopLeft;
-    qzColour m_borderBottomRight;
+    PackedColour m_background;
+    PackedColour m_borderTopLeft;
+    PackedColour m_borderBottomRight;
     int m_lastLayoutWidth = kNotLaidOut;
     int m_depth;
+    /// The run of a container whose children make one, without its first and end.
+    mutable int m_onlyRunTop = 0;
+    mutable int m_onlyRunBottom = 0;
+    bool m_widthIsPercent = true;
+    /// What the minimum height's alignment means: how far content that is less high moves down.
+    MinHeightShift m_minHeightShift = MinHeightShift::kNone;
+    mutable bool m_onlyRunCanBePassedOver = false;
     mutable bool m_runsAreKnown = false;
-    mutable std::vector<Run> m_runs;
+    mutable qzHtmlDrawingState m_onlyRunState;
+    /// Null when the children make no more than one run.
+    mutable std::unique_ptr<std::vector<Run>> m_runs;
 };

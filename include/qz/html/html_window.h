@@ -72,6 +72,7 @@ public:
 
     /// Shows HTML text. The history does not record it.
     bool SetPage(const qzString& source);
+    /// Shows the page again with `source` after it, read in the character set of the page.
     bool AppendToPage(const qzString& source);
     /// Shows a location, which may be relative to the page shown, or only "#anchor". On failure it
     /// logs the reason and changes nothing.
@@ -173,6 +174,9 @@ private:
     std::unique_ptr<qzHtmlContainerCell> m_root;
     /// A load keeps its own reference, because the window may be destroyed in the middle of it.
     std::shared_ptr<qzHtmlWinParser> m_parser;
+    /// The text last parsed, in the character set it came in. The parser's source may have been
+    /// recoded, and text added to the page is in the set of the page as it came.
+    qzString m_pageAsItCame;
     qzString m_openedPage;
     qzString m_openedAnchor;
     qzString m_openedPageTitle;

@@ -6,10 +6,16 @@
 #include <qz/core/object.h>
 #include <qz/core/string.h>
 
+#include <memory>
 #include <vector>
 
 class qzColour;
 class qzHtmlEntitiesParser;
+class qzHtmlTag;
+
+namespace qz {
+struct HtmlTagStore;
+}
 
 /// As an end position: the tag has no closing tag.
 constexpr int qzHTML_NO_ENDING = -1;
@@ -22,6 +28,7 @@ class QZ_API qzHtmlTagsCache : public qzObject {
 
 public:
     explicit qzHtmlTagsCache(const qzString& source);
+    ~qzHtmlTagsCache() override;
 
     /// For the tag whose '<' is at `at`, gives the position of the closing tag's '<' and the one
     /// past its '>'. Fastest when asked in text order. A text without tags writes nothing.
@@ -34,8 +41,18 @@ private:
         int end2;
     };
 
+    friend class qzHtmlParser;
+    friend class qzHtmlTag;
+
+    /// A tag made as the constructor of qzHtmlTag makes it, beside the others of the text.
+    qzHtmlTag* CreateTag(qzHtmlTag* parent, const qzString& source, int position, int end,
+                         const qzHtmlEntitiesParser* entities);
+    /// One string for all tags that have a name.
+    qzString ShareName(std::string_view name);
+
     std::vector<Entry> m_entries;
     std::size_t m_cursor = 0;
+    std::unique_ptr<qz::HtmlTagStore> m_store;
 };
 
 /// An opening tag. It owns the tags of its body. Parameter names match without regard to case.

@@ -139,6 +139,8 @@ private:
     qzFont* CreateCurrentFontLazily();
     void ResetTextState();
     void AddWord(const char* begin, const char* end, bool withBlank);
+    /// Source text with its references replaced, for the title of a window.
+    qzString DecodeTitle(const qzString& source) const;
     qzString DecodePage(const qzString& source, qzFontEncoding* encoding) const;
     bool CanShowWithoutRecoding(qzFontEncoding input) const;
     qzFontEncoding ChooseOutputEncoding(qzFontEncoding input) const;

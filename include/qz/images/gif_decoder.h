@@ -79,8 +79,9 @@ private:
     friend class qzGIFHandler;
     class Parser;
 
-    /// Checks every frame, but keeps only the one at position `which`, if there is one.
-    int ReadOneFrame(int which);
+    /// Checks every frame, but keeps only the one at position `which`, if there is one. A frame
+    /// refused with qzGIF_NO_MEMORY leaves its size in `refusedWidth` and `refusedHeight`.
+    int ReadOneFrame(int which, unsigned& refusedWidth, unsigned& refusedHeight);
     bool GoToNumber(int number);
     const GIFImage& GetFrame() const;
 

@@ -28,7 +28,8 @@ public:
     ~qzFTP() override;
 
     bool Close() override;
-    /// Both connect and log in. A refused greeting or login closes the connection, sets
+    /// Both connect and log in, waiting out a greeting that says the server is not ready yet
+    /// (120). A refused greeting or login closes the connection, sets
     /// qzPROTOERR_REFUSED and keeps the refusing reply in GetLastResult().
     bool Connect(const qzSockAddress& address, bool wait = true) override;
     bool Connect(const qzString& host) override;
@@ -45,8 +46,8 @@ public:
 
     /// These two give the first digit of the reply, or 0 when there is no proper one. A reply
     /// longer than qzFTP_LONGEST_REPLY, or a line of it longer than qzPROTO_LONGEST_LINE, fails
-    /// with qzPROTOERR_REPLY and closes the connection; so does a reply that stops coming, with
-    /// qzPROTOERR_NETWORK.
+    /// with qzPROTOERR_REPLY and closes the connection; so does a reply that stops coming, or that
+    /// takes longer than qzPROTO_REPLY_TIMEOUTS timeouts in all, with qzPROTOERR_NETWORK.
     char SendCommand(const qzString& command);
     char GetResult();
     /// The whole of the last reply, its lines joined by LF.
@@ -72,7 +73,7 @@ public:
     bool GetList(qzArrayString& files, const qzString& wildcard = qzEmptyString,
                  bool details = false);
     bool FileExists(const qzString& name);
-    /// -1 when it is unknown or does not fit.
+    /// -1 when it is unknown or does not fit. Only decimal digits are taken for a size.
     int GetFileSize(const qzString& name);
 
 private:
@@ -87,6 +88,8 @@ private:
     /// does not come.
     bool ReadReplyLine(qzString& line);
     bool CanSend(const qzString& command);
+    /// The first digit of the greeting that follows any word that the server is not ready yet.
+    char Greet();
     bool LogIn();
     std::unique_ptr<qzSocketClient> OpenPassive();
     std::unique_ptr<qzSocketClient> BeginTransfer(const qzString& command, Direction direction);

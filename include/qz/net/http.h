@@ -22,10 +22,13 @@ public:
     /// Always uses port 80; for another port, connect to an address.
     bool Connect(const qzString& host) override;
     bool Abort() override;
-    /// The body; null unless the status is 1xx, 2xx or 3xx. The path is sent as it is. A body that
-    /// is cut short, or whose connection is reset, ends in qzSTREAM_READ_FAILED; only the server's
-    /// orderly close ends a body of unknown length. The size is the announced one, or all ones.
-    /// A response with too many headers, or too much of them, fails with qzPROTOERR_REPLY. A
+    /// The body; null unless the final status is 2xx or 3xx, after any interim (1xx) responses.
+    /// The path is sent as it is. A body that is cut short, or whose connection is reset, ends in
+    /// qzSTREAM_READ_FAILED; only the server's orderly close ends a body of unknown length. The
+    /// size is the announced one, or all ones; a 204 or 304 response has none. A head with too many
+    /// lines, or too much of them, interim responses included, or whose "Content-Length" is not
+    /// decimal digits or differs from another, fails with qzPROTOERR_REPLY; one that takes longer
+    /// than qzPROTO_REPLY_TIMEOUTS timeouts, however it trickles, with qzPROTOERR_NETWORK. A
     /// request that fails once connected closes its connection.
     qzInputStream* GetInputStream(const qzString& path) override;
     qzProtoError GetError() const override { return m_lastError; }
@@ -60,6 +63,8 @@ private:
     bool PrepareRequest(const qzString& path);
     qzString FormatHeaders() const;
     bool ReadResponse();
+    /// A line of the head after its first, counted against the bounds of the head.
+    bool ReadHeadLine(qzString& line);
 
     qzProtoError m_lastError = qzPROTOERR_NONE;
     std::vector<Header> m_headers;
@@ -67,4 +72,8 @@ private:
     bool m_proxyMode = false;
     std::unique_ptr<qzSockAddress> m_server;
     qzString m_host;
+    /// What the final response's head announces, or -1 where the body lasts until the close.
+    qzInt64 m_bodyLength = -1;
+    size_t m_headLines = 0;
+    size_t m_headBytes = 0;
 };

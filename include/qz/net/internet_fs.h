@@ -1,5 +1,5 @@
 /// \file
-/// The protocols "http" and "ftp" of the virtual file system.
+/// The protocols "http" and "ftp" of the virtual file system, in any case.
 #pragma once
 
 #include <qz/streams/file_system.h>
@@ -7,7 +7,8 @@
 #include <unordered_map>
 
 /// The library registers one when it starts. Each resource is downloaded once, whole, into a
-/// temporary file that lasts as long as the handler.
+/// temporary file that lasts as long as the handler. A file's location has the scheme in lower
+/// case.
 class QZ_API qzInternetFSHandler : public qzFileSystemHandler {
 public:
     qzInternetFSHandler() = default;

@@ -9,6 +9,10 @@ class qzInputStream;
 /// The longest line, without its CR LF, that qzProtocol::ReadLine() takes from a peer.
 constexpr unsigned qzPROTO_LONGEST_LINE = 8192;
 
+/// However slowly it trickles in, a whole reply, or the head of a response, must arrive within this
+/// many of the socket's timeouts.
+constexpr unsigned qzPROTO_REPLY_TIMEOUTS = 2;
+
 enum qzProtoError {
     qzPROTOERR_NONE = 0,
     qzPROTOERR_NETWORK = 1,
@@ -46,6 +50,8 @@ protected:
     static bool FitsOneLine(const qzString& text);
     /// Writes all of the text, whatever the flags.
     bool WriteAll(const qzString& text);
+    /// For the lifetime of one whole reply.
+    qzSocketDeadline ReplyDeadline();
 };
 
 /// Reads a line of at most 2048 bytes that ends in LF or CR LF. It reads ahead and gives the

@@ -67,6 +67,8 @@ struct qzSocketState {
     void* clientData = nullptr;
 };
 
+class qzSocketDeadline;
+
 /// A socket that sends events is disposed of with Destroy(), since one may still be queued.
 class QZ_API qzSocketBase : public qzObject {
     QZ_CLASS(qzSocketBase)
@@ -169,11 +171,14 @@ protected:
 
 private:
     friend class qzSocketServer;
+    friend class qzSocketDeadline;
 
     static void Init();
     static void SocketNotifyCallback(GSocket* socket, qzSocketNotify kind, char* data);
 
     bool HasFlag(int flag) const { return m_state.flags & flag; }
+    /// The milliseconds of a wait, cut short by a running deadline.
+    qzInt64 WithinDeadline(qzInt64 milliseconds) const;
     void RequireWholeTransfers();
     void RecordTransfer(qzUint32 moved, qzUint32 wanted);
     qzUint32 _Read(void* buffer, qzUint32 size);
@@ -201,6 +206,27 @@ private:
     size_t m_pushbackCursor = 0;
     int m_id = qzID_ANY;
     qzEvtHandler* m_handler = nullptr;
+    /// When the running qzSocketDeadline ends, as a tick count; 0 for none.
+    qzUint64 m_deadline = 0;
+};
+
+/// While it lives, no wait of the socket runs past the milliseconds given, counted from its making,
+/// however often the peer sends a byte and whatever the flags (qzSOCKET_BLOCK too): a whole
+/// exchange, such as a reply or the head of a response, arrives in time or its transfer comes back
+/// short with Error() set. Once the time is up, each wait only polls, so a transfer moves what has
+/// already arrived. The socket's own timeout still bounds each wait. One made while another runs
+/// counts only where it ends sooner. Deadlines end in the reverse order of their making, as scoped
+/// objects do, and before their socket.
+class QZ_API qzSocketDeadline {
+public:
+    qzSocketDeadline(qzSocketBase& socket, qzUint64 milliseconds);
+    qzSocketDeadline(const qzSocketDeadline&) = delete;
+    qzSocketDeadline& operator=(const qzSocketDeadline&) = delete;
+    ~qzSocketDeadline() { m_socket.m_deadline = m_previous; }
+
+private:
+    qzSocketBase& m_socket;
+    qzUint64 m_previous;
 };
 
 class QZ_API qzSocketServer : public qzSocketBase {

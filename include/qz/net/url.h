@@ -17,9 +17,14 @@ enum qzURLError {
     qzURLERR_PROTOCOL = 6 ///< The protocol gave no stream; its own GetError() says why.
 };
 
-/// `scheme://[user:password@]host[:port][/path]`, or `scheme:path` where no host is needed. The
-/// path is taken as unescaped text. Schemes are "http", "ftp", "file" and those that the
-/// application registers with a qzProtoInfo, in exactly that case.
+/// `scheme://[user[:password]@]host[:port][/path][?query][#fragment]`, or `scheme:path` where no
+/// host is needed. The path is taken as unescaped text, the user and password as escaped; the
+/// user information ends at the last '@', so a password may hold one as it is. The host ends at
+/// the first '/', '?' or '#', and the fragment is never sent. A host holds no blank, control or
+/// ':' outside the brackets of an IP literal; its escapes of letters, digits and "-._~" are
+/// undone. A port is 1 to 65535 in decimal digits; none, or an empty one, means the scheme's own.
+/// Schemes are "http", "ftp", "file" and those that the application registers with a qzProtoInfo,
+/// in any case; GetScheme() gives the registered spelling.
 class QZ_API qzURL : public qzObject {
     QZ_CLASS(qzURL)
 
@@ -44,7 +49,8 @@ public:
     const qzString& GetUser() const { return m_user; }
     const qzString& GetPassword() const { return m_password; }
 
-    /// "host:port", or an empty text for none. Schemes without a host never use a proxy.
+    /// "host:port", which may also be written "http://host:port/", or an empty text for none.
+    /// Schemes without a host never use a proxy.
     /// No stream of this URL may be open.
     void SetProxy(const qzString& proxy);
     /// For the URLs made from now on. At first it comes from the environment variable HTTP_PROXY.

@@ -132,6 +132,9 @@ public:
     qzPreviewControlBar* GetControlBar() const { return m_controlBar; }
 
     void OnCloseWindow(qzCloseEvent& event);
+    /// Gives the control bar's keys to the bar, wherever the focus is in the frame, unless the
+    /// window with the focus edits text or asks for every key.
+    bool MSWTranslateMessage(QZMSG* msg) override;
 
 protected:
     qzWindow* m_canvas = nullptr;

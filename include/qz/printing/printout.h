@@ -40,7 +40,9 @@ public:
     /// The pages that the user may choose from, and those chosen at first. A maximum of 0 before
     /// OnPreparePrinting() means that the pages are not counted yet: the print dialog then offers
     /// no range. With a maximum of 0 after it, a printer prints nothing, and a preview shows no
-    /// page count.
+    /// page count. The default answer, 1, 32000, 1 and 1, does not know the count: the printer and
+    /// the preview then take the last page for which HasPage() holds, if it is below 32000, as the
+    /// maximum and as the last page to print.
     virtual void GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int* pageTo);
 
     virtual qzString GetTitle() const { return m_title; }

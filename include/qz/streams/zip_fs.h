@@ -15,7 +15,7 @@ public:
     qzFSFile* OpenFile(qzFileSystem& fileSystem, const qzString& location) override;
 
     /// Lists one directory of the archive, in archive order and minding case. Directories at the
-    /// root come back with a slash in front ("book.zip#zip:/img").
+    /// root come back with a slash in front ("book.zip#zip:/img"), which a search may have too.
     qzString FindFirst(const qzString& spec, int flags = qzFIND_ALL) override;
     qzString FindNext() override;
 

@@ -14,8 +14,9 @@ class ZipArchive;
 /// again from its start. Once the member has failed, every seek is refused and changes nothing.
 class QZ_API qzZipInputStream : public qzInputStream {
 public:
-    /// The member's name is compared without regard to case or to the kind of slash. The last error
-    /// is qzSTREAM_READ_FAILED when it is missing, encrypted, or 2 GiB or larger.
+    /// The member of exactly that name is read, or else the first whose name differs from it only
+    /// in case; either kind of slash will do. The last error is qzSTREAM_READ_FAILED when it is
+    /// missing, encrypted, or 2 GiB or larger.
     qzZipInputStream(const qzString& archive, const qzString& member);
     ~qzZipInputStream() override;
 

@@ -21,6 +21,9 @@ enum qzConfigEntryType { ENTRY_NONE = 0, ENTRY_STRING = 1, ENTRY_INTEGER = 3 };
 /// A tree of groups that hold named values. A key is an entry's name, optionally after a path:
 /// "size" and "window/size" start from the current group, "/window/size" from the root.
 /// A store must not be used by two threads at once, not even for reading.
+///
+/// Strings are written as they are but, unless SetExpandEnvVars(false), read back through
+/// qzExpandEnvVars(): see there. A store that keeps paths or free text turns that off first.
 class QZ_API qzConfigBase {
 public:
     /// Installs the global store, which is deleted when the application exits. The caller owns
@@ -94,7 +97,10 @@ public:
     bool Write(const qzString& key, double value) { return DoWriteDouble(key, value); }
     bool Write(const qzString& key, bool value) { return DoWriteBool(key, value); }
 
-    /// On at first: the strings that are read pass through qzExpandEnvVars().
+    /// On at first: the strings that are read, and their defaults, pass through qzExpandEnvVars(),
+    /// so that $NAME, $(NAME), ${NAME} and %NAME% become the value of a variable that is set, and
+    /// a backslash before '$' or '%' is dropped: "%TEMP%\x" reads back as, say, "C:\Temp\x", and
+    /// "C:\$Data" as "C:$Data".
     bool IsExpandingEnvVars() const { return m_expandEnvVars; }
     void SetExpandEnvVars(bool expand = true) { m_expandEnvVars = expand; }
     qzString ExpandEnvVars(const qzString& text) const;

@@ -15,6 +15,7 @@ struct qzFileConfigEntry;
 /// Reads a machine-wide file and then the user's, whose values win, and writes the user's back on
 /// Flush() and on destruction. Only the lines of changed entries are touched. Names compare
 /// without regard to case; merely looking into a group creates it, though not in the file.
+/// Strings read back with environment references expanded, unless SetExpandEnvVars(false).
 class QZ_API qzFileConfig : public qzConfigBase {
 public:
     /// The Windows directory and the user's home directory, each with a closing backslash.

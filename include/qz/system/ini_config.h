@@ -7,8 +7,13 @@
 /// The first group of a path is the section ("_" at the root); deeper groups become a prefix of
 /// the key, joined with '_'. Strings that the file lacks are looked for in WIN.INI, and an empty
 /// value reads as missing. This store cannot list, count, test or rename anything.
+/// Strings read back with environment references expanded, unless SetExpandEnvVars(false).
 class QZ_API qzIniConfig : public qzConfigBase {
 public:
+    /// The longest value, key or group name, in bytes, that is written or looked for: Windows
+    /// cannot take a longer one whole.
+    static constexpr unsigned kLongestText = 32766;
+
     /// The file is `localName`, or is named after the application. Without a path it lies in the
     /// Windows directory.
     explicit qzIniConfig(const qzString& appName = qzEmptyString,
@@ -43,7 +48,7 @@ public:
     bool DeleteEntry(const qzString& key, bool deleteEmptyGroup = true) override;
     /// Only a group directly below the root can be deleted.
     bool DeleteGroup(const qzString& key) override;
-    /// Deletes the file, and the section of WIN.INI that is named after the vendor.
+    /// Deletes the file; WIN.INI, which this store only reads, keeps its settings.
     bool DeleteAll() override;
 
     /// What an entry of the current group is called in the file, and in WIN.INI.
@@ -57,6 +62,9 @@ protected:
     bool DoWriteLong(const qzString& key, long value) override;
 
 private:
+    /// Whether the entry of the current group can be written and read back under its own name.
+    bool NamesAnEntry(const qzString& name) const;
+
     qzString m_fileName;
     qzString m_section;
     qzString m_keyPrefix;

@@ -103,7 +103,8 @@ public:
     bool GetOpenCommand(qzString* command, const MessageParameters& parameters) const;
     qzString GetOpenCommand(const qzString& fileName) const;
     bool GetPrintCommand(qzString* command, const MessageParameters& parameters) const;
-    /// Replaces the contents of the arrays that are given, "open" first, and returns the count.
+    /// Replaces the contents of the arrays that are given, "open" first, and returns the count:
+    /// the verbs whose commands the command getters find, and no verb that has no command.
     size_t GetAllCommands(qzArrayString* verbs, qzArrayString* commands,
                           const MessageParameters& parameters) const;
 
@@ -111,7 +112,8 @@ public:
     bool SetCommand(const qzString& command, const qzString& verb, bool overwritePrompt = true);
     /// Without a file, the icon is taken from the program that opens the type.
     bool SetDefaultIcon(const qzString& iconFile = qzEmptyString, int index = 0);
-    /// Removes the type and its extension from the registry.
+    /// Removes the type from the registry, with every extension that names it and the MIME types
+    /// that name those extensions.
     bool Unassociate();
 
 private:

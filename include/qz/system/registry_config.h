@@ -5,12 +5,13 @@
 #include <qz/system/config.h>
 #include <qz/system/registry.h>
 
-/// Keeps settings below HKCU\Software\vendor\application. With qzCONFIG_GLOBAL_FILE, the same key
+/// Keeps settings below `HKCU\Software\vendor\application`. With qzCONFIG_GLOBAL_FILE, the same key
 /// below HKLM supplies defaults, and the final word on entries whose name begins with '!'.
 /// Numbers and strings are stored as different types, and one cannot be read as the other.
+/// Strings read back with environment references expanded, unless SetExpandEnvVars(false).
 class QZ_API qzRegConfig : public qzConfigBase {
 public:
-    /// `localName` and `globalName` replace "vendor\application" in the two key names.
+    /// `localName` and `globalName` replace `vendor\application` in the two key names.
     explicit qzRegConfig(const qzString& appName = qzEmptyString,
                          const qzString& vendorName = qzEmptyString,
                          const qzString& localName = qzEmptyString,

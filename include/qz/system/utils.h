@@ -91,7 +91,8 @@ QZ_API bool qzSetDetectableAutoRepeat(bool detectable);
 // Values in .ini files; an empty file name means WIN.INI
 
 /// False, with nothing written, when a text holds a line break or the entry an equals sign or a
-/// leading bracket: written as it stands, it would start a section or an entry of its own.
+/// leading bracket: written as it stands, it would start a section or an entry of its own. False
+/// too for a text longer than qzIniConfig::kLongestText bytes, which Windows cannot keep whole.
 QZ_API bool qzWriteResource(const qzString& section, const qzString& entry, const qzString& value,
                             const qzString& file = qzEmptyString);
 /// Keeps four decimals.
@@ -102,8 +103,9 @@ QZ_API bool qzWriteResource(const qzString& section, const qzString& entry, long
 QZ_API bool qzWriteResource(const qzString& section, const qzString& entry, int value,
                             const qzString& file = qzEmptyString);
 
-/// False, with `value` untouched, for an entry that is missing or empty. `*value` is null or comes
-/// from new[]: it is released and replaced by a text that the caller releases with delete[].
+/// False, with `value` untouched, for an entry that is missing or empty, or whose section or name
+/// is longer than qzIniConfig::kLongestText bytes. `*value` is null or comes from new[]: it is
+/// released and replaced by a text that the caller releases with delete[].
 QZ_API bool qzGetResource(const qzString& section, const qzString& entry, char** value,
                           const qzString& file = qzEmptyString);
 QZ_API bool qzGetResource(const qzString& section, const qzString& entry, float* value,

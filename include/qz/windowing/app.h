@@ -32,7 +32,8 @@ public:
     /// Pre-processes a message and, unless that consumes it, translates and dispatches it.
     virtual void DoMessage(QZMSG* message);
     /// Waits for a message and handles it, or saves it for later while a worker thread holds the
-    /// GUI lock. False for the quit message.
+    /// GUI lock. False for the quit message, which, taken by a loop of the program's own in
+    /// OnInit(), still ends the main loop that follows.
     virtual bool DoMessage();
     /// Tooltips, accelerators and dialog navigation. True if the message is consumed.
     virtual bool ProcessMessage(QZMSG* message);

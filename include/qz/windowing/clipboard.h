@@ -48,6 +48,8 @@ public:
     virtual void Clear();
     /// Has the data stay on the clipboard when the application ends.
     virtual bool Flush();
+    /// Whether what AddData() put there is still on the clipboard, not yet flushed.
+    bool HoldsOwnData() const;
 
 private:
     void ForgetPendingData();

@@ -87,6 +87,11 @@ public:
                         qzItemKind kind = qzITEM_NORMAL, qzMenu* subMenu = nullptr);
     qzMenuItem(qzMenu* parent, int id, const qzString& text, const qzString& help, bool checkable,
                qzMenu* subMenu = nullptr);
+    ~qzMenuItem() override;
+
+    /// The item whose address an owner-drawn native item carries as its data, or null when the
+    /// data is not the address of a live item of this library (another program's item, say).
+    static qzMenuItem* FromItemData(qzUIntPtr data);
 
     void SetText(const qzString& text) override;
     void SetCheckable(bool checkable) override;
