@@ -330,6 +330,6 @@ QZ_BENCHMARK(GridSingleSizes) {
 
 QZ_BENCHMARK(GridFirstSight) {
     sight::PlainGrid::Register();
-    CompareTimed("Grid set up, shown and at its end: 1,000,000 rows against plain GDI", 1.5,
+    CompareTimed("Grid set up, shown and at its end: 1,000,000 rows against plain GDI", 1.25,
                  sight::ShowLibraryGrid, sight::ShowPlainGrid);
 }

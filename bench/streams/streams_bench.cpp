@@ -1,3 +1,4 @@
+#include <qz/streams/file_stream.h>
 #include <qz/streams/memory_stream.h>
 #include <qz/streams/zip_fs.h>
 #include <qz/streams/zlib_stream.h>
@@ -6,6 +7,8 @@
 #include "support/files.h"
 #include "support/streams.h"
 #include "support/zip_writer.h"
+
+#include <qz/win32.h>
 
 #include <cstdlib>
 
@@ -49,6 +52,40 @@ void InflateDirectly(std::string& compressed) {
     inflateEnd(&state);
 }
 
+void InflateFileThroughStream(const std::string& path) {
+    std::string piece(kPieceSize, '\0');
+    qzFileInputStream source(path.c_str());
+    qzZlibInputStream stream(source);
+    while (stream.Read(piece.data(), kPieceSize).LastRead() > 0)
+        Keep(piece);
+    if (!stream.Eof())
+        std::abort();
+}
+
+/// zlib's own loop over a file read in pieces of the same size.
+void InflateFileDirectly(const std::string& path) {
+    std::string in(kPieceSize, '\0'), out(kPieceSize, '\0');
+    const HANDLE file = ::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                      OPEN_EXISTING, 0, nullptr);
+    z_stream state = {};
+    inflateInit(&state);
+    int status = Z_OK;
+    for (DWORD got = 1; status == Z_OK && got > 0;) {
+        ::ReadFile(file, in.data(), kPieceSize, &got, nullptr);
+        state.next_in = reinterpret_cast<Bytef*>(in.data());
+        state.avail_in = got;
+        do {
+            state.next_out = reinterpret_cast<Bytef*>(out.data());
+            state.avail_out = kPieceSize;
+            status = inflate(&state, Z_NO_FLUSH);
+        } while (status == Z_OK && state.avail_out == 0);
+    }
+    inflateEnd(&state);
+    ::CloseHandle(file);
+    if (status != Z_STREAM_END)
+        std::abort();
+}
+
 void WriteSmallPieces(int count) {
     qzMemoryOutputStream stream;
     for (int i = 0; i < count; ++i)
@@ -84,6 +121,14 @@ QZ_BENCHMARK(Inflate) {
     Compare(
         "Inflating 50 MB: the stream against zlib", 1.3, [&] { InflateThroughStream(compressed); },
         [&] { InflateDirectly(compressed); });
+}
+
+QZ_BENCHMARK(InflateFile) {
+    const TempFolder folder;
+    const std::string path = folder.Write("prose.z", ZipWriter::Deflate(Prose(50 << 20)));
+    Compare(
+        "Inflating 50 MB from a file: the stream against zlib's 64 KiB reads", 1.05,
+        [&] { InflateFileThroughStream(path); }, [&] { InflateFileDirectly(path); });
 }
 
 QZ_BENCHMARK(MemoryStream) {

@@ -7,11 +7,21 @@ using namespace qz::bench;
 
 namespace {
 
+/// Digits, or the same letters above 127 of a code page's script, such as Cyrillic in 1251.
+std::string Spell(unsigned number, bool plain) {
+    std::string name = std::to_string(number);
+    if (!plain) {
+        for (char& digit : name)
+            digit = static_cast<char>(0xE0 + (digit - '0'));
+    }
+    return name;
+}
+
 /// The names are scattered, as the worst order for a sorted container.
-std::string MakeSettings(unsigned entries, unsigned entriesPerGroup) {
+std::string MakeSettings(unsigned entries, unsigned entriesPerGroup, bool plain = true) {
     std::string text;
     for (unsigned i = 0; i < entries; ++i) {
-        const std::string name = std::to_string(i * 2654435761u);
+        const std::string name = Spell(i * 2654435761u, plain);
         if (i % entriesPerGroup == 0)
             text += "[group" + name + "]\r\n";
         text += "key" + name + "=some value\r\n";
@@ -19,14 +29,15 @@ std::string MakeSettings(unsigned entries, unsigned entriesPerGroup) {
     return text;
 }
 
-void CompareLoads(const char* name, unsigned entriesPerGroup) {
+void CompareLoads(const char* name, unsigned entriesPerGroup, bool plain = true,
+                  double target = 4.5) {
     const qz::test::TempFolder folder;
     const auto loading = [&](const char* file, unsigned entries) {
-        return [path = folder.Write(file, MakeSettings(entries, entriesPerGroup))] {
+        return [path = folder.Write(file, MakeSettings(entries, entriesPerGroup, plain))] {
             Keep(qzFileConfig("", "", path.c_str(), "", 0));
         };
     };
-    Compare(name, 5, loading("large.ini", 40000), loading("small.ini", 10000));
+    Compare(name, target, loading("large.ini", 40000), loading("small.ini", 10000));
 }
 
 } // namespace
@@ -34,4 +45,7 @@ void CompareLoads(const char* name, unsigned entriesPerGroup) {
 QZ_BENCHMARK(FileConfigLoad) {
     CompareLoads("Settings file, groups of 20: 40,000 entries against 10,000", 20);
     CompareLoads("Settings file, one group: 40,000 entries against 10,000", 40000);
+    // Those are found in a tree, as how their letters fold depends on the locale.
+    CompareLoads("Settings file, one group, names in another script: 40,000 against 10,000", 40000,
+                 false, 5);
 }

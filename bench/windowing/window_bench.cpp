@@ -25,14 +25,24 @@ std::unique_ptr<qzFrame> MakeFrame() {
                                      kFrameRect.GetSize());
 }
 
-void ShowLibraryButtons() {
-    const std::unique_ptr<qzFrame> frame = MakeFrame();
+std::unique_ptr<qzFrame> ShowLibraryFrame() {
+    std::unique_ptr<qzFrame> frame = MakeFrame();
     for (int i = 0; i < kButtons; ++i)
         new qzButton(frame.get(), qzID_ANY, "Go", PlaceOfButton(i).GetPosition(),
                      PlaceOfButton(i).GetSize());
     frame->Show();
     while (qzTheApp->Pending())
         qzTheApp->Dispatch();
+    return frame;
+}
+
+void ShowLibraryButtons() {
+    ShowLibraryFrame();
+}
+
+double DestroyLibraryButtons() {
+    std::unique_ptr<qzFrame> frame = ShowLibraryFrame();
+    return Seconds([&] { frame.reset(); });
 }
 
 HWND CreatePlain(const char* className, DWORD style, const qzRect& rect, HWND parent) {
@@ -40,7 +50,7 @@ HWND CreatePlain(const char* className, DWORD style, const qzRect& rect, HWND pa
                              parent, nullptr, qzGetInstance(), nullptr);
 }
 
-void ShowPlainButtons() {
+HWND ShowPlainFrame() {
     const HWND frame =
         CreatePlain("PlainFrame", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, kFrameRect, nullptr);
     const auto font = reinterpret_cast<WPARAM>(::GetStockObject(DEFAULT_GUI_FONT));
@@ -51,7 +61,16 @@ void ShowPlainButtons() {
     ::ShowWindow(frame, SW_SHOW);
     for (MSG message; ::PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE);)
         ::DispatchMessageA(&message);
-    ::DestroyWindow(frame);
+    return frame;
+}
+
+void ShowPlainButtons() {
+    ::DestroyWindow(ShowPlainFrame());
+}
+
+double DestroyPlainButtons() {
+    const HWND frame = ShowPlainFrame();
+    return Seconds([frame] { ::DestroyWindow(frame); });
 }
 
 /// Adds windows in groups, since Windows is slow with very many siblings. Returns the last one.
@@ -87,8 +106,10 @@ QZ_BENCHMARK(Buttons) {
     plain.hbrBackground = ::GetSysColorBrush(COLOR_APPWORKSPACE);
     plain.lpszClassName = "PlainFrame";
     ::RegisterClassA(&plain);
-    Compare("1,000 buttons made, shown and destroyed, against plain Win32", 1.25,
+    Compare("1,000 buttons made, shown and destroyed, against plain Win32", 1.15,
             ShowLibraryButtons, ShowPlainButtons);
+    CompareTimed("1,000 shown buttons destroyed, against plain Win32", 1.15, DestroyLibraryButtons,
+                 DestroyPlainButtons);
 }
 
 QZ_BENCHMARK(MessageRouting) {

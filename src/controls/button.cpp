@@ -58,7 +58,7 @@ qzButton::qzButton(qzWindow* parent, qzWindowID id, const qzString& label, const
 qzButton::~qzButton() {
     // Windows takes the focus away only once this object is a plain window, too late for the
     // default button to get its look back.
-    if (m_hWnd && ::GetFocus() == m_hWnd)
+    if (m_hWnd && qz::GetFocusWhileDestroying() == m_hWnd)
         UnsetTmpDefault();
 }
 

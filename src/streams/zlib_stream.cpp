@@ -1,9 +1,40 @@
 #include <qz/streams/zlib_stream.h>
 
+#include <qz/streams/file_stream.h>
+#include <qz/streams/memory_stream.h>
+
 #include <algorithm>
+#include <new>
 
 #define ZLIB_CONST
 #include <zlib.h>
+
+namespace {
+
+// A parent that can go back is read in large pieces, and then put back where the reads of one
+// block at a time would have left it: the same bytes taken, the last block in the stream's own.
+// The caller has to ask for several blocks at once for that to pay.
+constexpr unsigned kReadAheadFrom = 8 * 1024;
+constexpr unsigned kMostAhead = 64 * 1024;
+
+/// Whether going back costs next to nothing. Another stream that can seek may have to rewind and
+/// decompress from its start to go back (a zip member, or a buffer over one), which reading ahead
+/// would make cost as much as the data before it on every read.
+bool GoesBackCheaply(const qzInputStream& parent) {
+    return dynamic_cast<const qzFileInputStream*>(&parent) ||
+           dynamic_cast<const qzFFileInputStream*>(&parent) ||
+           dynamic_cast<const qzMemoryInputStream*>(&parent);
+}
+
+/// Enough compressed bytes for `room` more, judging by the data so far, in whole blocks.
+unsigned GuessInputFor(const z_stream& inflater, unsigned room, unsigned block) {
+    const double perByte =
+        inflater.total_out > 0 ? double(inflater.total_in) / double(inflater.total_out) : 1;
+    const double wanted = std::min<double>(room * perByte * 1.05 + 2.0 * block, kMostAhead);
+    return std::max(static_cast<unsigned>(wanted) / block * block, 4 * block);
+}
+
+} // namespace
 
 qzZlibInputStream::qzZlibInputStream(qzInputStream& parent)
     : qzFilterInputStream(parent), m_inflater(std::make_unique<z_stream>()) {
@@ -46,9 +77,57 @@ qzStreamError qzZlibInputStream::Inflate(unsigned requestSize) {
             return qzSTREAM_READ_FAILED;
         if (m_inflater->avail_out == 0)
             return qzSTREAM_OK;
+        if (InflateAhead(requestSize))
+            continue;
         if (const qzStreamError error = Refill(requestSize))
             return error;
     }
+}
+
+// zlib takes the same bytes for the same output however its input is cut, so the blocks that the
+// parent would have given are known from how far it got. Where nothing was taken, or the parent
+// failed, the blocks are read one at a time after all.
+bool qzZlibInputStream::InflateAhead(unsigned requestSize) {
+    const unsigned block = std::min(requestSize, BLOCK_SIZE);
+    if (requestSize < kReadAheadFrom || !GoesBackCheaply(*m_parent))
+        return false;
+    const long start = m_parent->TellI();
+    if (start == qzBAD_OFFSET || m_parent->SeekI(start) != start)
+        return false;
+    z_stream& inflater = *m_inflater;
+    const unsigned size = GuessInputFor(inflater, inflater.avail_out, block);
+    const std::unique_ptr<unsigned char[]> ahead(new (std::nothrow) unsigned char[size]);
+    if (!ahead)
+        return false;
+
+    const uLong takenBefore = inflater.total_in;
+    for (;;) {
+        inflater.next_in = ahead.get();
+        inflater.avail_in = m_parent->Read(ahead.get(), size).LastRead();
+        const qzStreamError parentError = m_parent->GetStreamError();
+        if (inflater.avail_in == 0 ||
+            (parentError != qzSTREAM_OK && parentError != qzSTREAM_AT_END))
+            break;
+        const int result = inflate(&inflater, Z_NO_FLUSH);
+        if (result != Z_OK || inflater.avail_out == 0 || inflater.avail_in > 0)
+            break;
+    }
+    inflater.avail_in = 0;
+
+    const uLong taken = inflater.total_in - takenBefore;
+    if (taken == 0) {
+        m_parent->SeekI(start);
+        return false;
+    }
+    // Back to the last block that reading one at a time would have taken, with what is left of it.
+    const uLong blocks = (taken + block - 1) / block;
+    const long lastBlock = static_cast<long>(start + (blocks - 1) * block);
+    const unsigned usedOfLast = static_cast<unsigned>(taken - (blocks - 1) * block);
+    m_parent->SeekI(lastBlock);
+    const unsigned got = m_parent->Read(m_block, block).LastRead();
+    inflater.next_in = m_block + std::min(usedOfLast, got);
+    inflater.avail_in = got - std::min(usedOfLast, got);
+    return true;
 }
 
 qzStreamError qzZlibInputStream::Refill(unsigned requestSize) {

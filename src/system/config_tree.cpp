@@ -12,10 +12,10 @@ using qz::ConfigLine;
 qzFileConfigGroup::~qzFileConfigGroup() {
     std::vector<std::unique_ptr<qzFileConfigGroup>> doomed;
     const auto takeSubgroups = [&doomed](qzFileConfigGroup& group) {
-        for (auto& [name, subgroup] : group.m_subgroups) {
-            if (subgroup)
-                doomed.push_back(std::move(subgroup));
-        }
+        group.m_subgroups.ForEach([&doomed](auto& node) {
+            if (node.second)
+                doomed.push_back(std::move(node.second));
+        });
     };
 
     takeSubgroups(*this);
@@ -33,8 +33,8 @@ qzString qzFileConfigGroup::GetFullName() const {
 std::vector<qzFileConfigGroup*> qzFileConfigGroup::ListSubtree() {
     std::vector<qzFileConfigGroup*> groups = {this};
     for (size_t i = 0; i < groups.size(); ++i) {
-        for (const auto& [name, subgroup] : groups[i]->m_subgroups)
-            groups.push_back(subgroup.get());
+        for (const auto* node : groups[i]->m_subgroups.InOrder())
+            groups.push_back(node->second.get());
     }
     return groups;
 }

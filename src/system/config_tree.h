@@ -3,11 +3,15 @@
 
 #include <qz/core/string.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <list>
 #include <map>
 #include <memory>
 #include <optional>
+#include <type_traits>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -34,60 +38,123 @@ namespace qz {
 
 using ConfigLine = qzFileConfigLineList::Line;
 
-/// Items sorted by their names, without regard to case, that can also be listed by index.
+/// Items named without regard to case, listed in the order of their names. Names of plain ASCII
+/// are found through a hash, so that reading a file of n of them costs n steps rather than
+/// n log n. How bytes above 127 fold depends on the locale, so names that hold any stay in a tree
+/// ordered by _stricmp itself: hashing all such bytes alike would make a file of names in another
+/// script cost n squared. The sorted list is made only when someone asks for the order, and then
+/// kept up to date.
 template <typename Item>
 class NamedItems {
+    /// Agrees with _stricmp on plain names: letters fold to lower case.
+    struct FoldedHash {
+        size_t operator()(const qzString& name) const {
+            std::uint32_t hash = 2166136261u;
+            for (const char* c = name.c_str(); *c; ++c) {
+                const auto byte = static_cast<unsigned char>(*c);
+                hash = (hash ^ (byte | (byte >= 'A' && byte <= 'Z' ? 0x20u : 0u))) * 16777619u;
+            }
+            return hash;
+        }
+    };
+    struct SameIgnoringCase {
+        bool operator()(const qzString& a, const qzString& b) const { return _stricmp(a, b) == 0; }
+    };
     struct IgnoringCase {
         bool operator()(const qzString& a, const qzString& b) const { return _stricmp(a, b) < 0; }
     };
-    using Map = std::map<qzString, Item, IgnoringCase>;
+    using Hashed = std::unordered_map<qzString, Item, FoldedHash, SameIgnoringCase>;
+    using Tree = std::map<qzString, Item, IgnoringCase>;
+    using Node = typename Hashed::value_type;
+    static_assert(std::is_same_v<Node, typename Tree::value_type>);
+
+    static bool IsPlain(const qzString& name) {
+        for (const char* c = name.c_str(); *c; ++c) {
+            if (static_cast<unsigned char>(*c) >= 0x80)
+                return false;
+        }
+        return true;
+    }
+
+    static bool Precedes(const Node* a, const Node* b) { return _stricmp(a->first, b->first) < 0; }
 
 public:
-    unsigned GetCount() const { return static_cast<unsigned>(m_items.size()); }
-    auto begin() { return m_items.begin(); }
-    auto end() { return m_items.end(); }
+    unsigned GetCount() const { return static_cast<unsigned>(m_hashed.size() + m_tree.size()); }
+
+    /// Calls `visit` with each item, in no particular order.
+    template <typename Visit>
+    void ForEach(const Visit& visit) {
+        for (Node& node : m_hashed)
+            visit(node);
+        for (Node& node : m_tree)
+            visit(node);
+    }
+
+    /// In the order of the names.
+    const std::vector<Node*>& InOrder() {
+        if (!m_sorted) {
+            m_sorted.emplace();
+            m_sorted->reserve(GetCount());
+            ForEach([this](Node& node) { m_sorted->push_back(&node); });
+            std::sort(m_sorted->begin(), m_sorted->end(), Precedes);
+        }
+        return *m_sorted;
+    }
 
     Item* Find(const qzString& name) {
-        const auto found = m_items.find(name);
-        return found == m_items.end() ? nullptr : &found->second;
+        return IsPlain(name) ? FindIn(m_hashed, name) : FindIn(m_tree, name);
     }
 
     /// The name must be new.
     Item& Add(const qzString& name, Item item) {
-        m_cursorIndex = 0;
-        return m_items.emplace(name, std::move(item)).first->second;
+        Node& node = IsPlain(name) ? *m_hashed.emplace(name, std::move(item)).first
+                                   : *m_tree.emplace(name, std::move(item)).first;
+        if (m_sorted)
+            m_sorted->insert(std::upper_bound(m_sorted->begin(), m_sorted->end(), &node, Precedes),
+                             &node);
+        return node.second;
     }
 
-    /// The item of that name, made first if there is none, with whether it was made. One search
-    /// serves both, which halves the comparisons of reading a file.
+    /// The item of that name, made first if there is none, with whether it was made.
     std::pair<Item*, bool> FindOrAdd(const qzString& name) {
-        const auto place = m_items.lower_bound(name);
-        if (place != m_items.end() && !m_items.key_comp()(name, place->first))
-            return {&place->second, false};
-        m_cursorIndex = 0;
-        return {&m_items.emplace_hint(place, name, Item())->second, true};
+        if (Item* found = Find(name))
+            return {found, false};
+        return {&Add(name, Item()), true};
     }
 
     /// The name must be known.
     Item Take(const qzString& name) {
-        m_cursorIndex = 0;
-        return std::move(m_items.extract(name).mapped());
+        return IsPlain(name) ? TakeFrom(m_hashed, name) : TakeFrom(m_tree, name);
     }
 
-    /// Gives the name at `index` and advances that. Going through them in order is cheap.
+    /// Gives the name at `index` and advances that.
     bool GetNextName(qzString& name, long& index) {
-        if (index < 0 || static_cast<size_t>(index) >= m_items.size())
+        if (index < 0 || static_cast<size_t>(index) >= GetCount())
             return false;
-        m_cursor = std::next(m_cursorIndex == 0 ? begin() : m_cursor, index - m_cursorIndex);
-        m_cursorIndex = index++;
-        name = m_cursor->first;
+        name = InOrder()[index++]->first;
         return true;
     }
 
 private:
-    Map m_items;
-    typename Map::iterator m_cursor;
-    long m_cursorIndex = 0;
+    template <typename Map>
+    static Item* FindIn(Map& items, const qzString& name) {
+        const auto found = items.find(name);
+        return found == items.end() ? nullptr : &found->second;
+    }
+
+    template <typename Map>
+    Item TakeFrom(Map& items, const qzString& name) {
+        const auto found = items.find(name);
+        if (m_sorted)
+            m_sorted->erase(std::find(m_sorted->begin(), m_sorted->end(), &*found));
+        Item item = std::move(found->second);
+        items.erase(found);
+        return item;
+    }
+
+    Hashed m_hashed;
+    Tree m_tree;
+    std::optional<std::vector<Node*>> m_sorted;
 };
 
 } // namespace qz

@@ -9,6 +9,10 @@
 #include <qz/windowing/app.h>
 #include <qz/windowing/system_settings.h>
 
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
 QZ_DYNAMIC_CLASS(qzWindow, qzWindowBase)
 
 QZ_EVENT_TABLE(qzWindow, qzWindowBase, qzOn(qzEVT_ERASE_BACKGROUND, &qzWindow::OnEraseBackground),
@@ -50,19 +54,117 @@ void ChangeStyleBits(HWND hwnd, int index, DWORD before, DWORD after) {
                          (::GetWindowLongA(hwnd, index) & ~changed) | (after & changed));
 }
 
+struct DestructionState {
+    // Made at load, so that destroying windows allocates nothing that stays.
+    DestructionState() {
+        losingChildren.reserve(kDepthReserved);
+        retired.reserve(kRetiredReserved);
+    }
+
+    static constexpr size_t kDepthReserved = 32;
+    static constexpr size_t kRetiredReserved = 256;
+
+    /// The windows whose destructors are destroying their children, the innermost last.
+    std::vector<const qzWindow*> losingChildren;
+    /// The native windows whose objects are gone before them, with where their messages go.
+    std::unordered_map<HWND, WNDPROC> retired;
+};
+
+DestructionState g_destruction;
+
+std::vector<const qzWindow*>& WindowsLosingChildren() {
+    return g_destruction.losingChildren;
+}
+
+std::unordered_map<HWND, WNDPROC>& RetiredWindows() {
+    return g_destruction.retired;
+}
+
+const qzWindow* g_retiring = nullptr;
+const qzWindowBase* g_hidingToDestroy = nullptr;
+
+HWND g_focus = nullptr;
+bool g_focusKnown = false;
+
 /// While a window shows, Windows works out anew what is visible after each child that goes.
 void DestroyChildrenUnseen(qzWindow& window) {
     const HWND hwnd = window.GetHWND();
     const bool suspend = !window.GetChildren().IsEmpty() && ::IsWindowVisible(hwnd);
     if (suspend)
         ::DefWindowProcA(hwnd, WM_SETREDRAW, FALSE, 0);
+    std::vector<const qzWindow*>& losing = WindowsLosingChildren();
+    if (losing.empty())
+        g_focusKnown = false;
+    losing.push_back(&window);
     window.DestroyChildren();
+    losing.pop_back();
     // Otherwise what the window covers would not be repainted when it goes itself.
     if (suspend)
         ::DefWindowProcA(hwnd, WM_SETREDRAW, TRUE, 0);
 }
 
 } // namespace
+
+// Only for a window whose messages come straight to its object: nothing else then learns of its
+// destruction before Windows destroys it.
+bool qz::GoesWithNativeParent(const qzWindow& window) {
+    const std::vector<const qzWindow*>& losing = WindowsLosingChildren();
+    const qzWindow* parent = window.GetParent();
+    const HWND hwnd = window.GetHWND();
+    return !losing.empty() && losing.back() == parent && hwnd && parent->GetHWND() &&
+           ::GetAncestor(hwnd, GA_PARENT) == parent->GetHWND() &&
+           ::GetWindowLongPtrA(hwnd, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(qzWndProc) &&
+           qzFindWinFromHandle(hwnd) == &window;
+}
+
+void qz::RetireNativeWindow(qzWindow& window, WNDPROC procedure) {
+    RetiredWindows()[window.GetHWND()] = procedure ? procedure : ::DefWindowProcA;
+    const qzWindow* const outer = std::exchange(g_retiring, &window);
+    window.MSWWindowProc(WM_DESTROY, 0, 0);
+    g_retiring = outer;
+}
+
+qz::HidingToDestroy::HidingToDestroy(const qzWindowBase* child)
+    : m_outer(std::exchange(g_hidingToDestroy, child)) {}
+
+qz::HidingToDestroy::~HidingToDestroy() {
+    g_hidingToDestroy = m_outer;
+}
+
+bool qz::HidingToDestroy::IsHiding(const qzWindowBase& child) {
+    return g_hidingToDestroy == &child;
+}
+
+bool qz::IsRetiring(const qzWindow& window) {
+    return g_retiring == &window;
+}
+
+WNDPROC qz::FindRetiredProcedure(HWND hwnd, UINT message) {
+    std::unordered_map<HWND, WNDPROC>& retired = RetiredWindows();
+    if (retired.empty())
+        return nullptr;
+    const auto found = retired.find(hwnd);
+    if (found == retired.end())
+        return nullptr;
+    const WNDPROC procedure = found->second;
+    if (message == WM_NCDESTROY)
+        retired.erase(found);
+    return procedure;
+}
+
+HWND qz::GetFocusWhileDestroying() {
+    if (WindowsLosingChildren().empty())
+        return ::GetFocus();
+    if (!g_focusKnown) {
+        g_focus = ::GetFocus();
+        g_focusKnown = true;
+    }
+    return g_focus;
+}
+
+void qz::NoteFocusMessage() {
+    g_focusKnown = false;
+}
 
 qzWindow::qzWindow() {
     Init();
@@ -83,11 +185,15 @@ qzWindow::~qzWindow() {
     m_isBeingDeleted = true;
     qz::ForgetAsLastFocus(*this);
 
+    const bool goesWithParent = qz::GoesWithNativeParent(*this);
     DestroyChildrenUnseen(*this);
     if (m_parent)
         m_parent->RemoveChild(this);
     if (m_hWnd) {
-        ::DestroyWindow(m_hWnd);
+        if (goesWithParent)
+            qz::RetireNativeWindow(*this, m_oldWndProc);
+        else
+            ::DestroyWindow(m_hWnd);
         qzRemoveHandleAssociation(this);
     }
     while (!m_parts.IsEmpty())

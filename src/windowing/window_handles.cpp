@@ -44,7 +44,13 @@ qzWindowCreationHook::~qzWindowCreationHook() {
 }
 
 QZLRESULT __stdcall qzWndProc(QZHWND hwnd, QZUINT message, QZWPARAM wParam, QZLPARAM lParam) {
+    if (message == WM_SETFOCUS || message == WM_KILLFOCUS)
+        qz::NoteFocusMessage();
     qzWindow* window = qzFindWinFromHandle(hwnd);
+    if (!window) {
+        if (const WNDPROC retired = qz::FindRetiredProcedure(hwnd, message))
+            return ::CallWindowProcA(retired, hwnd, message, wParam, lParam);
+    }
     if (!window && g_windowBeingCreated) {
         window = std::exchange(g_windowBeingCreated, nullptr);
         qzAssociateWinWithHandle(hwnd, window);

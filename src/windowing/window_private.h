@@ -71,4 +71,42 @@ void ForgetAsLastFocus(const qzWindow& window);
 
 void InvalidateStandardColourMap();
 
+// A window's destructor destroys its children first. Where a child is a native child of that
+// window, its native window is left to go with the parent's, which Windows destroys with all its
+// children at once: the child's object gets the library's part of WM_DESTROY in the same order as
+// before, and Windows' own part comes with the parent's.
+
+/// Whether the window's native window will go with its parent's: true while the parent's
+/// destructor destroys its children, for those that are native children of it.
+bool GoesWithNativeParent(const qzWindow& window);
+/// Gives the object its WM_DESTROY and passes the native window's messages to `procedure`, or to
+/// the default procedure without one, until Windows destroys it.
+void RetireNativeWindow(qzWindow& window, WNDPROC procedure);
+/// Whether `window` is getting the WM_DESTROY of RetireNativeWindow(), which must not reach the
+/// native window's own procedure yet.
+bool IsRetiring(const qzWindow& window);
+/// The procedure that a retired native window's messages go to; null for a window that is not
+/// retired. The procedure is forgotten with WM_NCDESTROY.
+WNDPROC FindRetiredProcedure(HWND hwnd, UINT message);
+
+/// Marks the child that DestroyChildren() hides before deleting it, for its lifetime. Only that
+/// hiding may leave the native window as it is: a window that anyone else hides may be kept.
+class HidingToDestroy {
+public:
+    explicit HidingToDestroy(const qzWindowBase* child);
+    HidingToDestroy(const HidingToDestroy&) = delete;
+    HidingToDestroy& operator=(const HidingToDestroy&) = delete;
+    ~HidingToDestroy();
+
+    static bool IsHiding(const qzWindowBase& child);
+
+private:
+    const qzWindowBase* m_outer;
+};
+
+/// GetFocus(), asked of Windows again only after a focus message, while windows are destroyed.
+HWND GetFocusWhileDestroying();
+/// For the library's window procedure, which sees every focus message of the library's windows.
+void NoteFocusMessage();
+
 } // namespace qz

@@ -74,6 +74,9 @@ QZLRESULT qzWindow::MSWWindowProc(QZUINT message, QZWPARAM wParam, QZLPARAM lPar
 }
 
 QZLRESULT qzWindow::MSWDefWindowProc(QZUINT message, QZWPARAM wParam, QZLPARAM lParam) {
+    // The native window gets its own WM_DESTROY when its parent goes.
+    if (message == WM_DESTROY && qz::IsRetiring(*this))
+        return 0;
     return m_oldWndProc ? ::CallWindowProcA(m_oldWndProc, m_hWnd, message, wParam, lParam)
                         : ::DefWindowProcA(m_hWnd, message, wParam, lParam);
 }

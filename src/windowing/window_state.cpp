@@ -9,9 +9,30 @@
 
 #include <shellapi.h>
 
+namespace {
+
+/// Hides a child whose native window goes with its parent's, as far as anyone can tell: Windows
+/// would only send it WM_SHOWWINDOW, since the parent is hidden too. Not for the one that holds
+/// the focus, which hiding moves to the parent.
+bool HideBeforeNativeParent(qzWindow& window) {
+    const HWND hwnd = window.GetHWND();
+    if (!qz::HidingToDestroy::IsHiding(window) || !qz::GoesWithNativeParent(window))
+        return false;
+    const HWND focus = qz::GetFocusWhileDestroying();
+    if (focus && (focus == hwnd || ::IsChild(hwnd, focus)))
+        return false;
+    if (::GetWindowLongA(hwnd, GWL_STYLE) & WS_VISIBLE)
+        ::SendMessageA(hwnd, WM_SHOWWINDOW, FALSE, 0);
+    return true;
+}
+
+} // namespace
+
 bool qzWindow::Show(bool show) {
     if (!qzWindowBase::Show(show))
         return false;
+    if (!show && HideBeforeNativeParent(*this))
+        return true;
     const qz::WindowWatch self(this);
     ::ShowWindow(m_hWnd, show ? SW_SHOW : SW_HIDE);
     if (self && show && MSWRaisesWhenShown())

@@ -100,7 +100,10 @@ bool qzWindowBase::DestroyChildren() {
             RemoveChild(child.Get());
             continue;
         }
-        child->Show(false);
+        {
+            const qz::HidingToDestroy hiding(child.Get());
+            child->Show(false);
+        }
         delete child.Get();
     }
     return true;

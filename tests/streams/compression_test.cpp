@@ -301,3 +301,110 @@ TEST_F(Compression, ZipSeeksOutsideTheMember) {
     EXPECT_EQ(stream.SeekI(-11, qzSEEK_FROM_CURRENT), 9);
     EXPECT_EQ(ReadRest(stream), "9");
 }
+
+namespace {
+
+/// A memory stream that cannot seek, or that counts its seeks backwards.
+class Source : public qzInputStream {
+public:
+    Source(std::string bytes, bool seekable)
+        : m_data(std::move(bytes)), m_bytes(m_data.data(), static_cast<unsigned>(m_data.size())),
+          m_seekable(seekable) {}
+
+    long Position() const { return m_bytes.TellI(); }
+    int BackwardSeeks() const { return m_backwardSeeks; }
+
+protected:
+    unsigned OnSysRead(void* buffer, unsigned size) override {
+        const unsigned count = m_bytes.Read(buffer, size).LastRead();
+        m_lastError = m_bytes.GetStreamError();
+        return count;
+    }
+    long OnSysSeek(long offset, qzSeekMode mode) override {
+        if (!m_seekable)
+            return qzBAD_OFFSET;
+        const long before = m_bytes.TellI();
+        const long after = m_bytes.SeekI(offset, mode);
+        m_backwardSeeks += after != qzBAD_OFFSET && after < before;
+        return after;
+    }
+    long OnSysTell() const override { return m_seekable ? m_bytes.TellI() : qzBAD_OFFSET; }
+
+private:
+    std::string m_data;
+    qzMemoryInputStream m_bytes;
+    bool m_seekable;
+    int m_backwardSeeks = 0;
+};
+
+/// What a read gives and leaves behind in the stream and its parent.
+struct Step {
+    std::string bytes;
+    qzStreamError error;
+    long parentPosition;
+    unsigned parentLastRead;
+    qzStreamError parentError;
+
+    bool operator==(const Step& other) const {
+        return bytes == other.bytes && error == other.error &&
+               parentPosition == other.parentPosition && parentLastRead == other.parentLastRead &&
+               parentError == other.parentError;
+    }
+};
+
+/// Reads from a memory stream, or from one that cannot seek, and notes each step.
+std::vector<Step> ReadInSteps(const std::string& data, bool seekable,
+                              const std::vector<unsigned>& sizes) {
+    qzMemoryInputStream memory(data.data(), static_cast<unsigned>(data.size()));
+    Source unseekable(data, false);
+    qzInputStream& parent = seekable ? static_cast<qzInputStream&>(memory) : unseekable;
+    qzZlibInputStream stream(parent);
+    std::vector<Step> steps;
+    for (size_t i = 0; i < 60; ++i) {
+        std::string piece(sizes[i % sizes.size()], '\0');
+        const unsigned count = stream.Read(piece.data(), piece.size()).LastRead();
+        steps.push_back({piece.substr(0, count), stream.GetStreamError(),
+                         seekable ? memory.TellI() : unseekable.Position(), parent.LastRead(),
+                         parent.GetStreamError()});
+    }
+    return steps;
+}
+
+} // namespace
+
+// A parent that can seek is read in large pieces, and is then left where the reads of one block at
+// a time leave one that cannot: at the same byte, with the same last read and the same state.
+TEST_F(Compression, ZlibInputTakesTheSameBytesFromAParentThatCanSeek) {
+    const std::string text = plain + RandomBytes(200000, 64, 2);
+    const std::string compressed = ZipWriter::Deflate(text);
+    LimitedSink stored;
+    qzZlibOutputStream(stored, qzZLIB_NO_COMPRESSION).Write(text.data(), text.size());
+    const std::string kinds[] = {
+        compressed + "trailing bytes after the stream",
+        // Stored blocks take a known count of bytes, so reads can end exactly on a block's end.
+        stored.bytes + "trailing bytes",
+        compressed,
+        compressed.substr(0, compressed.size() / 2),
+        compressed.substr(0, 5000) + char(~compressed[5000]) + compressed.substr(5001),
+    };
+    const std::vector<unsigned> sizeRuns[] = {
+        {65536}, {100000, 8192, 1, 9000, 1024, 30000}, {8192}, {1000, 70000}, {8185, 9216}};
+    for (const std::string& data : kinds)
+        for (const std::vector<unsigned>& sizes : sizeRuns) {
+            SCOPED_TRACE(testing::Message() << data.size() << " bytes read by " << sizes[0]);
+            const std::vector<Step> ahead = ReadInSteps(data, true, sizes);
+            const std::vector<Step> blockwise = ReadInSteps(data, false, sizes);
+            ASSERT_EQ(ahead.size(), blockwise.size());
+            for (size_t i = 0; i < ahead.size(); ++i)
+                EXPECT_TRUE(ahead[i] == blockwise[i]) << "read " << i;
+        }
+}
+
+// Going back in a zip member means decompressing it again from its start.
+TEST_F(Compression, ZlibInputReadsOtherParentsThatCanSeekOnlyForwards) {
+    const std::string text = RandomBytes(300000, 64, 3);
+    Source parent(ZipWriter::Deflate(text), true);
+    qzZlibInputStream stream(parent);
+    EXPECT_EQ(ReadRest(stream, 65536), text);
+    EXPECT_EQ(parent.BackwardSeeks(), 0);
+}

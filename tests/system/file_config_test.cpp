@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+
 using namespace qz::test;
 
 namespace {
@@ -134,13 +136,23 @@ TEST_F(FileConfig, RefusesWhatWouldNotBeReadBack) {
 TEST_F(FileConfig, ListsAndCountsInTheOrderOfTheNames) {
     const auto store = OpenWith("b=1\nC=1\na=1\n[g/h]\nk=1\n");
     EXPECT_FALSE(store->HasEntry("empty/k"));
-    qzString name, names;
-    long index;
-    for (bool more = store->GetFirstEntry(name, index); more;
-         more = store->GetNextEntry(name, index))
-        names += name;
-    EXPECT_STREQ(names, "abC");
-    EXPECT_EQ(store->GetNumberOfEntries(true), 4u);
+    const auto listEntries = [&store] {
+        qzString name, names;
+        long index;
+        for (bool more = store->GetFirstEntry(name, index); more;
+             more = store->GetNextEntry(name, index))
+            names += name + ' ';
+        return names;
+    };
+    EXPECT_STREQ(listEntries(), "a b C ");
+    // The order holds for names that come and go once it has been asked for.
+    store->Write("Ab", 1);
+    store->DeleteEntry("b");
+    store->RenameEntry("a", "D");
+    EXPECT_STREQ(listEntries(), "Ab C D ");
+    store->RenameEntry("D", "a");
+    store->Write("b", 1);
+    EXPECT_EQ(store->GetNumberOfEntries(true), 5u);
     EXPECT_EQ(store->GetNumberOfGroups(), 2u);
     EXPECT_EQ(store->GetNumberOfGroups(true), 3u);
 }
@@ -207,4 +219,52 @@ TEST_F(FileConfig, AnyDepthOfGroupsIsSafe) {
     for (int level = 0; level < 30000; ++level)
         header += "a/";
     EXPECT_EQ(OpenWith(('[' + header + ']').c_str())->GetNumberOfGroups(true), 30000u);
+}
+
+// The run time folds letters above 127 by the code page of its locale, and the store with it.
+TEST_F(FileConfig, FindsNamesAsTheRunTimeFoldsThem) {
+    struct Case {
+        const char* locale;
+        const char* written;
+        const char* asked;
+    };
+    static const Case kCases[] = {
+        {"C", "\xC4\xE0", "\xE4\xE0"},
+        {".1251", "\xCA\xEB\xFE\xF7", "\xEA\xCB\xDE\xD7"},
+        {".1252", "\xC4nderung", "\xE4NDERUNG"},
+        {".1252", "\xC4nderung", "\xC5nderung"},
+    };
+    int folded = 0;
+    for (const Case& test : kCases) {
+        SCOPED_TRACE(test.locale);
+        ASSERT_TRUE(std::setlocale(LC_ALL, test.locale));
+        const bool same = _stricmp(test.written, test.asked) == 0;
+        folded += same;
+        const auto store = Open();
+        store->Write(qzString(test.written) + "/" + test.written, 1);
+        for (int i = 0; i < 200; ++i)
+            store->Write(qzString(test.written) + "/k" + std::to_string(i).c_str(), i);
+        EXPECT_EQ(store->HasGroup(test.asked), same);
+        EXPECT_EQ(store->HasEntry(qzString(test.written) + "/" + test.asked), same);
+        store->SetPath(test.written);
+        // A name that differs only in case is the same name.
+        EXPECT_EQ(store->RenameEntry(test.written, test.asked), !same);
+        EXPECT_EQ(store->GetNumberOfEntries(), 201u);
+        // Plain names and the others are listed together, in the run time's order.
+        store->Write(qzString(test.asked) + "z", 1);
+        EXPECT_TRUE(store->DeleteEntry(qzString(test.asked) + "Z"));
+        store->Write("\xFFk", 1);
+        qzString name, previous;
+        long index;
+        unsigned listed = 0;
+        for (bool more = store->GetFirstEntry(name, index); more;
+             more = store->GetNextEntry(name, index), ++listed) {
+            EXPECT_TRUE(listed == 0 || _stricmp(previous, name) < 0) << listed;
+            previous = name;
+        }
+        EXPECT_EQ(listed, 202u);
+        store->DeleteAll();
+    }
+    std::setlocale(LC_ALL, "C");
+    EXPECT_GT(folded, 0);
 }

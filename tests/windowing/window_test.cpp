@@ -12,6 +12,9 @@
 
 #include <cstring>
 #include <map>
+#include <memory>
+#include <string>
+#include <vector>
 
 using namespace qz::test;
 using qz::WindowWatch;
@@ -284,4 +287,92 @@ TEST_F(Window, ControlAltMiddleClickTellsTheVersion) {
     Click(AddWindow(), qzPoint(5, 5), Button::Middle, {VK_CONTROL, VK_MENU});
     EXPECT_NE(std::strstr(text, "MS Windows"), nullptr) << text;
     EXPECT_NE(std::strstr(text, "2.4"), nullptr) << text;
+}
+
+namespace {
+
+/// Counts the destruction messages that Windows sends to each native window of this thread.
+class DestructionMessages {
+public:
+    DestructionMessages() { s_counts = &m_counts; }
+    ~DestructionMessages() {
+        ::UnhookWindowsHookEx(m_hook);
+        s_counts = nullptr;
+    }
+    int Count(HWND hwnd, UINT message) const {
+        const auto found = m_counts.find({hwnd, message});
+        return found == m_counts.end() ? 0 : found->second;
+    }
+
+private:
+    static LRESULT CALLBACK Hear(int code, WPARAM wParam, LPARAM lParam) {
+        const auto* sent = reinterpret_cast<const CWPSTRUCT*>(lParam);
+        if (code == HC_ACTION && s_counts &&
+            (sent->message == WM_DESTROY || sent->message == WM_NCDESTROY))
+            ++(*s_counts)[{sent->hwnd, sent->message}];
+        return ::CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+
+    static inline std::map<std::pair<HWND, UINT>, int>* s_counts = nullptr;
+    std::map<std::pair<HWND, UINT>, int> m_counts;
+    const HHOOK m_hook = ::SetWindowsHookExA(WH_CALLWNDPROC, Hear, nullptr, ::GetCurrentThreadId());
+};
+
+} // namespace
+
+// Children go before their parent, each hidden first, and the focus leaves the one that holds it
+// as it would if each child were destroyed by itself.
+TEST_F(Window, ChildrenAreHiddenAndDestroyedInOrderBeforeTheirParent) {
+    struct Case {
+        const char* focused;
+        const char* trace;
+    };
+    static const Case kCases[] = {
+        {"", "a:hide a:destroy inner:hide c:hide c:destroy inner:destroy b:hide b:destroy "
+             "outer:hide outer:destroy "},
+        {"b", "a:hide a:destroy inner:hide c:hide c:destroy inner:destroy b:hide b:blur "
+              "outer:focus b:destroy outer:hide outer:destroy "},
+        {"c", "a:hide a:destroy inner:hide c:hide c:blur inner:focus c:destroy inner:destroy "
+              "b:hide b:destroy outer:hide outer:destroy "},
+    };
+    for (const Case& test : kCases) {
+        SCOPED_TRACE(test.focused);
+        qzWindow* outer = AddWindow(qzRect(0, 0, 200, 100));
+        auto* a = new qzButton(outer, qzID_ANY, "a");
+        auto* inner = new qzWindow(outer, qzID_ANY, qzPoint(0, 30), qzSize(100, 50));
+        auto* b = new qzButton(outer, qzID_ANY, "b", qzPoint(100, 0));
+        auto* c = new qzButton(inner, qzID_ANY, "c");
+        const std::map<std::string, qzWindow*> windows = {
+            {"outer", outer}, {"a", a}, {"inner", inner}, {"b", b}, {"c", c}};
+        Settle();
+        if (*test.focused)
+            windows.at(test.focused)->SetFocus();
+
+        std::string trace;
+        std::vector<std::unique_ptr<WindowListener>> listeners;
+        std::vector<HWND> handles;
+        for (const auto& [name, window] : windows) {
+            handles.push_back(window->GetHWND());
+            for (const qzEventType type :
+                 {qzEVT_SHOW, qzEVT_DESTROY, qzEVT_SET_FOCUS, qzEVT_KILL_FOCUS})
+                listeners.push_back(std::make_unique<OnEvent<>>(
+                    window, type, [&trace, name = name, type](qzEvent& event) {
+                        trace += name + (type == qzEVT_SHOW        ? ":hide "
+                                         : type == qzEVT_DESTROY   ? ":destroy "
+                                         : type == qzEVT_SET_FOCUS ? ":focus "
+                                                                   : ":blur ");
+                        event.Skip();
+                    }));
+        }
+        const DestructionMessages messages;
+        delete outer;
+
+        EXPECT_EQ(trace, test.trace);
+        for (const HWND hwnd : handles) {
+            EXPECT_FALSE(::IsWindow(hwnd));
+            EXPECT_EQ(qzFindWinFromHandle(hwnd), nullptr);
+            EXPECT_EQ(messages.Count(hwnd, WM_DESTROY), 1);
+            EXPECT_EQ(messages.Count(hwnd, WM_NCDESTROY), 1);
+        }
+    }
 }

@@ -27,6 +27,7 @@ private:
     static constexpr unsigned BLOCK_SIZE = 1024;
 
     qzStreamError Inflate(unsigned requestSize);
+    bool InflateAhead(unsigned requestSize);
     qzStreamError Refill(unsigned requestSize);
 
     std::unique_ptr<z_stream_s> m_inflater; // null when zlib could not be started
