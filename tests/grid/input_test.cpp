@@ -130,6 +130,21 @@ TEST_F(GridInput, ADragInTheCellsStartsFourPixelsFromThePress) {
     EXPECT_EQ(grid->GetSelectionBlockTopLeft().GetCount(), 1u);
 }
 
+// The mouse jumps over labels when it moves quickly; every line that it passed is selected.
+TEST_F(GridInput, DraggingOverLabelsSelectsEveryLinePassed) {
+    MakeGrid(12, 6);
+    const qzRect first = grid->CellToRect(1, 1);
+    const qzRect last = grid->CellToRect(8, 4);
+    Drag(grid->GetRowLabelWindow(), {10, first.y + 2}, {10, last.GetBottom() - 2});
+    for (int row = 0; row < 12; ++row)
+        EXPECT_EQ(grid->IsInSelection(row, 3), row >= 1 && row <= 8) << "row " << row;
+
+    Drag(grid->GetColLabelWindow(), {grid->CalcScrolledPosition(last.GetPosition()).x + 2, 10},
+         {grid->CalcScrolledPosition(first.GetPosition()).x + 2, 10});
+    for (int col = 0; col < 6; ++col)
+        EXPECT_EQ(grid->IsInSelection(10, col), col >= 1 && col <= 4) << "column " << col;
+}
+
 TEST_F(GridInput, ADeletionDropsTheRubberBand) {
     MakeGrid(5, 3);
     grid->HighlightBlock(2, 0, 4, 1);

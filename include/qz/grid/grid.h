@@ -526,6 +526,7 @@ private:
     void ProcessLabelMouseEvent(const Axis& axis, const qzMouseEvent& event);
     void OnLabelDrag(const Axis& axis, int position, const qzMouseEvent& event);
     void OnLabelPress(const Axis& axis, int position, const qzMouseEvent& event);
+    void SelectLabelsUpTo(const Axis& axis, int line, const qzMouseEvent& event);
     void OnLabelRelease(const Axis& axis, const qzMouseEvent& event);
     void OnLabelHover(const Axis& axis, int position);
     int SendLabelEvent(qzEventType type, const Axis& axis, int position, const qzMouseEvent& event);
@@ -634,6 +635,9 @@ private:
     /// Where the guide line of a resizing drag is showing, or -1.
     int m_dragLastPos = -1;
     int m_dragRowOrCol = -1;
+    /// The label that a selecting drag over the labels last reached, so that the lines which the
+    /// mouse jumps over between two moves are selected too.
+    int m_labelDragLine = -1;
     bool m_isDragging = false;
     qzPoint m_startDragPos = qzDefaultPosition;
     /// A further click on the cursor cell starts an edit.
