@@ -83,7 +83,8 @@ public:
 
     /// False for an unknown id.
     bool ProcessTableMessage(const qzGridTableMessage& message);
-    /// Follows a change of the table's shape. An insertion or deletion discards a pending edit.
+    /// Follows a change of the table's shape. An insertion or deletion discards a pending edit; an
+    /// edit stays open while lines are appended.
     bool Redimension(const qzGridTableMessage& message);
     bool GetModelValues();
     bool SetModelValues();
