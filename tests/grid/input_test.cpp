@@ -145,6 +145,26 @@ TEST_F(GridInput, DraggingOverLabelsSelectsEveryLinePassed) {
         EXPECT_EQ(grid->IsInSelection(10, col), col >= 1 && col <= 4) << "column " << col;
 }
 
+// A program shows its menu where the event says the mouse is.
+TEST_F(GridInput, AClickTellsWhereTheMouseIsInTheGrid) {
+    MakeGrid(5, 4);
+    const std::pair<qzWindow*, qzPoint> clicks[] = {
+        {grid->GetGridWindow(), Middle(1, 1)},
+        {grid->GetColLabelWindow(), {70, 12}},
+        {grid->GetRowLabelWindow(), {14, 30}},
+        {grid->GetCornerLabelWindow(), {8, 9}},
+    };
+    EventRecorder events(grid, {qzEVT_GRID_CELL_RIGHT_CLICK, qzEVT_GRID_LABEL_RIGHT_CLICK});
+    for (const auto& [window, point] : clicks) {
+        Click(window, point, Button::Right);
+        ASSERT_EQ(events.Count(), 1u) << window->GetClassInfo()->GetClassName();
+        EXPECT_EQ(events.Last<qzGridEvent>().GetPosition(),
+                  grid->ScreenToClient(window->ClientToScreen(point)))
+            << window->GetClassInfo()->GetClassName();
+        events.Clear();
+    }
+}
+
 TEST_F(GridInput, ADeletionDropsTheRubberBand) {
     MakeGrid(5, 3);
     grid->HighlightBlock(2, 0, 4, 1);

@@ -430,6 +430,7 @@ protected:
     /// An event whose handler destroys the grid counts as vetoed.
     int SendEvent(qzEventType type, int row, int col, const qzMouseEvent& mouse);
     int SendEvent(qzEventType type, int row, int col);
+    qzPoint GetMousePositionInGrid(const qzMouseEvent& mouse) const;
 
     qzSize DoGetBestSize() const override;
 
