@@ -341,8 +341,9 @@ void qzGrid::OnCellPress(const qzGridCellCoords& cell, const qzMouseEvent& event
 void qzGrid::ClickCell(const qzGridCellCoords& cell, const qzMouseEvent& event) {
     const qz::WindowWatch self(this);
     MakeCellVisible(cell);
-    const bool slowClick =
-        m_waitForSlowClick && cell == m_currentCellCoords && CanEnableCellControl();
+    // With Ctrl the click selects, also on the cursor cell.
+    const bool slowClick = m_waitForSlowClick && !event.ControlDown() &&
+                           cell == m_currentCellCoords && CanEnableCellControl();
     m_waitForSlowClick = !slowClick;
 
     if (slowClick) {

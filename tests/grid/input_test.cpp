@@ -81,6 +81,17 @@ TEST_F(GridInput, ASecondClickTogglesACheckBox) {
     EXPECT_STREQ(grid->GetCellValue(1, 1), "1");
 }
 
+TEST_F(GridInput, ACtrlClickOnTheCursorCellSelectsIt) {
+    MakeGrid(3, 3);
+    ClickCell(1, 1);
+    ClickCell(2, 2, {VK_CONTROL});
+    ClickCell(1, 1, {VK_CONTROL});
+    EXPECT_FALSE(grid->IsCellEditControlEnabled());
+    EXPECT_TRUE(grid->IsInSelection(1, 1));
+    EXPECT_TRUE(grid->IsInSelection(2, 2));
+    EXPECT_EQ(grid->GetCurrentCell(), qzGridCellCoords(1, 1));
+}
+
 TEST_F(GridInput, ASecondClickWhoseEditIsVetoedDoesNothing) {
     MakeGrid(3, 3);
     grid->SetCellEditor(1, 1, new qzGridCellBoolEditor);
