@@ -71,9 +71,22 @@ int qzGrid::Dispatch(qzNotifyEvent& event) {
     return handled ? kEventHandled : kEventIgnored;
 }
 
+// Where the mouse is in the grid, whichever of its windows it is over, so that a menu or a tip
+// can be shown there.
+qzPoint qzGrid::GetMousePositionInGrid(const qzMouseEvent& mouse) const {
+    for (const qzWindow* window :
+         {static_cast<qzWindow*>(m_gridWin), static_cast<qzWindow*>(m_rowLabelWin),
+          static_cast<qzWindow*>(m_colLabelWin), static_cast<qzWindow*>(m_cornerLabelWin)}) {
+        if (window && mouse.GetEventObject() == window)
+            return mouse.GetPosition() + window->GetPosition();
+    }
+    return mouse.GetPosition() + qzPoint(m_rowLabelWidth, m_colLabelHeight);
+}
+
 int qzGrid::SendEvent(qzEventType type, int row, int col, const qzMouseEvent& mouse) {
-    const int x = mouse.GetX() + m_rowLabelWidth;
-    const int y = mouse.GetY() + m_colLabelHeight;
+    const qzPoint position = GetMousePositionInGrid(mouse);
+    const int x = position.x;
+    const int y = position.y;
     const bool control = mouse.ControlDown();
     const bool shift = mouse.ShiftDown();
     const bool alt = mouse.AltDown();

@@ -103,13 +103,12 @@ bool qzGrid::Redimension(const qzGridTableMessage& message) {
     }
 }
 
+// Lines added at the end move no cell, so an edit under way stays open where it is, with what the
+// user has typed so far.
 void qzGrid::AppendLines(Axis& axis, int count) {
     ClearAttrCache();
     axis.Shift(axis.GetCount(), axis.GetPossibleShift(axis.GetCount(), std::max(count, 0)));
-    const qz::WindowWatch self(this);
-    HideCellEditControl();
-    if (self)
-        FinishRedimension(axis, true);
+    FinishRedimension(axis, true);
 }
 
 void qzGrid::ShiftLines(Axis& axis, int pos, int delta) {

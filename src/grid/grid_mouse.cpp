@@ -175,7 +175,15 @@ void qzGrid::OnLabelDrag(const Axis& axis, int position, const qzMouseEvent& eve
     if (m_cursorMode == ResizeMode(axis))
         MoveGuideLine(axis, position);
     else if (m_cursorMode == SelectMode(axis) && axis.Has(line))
-        m_selection->AddLine(axis, line, KeysOf(event));
+        SelectLabelsUpTo(axis, line, event);
+}
+
+void qzGrid::SelectLabelsUpTo(const Axis& axis, int line, const qzMouseEvent& event) {
+    const int from = axis.Has(m_labelDragLine) ? m_labelDragLine : line;
+    const int step = line < from ? -1 : 1;
+    for (int each = from; each != line + step; each += step)
+        m_selection->AddLine(axis, each, KeysOf(event));
+    m_labelDragLine = line;
 }
 
 void qzGrid::OnLabelPress(const Axis& axis, int position, const qzMouseEvent& event) {
@@ -196,6 +204,7 @@ void qzGrid::OnLabelPress(const Axis& axis, int position, const qzMouseEvent& ev
         return;
 
     ChangeCursorMode(SelectMode(axis), GetLabelWindow(axis));
+    m_labelDragLine = line;
     if (event.ShiftDown()) {
         const int anchor = IsCell(m_currentCellCoords) ? axis.Of(m_currentCellCoords) : line;
         m_selection->AddBlock(
@@ -332,8 +341,9 @@ void qzGrid::OnCellPress(const qzGridCellCoords& cell, const qzMouseEvent& event
 void qzGrid::ClickCell(const qzGridCellCoords& cell, const qzMouseEvent& event) {
     const qz::WindowWatch self(this);
     MakeCellVisible(cell);
-    const bool slowClick =
-        m_waitForSlowClick && cell == m_currentCellCoords && CanEnableCellControl();
+    // With Ctrl the click selects, also on the cursor cell.
+    const bool slowClick = m_waitForSlowClick && !event.ControlDown() &&
+                           cell == m_currentCellCoords && CanEnableCellControl();
     m_waitForSlowClick = !slowClick;
 
     if (slowClick) {

@@ -52,6 +52,12 @@ void qzGrid::DeselectCol(int col) {
 
 // In the mode for such lines, the first cell takes the whole line with it.
 void qzGrid::DeselectLine(const Axis& axis, int line) {
+    if (!m_selection || !axis.Has(line))
+        return;
+    if (GetSelectionMode() == qzGridSelectionCells) {
+        m_selection->RemoveLine(axis, line);
+        return;
+    }
     const qz::WindowWatch self(this);
     for (int cross = 0; self && cross < GetCrossAxis(axis).GetCount(); ++cross) {
         const qzGridCellCoords cell = axis.Cell(line, cross);

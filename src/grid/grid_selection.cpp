@@ -232,6 +232,46 @@ void qzGridSelection::Toggle(const qzGridCellCoords& cell, const qzGridKeyState&
     Announce(removed, false, keys);
 }
 
+// Deselects the cells of a line as toggling each of them would in cell mode, but cuts every block
+// once, along the line, instead of once for each of its cells; one event tells of it.
+void qzGridSelection::RemoveLine(Direction direction, int line) {
+    const Block whole = WholeLine(direction, line);
+    bool removed = false;
+    m_lists->cells.RemoveBetween(whole.TopLeft(), whole.BottomRight(),
+                                 [&](const qzGridCellCoords& cell) {
+                                     const bool inside = whole.Contains(cell);
+                                     removed |= inside;
+                                     return inside;
+                                 });
+    for (const auto id : m_lists->blocks.FindTouching(whole)) {
+        const Block block = *m_lists->blocks.Find(id);
+        m_lists->blocks.Remove(id);
+        removed = true;
+        for (const Block& part : {direction.With(block, direction.First(block), line - 1),
+                                  direction.With(block, line + 1, direction.Last(block))}) {
+            if (!part.IsEmpty())
+                m_lists->blocks.Add(part);
+        }
+    }
+    removed |= m_lists->Lines(direction).Remove(line);
+
+    const Direction crossing = direction.Crossing();
+    for (const int other : m_lists->Lines(crossing).InOrder()) {
+        m_lists->Lines(crossing).Remove(other);
+        removed = true;
+        const Block otherLine = WholeLine(crossing, other);
+        for (const Block& part : {direction.With(otherLine, direction.First(otherLine), line - 1),
+                                  direction.With(otherLine, line + 1, direction.Last(otherLine))}) {
+            if (!part.IsEmpty())
+                m_lists->blocks.Add(part);
+        }
+    }
+    if (!removed)
+        return;
+    m_grid->RefreshBlock(whole);
+    Announce(whole, false, {});
+}
+
 void qzGridSelection::DropLines(Direction direction) {
     for (const int line : m_lists->Lines(direction).InOrder())
         m_grid->RefreshBlock(WholeLine(direction, line));

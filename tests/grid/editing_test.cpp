@@ -123,6 +123,27 @@ TEST_F(GridEditing, TypingStartsAnEditThatSurvivesInterference) {
     EXPECT_EQ(grid->GetNumberRows(), 1);
 }
 
+// A form that keeps a blank line at the end adds it as soon as the last one is being edited.
+TEST_F(GridEditing, AnEditStaysOpenWhileLinesAreAppended) {
+    MakeGrid(3, 3);
+    const OnEvent<qzGridEvent> handler(grid, qzEVT_GRID_EDITOR_SHOWN, [&](qzGridEvent& event) {
+        if (event.GetRow() == grid->GetNumberRows() - 1)
+            grid->AppendRows();
+        event.Skip();
+    });
+    ClickCell(2, 1);
+    TypeText("ab");
+    grid->GetTable()->AppendCols(2);
+    ASSERT_TRUE(grid->IsCellEditControlShown());
+    TypeText("c");
+    PressKey(VK_RETURN);
+    EXPECT_STREQ(grid->GetCellValue(2, 1), "abc");
+    EXPECT_EQ(grid->GetCurrentCell(), qzGridCellCoords(3, 1));
+    EXPECT_EQ(grid->GetNumberRows(), 4);
+    EXPECT_EQ(grid->GetNumberCols(), 5);
+    EXPECT_TRUE(EqualsFullRepaint(grid));
+}
+
 // The key that starts the edit comes first also when the next ones are already waiting, as they
 // are for a quick typist or a scanner.
 TEST_F(GridEditing, KeysTypedAtOnceArriveInTheirOrder) {

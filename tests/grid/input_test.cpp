@@ -81,6 +81,17 @@ TEST_F(GridInput, ASecondClickTogglesACheckBox) {
     EXPECT_STREQ(grid->GetCellValue(1, 1), "1");
 }
 
+TEST_F(GridInput, ACtrlClickOnTheCursorCellSelectsIt) {
+    MakeGrid(3, 3);
+    ClickCell(1, 1);
+    ClickCell(2, 2, {VK_CONTROL});
+    ClickCell(1, 1, {VK_CONTROL});
+    EXPECT_FALSE(grid->IsCellEditControlEnabled());
+    EXPECT_TRUE(grid->IsInSelection(1, 1));
+    EXPECT_TRUE(grid->IsInSelection(2, 2));
+    EXPECT_EQ(grid->GetCurrentCell(), qzGridCellCoords(1, 1));
+}
+
 TEST_F(GridInput, ASecondClickWhoseEditIsVetoedDoesNothing) {
     MakeGrid(3, 3);
     grid->SetCellEditor(1, 1, new qzGridCellBoolEditor);
@@ -128,6 +139,41 @@ TEST_F(GridInput, ADragInTheCellsStartsFourPixelsFromThePress) {
     EXPECT_TRUE(grid->IsInSelection(1, 1));
     ReleaseMouse();
     EXPECT_EQ(grid->GetSelectionBlockTopLeft().GetCount(), 1u);
+}
+
+// The mouse jumps over labels when it moves quickly; every line that it passed is selected.
+TEST_F(GridInput, DraggingOverLabelsSelectsEveryLinePassed) {
+    MakeGrid(12, 6);
+    const qzRect first = grid->CellToRect(1, 1);
+    const qzRect last = grid->CellToRect(8, 4);
+    Drag(grid->GetRowLabelWindow(), {10, first.y + 2}, {10, last.GetBottom() - 2});
+    for (int row = 0; row < 12; ++row)
+        EXPECT_EQ(grid->IsInSelection(row, 3), row >= 1 && row <= 8) << "row " << row;
+
+    Drag(grid->GetColLabelWindow(), {grid->CalcScrolledPosition(last.GetPosition()).x + 2, 10},
+         {grid->CalcScrolledPosition(first.GetPosition()).x + 2, 10});
+    for (int col = 0; col < 6; ++col)
+        EXPECT_EQ(grid->IsInSelection(10, col), col >= 1 && col <= 4) << "column " << col;
+}
+
+// A program shows its menu where the event says the mouse is.
+TEST_F(GridInput, AClickTellsWhereTheMouseIsInTheGrid) {
+    MakeGrid(5, 4);
+    const std::pair<qzWindow*, qzPoint> clicks[] = {
+        {grid->GetGridWindow(), Middle(1, 1)},
+        {grid->GetColLabelWindow(), {70, 12}},
+        {grid->GetRowLabelWindow(), {14, 30}},
+        {grid->GetCornerLabelWindow(), {8, 9}},
+    };
+    EventRecorder events(grid, {qzEVT_GRID_CELL_RIGHT_CLICK, qzEVT_GRID_LABEL_RIGHT_CLICK});
+    for (const auto& [window, point] : clicks) {
+        Click(window, point, Button::Right);
+        ASSERT_EQ(events.Count(), 1u) << window->GetClassInfo()->GetClassName();
+        EXPECT_EQ(events.Last<qzGridEvent>().GetPosition(),
+                  grid->ScreenToClient(window->ClientToScreen(point)))
+            << window->GetClassInfo()->GetClassName();
+        events.Clear();
+    }
 }
 
 TEST_F(GridInput, ADeletionDropsTheRubberBand) {

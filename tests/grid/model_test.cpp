@@ -263,6 +263,32 @@ TEST_F(GridModel, SelectionListsKeepTheirOrderThroughAModeChange) {
     EXPECT_TRUE(grid->GetSelectedCols().IsEmpty());
 }
 
+// Cell by cell, a long column would cut the selection into two blocks for each of its rows.
+TEST_F(GridModel, DeselectingALineCutsTheSelectionOnceAlongIt) {
+    constexpr int kRows = 5000;
+    MakeGrid(kRows, 4);
+    grid->SelectAll();
+    grid->SelectRow(kRows - 1, true);
+    grid->SelectBlock(2, 1, 2, 1, true);
+    EventRecorder events(grid, {qzEVT_GRID_RANGE_SELECT});
+    grid->DeselectCol(1);
+    grid->DeselectRow(3);
+    grid->DeselectRow(4);
+    grid->DeselectCol(0);
+
+    EXPECT_EQ(events.Count(), 4u);
+    EXPECT_LE(grid->GetSelectionBlockTopLeft().GetCount(), 4u);
+    for (const int row : {0, 2, 3, 4, 5, kRows - 1})
+        for (int col = 0; col < 4; ++col)
+            EXPECT_EQ(grid->IsInSelection(row, col), col > 1 && row != 3 && row != 4)
+                << row << ", " << col;
+
+    grid->ClearSelection();
+    events.Clear();
+    grid->DeselectCol(2);
+    EXPECT_EQ(events.Count(), 0u) << "nothing was selected";
+}
+
 TEST_F(GridModel, AutoSizeNeedsNoScrollBarsButShrinkingDoes) {
     MakeGrid(4, 3);
     grid->SetCellValue(1, 1, qzString('w', 60));

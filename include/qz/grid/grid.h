@@ -83,7 +83,8 @@ public:
 
     /// False for an unknown id.
     bool ProcessTableMessage(const qzGridTableMessage& message);
-    /// Follows a change of the table's shape. An insertion or deletion discards a pending edit.
+    /// Follows a change of the table's shape. An insertion or deletion discards a pending edit; an
+    /// edit stays open while lines are appended.
     bool Redimension(const qzGridTableMessage& message);
     bool GetModelValues();
     bool SetModelValues();
@@ -429,6 +430,7 @@ protected:
     /// An event whose handler destroys the grid counts as vetoed.
     int SendEvent(qzEventType type, int row, int col, const qzMouseEvent& mouse);
     int SendEvent(qzEventType type, int row, int col);
+    qzPoint GetMousePositionInGrid(const qzMouseEvent& mouse) const;
 
     qzSize DoGetBestSize() const override;
 
@@ -526,6 +528,7 @@ private:
     void ProcessLabelMouseEvent(const Axis& axis, const qzMouseEvent& event);
     void OnLabelDrag(const Axis& axis, int position, const qzMouseEvent& event);
     void OnLabelPress(const Axis& axis, int position, const qzMouseEvent& event);
+    void SelectLabelsUpTo(const Axis& axis, int line, const qzMouseEvent& event);
     void OnLabelRelease(const Axis& axis, const qzMouseEvent& event);
     void OnLabelHover(const Axis& axis, int position);
     int SendLabelEvent(qzEventType type, const Axis& axis, int position, const qzMouseEvent& event);
@@ -634,6 +637,9 @@ private:
     /// Where the guide line of a resizing drag is showing, or -1.
     int m_dragLastPos = -1;
     int m_dragRowOrCol = -1;
+    /// The label that a selecting drag over the labels last reached, so that the lines which the
+    /// mouse jumps over between two moves are selected too.
+    int m_labelDragLine = -1;
     bool m_isDragging = false;
     qzPoint m_startDragPos = qzDefaultPosition;
     /// A further click on the cursor cell starts an edit.

@@ -65,7 +65,8 @@ public:
     int GetRow() const { return m_row; }
     /// -1 for a row label and the corner.
     int GetCol() const { return m_col; }
-    /// The mouse position plus the size of the labels; (-1, -1) if the mouse had no part in it.
+    /// Where the mouse was in the grid's client area, over the cells or a label alike; (-1, -1)
+    /// if the mouse had no part in it.
     qzPoint GetPosition() const { return m_position; }
     /// True if the mouse had no part in it.
     bool IsSelecting() const { return m_selecting; }
@@ -88,6 +89,7 @@ public:
     qzEvent* Clone() const override { return new qzGridSizeEvent(*this); }
 
     int GetRowOrCol() const { return m_rowOrCol; }
+    /// Where the mouse was in the grid's client area; (-1, -1) if the mouse had no part in it.
     qzPoint GetPosition() const { return m_position; }
 
 private:

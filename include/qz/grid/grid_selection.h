@@ -65,6 +65,7 @@ private:
     void AddBlock(const Block& block, const qzGridKeyState& keys, bool sendEvent);
     void AddCell(const qzGridCellCoords& cell, const qzGridKeyState& keys, bool sendEvent);
     void Toggle(const qzGridCellCoords& cell, const qzGridKeyState& keys);
+    void RemoveLine(Direction direction, int line);
 
     bool AbsorbBlocks(const Block& block);
     bool AbsorbLines(Direction direction, const Block& block);
