@@ -21,7 +21,10 @@ template <typename Base>
 struct Listener : Base {
     using Base::Base;
 
-    bool OnExecute(const qzString&, char* data, int, qzIPCFormat) override {
+    /// Takes only text, as a careful server would.
+    bool OnExecute(const qzString&, char* data, int, qzIPCFormat format) override {
+        if (format != qzIPC_TEXT)
+            return false;
         trace += "execute " + std::string(data) + ';';
         return true;
     }
