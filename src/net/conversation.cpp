@@ -11,6 +11,8 @@ namespace {
 
 /// A wait for an answer looks up this often, since an event handler may have taken the answer in.
 constexpr long kAnswerPollMilliseconds = 10;
+/// The largest transfer buffer that a caller of a server keeps between its messages.
+constexpr size_t kLongestKeptBlock = 64 * 1024;
 /// How often the deadlines are looked at while any conversation has one.
 constexpr int kDeadlineTickMilliseconds = 250;
 
@@ -355,6 +357,9 @@ void Conversation::Deliver(const IpcMessage& message) {
         m_connection->OnPoke(topic, message.name, data, size, message.format);
     else
         m_connection->OnAdvise(topic, message.name, data, size, message.format);
+    // Otherwise callers who send a large block each and then wait would add up to no bound.
+    if (m_called && m_connection)
+        m_connection->ReleaseBufferAbove(kLongestKeptBlock);
 }
 
 } // namespace qz

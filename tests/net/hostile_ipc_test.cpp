@@ -301,37 +301,53 @@ except OSError: print('dropped')
 }
 
 TEST_F(HostileIpc, ServerBuffersWithinItsBoundForAllCallersTogether) {
-    constexpr int kCallers = 100;
     constexpr int kBlock = 16 << 20;
-    ASSERT_TRUE(server.Create(qzString() << port));
-    const PeakGrowth memory;
-    const PythonServer callers(CallerScript(port) +
-                               "block = hello + b'\\x01\\x01' + counted(b'x' * " +
-                               std::to_string(kBlock) + R"()
-outcomes = []
-def send():
+    const struct {
+        const char* name;
+        const char* program;
+        const char* outcome;
+    } kCrowds[] = {
+        // Every block but the last byte, all at once: they could never all be held.
+        {"stalling", R"(
+def call(_):
     c = caller()
     try:
-        c.sendall(block)
+        c.sendall(block[:-1])
         c.recv(1)
         c.settimeout(10)
-        outcomes.append(c.recv(1) == b'')
-    except socket.timeout:
-        outcomes.append(False)
-    except OSError:
-        outcomes.append(True)
-threads = [threading.Thread(target=send) for _ in range()" +
-                               std::to_string(kCallers) + R"()]
+        return c.recv(1) == b''
+    except socket.timeout: return False
+    except OSError: return True
+threads = [threading.Thread(target=lambda: outcomes.append(call(0))) for _ in range(100)]
 for t in threads: t.start()
 for t in threads: t.join(120)
+print(sum(outcomes) >= 100 - kMostBlocks, len(outcomes))
+)",
+         "True 100"},
+        // One whole block each, one caller after another, each staying on: all are served.
+        {"waiting", R"(
+crowd = []
+for _ in range(10):
+    c = caller()
+    c.sendall(block + b'\x02' + counted(b'r') + b'\x01')
+    outcomes.append(c.recv(1) + c.recv(1) == b'\x0a\x09')
+    crowd.append(c)
 print(sum(outcomes), len(outcomes))
-)");
-    const auto lines = Lines(callers, 1, 180000);
-    EXPECT_LT(memory.Bytes(), qzTCP_MOST_BUFFERED + kMostGrowth);
-    // Some had their message handled, and those that would have passed the bound were dropped.
-    EXPECT_NE(trace.find("execute xxxx"), std::string::npos);
-    EXPECT_NE(lines.at(0).find(' ' + std::to_string(kCallers)), std::string::npos);
-    callers.Finish();
+)",
+         "10 10"},
+    };
+    ASSERT_TRUE(server.Create(qzString() << port));
+    for (const auto& crowd : kCrowds) {
+        SCOPED_TRACE(crowd.name);
+        const PeakGrowth memory;
+        const PythonServer callers(
+            CallerScript(port) + "block = hello + b'\\x01\\x01' + counted(b'x' * " +
+            std::to_string(kBlock) + ")\nkMostBlocks = " +
+            std::to_string(qzTCP_MOST_BUFFERED / kBlock) + "\noutcomes = []\n" + crowd.program);
+        EXPECT_EQ(Lines(callers, 1, 180'000).at(0), crowd.outcome);
+        EXPECT_LT(memory.Bytes(), qzTCP_MOST_BUFFERED + kMostGrowth);
+        callers.Finish();
+    }
     trace.clear();
     EXPECT_TRUE(Converse("small"));
 }
