@@ -72,6 +72,16 @@ bool Conversation::HasRoomForCaller() {
     return callers < qzTCP_MOST_CALLERS;
 }
 
+bool Conversation::DropLongestWaiting() {
+    // They stand in the order in which they came.
+    const auto waiting = std::find_if(conversations.begin(), conversations.end(),
+                                      [](const Conversation* c) { return c->m_server; });
+    if (waiting == conversations.end())
+        return false;
+    (*waiting)->shared_from_this()->Detach();
+    return true;
+}
+
 void Conversation::CheckDeadlines() {
     std::vector<std::shared_ptr<Conversation>> overdue;
     bool watching = false;

@@ -43,6 +43,9 @@ public:
 
     /// Whether the servers of the process may take one more caller.
     static bool HasRoomForCaller();
+    /// Drops the caller, of any server, that has waited longest to name its topic. False if every
+    /// caller has named one.
+    static bool DropLongestWaiting();
     /// Drops the conversations whose caller or peer has run out of time. Called by a timer.
     static void CheckDeadlines();
     static void StopWatchingDeadlines();

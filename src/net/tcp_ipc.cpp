@@ -161,11 +161,7 @@ void qzTCPServer::AcceptCaller() {
             return;
         if (!socket)
             continue; // refused already, for want of a socket
-        if (!Conversation::HasRoomForCaller() && !m_callers.empty()) {
-            const auto longestWaiting = m_callers.front();
-            longestWaiting->Detach();
-        }
-        if (Conversation::HasRoomForCaller()) {
+        if (Conversation::HasRoomForCaller() || Conversation::DropLongestWaiting()) {
             socket->SetTimeout(m_timeout);
             m_callers.push_back(std::make_shared<Conversation>(socket.release(), this));
         }

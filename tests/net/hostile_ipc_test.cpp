@@ -115,7 +115,8 @@ protected:
         Noting::ended = false;
     }
 
-    bool Converse(const char* command) {
+    bool Converse(const char* command) { return Converse(command, port); }
+    static bool Converse(const char* command, unsigned short port) {
         std::unique_ptr<qzConnectionBase> connection(
             NotingClient().MakeConnection("127.0.0.1", qzString() << port, "t"));
         return connection && connection->Execute(command) &&
@@ -169,9 +170,13 @@ c.close()
 
 TEST_F(HostileIpc, SilentCrowdLeavesRoomForCallersAndForTheProcessOwnSockets) {
     constexpr int kCrowd = 1030;
+    // The crowd calls the other server, whose callers count with this one's.
+    NotingServer other;
+    const unsigned short otherPort = FreePort();
     ASSERT_TRUE(server.Create(qzString() << port));
+    ASSERT_TRUE(other.Create(qzString() << otherPort));
     const TempFolder signals;
-    const PythonServer crowd(CallerScript(port) + "crowd = [caller() for _ in range(" +
+    const PythonServer crowd(CallerScript(otherPort) + "crowd = [caller() for _ in range(" +
                                  std::to_string(kCrowd) + R"()]
 arrived = time.time()
 print('connected', flush=True)
@@ -192,7 +197,12 @@ while not os.path.exists('release') and time.time() < deadline: time.sleep(0.05)
                              signals.Path());
     ASSERT_EQ(Lines(crowd, 1).at(0), "connected");
 
-    EXPECT_TRUE(Converse("while"));
+    // One that stays on leaves no room but that of the crowd.
+    const std::unique_ptr<qzConnectionBase> staying(
+        NotingClient().MakeConnection("127.0.0.1", qzString() << otherPort, "t"));
+    EXPECT_NE(staying, nullptr);
+    EXPECT_TRUE(Converse("beside"));
+    EXPECT_TRUE(Converse("while", otherPort));
     const ScriptedServer web(R"(
 c, text = accept(), b''
 while not text.endswith(b'\r\n\r\n'): text += c.recv(1)
@@ -210,7 +220,7 @@ c.close()
     EXPECT_LE(std::stoi(lines[2]), qzTCP_GREETING_SECONDS + kSlackMilliseconds / 1000);
     signals.Write("release", "");
     crowd.Finish();
-    EXPECT_TRUE(Converse("after"));
+    EXPECT_TRUE(Converse("after", otherPort));
 }
 
 TEST_F(HostileIpc, CallersArrivingTogetherAreAllServed) {
