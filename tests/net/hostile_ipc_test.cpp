@@ -215,7 +215,7 @@ c.close()
 
     signals.Write("check", "");
     const auto lines = Lines(crowd, 3, (qzTCP_GREETING_SECONDS + 60) * 1000);
-    ASSERT_EQ(lines.size(), 3u);
+    ASSERT_FALSE(lines[2].empty()) << crowd.Log();
     EXPECT_LE(std::stoi(lines[1]), qzTCP_MOST_CALLERS);
     EXPECT_LE(std::stoi(lines[2]), qzTCP_GREETING_SECONDS + kSlackMilliseconds / 1000);
     signals.Write("release", "");
