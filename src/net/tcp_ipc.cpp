@@ -157,10 +157,12 @@ void qzTCPServer::AcceptCaller() {
     for (int taken = 0; m_listener && taken < kMostAcceptsPerEvent; ++taken) {
         // Deleting one that nobody has watched yet refuses the caller at once.
         std::unique_ptr<qzSocketBase> socket(m_listener->Accept(false));
-        if (!socket && m_listener->LastError() != qzSOCKET_NO_MEMORY)
+        // Without a socket to spare, the caller has been refused, or none was waiting.
+        if (!socket &&
+            (m_listener->LastError() != qzSOCKET_NO_MEMORY || !m_listener->WaitForAccept(0, 0)))
             return;
         if (!socket)
-            continue; // refused already, for want of a socket
+            continue;
         if (Conversation::HasRoomForCaller() || Conversation::DropLongestWaiting()) {
             socket->SetTimeout(m_timeout);
             m_callers.push_back(std::make_shared<Conversation>(socket.release(), this));

@@ -6,6 +6,7 @@
 #include <qz/system/timer.h>
 
 #include "support/files.h"
+#include "support/import_hook.h"
 #include "support/loopback.h"
 #include "support/peak_memory.h"
 #include "support/pump.h"
@@ -64,6 +65,15 @@ def ended(c, seconds):
 }
 
 std::string trace;
+
+int accepts = 0;
+
+SOCKET WINAPI CountedAccept(SOCKET listener, sockaddr* address, int* length) {
+    static const auto accept = reinterpret_cast<decltype(&CountedAccept)>(
+        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleA("wsock32.dll"), "accept")));
+    ++accepts;
+    return accept(listener, address, length);
+}
 
 /// Notes what it is told, and that the conversation has ended.
 struct Noting : qzTCPConnection {
@@ -360,4 +370,26 @@ print(sum(outcomes), len(outcomes))
     }
     trace.clear();
     EXPECT_TRUE(Converse("small"));
+}
+
+TEST_F(HostileIpc, CallerRefusedForWantOfSocketsCostsTheServerOneTry) {
+    ASSERT_TRUE(server.Create(qzString() << port));
+    // What earlier tests left to be deleted would free slots during the test.
+    Settle();
+    std::vector<std::unique_ptr<qzSocketClient>> sockets;
+    do {
+        sockets.push_back(std::make_unique<qzSocketClient>());
+        // An address without a family takes a slot but no handle.
+        sockets.back()->Connect(qzIPV4address());
+    } while (sockets.back()->Ok());
+
+    const ImportHook hook("qz24core.dll", "accept", CountedAccept);
+    ASSERT_TRUE(hook.IsInstalled());
+    accepts = 0;
+    const PythonServer peer(CallerScript(port) + "c = caller()\nc.sendall(hello)\nended(c, 10)\n");
+    EXPECT_TRUE(WaitUntil([&] { return !peer.Log().empty(); })) << peer.Log();
+    EXPECT_EQ(peer.Finish(), "dropped\n");
+    EXPECT_LE(accepts, 2);
+    sockets.clear();
+    EXPECT_TRUE(Converse("once freed"));
 }
