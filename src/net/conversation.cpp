@@ -11,7 +11,7 @@ namespace {
 
 /// A wait for an answer looks up this often, since an event handler may have taken the answer in.
 constexpr long kAnswerPollMilliseconds = 10;
-/// The largest transfer buffer that a caller of a server keeps between its messages.
+/// The largest transfer buffer that a caller of a server keeps for a smaller block.
 constexpr size_t kLongestKeptBlock = 64 * 1024;
 /// How often the deadlines are looked at while any conversation has one.
 constexpr int kDeadlineTickMilliseconds = 250;
@@ -118,10 +118,14 @@ bool Conversation::IsOverdue() const {
                                   Since(m_frameStart) >= qzTCP_FRAME_TIMEOUTS * timeout);
 }
 
+size_t Conversation::KeptBytes() const {
+    return m_connection ? m_connection->OwnedBufferBytes() : 0;
+}
+
 void Conversation::CountFootprint() {
     if (!m_called)
         return;
-    const size_t footprint = m_input.Footprint();
+    const size_t footprint = m_input.Footprint() + KeptBytes();
     buffered = buffered - m_counted + footprint;
     m_counted = footprint;
 }
@@ -253,7 +257,8 @@ bool Conversation::Receive() {
     const qzUint32 count = m_closed ? 0 : m_socket->Read(block, sizeof block).LastCount();
     if (count == 0)
         return false;
-    if (m_called && buffered - m_counted + m_input.FootprintAfter(count) > qzTCP_MOST_BUFFERED) {
+    if (m_called &&
+        buffered - m_counted + KeptBytes() + m_input.FootprintAfter(count) > qzTCP_MOST_BUFFERED) {
         End();
         return false;
     }
@@ -358,6 +363,10 @@ void Conversation::Dispatch(const IpcMessage& message) {
 void Conversation::Deliver(const IpcMessage& message) {
     const qzString topic = m_connection->GetTopic();
     const int size = static_cast<int>(message.data.size());
+    // The application may use the last block until this one comes. A large buffer is not kept
+    // for a smaller block, since what it holds counts toward the bound of all callers.
+    if (m_called)
+        m_connection->ReleaseBufferAbove(std::max(kLongestKeptBlock, message.data.size() + 1));
     char* const data = m_connection->StoreIncoming(message.data);
     if (!data)
         return;
@@ -367,9 +376,6 @@ void Conversation::Deliver(const IpcMessage& message) {
         m_connection->OnPoke(topic, message.name, data, size, message.format);
     else
         m_connection->OnAdvise(topic, message.name, data, size, message.format);
-    // Otherwise callers who send a large block each and then wait would add up to no bound.
-    if (m_called && m_connection)
-        m_connection->ReleaseBufferAbove(kLongestKeptBlock);
 }
 
 } // namespace qz

@@ -70,7 +70,9 @@ private:
 
     bool HasDeadline() const;
     bool IsOverdue() const;
-    /// Gives back what a caller of a server took of the process's share.
+    /// The transfer buffer of the connection, which holds the last block for the application.
+    size_t KeptBytes() const;
+    /// Brings what a caller of a server holds, its input and its last block, into the count.
     void CountFootprint();
     void ForgetCaller();
 
@@ -86,7 +88,7 @@ private:
     qzUint32 m_arrival;
     qzUint32 m_frameStart = 0;
     qzUint32 m_lastArrival = 0;
-    /// The memory of the input that is counted toward the servers' bound.
+    /// The memory of the input and the transfer buffer that is counted toward the servers' bound.
     size_t m_counted = 0;
     ByteQueue m_input;
     ByteQueue m_output;

@@ -344,17 +344,32 @@ for t in threads: t.join(120)
 print(sum(outcomes) >= 100 - kMostBlocks, len(outcomes))
 )",
          "True 100"},
-        // One whole block each, one caller after another, each staying on: all are served.
+        // One whole block each and then a small one, one caller after another, each staying on:
+        // all are served.
         {"waiting", R"(
 crowd = []
 for _ in range(10):
     c = caller()
-    c.sendall(block + b'\x02' + counted(b'r') + b'\x01')
+    c.sendall(block + b'\x01\x01' + counted(b'small') + b'\x02' + counted(b'r') + b'\x01')
     outcomes.append(c.recv(1) + c.recv(1) == b'\x0a\x09')
     crowd.append(c)
 print(sum(outcomes), len(outcomes))
 )",
          "10 10"},
+        // The same without the small block: each connection keeps the last for the application,
+        // so that some are dropped, and yet memory stays within the bound.
+        {"keeping", R"(
+crowd = []
+for _ in range(10):
+    c = caller()
+    try:
+        c.sendall(block + b'\x02' + counted(b'r') + b'\x01')
+        outcomes.append(c.recv(1) + c.recv(1) == b'\x0a\x09')
+    except OSError: outcomes.append(False)
+    crowd.append(c)
+print(0 < sum(outcomes) <= kMostBlocks, len(outcomes))
+)",
+         "True 10"},
     };
     ASSERT_TRUE(server.Create(qzString() << port));
     for (const auto& crowd : kCrowds) {

@@ -14,9 +14,7 @@ constexpr int qzIPC_STRING_SIZE = -1;
 
 /// One side of a conversation. Applications derive from the TCP or DDE class and override the
 /// callbacks. Incoming data lies in the transfer buffer until the next arrives, followed by a zero
-/// byte where there is room; data that a caller's own buffer cannot hold is dropped. A TCP server
-/// lets the library's buffer go once the callback of a block of more than 64 KiB has returned, so
-/// that callers who have sent one hold no memory for it.
+/// byte where there is room; data that a caller's own buffer cannot hold is dropped.
 class QZ_API qzConnectionBase : public qzObject {
     QZ_CLASS(qzConnectionBase)
 
@@ -71,6 +69,8 @@ protected:
     char* StoreIncoming(std::string_view bytes);
     /// Frees the transfer buffer if the library owns it and it is larger than `size`.
     void ReleaseBufferAbove(size_t size);
+    /// The size of the transfer buffer if the library owns it, else 0.
+    size_t OwnedBufferBytes() const { return m_ownsBuffer ? m_bufferSize : 0; }
 
     bool m_connected = true;
     qzString m_topic;

@@ -16,7 +16,8 @@ class Conversation;
 /// The callers that the conversation servers of a process hold together, whether or not they have
 /// named their topic. The process keeps the rest of its 1024 sockets for itself.
 constexpr int qzTCP_MOST_CALLERS = 512;
-/// The bytes that those servers buffer together for messages that their callers have not finished.
+/// The bytes that those servers buffer together for messages that their callers have not finished,
+/// and for the last block of each caller, which stays in its connection's transfer buffer.
 constexpr qzUint32 qzTCP_MOST_BUFFERED = 64 << 20;
 /// How long a caller may take to name its topic.
 constexpr long qzTCP_GREETING_SECONDS = 10;
