@@ -3,6 +3,7 @@
 #include <qz/system/timer.h>
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 namespace qz {
@@ -10,22 +11,131 @@ namespace {
 
 /// A wait for an answer looks up this often, since an event handler may have taken the answer in.
 constexpr long kAnswerPollMilliseconds = 10;
+/// The largest transfer buffer that a caller of a server keeps for a smaller block.
+constexpr size_t kLongestKeptBlock = 64 * 1024;
+/// How often the deadlines are looked at while any conversation has one.
+constexpr int kDeadlineTickMilliseconds = 250;
+
+/// Every conversation of the process, for the deadlines.
+std::vector<Conversation*> conversations;
+/// What the callers of all servers hold.
+int callers = 0;
+size_t buffered = 0;
+
+class DeadlineWatch : public qzTimer {
+public:
+    void Notify() override { Conversation::CheckDeadlines(); }
+};
+
+DeadlineWatch* deadlineWatch = nullptr;
+
+void WatchDeadlines() {
+    if (!deadlineWatch)
+        deadlineWatch = new DeadlineWatch;
+    if (!deadlineWatch->IsRunning())
+        deadlineWatch->Start(kDeadlineTickMilliseconds);
+}
+
+qzUint32 Now() {
+    return ::GetTickCount();
+}
+
+qzUint64 Since(qzUint32 tick) {
+    return static_cast<qzUint32>(Now() - tick);
+}
 
 } // namespace
 
 Conversation::Conversation(qzSocketBase* socket, qzTCPServer* server)
-    : m_socket(socket), m_server(server) {
+    : m_socket(socket), m_server(server), m_called(server != nullptr), m_arrival(Now()) {
     m_socket->SetFlags(qzSOCKET_NOWAIT);
     m_socket->SetClientData(this);
     m_socket->SetNotify(qzSOCKET_INPUT_FLAG | qzSOCKET_LOST_FLAG);
     if (qzEvtHandler* handler = GetIpcEventHandler())
         m_socket->SetEventHandler(*handler, kSocketId);
     m_socket->Notify(m_server != nullptr);
+    conversations.push_back(this);
+    if (m_called) {
+        ++callers;
+        WatchDeadlines();
+    }
 }
 
 Conversation::~Conversation() {
+    ForgetCaller();
+    conversations.erase(std::find(conversations.begin(), conversations.end(), this));
     m_socket->SetClientData(nullptr);
     m_socket->Destroy();
+}
+
+bool Conversation::HasRoomForCaller() {
+    return callers < qzTCP_MOST_CALLERS;
+}
+
+bool Conversation::DropLongestWaiting() {
+    // They stand in the order in which they came.
+    const auto waiting = std::find_if(conversations.begin(), conversations.end(),
+                                      [](const Conversation* c) { return c->m_server; });
+    if (waiting == conversations.end())
+        return false;
+    (*waiting)->shared_from_this()->Detach();
+    return true;
+}
+
+void Conversation::CheckDeadlines() {
+    std::vector<std::shared_ptr<Conversation>> overdue;
+    bool watching = false;
+    for (Conversation* conversation : conversations) {
+        watching = watching || conversation->HasDeadline();
+        // What has come is read first, by the event that it brings.
+        if (conversation->IsOverdue() && !conversation->m_socket->WaitForRead(0, 0))
+            overdue.push_back(conversation->shared_from_this());
+    }
+    for (const auto& conversation : overdue) {
+        // The end takes the road of a lost connection, outside the timer.
+        conversation->m_socket->Close();
+        conversation->ResumeLater();
+    }
+    if (!watching)
+        deadlineWatch->Stop();
+}
+
+void Conversation::StopWatchingDeadlines() {
+    delete std::exchange(deadlineWatch, nullptr);
+}
+
+bool Conversation::HasDeadline() const {
+    return !m_closed && m_socket->IsConnected() && (m_server || !m_input.IsEmpty());
+}
+
+bool Conversation::IsOverdue() const {
+    if (!HasDeadline())
+        return false;
+    if (m_server && Since(m_arrival) >= qzUint64(qzTCP_GREETING_SECONDS) * 1000)
+        return true;
+    const qzUint64 timeout = qzUint64(m_socket->GetTimeout()) * 1000;
+    return !m_input.IsEmpty() && (Since(m_lastArrival) >= timeout ||
+                                  Since(m_frameStart) >= qzTCP_FRAME_TIMEOUTS * timeout);
+}
+
+size_t Conversation::KeptBytes() const {
+    return m_connection ? m_connection->OwnedBufferBytes() : 0;
+}
+
+void Conversation::CountFootprint() {
+    if (!m_called)
+        return;
+    const size_t footprint = m_input.Footprint() + KeptBytes();
+    buffered = buffered - m_counted + footprint;
+    m_counted = footprint;
+}
+
+void Conversation::ForgetCaller() {
+    m_input.Consume(m_input.View().size());
+    m_input.Release();
+    CountFootprint();
+    if (std::exchange(m_called, false))
+        --callers;
 }
 
 bool Conversation::Attach(qzConnectionBase* made, const qzString& topic) {
@@ -63,6 +173,7 @@ void Conversation::Detach() {
     if (qzTCPConnection* connection = std::exchange(m_connection, nullptr))
         connection->m_connected = false;
     m_closed = true;
+    ForgetCaller();
     m_socket->Notify(false);
     m_socket->Close();
 }
@@ -100,6 +211,7 @@ bool Conversation::Send(const IpcMessage& message) {
         m_socket->Close();
         ResumeLater();
     }
+    m_output.Release();
     return sound;
 }
 
@@ -114,7 +226,7 @@ std::optional<qzString> Conversation::Ask(const IpcMessage& message, IpcCode exp
         if (HandleOneMessage() || Receive())
             silence.Start();
         else if (m_socket->IsAtEnd() || !m_socket->IsConnected() ||
-                 silence.Time() / 1000 >= m_socket->GetTimeout())
+                 silence.Time() / 1000 >= m_socket->GetTimeout() || IsOverdue())
             End();
         else
             m_socket->WaitForRead(0, kAnswerPollMilliseconds);
@@ -133,16 +245,31 @@ void Conversation::OnSocketEvent(qzSocketNotify kind) {
         while (HandleOneMessage()) {
         }
     }
-    if (kind == qzSOCKET_LOST)
+    // A peer that keeps sending a byte now and then is not let off by its events.
+    if (kind == qzSOCKET_LOST || IsOverdue())
         End();
+    else if (HasDeadline())
+        WatchDeadlines();
 }
 
 bool Conversation::Receive() {
     char block[32 * 1024];
     const qzUint32 count = m_closed ? 0 : m_socket->Read(block, sizeof block).LastCount();
-    if (count > 0 && !m_input.Append({block, count}))
+    if (count == 0)
+        return false;
+    if (m_called &&
+        buffered - m_counted + KeptBytes() + m_input.FootprintAfter(count) > qzTCP_MOST_BUFFERED) {
         End();
-    return count > 0;
+        return false;
+    }
+    if (m_input.IsEmpty())
+        m_frameStart = Now();
+    m_lastArrival = Now();
+    const bool kept = m_input.Append({block, count});
+    CountFootprint();
+    if (!kept)
+        End();
+    return kept;
 }
 
 bool Conversation::IsAnswer(IpcCode code) const {
@@ -167,6 +294,8 @@ bool Conversation::HandleOneMessage() {
         End();
     if (parse != IpcParse::Complete)
         return false;
+    // What follows has only now begun to count as a message of its own.
+    m_frameStart = Now();
 
     if (answersQuestion) {
         Question& question = *m_questions.front();
@@ -179,6 +308,9 @@ bool Conversation::HandleOneMessage() {
     } else if (m_connection) {
         Dispatch(message);
     }
+    // A message may have ended the conversation, or have come between the bytes of another.
+    m_input.Release();
+    CountFootprint();
     return true;
 }
 
@@ -231,6 +363,10 @@ void Conversation::Dispatch(const IpcMessage& message) {
 void Conversation::Deliver(const IpcMessage& message) {
     const qzString topic = m_connection->GetTopic();
     const int size = static_cast<int>(message.data.size());
+    // The application may use the last block until this one comes. A large buffer is not kept
+    // for a smaller block, since what it holds counts toward the bound of all callers.
+    if (m_called)
+        m_connection->ReleaseBufferAbove(std::max(kLongestKeptBlock, message.data.size() + 1));
     char* const data = m_connection->StoreIncoming(message.data);
     if (!data)
         return;

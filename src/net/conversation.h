@@ -41,6 +41,15 @@ public:
 
     void OnSocketEvent(qzSocketNotify kind);
 
+    /// Whether the servers of the process may take one more caller.
+    static bool HasRoomForCaller();
+    /// Drops the caller, of any server, that has waited longest to name its topic. False if every
+    /// caller has named one.
+    static bool DropLongestWaiting();
+    /// Drops the conversations whose caller or peer has run out of time. Called by a timer.
+    static void CheckDeadlines();
+    static void StopWatchingDeadlines();
+
 private:
     struct Question {
         IpcCode expected;
@@ -59,10 +68,28 @@ private:
     void ResumeLater();
     void End();
 
+    bool HasDeadline() const;
+    bool IsOverdue() const;
+    /// The transfer buffer of the connection, which holds the last block for the application.
+    size_t KeptBytes() const;
+    /// Brings what a caller of a server holds, its input and its last block, into the count.
+    void CountFootprint();
+    void ForgetCaller();
+
     qzSocketBase* const m_socket;
+    /// Set while a caller has not named its topic.
     qzTCPServer* m_server;
     qzTCPConnection* m_connection = nullptr;
+    /// Came to a server, and counts toward what the servers of the process hold.
+    bool m_called;
     bool m_closed = false;
+    /// Tick counts: when the caller came, when the frame now arriving began, and when the last
+    /// bytes came.
+    qzUint32 m_arrival;
+    qzUint32 m_frameStart = 0;
+    qzUint32 m_lastArrival = 0;
+    /// The memory of the input and the transfer buffer that is counted toward the servers' bound.
+    size_t m_counted = 0;
     ByteQueue m_input;
     ByteQueue m_output;
     /// Answers come in the order of their questions.

@@ -101,7 +101,10 @@ struct qzDDEDispatcher {
         const qzString topic = connection->GetTopic();
         switch (type) {
         case XTYP_DISCONNECT: return Result(End(*connection));
+        // A command travels without a format, and is text: the callback is told none.
         case XTYP_EXECUTE:
+            return Result(Deliver(*connection, type, second, CopyData(data), qzIPC_TEXT) ? DDE_FACK
+                                                                                         : 0);
         case XTYP_POKE:
         case XTYP_ADVDATA:
             return Result(Deliver(*connection, type, second, CopyData(data), format) ? DDE_FACK

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 QZ_ABSTRACT_CLASS(qzConnectionBase, qzObject)
 QZ_ABSTRACT_CLASS(qzServerBase, qzObject)
@@ -46,6 +47,13 @@ char* qzConnectionBase::StoreIncoming(std::string_view bytes) {
     if (buffer)
         bytes.copy(buffer, bytes.size());
     return buffer;
+}
+
+void qzConnectionBase::ReleaseBufferAbove(size_t size) {
+    if (m_ownsBuffer && m_bufferSize > size) {
+        delete[] std::exchange(m_buffer, nullptr);
+        m_bufferSize = 0;
+    }
 }
 
 bool qzConnectionBase::Execute(const qzString& command) {

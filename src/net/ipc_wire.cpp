@@ -37,12 +37,26 @@ void AppendCount(qzString& bytes, size_t count) {
 } // namespace
 
 bool ByteQueue::Append(std::string_view bytes) {
-    if (m_start > m_bytes.Length() / 2)
+    Release();
+    if (Compacts())
         m_bytes = qzString(m_bytes.View().substr(std::exchange(m_start, 0)));
     const auto needed = CheckedSum({m_bytes.Length(), static_cast<qzInt64>(bytes.size())});
     if (needed && *needed > m_bytes.capacity())
         m_bytes.Alloc(*needed + m_bytes.Length() / 2);
     return needed && m_bytes.ConcatSelf(static_cast<int>(bytes.size()), bytes.data());
+}
+
+void ByteQueue::Release() {
+    if (IsEmpty()) {
+        m_bytes.Clear();
+        m_start = 0;
+    }
+}
+
+size_t ByteQueue::FootprintAfter(size_t more) const {
+    const size_t kept = IsEmpty() ? 0 : Compacts() ? View().size() : m_bytes.Length();
+    const size_t capacity = kept == m_bytes.Length() ? m_bytes.capacity() : kept;
+    return kept + more > capacity ? kept + more + kept / 2 : capacity;
 }
 
 bool FitsTheWire(const IpcMessage& message) {

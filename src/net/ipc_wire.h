@@ -41,12 +41,21 @@ class ByteQueue {
 public:
     /// False when memory is short.
     bool Append(std::string_view bytes);
-    /// Valid until the next Append().
+    /// Valid until the next Append() or Release().
     std::string_view View() const { return m_bytes.View().substr(m_start); }
     void Consume(size_t count) { m_start += count; }
     bool IsEmpty() const { return View().empty(); }
+    /// Lets the memory go once every byte has been taken.
+    void Release();
+
+    /// The memory that it holds, and that it would hold after Append() of `more` bytes.
+    size_t Footprint() const { return m_bytes.capacity(); }
+    size_t FootprintAfter(size_t more) const;
 
 private:
+    /// Whether Append() first moves the bytes still to come to a new block of their own size.
+    bool Compacts() const { return m_start > m_bytes.Length() / 2; }
+
     qzString m_bytes;
     size_t m_start = 0;
 };

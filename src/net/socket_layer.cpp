@@ -6,14 +6,15 @@
 
 namespace {
 
-constexpr int kBacklog = 5;
+/// SOMAXCONN of WinSock 2, which asks for the system's largest queue; WinSock 1.1 names only 5.
+constexpr int kLargestBacklog = 0x7fffffff;
 constexpr int kBothDirections = 2;
 
 qzSocketError Fail(GSocket* socket, qzSocketError error) {
     return socket->error = error;
 }
 
-bool Refuse(GSocket* socket, qzSocketError error) {
+bool FalseWith(GSocket* socket, qzSocketError error) {
     socket->error = error;
     return false;
 }
@@ -112,13 +113,13 @@ bool Persist(GSocket* socket, Readiness wanted, Attempt attempt) {
         const bool later =
             WouldBlock() || (socket->connecting && ::WSAGetLastError() == WSAENOTCONN);
         if (!later || socket->nonBlocking)
-            return Refuse(socket, later ? qzSOCKET_WOULD_BLOCK : qzSOCKET_IO_ERROR);
+            return FalseWith(socket, later ? qzSOCKET_WOULD_BLOCK : qzSOCKET_IO_ERROR);
         wanted.refused = socket->connecting;
         const Readiness ready = Await(socket->handle, wanted, socket->timeout);
         if (ready.refused)
-            return Refuse(socket, qzSOCKET_IO_ERROR);
+            return FalseWith(socket, qzSOCKET_IO_ERROR);
         if (!ready.readable && !ready.writable)
-            return Refuse(socket, qzSOCKET_TIMED_OUT);
+            return FalseWith(socket, qzSOCKET_TIMED_OUT);
     }
     return true;
 }
@@ -133,7 +134,7 @@ bool WasReset(GSocket* socket) {
 }
 
 bool CanTransfer(GSocket* socket) {
-    return (IsOpen(socket) && !socket->server) || Refuse(socket, qzSOCKET_INVALID_SOCKET);
+    return (IsOpen(socket) && !socket->server) || FalseWith(socket, qzSOCKET_INVALID_SOCKET);
 }
 
 /// A stream that is readable with nothing to read has been closed by its peer.
@@ -229,7 +230,7 @@ std::optional<_GAddress> GSocket_GetPeer(const GSocket* socket) {
 qzSocketError GSocket_SetServer(GSocket* socket) {
     if (const qzSocketError error = Open(socket, socket->local, SOCK_STREAM, true))
         return error;
-    if (!Bind(socket) || ::listen(socket->handle, kBacklog) != 0)
+    if (!Bind(socket) || ::listen(socket->handle, kLargestBacklog) != 0)
         return CloseAndFail(socket, qzSOCKET_IO_ERROR);
     return qzSOCKET_NO_ERROR;
 }
@@ -247,6 +248,8 @@ GSocket* GSocket_Accept(GSocket* socket) {
     }
     GSocket* const accepted = GSocket_new();
     if (!accepted) {
+        // Left waiting, the connection would hold the queue, and no event would come again.
+        GSocket_Refuse(socket);
         Fail(socket, qzSOCKET_NO_MEMORY);
         return nullptr;
     }
@@ -263,6 +266,16 @@ GSocket* GSocket_Accept(GSocket* socket) {
     }
     TakeHandle(accepted, handle);
     return accepted;
+}
+
+bool GSocket_Refuse(GSocket* socket) {
+    if (!IsOpen(socket) || !socket->server)
+        return FalseWith(socket, qzSOCKET_INVALID_SOCKET);
+    const SOCKET handle = ::accept(socket->handle, nullptr, nullptr);
+    if (handle == INVALID_SOCKET)
+        return FalseWith(socket, WouldBlock() ? qzSOCKET_WOULD_BLOCK : qzSOCKET_IO_ERROR);
+    ::closesocket(handle);
+    return true;
 }
 
 qzSocketError GSocket_Connect(GSocket* socket) {

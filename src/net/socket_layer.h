@@ -45,7 +45,10 @@ std::optional<_GAddress> GSocket_GetLocal(GSocket* socket);
 std::optional<_GAddress> GSocket_GetPeer(const GSocket* socket);
 
 qzSocketError GSocket_SetServer(GSocket* socket);
+/// Null also when no record can be made, and then the connection is refused (see below).
 GSocket* GSocket_Accept(GSocket* socket);
+/// Accepts the next waiting connection and closes it at once. False when none was waiting.
+bool GSocket_Refuse(GSocket* socket);
 qzSocketError GSocket_Connect(GSocket* socket);
 qzSocketError GSocket_BindDatagram(GSocket* socket);
 

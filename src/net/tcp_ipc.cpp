@@ -4,6 +4,7 @@
 
 #include "net/conversation.h"
 
+#include <algorithm>
 #include <utility>
 
 QZ_DYNAMIC_CLASS(qzTCPServer, qzServerBase)
@@ -16,6 +17,10 @@ using qz::IpcCode;
 namespace {
 
 constexpr int kListenerId = 1001;
+/// A flood of callers still lets the application run between two turns; the rest wait for the
+/// next event, which comes while any are waiting.
+constexpr int kMostAcceptsPerEvent = 4096;
+constexpr long kShortestTimeout = 1;
 
 qzEvtHandler* sharedHandler = nullptr;
 
@@ -48,7 +53,10 @@ public:
         sharedHandler = new qzTCPEventHandler;
         return true;
     }
-    void OnExit() override { delete std::exchange(sharedHandler, nullptr); }
+    void OnExit() override {
+        Conversation::StopWatchingDeadlines();
+        delete std::exchange(sharedHandler, nullptr);
+    }
 };
 
 QZ_DYNAMIC_CLASS(qzTCPEventHandlerModule, qzModule)
@@ -141,13 +149,33 @@ bool qzTCPServer::Create(const qzString& service) {
     return true;
 }
 
+void qzTCPServer::SetTimeout(long seconds) {
+    m_timeout = std::max(seconds, kShortestTimeout);
+}
+
 void qzTCPServer::AcceptCaller() {
-    if (qzSocketBase* socket = m_listener->Accept(false))
-        m_callers.push_back(std::make_shared<Conversation>(socket, this));
+    for (int taken = 0; m_listener && taken < kMostAcceptsPerEvent; ++taken) {
+        // Deleting one that nobody has watched yet refuses the caller at once.
+        std::unique_ptr<qzSocketBase> socket(m_listener->Accept(false));
+        // Without a socket to spare, the caller has been refused, or none was waiting.
+        if (!socket &&
+            (m_listener->LastError() != qzSOCKET_NO_MEMORY || !m_listener->WaitForAccept(0, 0)))
+            return;
+        if (!socket)
+            continue;
+        if (Conversation::HasRoomForCaller() || Conversation::DropLongestWaiting()) {
+            socket->SetTimeout(m_timeout);
+            m_callers.push_back(std::make_shared<Conversation>(socket.release(), this));
+        }
+    }
 }
 
 qzConnectionBase* qzTCPServer::OnAcceptConnection(const qzString&) {
     return new qzTCPConnection;
+}
+
+void qzTCPClient::SetTimeout(long seconds) {
+    m_timeout = std::max(seconds, kShortestTimeout);
 }
 
 bool qzTCPClient::ValidHost(const qzString& host) {
@@ -158,6 +186,7 @@ qzConnectionBase* qzTCPClient::MakeConnection(const qzString& host, const qzStri
                                               const qzString& topic) {
     qzIPV4address address;
     auto socket = std::make_unique<qzSocketClient>();
+    socket->SetTimeout(m_timeout);
     if (!address.Service(service) || !(host.IsEmpty() || address.Hostname(host)) ||
         !socket->Connect(address))
         return nullptr;

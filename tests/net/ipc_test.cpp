@@ -21,7 +21,10 @@ template <typename Base>
 struct Listener : Base {
     using Base::Base;
 
-    bool OnExecute(const qzString&, char* data, int, qzIPCFormat) override {
+    /// Takes only text, as a careful server would.
+    bool OnExecute(const qzString&, char* data, int, qzIPCFormat format) override {
+        if (format != qzIPC_TEXT)
+            return false;
         trace += "execute " + std::string(data) + ';';
         return true;
     }
@@ -46,6 +49,25 @@ struct Server : Base {
         return new Listener<Connection>(buffer, sizeof buffer);
     }
     char buffer[8];
+};
+
+/// Answers with what it was poked, from where the library put it.
+struct Keeper : qzTCPConnection {
+    bool OnPoke(const qzString&, const qzString&, char* data, int size, qzIPCFormat) override {
+        kept = data;
+        keptSize = size;
+        return true;
+    }
+    char* OnRequest(const qzString&, const qzString&, int* size, qzIPCFormat) override {
+        *size = keptSize;
+        return kept;
+    }
+    char* kept = nullptr;
+    int keptSize = 0;
+};
+
+struct KeeperServer : qzTCPServer {
+    qzConnectionBase* OnAcceptConnection(const qzString&) override { return new Keeper; }
 };
 
 using TcpClient = Client<qzTCPClient, qzTCPConnection>;
@@ -204,6 +226,24 @@ TEST_F(Ipc, MessageThatCannotBeSentWholeFailsAndEndsTheConversation) {
     EXPECT_TRUE(connection->Poke("item", "small"));
     EXPECT_FALSE(connection->Poke("item", tooLarge.data(), tooLarge.size() - 1));
     EXPECT_TRUE(Sees("end;"));
+}
+
+TEST_F(Ipc, ServerLeavesEachBlockToTheApplicationUntilTheNextArrives) {
+    KeeperServer server;
+    const unsigned short port = FreePort();
+    ASSERT_TRUE(server.Create(qzString() << port));
+    const std::unique_ptr<qzConnectionBase> connection(
+        TcpClient().MakeConnection("127.0.0.1", qzString() << port, "t"));
+    ASSERT_NE(connection, nullptr);
+    // Large, then small after large, then large after small.
+    for (const size_t size : {300'000, 5, 200'000}) {
+        SCOPED_TRACE(size);
+        const std::string block = RandomBytes(size);
+        EXPECT_TRUE(connection->Poke("v", block.data(), block.size()));
+        int answered = 0;
+        const char* answer = connection->Request("v", &answered);
+        EXPECT_TRUE(answer && std::string(answer, answered) == block);
+    }
 }
 
 TEST_F(Ipc, ServerFinishesWhatArrivedAndEndsBadConversationsOnce) {

@@ -3,6 +3,7 @@
 #include <qz/system/timer.h>
 #include <qz/windowing/window_utils.h>
 
+#include "support/files.h"
 #include "support/import_hook.h"
 #include "support/log_capture.h"
 #include "support/loopback.h"
@@ -354,6 +355,72 @@ TEST(Socket, SlotsRunOutAndComeBack) {
     EXPECT_FALSE(clients[1024]->Ok());
     clients[700].reset();
     EXPECT_TRUE(qzSocketServer(Loopback()).Ok());
+}
+
+TEST(Socket, ServerWithoutSlotsRefusesCallersAndTakesTheNextOnceOneIsFree) {
+    Settle();
+    Recorder recorder;
+    qzSocketServer server((Loopback()));
+    recorder.Watch(server, 1);
+    std::vector<std::unique_ptr<qzSocketClient>> clients;
+    do {
+        clients.push_back(std::make_unique<qzSocketClient>());
+        clients.back()->Connect(qzIPV4address());
+    } while (clients.back()->Ok());
+
+    const TempFolder signals;
+    const PythonServer peer(R"(
+import os, socket, time
+print(0, flush=True)
+def call():
+    return socket.create_connection(('127.0.0.1', )" +
+                                std::to_string(LocalPort(server)) + R"(), timeout=10)
+try: print('refused' if call().recv(1) == b'' else 'answered', flush=True)
+except OSError as error: print(error, flush=True)
+deadline = time.time() + 30
+while not os.path.exists('freed') and time.time() < deadline: time.sleep(0.05)
+c = call()
+c.sendall(b'x')
+print(c.recv(1))
+)",
+                            signals.Path());
+    const auto refused = [&] {
+        if (recorder.trace == "1:connection ") {
+            recorder.trace.clear();
+            EXPECT_EQ(server.Accept(false), nullptr);
+        }
+        return peer.Log() == "refused\n";
+    };
+    EXPECT_TRUE(WaitUntil(refused, 20'000)) << peer.Log();
+    clients.clear();
+    signals.Write("freed", "");
+    ASSERT_TRUE(recorder.Sees("1:connection "));
+    const std::unique_ptr<qzSocketBase> accepted(server.Accept(false));
+    ASSERT_NE(accepted, nullptr);
+    EXPECT_EQ(Read(*accepted, 1), "x");
+    accepted->Write("y", 1);
+    EXPECT_EQ(peer.Finish(), "refused\nb'y'\n");
+}
+
+TEST(Socket, CallersArrivingTogetherWaitForTheServer) {
+    constexpr int kCallers = 200;
+    qzSocketServer server((Loopback()));
+    const PythonServer peer("import socket\nprint(0)\ncallers, failed = [], 0\nfor _ in range(" +
+                            std::to_string(kCallers) + "):\n" +
+                            "    try: callers.append(socket.create_connection(('127.0.0.1', " +
+                            std::to_string(LocalPort(server)) + "), timeout=0.5))\n" +
+                            "    except OSError: failed += 1\nprint(failed)\n" +
+                            "for c in callers: c.recv(1)\n");
+    // Nobody accepts until all have called.
+    EXPECT_EQ(std::atoi(peer.WaitForLine().c_str()), 0);
+    while (peer.Log().empty() && !peer.GetStatus())
+        ::Sleep(10);
+    EXPECT_EQ(peer.Log(), "0\n");
+    std::vector<std::unique_ptr<qzSocketBase>> accepted;
+    while (qzSocketBase* socket = server.Accept(false))
+        accepted.emplace_back(socket)->Close();
+    EXPECT_EQ(accepted.size(), size_t(kCallers));
+    peer.Finish();
 }
 
 } // namespace

@@ -55,6 +55,7 @@ public:
     ~qzDDEConnection() override;
 
     using qzConnectionBase::Execute;
+    /// DDE carries a command without its format: the server's OnExecute() is told qzIPC_TEXT.
     bool Execute(const char* data, int size, qzIPCFormat format = qzIPC_TEXT) override;
     char* Request(const qzString& item, int* size = nullptr,
                   qzIPCFormat format = qzIPC_TEXT) override;

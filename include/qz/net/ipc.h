@@ -67,6 +67,10 @@ protected:
     static std::string_view OutgoingBytes(const char* data, int size);
     /// Copies the bytes to the transfer buffer; null when they do not fit.
     char* StoreIncoming(std::string_view bytes);
+    /// Frees the transfer buffer if the library owns it and it is larger than `size`.
+    void ReleaseBufferAbove(size_t size);
+    /// The size of the transfer buffer if the library owns it, else 0.
+    size_t OwnedBufferBytes() const { return m_ownsBuffer ? m_bufferSize : 0; }
 
     bool m_connected = true;
     qzString m_topic;
