@@ -2,6 +2,8 @@
 
 #include <qz/printing/view.h>
 
+#include <qz/win32.h>
+
 #include "core/scoped_value.h"
 #include "printing/doc_support.h"
 #include "windowing/window_watch.h"
@@ -91,7 +93,9 @@ qzDocChildFrame::qzDocChildFrame(qzDocument* document, qzView* view, qzFrame* pa
 }
 
 bool qzDocChildFrame::ProcessEvent(qzEvent& event) {
-    if (m_view)
+    // Idle time visits every frame, and so do the menu updates and repaints that follow; only the
+    // one that the user works in makes its view current.
+    if (m_view && ::GetActiveWindow() == GetHWND())
         m_view->Activate(true);
     return ForwardEvent(*this, event) || qzFrame::ProcessEvent(event);
 }

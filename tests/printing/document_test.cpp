@@ -9,10 +9,13 @@
 
 #include "core/handles.h"
 #include "fixtures.h"
+#include "support/input.h"
 #include "support/log_capture.h"
 #include "support/printer.h"
 #include "support/streams.h"
 #include "windowing/window_watch.h"
+
+#include <algorithm>
 
 namespace qz::test {
 namespace {
@@ -481,6 +484,22 @@ TEST_P(Documents, TheOldestMakesRoomAtTheLimit) {
     Choose(qzID_CLOSE);
     manager.SetMaxDocsOpen(0);
     EXPECT_TRUE(manager.CreateDocument("", qzDOC_NEW));
+}
+
+// Idle time and menu updates visit every frame, the one that the user clicked on last among them.
+TEST_P(Documents, TheCommandsOfTheMainFrameActOnTheDocumentClickedOn) {
+    Note* first = New("first");
+    Note* second = New("second");
+    FrameOf(first)->SetSize(0, 0, 200, 150);
+    FrameOf(second)->SetSize(250, 0, 200, 150);
+    for (Note* clicked : {first, second, first}) {
+        Click(FrameOf(clicked));
+        Settle();
+        EXPECT_EQ(Current(), clicked);
+    }
+    user.files = {folder.Path("chosen.txt")};
+    Choose(qzID_SAVE_AS);
+    EXPECT_EQ(folder.Read("chosen.txt"), "first");
 }
 
 TEST_P(Documents, CommandsOfAChildReachTheManager) {
