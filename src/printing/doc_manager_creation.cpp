@@ -4,6 +4,8 @@
 #include <qz/dialogs/choice_dialog.h>
 #include <qz/dialogs/file_dialog.h>
 #include <qz/streams/file_functions.h>
+#include <qz/streams/file_name.h>
+#include <qz/windowing/mdi.h>
 #include <qz/windowing/frame.h>
 
 #include "printing/doc_support.h"
@@ -83,6 +85,30 @@ qzDocTemplate* Choose(const Templates& offered, const Question& question) {
         question.message, question.caption, labels, data.data(), FindDialogParent()));
 }
 
+/// The document that was read from this file or saved into it, whatever case its name is in.
+qzDocument* FindDocumentOfFile(const qzDocumentList& documents, const qzString& file) {
+    const qzFileName wanted(file);
+    return documents.FirstThat([&wanted](const qzDocument* document) {
+        return document->GetDocumentSaved() && wanted.SameAs(qzFileName(document->GetFilename()));
+    });
+}
+
+/// Brings the document's first frame to the front, as if the user had clicked on it.
+void ShowDocument(qzDocument& document) {
+    qzView* view = document.GetFirstView();
+    qzFrame* frame = view ? view->GetFrame() : nullptr;
+    if (!frame)
+        return;
+    if (auto* child = qzDynamicCast<qzMDIChildFrame>(frame)) {
+        child->Activate();
+    } else {
+        if (frame->IsIconized())
+            frame->Iconize(false);
+        frame->Raise();
+    }
+    view->Activate(true);
+}
+
 } // namespace
 
 qzDocument* qzDocManager::CreateDocument(const qzString& path, long flags) {
@@ -90,15 +116,13 @@ qzDocument* qzDocManager::CreateDocument(const qzString& path, long flags) {
     if (visible.empty())
         return nullptr;
 
-    const bool atLimit = static_cast<int>(m_documents.GetCount()) >= m_maxDocsOpen;
-    if (atLimit && !m_documents.IsEmpty() && !CloseDocument(m_documents.GetFirst()->GetData()))
-        return nullptr;
-
+    // Room is made only for a document that will be made, so that a cancelled choice, or a file
+    // that is open already, costs no open document.
     if (flags & qzDOC_NEW) {
         qzDocTemplate* chosen = visible.size() == 1
                                     ? visible.front()
                                     : SelectDocumentType(visible.data(), Count(visible));
-        qzDocument* document = CreateFrom(chosen, path, flags);
+        qzDocument* document = chosen && MakeRoom() ? CreateFrom(chosen, path, flags) : nullptr;
         if (document)
             document->OnNewDocument();
         return document;
@@ -108,7 +132,21 @@ qzDocument* qzDocManager::CreateDocument(const qzString& path, long flags) {
     qzDocTemplate* chosen = (flags & qzDOC_SILENT)
                                 ? FindTemplateForPath(file)
                                 : SelectDocumentPath(visible.data(), Count(visible), file, flags);
-    return OpenWith(chosen, file, flags);
+    if (!chosen)
+        return nullptr;
+
+    // A second document of one file would save over the edits of the first.
+    if (qzDocument* open = FindDocumentOfFile(m_documents, file)) {
+        ShowDocument(*open);
+        AddFileToHistory(open->GetFilename());
+        return open;
+    }
+    return MakeRoom() ? OpenWith(chosen, file, flags) : nullptr;
+}
+
+bool qzDocManager::MakeRoom() {
+    const bool atLimit = static_cast<int>(m_documents.GetCount()) >= m_maxDocsOpen;
+    return !atLimit || m_documents.IsEmpty() || CloseDocument(m_documents.GetFirst()->GetData());
 }
 
 qzDocument* qzDocManager::CreateFrom(qzDocTemplate* docTemplate, const qzString& path, long flags) {

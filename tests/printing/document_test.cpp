@@ -486,6 +486,30 @@ TEST_P(Documents, TheOldestMakesRoomAtTheLimit) {
     EXPECT_TRUE(manager.CreateDocument("", qzDOC_NEW));
 }
 
+// Two documents of one file would each save over what was done in the other.
+TEST_P(Documents, AFileThatIsOpenIsShownAgainNotOpenedTwice) {
+    const std::string path = folder.Write("plan.txt", "on disk");
+    auto* open = static_cast<Note*>(manager.CreateDocument(path.c_str(), qzDOC_SILENT));
+    open->Edit("edited");
+    New();
+
+    std::string shouted = path;
+    std::transform(shouted.begin(), shouted.end(), shouted.begin(), ::toupper);
+    user.files = {shouted};
+    Choose(qzID_OPEN);
+    EXPECT_EQ(Current(), open);
+    New();
+    Choose(qzID_RECENT_FILE_FIRST);
+    EXPECT_EQ(Current(), open);
+    EXPECT_EQ(manager.CreateDocument(folder.Path("PLAN.TXT").c_str(), qzDOC_SILENT), open);
+
+    EXPECT_EQ(app.documents, 3);
+    EXPECT_EQ(open->text, "edited");
+    EXPECT_TRUE(open->IsModified());
+    EXPECT_EQ(manager.GetNoHistoryFiles(), 1);
+    EXPECT_TRUE(user.messages.empty());
+}
+
 // Idle time and menu updates visit every frame, the one that the user clicked on last among them.
 TEST_P(Documents, TheCommandsOfTheMainFrameActOnTheDocumentClickedOn) {
     Note* first = New("first");
@@ -500,6 +524,19 @@ TEST_P(Documents, TheCommandsOfTheMainFrameActOnTheDocumentClickedOn) {
     user.files = {folder.Path("chosen.txt")};
     Choose(qzID_SAVE_AS);
     EXPECT_EQ(folder.Read("chosen.txt"), "first");
+}
+
+TEST_P(Documents, AtTheLimitOnlyADocumentThatIsMadeTakesTheRoom) {
+    const std::string path = folder.Write("plan.txt", "on disk");
+    manager.SetMaxDocsOpen(1);
+    Note* open = static_cast<Note*>(manager.CreateDocument(path.c_str(), qzDOC_SILENT));
+    open->Edit("edited");
+    user.files = {"", path};
+    Choose(qzID_OPEN);
+    Choose(qzID_OPEN);
+    EXPECT_EQ(Current(), open);
+    EXPECT_EQ(open->text, "edited");
+    EXPECT_TRUE(user.messages.empty()) << "nobody was asked to close a document";
 }
 
 TEST_P(Documents, CommandsOfAChildReachTheManager) {

@@ -141,6 +141,8 @@ private:
     void Discard(qzDocument* document);
     qzDocument* CreateFrom(qzDocTemplate* docTemplate, const qzString& path, long flags);
     qzDocument* OpenWith(qzDocTemplate* docTemplate, const qzString& path, long flags);
+    /// Closes the oldest document when the limit is reached. False if it stays open.
+    bool MakeRoom();
     void EnableForDocument(qzUpdateUIEvent& event) const;
     qzCommandProcessor* FindProcessorOrSkip(qzEvent& event) const;
     void UpdateEditItem(qzUpdateUIEvent& event, bool (qzCommandProcessor::*isPossible)() const);
