@@ -4,7 +4,6 @@
 #include <qz/dialogs/choice_dialog.h>
 #include <qz/dialogs/file_dialog.h>
 #include <qz/streams/file_functions.h>
-#include <qz/streams/file_name.h>
 #include <qz/windowing/mdi.h>
 #include <qz/windowing/frame.h>
 
@@ -85,14 +84,6 @@ qzDocTemplate* Choose(const Templates& offered, const Question& question) {
         question.message, question.caption, labels, data.data(), FindDialogParent()));
 }
 
-/// The document that was read from this file or saved into it, whatever case its name is in.
-qzDocument* FindDocumentOfFile(const qzDocumentList& documents, const qzString& file) {
-    const qzFileName wanted(file);
-    return documents.FirstThat([&wanted](const qzDocument* document) {
-        return document->GetDocumentSaved() && wanted.SameAs(qzFileName(document->GetFilename()));
-    });
-}
-
 /// Brings the document's first frame to the front, as if the user had clicked on it.
 void ShowDocument(qzDocument& document) {
     qzView* view = document.GetFirstView();
@@ -136,7 +127,7 @@ qzDocument* qzDocManager::CreateDocument(const qzString& path, long flags) {
         return nullptr;
 
     // A second document of one file would save over the edits of the first.
-    if (qzDocument* open = FindDocumentOfFile(m_documents, file)) {
+    if (qzDocument* open = qz::FindDocumentOfFile(this, file)) {
         ShowDocument(*open);
         AddFileToHistory(open->GetFilename());
         return open;

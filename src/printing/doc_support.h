@@ -4,6 +4,7 @@
 #include <qz/core/app_base.h>
 #include <qz/core/translate.h>
 #include <qz/printing/doc_manager.h>
+#include <qz/streams/file_name.h>
 #include <qz/windowing/frame.h>
 #include <qz/windowing/message_dialog.h>
 
@@ -30,6 +31,19 @@ inline void ShowFileError(const char* message, qzWindow* parent) {
 inline qzDocManager* FindManager(const qzDocument* document) {
     qzDocManager* manager = document ? document->GetDocumentManager() : nullptr;
     return manager ? manager : qzDocManager::sm_docManager;
+}
+
+/// The document other than `except` that was read from this file or saved into it, whatever case
+/// its name is in; or null.
+inline qzDocument* FindDocumentOfFile(const qzDocManager* manager, const qzString& file,
+                                      const qzDocument* except = nullptr) {
+    if (!manager)
+        return nullptr;
+    const qzFileName wanted(file);
+    return manager->GetDocuments().FirstThat([&](const qzDocument* document) {
+        return document != except && document->GetDocumentSaved() &&
+               wanted.SameAs(qzFileName(document->GetFilename()));
+    });
 }
 
 /// A text control answers Undo and Redo from a history of its own, which its view empties each

@@ -157,6 +157,12 @@ bool qzDocument::SaveAs() {
     const qzString path = AskForFilename();
     if (path.IsEmpty())
         return false;
+    // Its next save would undo this one, or this document's next save that one.
+    if (qz::FindDocumentOfFile(qz::FindManager(this), path, this)) {
+        const qzString message = qzString::Format(
+            qzTranslate("The file '%s' is open in another document."), path.c_str());
+        return ReportFileError(message.c_str());
+    }
 
     const qzString oldName = m_fileName;
     const qzString oldTitle = std::exchange(m_title, qzFileNameFromPath(path));

@@ -205,7 +205,7 @@ INSTANTIATE_TEST_SUITE_P(, Documents, testing::Values(Frames::Plain, Frames::Mdi
 
 TEST_P(Documents, AreSavedClosedAndReopenedFromTheHistory) {
     Note* note = New("first");
-    const WindowWatch child(FrameOf(note));
+    const WindowWatch child(note->GetFirstView()->GetFrame());
     EXPECT_EQ(child->GetTitle(), "unnamed1");
 
     user.files = {"", folder.Path("plan")};
@@ -524,6 +524,26 @@ TEST_P(Documents, TheCommandsOfTheMainFrameActOnTheDocumentClickedOn) {
     user.files = {folder.Path("chosen.txt")};
     Choose(qzID_SAVE_AS);
     EXPECT_EQ(folder.Read("chosen.txt"), "first");
+}
+
+TEST_P(Documents, SaveAsLeavesTheFileOfAnotherOpenDocumentAlone) {
+    const std::string path = folder.Write("plan.txt", "on disk");
+    auto* open = static_cast<Note*>(manager.CreateDocument(path.c_str(), qzDOC_SILENT));
+    Note* other = New("other");
+    std::string shouted = path;
+    std::transform(shouted.begin(), shouted.end(), shouted.begin(), ::toupper);
+    user.files = {shouted, path};
+    user.buttons = {IDYES, IDOK};
+    EXPECT_FALSE(other->SaveAs());
+    EXPECT_EQ(user.messages.back(), "The file '" + shouted + "' is open in another document.");
+    EXPECT_EQ(folder.Read("plan.txt"), "on disk");
+    EXPECT_EQ(other->GetFilename(), "unnamed1");
+    EXPECT_TRUE(other->IsModified());
+
+    open->Edit("edited");
+    user.buttons = {IDYES};
+    EXPECT_TRUE(open->SaveAs()) << "its own file";
+    EXPECT_EQ(folder.Read("plan.txt"), "edited");
 }
 
 TEST_P(Documents, AtTheLimitOnlyADocumentThatIsMadeTakesTheRoom) {
