@@ -43,7 +43,9 @@ bool qzCommandProcessor::Submit(qzCommand* command, bool storeIt) {
 void qzCommandProcessor::Store(qzCommand* command) {
     if (!command)
         return;
-    if (!m_commands.IsEmpty() && static_cast<int>(m_commands.GetCount()) == m_maxCommands)
+    // A limit of none still keeps the command just done, as every other limit does.
+    while (m_maxCommands >= 0 && !m_commands.IsEmpty() &&
+           static_cast<int>(m_commands.GetCount()) >= m_maxCommands)
         Drop(m_commands.GetFirst());
 
     if (!m_current)
