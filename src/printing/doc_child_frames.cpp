@@ -93,9 +93,10 @@ qzDocChildFrame::qzDocChildFrame(qzDocument* document, qzView* view, qzFrame* pa
 }
 
 bool qzDocChildFrame::ProcessEvent(qzEvent& event) {
-    // Idle time visits every frame, and so do the menu updates and repaints that follow; only the
-    // one that the user works in makes its view current.
-    if (m_view && ::GetActiveWindow() == GetHWND())
+    // Idle time visits every frame, and so do menu updates and repaints; they make no view
+    // current, unless it is that of the frame that the user works in.
+    const bool isDeliberate = event.IsCommandEvent() && event.GetEventType() != qzEVT_UPDATE_UI;
+    if (m_view && (isDeliberate || ::GetActiveWindow() == GetHWND()))
         m_view->Activate(true);
     return ForwardEvent(*this, event) || qzFrame::ProcessEvent(event);
 }

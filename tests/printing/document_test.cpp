@@ -524,6 +524,13 @@ TEST_P(Documents, TheCommandsOfTheMainFrameActOnTheDocumentClickedOn) {
     user.files = {folder.Path("chosen.txt")};
     Choose(qzID_SAVE_AS);
     EXPECT_EQ(folder.Read("chosen.txt"), "first");
+
+    // As a tool window beside a plain frame would; an MDI child passes them to the active one.
+    if (GetParam() == Frames::Plain) {
+        user.files = {folder.Path("sent.txt")};
+        SendCommand(FrameOf(second), qzEVT_COMMAND_MENU_SELECTED, qzID_SAVE_AS);
+        EXPECT_EQ(folder.Read("sent.txt"), "second");
+    }
 }
 
 TEST_P(Documents, SaveAsLeavesTheFileOfAnotherOpenDocumentAlone) {
