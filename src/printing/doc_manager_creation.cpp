@@ -123,16 +123,13 @@ qzDocument* qzDocManager::CreateDocument(const qzString& path, long flags) {
     qzDocTemplate* chosen = (flags & qzDOC_SILENT)
                                 ? FindTemplateForPath(file)
                                 : SelectDocumentPath(visible.data(), Count(visible), file, flags);
-    if (!chosen)
-        return nullptr;
-
     // A second document of one file would save over the edits of the first.
-    if (qzDocument* open = qz::FindDocumentOfFile(this, file)) {
+    if (qzDocument* open = file.IsEmpty() ? nullptr : qz::FindDocumentOfFile(this, file)) {
         ShowDocument(*open);
         AddFileToHistory(open->GetFilename());
         return open;
     }
-    return MakeRoom() ? OpenWith(chosen, file, flags) : nullptr;
+    return chosen && MakeRoom() ? OpenWith(chosen, file, flags) : nullptr;
 }
 
 bool qzDocManager::MakeRoom() {

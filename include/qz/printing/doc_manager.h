@@ -38,7 +38,9 @@ public:
     /// Called when the Open command has opened nothing, after a cancel too.
     virtual void OnOpenFileFailure() {}
 
-    /// At the limit of open documents, the oldest is closed first. Null after a cancel or failure.
+    /// A file that an open document holds brings that document to the front instead. At the limit
+    /// of open documents, the oldest is closed before another is made. Null after a cancel or
+    /// failure.
     virtual qzDocument* CreateDocument(const qzString& path, long flags = 0);
     /// A further view, of a type that the user chooses if there are several.
     virtual qzView* CreateView(qzDocument* document, long flags = 0);
