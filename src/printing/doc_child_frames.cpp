@@ -18,6 +18,38 @@ std::unordered_set<qzDocChildLink*> allLinks;
 /// The event that an MDI child is processing.
 const qzEvent* eventInProgress = nullptr;
 
+bool IsOpen(const qzDocManager& manager, qzView* view) {
+    return manager.GetDocuments().FirstThat(
+        [view](const qzDocument* document) { return document->GetViews().Find(view) != nullptr; });
+}
+
+/// Makes a view the current one for a while, and then the one that was, if nothing else has
+/// changed it meanwhile. The manager's own activation is used, not the view's, which an
+/// application may answer by moving the focus.
+class BorrowedCurrentView {
+public:
+    explicit BorrowedCurrentView(qzView& view)
+        : m_manager(qz::FindManager(view.GetDocument())), m_view(&view) {
+        if (m_manager) {
+            m_previous = m_manager->GetCurrentView();
+            m_manager->ActivateView(&view, true);
+        }
+    }
+    BorrowedCurrentView(const BorrowedCurrentView&) = delete;
+    BorrowedCurrentView& operator=(const BorrowedCurrentView&) = delete;
+    ~BorrowedCurrentView() {
+        if (!m_manager || m_manager->GetCurrentView() != m_view)
+            return;
+        const bool isOpen = m_previous && IsOpen(*m_manager, m_previous);
+        m_manager->ActivateView(isOpen ? m_previous : m_view, isOpen);
+    }
+
+private:
+    qzDocManager* m_manager;
+    qzView* m_view;
+    qzView* m_previous = nullptr;
+};
+
 } // namespace
 
 qzDocChildLink::~qzDocChildLink() {
@@ -93,11 +125,15 @@ qzDocChildFrame::qzDocChildFrame(qzDocument* document, qzView* view, qzFrame* pa
 }
 
 bool qzDocChildFrame::ProcessEvent(qzEvent& event) {
-    // Idle time visits every frame, and so do menu updates and repaints; they make no view
-    // current, unless it is that of the frame that the user works in.
     const bool isDeliberate = event.IsCommandEvent() && event.GetEventType() != qzEVT_UPDATE_UI;
-    if (m_view && (isDeliberate || ::GetActiveWindow() == GetHWND()))
-        m_view->Activate(true);
+    if (!m_view || isDeliberate || ::GetActiveWindow() == GetHWND()) {
+        if (m_view)
+            m_view->Activate(true);
+        return ForwardEvent(*this, event) || qzFrame::ProcessEvent(event);
+    }
+    // Idle time visits every frame, and so do menu updates and repaints. Each frame answers them
+    // for its own view, and the view of the frame that the user works in stays current.
+    const BorrowedCurrentView borrowed(*m_view);
     return ForwardEvent(*this, event) || qzFrame::ProcessEvent(event);
 }
 

@@ -513,7 +513,7 @@ TEST_P(Documents, AFileThatIsOpenIsShownAgainNotOpenedTwice) {
 // Idle time and menu updates visit every frame, the one that the user clicked on last among them.
 TEST_P(Documents, TheCommandsOfTheMainFrameActOnTheDocumentClickedOn) {
     Note* first = New("first");
-    Note* second = New("second");
+    Note* second = New();
     FrameOf(first)->SetSize(0, 0, 200, 150);
     FrameOf(second)->SetSize(250, 0, 200, 150);
     for (Note* clicked : {first, second, first}) {
@@ -524,13 +524,20 @@ TEST_P(Documents, TheCommandsOfTheMainFrameActOnTheDocumentClickedOn) {
     user.files = {folder.Path("chosen.txt")};
     Choose(qzID_SAVE_AS);
     EXPECT_EQ(folder.Read("chosen.txt"), "first");
+    if (GetParam() == Frames::Mdi)
+        return; // an MDI child has no menus or tools of its own while it is not active
 
-    // As a tool window beside a plain frame would; an MDI child passes them to the active one.
-    if (GetParam() == Frames::Plain) {
-        user.files = {folder.Path("sent.txt")};
-        SendCommand(FrameOf(second), qzEVT_COMMAND_MENU_SELECTED, qzID_SAVE_AS);
-        EXPECT_EQ(folder.Read("sent.txt"), "second");
-    }
+    // The tools of a plain frame at idle time, and the commands of one beside it, concern its own
+    // document.
+    first->Edit("first, again");
+    qzUpdateUIEvent update(qzID_SAVE);
+    FrameOf(second)->GetEventHandler()->ProcessEvent(update);
+    EXPECT_FALSE(update.GetEnabled()) << "the second document is not modified";
+    EXPECT_EQ(Current(), first);
+    user.files = {folder.Path("sent.txt")};
+    second->Edit("second");
+    SendCommand(FrameOf(second), qzEVT_COMMAND_MENU_SELECTED, qzID_SAVE_AS);
+    EXPECT_EQ(folder.Read("sent.txt"), "second");
 }
 
 TEST_P(Documents, SaveAsLeavesTheFileOfAnotherOpenDocumentAlone) {

@@ -98,7 +98,8 @@ private:
     bool m_hadView = false;
 };
 
-/// Makes its view the current one with every event that it processes.
+/// Makes its view the current one with every command that it processes, and with every event while
+/// it is the active window. Other events find its view current while they last.
 class QZ_API qzDocChildFrame : public qzFrame, public qzDocChildLink {
     QZ_CLASS(qzDocChildFrame)
     QZ_HAS_EVENT_TABLE
