@@ -90,13 +90,12 @@ void ShowDocument(qzDocument& document) {
     qzFrame* frame = view ? view->GetFrame() : nullptr;
     if (!frame)
         return;
-    if (auto* child = qzDynamicCast<qzMDIChildFrame>(frame)) {
+    if (frame->IsIconized())
+        frame->Iconize(false);
+    if (auto* child = qzDynamicCast<qzMDIChildFrame>(frame))
         child->Activate();
-    } else {
-        if (frame->IsIconized())
-            frame->Iconize(false);
+    else
         frame->Raise();
-    }
     view->Activate(true);
 }
 

@@ -496,8 +496,10 @@ TEST_P(Documents, AFileThatIsOpenIsShownAgainNotOpenedTwice) {
     std::string shouted = path;
     std::transform(shouted.begin(), shouted.end(), shouted.begin(), ::toupper);
     user.files = {shouted};
+    FrameOf(open)->Iconize();
     Choose(qzID_OPEN);
     EXPECT_EQ(Current(), open);
+    EXPECT_FALSE(FrameOf(open)->IsIconized());
     New();
     Choose(qzID_RECENT_FILE_FIRST);
     EXPECT_EQ(Current(), open);
