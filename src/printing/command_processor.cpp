@@ -7,8 +7,11 @@
 namespace {
 
 qzString GetShownName(const qzCommand& command) {
-    const qzString name = command.GetName();
-    return name.IsEmpty() ? qzString(qzTranslate("Unnamed command")) : name;
+    qzString name = command.GetName();
+    if (name.IsEmpty())
+        return qzTranslate("Unnamed command");
+    name.Replace("&", "&&"); // or it would mark a second mnemonic and not be shown
+    return name;
 }
 
 void UpdateItem(qzMenu& menu, int id, const qzString& label, bool enable) {

@@ -129,6 +129,10 @@ TEST(CommandProcessor, KeepsTheEditMenuUpToDate) {
     EXPECT_EQ(show(qzID_UNDO), "&Undo Cut\tCtrl+Z");
     processor.Submit(new Mark(sheet, 2, false));
     EXPECT_EQ(show(qzID_UNDO), "(off) Can't &Undo Unnamed command\tCtrl+Z");
+    processor.Submit(new Mark(sheet, 3, true, "Bold & Italic"));
+    EXPECT_EQ(show(qzID_UNDO), "&Undo Bold && Italic\tCtrl+Z");
+    processor.Undo();
+    EXPECT_EQ(show(qzID_REDO), "&Redo Bold && Italic\tCtrl+Y");
 }
 
 } // namespace
