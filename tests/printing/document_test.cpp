@@ -635,6 +635,26 @@ TEST_P(Documents, ArePreviewedAndPrinted) {
     preview->Close();
 }
 
+TEST_P(Documents, PrintWithThePrinterSetUpBefore) {
+    const TestPrinter printer;
+    std::vector<short> orientations;
+    const ScriptedPrintDialog turn([&](PRINTDLGA& dialog) {
+        auto* mode = static_cast<DEVMODEA*>(::GlobalLock(dialog.hDevMode));
+        ASSERT_TRUE(mode);
+        if (dialog.Flags & PD_PRINTSETUP) {
+            mode->dmOrientation = DMORIENT_LANDSCAPE;
+            mode->dmFields |= DM_ORIENTATION;
+        }
+        orientations.push_back(mode->dmOrientation);
+        ::GlobalUnlock(dialog.hDevMode);
+    });
+    New("Shopping list");
+    Choose(qzID_PRINT_SETUP);
+    Choose(qzID_PRINT);
+    EXPECT_EQ(orientations, std::vector<short>({DMORIENT_LANDSCAPE, DMORIENT_LANDSCAPE}));
+    EXPECT_EQ(printer.ReadPages(), Strings{"Shopping list"});
+}
+
 TEST(Transfer, SucceedsExactlyWhenEveryByteArrives) {
     const LogCapture log;
     const TempFolder folder;

@@ -2,6 +2,7 @@
 
 #include <qz/printing/doc_template.h>
 #include <qz/printing/document.h>
+#include <qz/dialogs/print_data.h>
 #include <qz/printing/file_history.h>
 #include <qz/windowing/events.h>
 
@@ -99,6 +100,9 @@ public:
     const qzDocumentList& GetDocuments() const { return m_documents; }
     const qzDocTemplateList& GetTemplates() const { return m_templates; }
     long GetFlags() const { return m_flags; }
+    /// The printer settings of the print-setup command, with which printing and preview start.
+    const qzPrintData& GetPrintData() const { return m_printData; }
+    void SetPrintData(const qzPrintData& data) { m_printData = data; }
     int GetMaxDocsOpen() const { return m_maxDocsOpen; }
     void SetMaxDocsOpen(int count) { m_maxDocsOpen = count; }
     /// Where the open dialog starts.
@@ -157,4 +161,5 @@ private:
     qzView* m_currentView = nullptr;
     std::unique_ptr<qzFileHistory> m_fileHistory;
     qzString m_lastDirectory;
+    qzPrintData m_printData;
 };
