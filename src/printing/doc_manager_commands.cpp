@@ -95,9 +95,10 @@ void qzDocManager::OnRedo(qzCommandEvent& event) {
 void qzDocManager::OnPrint(qzCommandEvent&) {
     qzView* view = GetCurrentView();
     const std::unique_ptr<qzPrintout> printout(view ? view->OnCreatePrintout() : nullptr);
+    if (!printout)
+        return;
     const qzPrintDialogData settings(m_printData);
-    if (printout)
-        qzWindowsPrinter(&settings).Print(view->GetFrame(), printout.get());
+    qzWindowsPrinter(&settings).Print(view->GetFrame(), printout.get());
 }
 
 // A printer or paper chosen here would otherwise be forgotten before anything could be printed.

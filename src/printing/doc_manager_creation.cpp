@@ -4,8 +4,8 @@
 #include <qz/dialogs/choice_dialog.h>
 #include <qz/dialogs/file_dialog.h>
 #include <qz/streams/file_functions.h>
-#include <qz/windowing/mdi.h>
 #include <qz/windowing/frame.h>
+#include <qz/windowing/mdi.h>
 
 #include "printing/doc_support.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include <qz/dialogs/print_data.h>
 #include <qz/printing/doc_template.h>
 #include <qz/printing/document.h>
-#include <qz/dialogs/print_data.h>
 #include <qz/printing/file_history.h>
 #include <qz/windowing/events.h>
 
