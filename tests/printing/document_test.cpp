@@ -246,12 +246,10 @@ TEST_P(Documents, ALockedOrMissingFileDoesNotOpen) {
     EXPECT_EQ(manager.GetNoHistoryFiles(), 0);
     EXPECT_TRUE(frame->GetChildren().IsEmpty());
 
-    const bool isMdi = GetParam() == Frames::Mdi;
     manager.AddFileToHistory(folder.Path("missing.txt").c_str());
-    user.buttons.assign(isMdi, IDOK);
     Choose(qzID_RECENT_FILE_FIRST);
-    EXPECT_EQ(manager.GetNoHistoryFiles(), isMdi ? 1 : 0);
-    EXPECT_EQ(log.Contains("removed from the most recently used files list"), !isMdi);
+    EXPECT_EQ(manager.GetNoHistoryFiles(), 0);
+    EXPECT_TRUE(log.Contains("removed from the most recently used files list"));
     EXPECT_EQ(app.documents, 0);
 }
 

@@ -57,7 +57,7 @@ public:
     qzDocManager* GetDocumentManager() const { return m_manager; }
 
     void OnExit(qzCommandEvent& event);
-    /// A file that no longer exists stays on the list.
+    /// A file that no longer exists is taken off the list.
     void OnMRUFile(qzCommandEvent& event);
     void OnCloseWindow(qzCloseEvent& event);
 
