@@ -45,6 +45,12 @@ std::string ReadThrough(HANDLE file) {
     return text;
 }
 
+/// The same file, to Windows.
+std::string InCapitals(std::string path) {
+    std::transform(path.begin(), path.end(), path.begin(), ::toupper);
+    return path;
+}
+
 std::string SaveQuestion(const std::string& name) {
     return "Do you want to save changes to document " + name + "?";
 }
@@ -205,7 +211,7 @@ INSTANTIATE_TEST_SUITE_P(, Documents, testing::Values(Frames::Plain, Frames::Mdi
 
 TEST_P(Documents, AreSavedClosedAndReopenedFromTheHistory) {
     Note* note = New("first");
-    const WindowWatch child(note->GetFirstView()->GetFrame());
+    const WindowWatch child(FrameOf(note));
     EXPECT_EQ(child->GetTitle(), "unnamed1");
 
     user.files = {"", folder.Path("plan")};
@@ -491,9 +497,7 @@ TEST_P(Documents, AFileThatIsOpenIsShownAgainNotOpenedTwice) {
     open->Edit("edited");
     New();
 
-    std::string shouted = path;
-    std::transform(shouted.begin(), shouted.end(), shouted.begin(), ::toupper);
-    user.files = {shouted};
+    user.files = {InCapitals(path)};
     FrameOf(open)->Iconize();
     Choose(qzID_OPEN);
     EXPECT_EQ(Current(), open);
@@ -544,8 +548,7 @@ TEST_P(Documents, SaveAsLeavesTheFileOfAnotherOpenDocumentAlone) {
     const std::string path = folder.Write("plan.txt", "on disk");
     auto* open = static_cast<Note*>(manager.CreateDocument(path.c_str(), qzDOC_SILENT));
     Note* other = New("other");
-    std::string shouted = path;
-    std::transform(shouted.begin(), shouted.end(), shouted.begin(), ::toupper);
+    const std::string shouted = InCapitals(path);
     user.files = {shouted, path};
     user.buttons = {IDYES, IDOK};
     EXPECT_FALSE(other->SaveAs());
