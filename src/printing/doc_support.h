@@ -4,7 +4,6 @@
 #include <qz/core/app_base.h>
 #include <qz/core/translate.h>
 #include <qz/printing/doc_manager.h>
-#include <qz/streams/file_name.h>
 #include <qz/windowing/frame.h>
 #include <qz/windowing/message_dialog.h>
 
@@ -33,18 +32,10 @@ inline qzDocManager* FindManager(const qzDocument* document) {
     return manager ? manager : qzDocManager::sm_docManager;
 }
 
-/// The document other than `except` that was read from this file or saved into it, whatever case
-/// its name is in; or null.
-inline qzDocument* FindDocumentOfFile(const qzDocManager* manager, const qzString& file,
-                                      const qzDocument* except = nullptr) {
-    if (!manager)
-        return nullptr;
-    const qzFileName wanted(file);
-    return manager->GetDocuments().FirstThat([&](const qzDocument* document) {
-        return document != except && document->GetDocumentSaved() &&
-               wanted.SameAs(qzFileName(document->GetFilename()));
-    });
-}
+/// The document other than `except` that was read from this file or saved into it, under any
+/// name that leads to the same file; or null.
+qzDocument* FindDocumentOfFile(const qzDocManager* manager, const qzString& file,
+                               const qzDocument* except = nullptr);
 
 /// A text control answers Undo and Redo from a history of its own, which its view empties each
 /// time that it shows the document again. So while the document that `active` returns keeps a

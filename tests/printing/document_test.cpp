@@ -514,6 +514,50 @@ TEST_P(Documents, AFileThatIsOpenIsShownAgainNotOpenedTwice) {
     EXPECT_TRUE(user.messages.empty());
 }
 
+/// Where a restored working directory is needed for a relative name.
+class WorkingDirectory {
+public:
+    explicit WorkingDirectory(const std::string& path) {
+        ::GetCurrentDirectoryA(MAX_PATH, m_old);
+        ::SetCurrentDirectoryA(path.c_str());
+    }
+    WorkingDirectory(const WorkingDirectory&) = delete;
+    WorkingDirectory& operator=(const WorkingDirectory&) = delete;
+    ~WorkingDirectory() { ::SetCurrentDirectoryA(m_old); }
+
+private:
+    char m_old[MAX_PATH] = {};
+};
+
+TEST_P(Documents, AnOpenFileIsKnownUnderEveryNameThatLeadsToIt) {
+    const std::string path = folder.Write("weekly plan.txt", "on disk");
+    auto* open = static_cast<Note*>(manager.CreateDocument(path.c_str(), qzDOC_SILENT));
+    ASSERT_TRUE(open);
+    ASSERT_TRUE(::CreateDirectoryA(folder.Path("sub").c_str(), nullptr));
+    ASSERT_TRUE(::CreateHardLinkA(folder.Path("linked.txt").c_str(), path.c_str(), nullptr));
+    char shortName[MAX_PATH] = {};
+    ASSERT_GT(::GetShortPathNameA(path.c_str(), shortName, MAX_PATH), 0u);
+    ASSERT_NE(shortName, path);
+    const WorkingDirectory here(folder.Path());
+
+    for (const std::string& name :
+         {std::string(shortName), std::string("weekly plan.txt"),
+          folder.Path("sub\\..\\weekly plan.txt"), "\\\\?\\" + path, folder.Path("linked.txt")}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(manager.CreateDocument(name.c_str(), qzDOC_SILENT), open);
+        EXPECT_EQ(app.documents, 1);
+
+        Note* other = New("other");
+        user.files = {name};
+        user.buttons = {IDYES, IDOK};
+        EXPECT_FALSE(other->SaveAs());
+        EXPECT_EQ(folder.Read("weekly plan.txt"), "on disk");
+        ASSERT_TRUE(other->GetViews().GetFirst());
+        other->Modify(false);
+        ASSERT_TRUE(other->Close() && other->DeleteAllViews());
+    }
+}
+
 // Idle time and menu updates visit every frame, the one that the user clicked on last among them.
 TEST_P(Documents, TheCommandsOfTheMainFrameActOnTheDocumentClickedOn) {
     Note* first = New("first");
