@@ -125,7 +125,9 @@ qzDocChildFrame::qzDocChildFrame(qzDocument* document, qzView* view, qzFrame* pa
 }
 
 bool qzDocChildFrame::ProcessEvent(qzEvent& event) {
-    const bool isDeliberate = event.IsCommandEvent() && event.GetEventType() != qzEVT_UPDATE_UI;
+    // A menu, a tool or a key chose the command; what a control reports on its own concerns only
+    // this frame, such as text that a timer adds to a background window.
+    const bool isDeliberate = event.GetEventType() == qzEVT_COMMAND_MENU_SELECTED;
     if (!m_view || isDeliberate || ::GetActiveWindow() == GetHWND()) {
         if (m_view)
             m_view->Activate(true);
@@ -144,8 +146,15 @@ bool qzDocChildFrame::Destroy() {
 
 void qzDocChildFrame::OnActivate(qzActivateEvent& event) {
     qzFrame::OnActivate(event);
-    if (m_view)
-        m_view->Activate(event.GetActive());
+    qzView* view = m_view;
+    if (!view)
+        return;
+    view->Activate(event.GetActive());
+    // The user who leaves for the main frame takes its menus and tools to this document, as an MDI
+    // child would. The frame activated next makes its own view current.
+    qzDocManager* manager = qz::FindManager(view->GetDocument());
+    if (!event.GetActive() && m_view == view && manager && !manager->GetCurrentView())
+        manager->ActivateView(view, true);
 }
 
 QZ_ABSTRACT_CLASS(qzDocMDIChildFrame, qzMDIChildFrame)

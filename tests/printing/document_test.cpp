@@ -1,4 +1,5 @@
 // One small application, with plain and with MDI frames, driven through its menus.
+#include <qz/controls/text_events.h>
 #include <qz/printing/command_processor.h>
 #include <qz/printing/doc_frames.h>
 #include <qz/printing/doc_manager.h>
@@ -564,11 +565,15 @@ TEST_P(Documents, TheCommandsOfTheMainFrameActOnTheDocumentClickedOn) {
     Note* second = New();
     FrameOf(first)->SetSize(0, 0, 200, 150);
     FrameOf(second)->SetSize(250, 0, 200, 150);
+    frame->SetSize(0, 200, 450, 200);
     for (Note* clicked : {first, second, first}) {
         Click(FrameOf(clicked));
         Settle();
         EXPECT_EQ(Current(), clicked);
     }
+    Click(frame.Get()); // on the way to its menu
+    Settle();
+    EXPECT_EQ(Current(), first);
     user.files = {folder.Path("chosen.txt")};
     Choose(qzID_SAVE_AS);
     EXPECT_EQ(folder.Read("chosen.txt"), "first");
@@ -582,6 +587,8 @@ TEST_P(Documents, TheCommandsOfTheMainFrameActOnTheDocumentClickedOn) {
     FrameOf(second)->GetEventHandler()->ProcessEvent(update);
     EXPECT_FALSE(update.GetEnabled()) << "the second document is not modified";
     EXPECT_EQ(Current(), first);
+    SendCommand(FrameOf(second), qzEVT_COMMAND_TEXT_UPDATED, qzID_SAVE_AS);
+    EXPECT_EQ(Current(), first) << "a control that reports on its own chose nothing";
     user.files = {folder.Path("sent.txt")};
     second->Edit("second");
     SendCommand(FrameOf(second), qzEVT_COMMAND_MENU_SELECTED, qzID_SAVE_AS);

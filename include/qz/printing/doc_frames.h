@@ -98,8 +98,10 @@ private:
     bool m_hadView = false;
 };
 
-/// Makes its view the current one with every command that it processes, and with every event while
-/// it is the active window. Other events find its view current while they last.
+/// Makes its view the current one with every menu command that it processes, and with every event
+/// while it is the active window. Other events find its view current while they last. Its view
+/// stays current when another window is activated, until a document frame makes its own view
+/// current.
 class QZ_API qzDocChildFrame : public qzFrame, public qzDocChildLink {
     QZ_CLASS(qzDocChildFrame)
     QZ_HAS_EVENT_TABLE
