@@ -7,8 +7,11 @@
 namespace {
 
 qzString GetShownName(const qzCommand& command) {
-    const qzString name = command.GetName();
-    return name.IsEmpty() ? qzString(qzTranslate("Unnamed command")) : name;
+    qzString name = command.GetName();
+    if (name.IsEmpty())
+        return qzTranslate("Unnamed command");
+    name.Replace("&", "&&"); // or it would mark a second mnemonic and not be shown
+    return name;
 }
 
 void UpdateItem(qzMenu& menu, int id, const qzString& label, bool enable) {
@@ -43,7 +46,9 @@ bool qzCommandProcessor::Submit(qzCommand* command, bool storeIt) {
 void qzCommandProcessor::Store(qzCommand* command) {
     if (!command)
         return;
-    if (!m_commands.IsEmpty() && static_cast<int>(m_commands.GetCount()) == m_maxCommands)
+    // A limit of none still keeps the command just done, as every other limit does.
+    while (m_maxCommands >= 0 && !m_commands.IsEmpty() &&
+           static_cast<int>(m_commands.GetCount()) >= m_maxCommands)
         Drop(m_commands.GetFirst());
 
     if (!m_current)

@@ -2,6 +2,8 @@
 
 #include <qz/printing/view.h>
 
+#include <qz/win32.h>
+
 #include "core/scoped_value.h"
 #include "printing/doc_support.h"
 #include "windowing/window_watch.h"
@@ -15,6 +17,38 @@ std::unordered_set<qzDocChildLink*> allLinks;
 
 /// The event that an MDI child is processing.
 const qzEvent* eventInProgress = nullptr;
+
+bool IsOpen(const qzDocManager& manager, qzView* view) {
+    return manager.GetDocuments().FirstThat(
+        [view](const qzDocument* document) { return document->GetViews().Find(view) != nullptr; });
+}
+
+/// Makes a view the current one for a while, and then the one that was, if nothing else has
+/// changed it meanwhile. The manager's own activation is used, not the view's, which an
+/// application may answer by moving the focus.
+class BorrowedCurrentView {
+public:
+    explicit BorrowedCurrentView(qzView& view)
+        : m_manager(qz::FindManager(view.GetDocument())), m_view(&view) {
+        if (m_manager) {
+            m_previous = m_manager->GetCurrentView();
+            m_manager->ActivateView(&view, true);
+        }
+    }
+    BorrowedCurrentView(const BorrowedCurrentView&) = delete;
+    BorrowedCurrentView& operator=(const BorrowedCurrentView&) = delete;
+    ~BorrowedCurrentView() {
+        if (!m_manager || m_manager->GetCurrentView() != m_view)
+            return;
+        const bool isOpen = m_previous && IsOpen(*m_manager, m_previous);
+        m_manager->ActivateView(isOpen ? m_previous : m_view, isOpen);
+    }
+
+private:
+    qzDocManager* m_manager;
+    qzView* m_view;
+    qzView* m_previous = nullptr;
+};
 
 } // namespace
 
@@ -91,8 +125,17 @@ qzDocChildFrame::qzDocChildFrame(qzDocument* document, qzView* view, qzFrame* pa
 }
 
 bool qzDocChildFrame::ProcessEvent(qzEvent& event) {
-    if (m_view)
-        m_view->Activate(true);
+    // A menu, a tool or a key chose the command; what a control reports on its own concerns only
+    // this frame, such as text that a timer adds to a background window.
+    const bool isDeliberate = event.GetEventType() == qzEVT_COMMAND_MENU_SELECTED;
+    if (!m_view || isDeliberate || ::GetActiveWindow() == GetHWND()) {
+        if (m_view)
+            m_view->Activate(true);
+        return ForwardEvent(*this, event) || qzFrame::ProcessEvent(event);
+    }
+    // Idle time visits every frame, and so do menu updates and repaints. Each frame answers them
+    // for its own view, and the view of the frame that the user works in stays current.
+    const BorrowedCurrentView borrowed(*m_view);
     return ForwardEvent(*this, event) || qzFrame::ProcessEvent(event);
 }
 
@@ -103,8 +146,15 @@ bool qzDocChildFrame::Destroy() {
 
 void qzDocChildFrame::OnActivate(qzActivateEvent& event) {
     qzFrame::OnActivate(event);
-    if (m_view)
-        m_view->Activate(event.GetActive());
+    qzView* view = m_view;
+    if (!view)
+        return;
+    view->Activate(event.GetActive());
+    // The user who leaves for the main frame takes its menus and tools to this document, as an MDI
+    // child would. The frame activated next makes its own view current.
+    qzDocManager* manager = qz::FindManager(view->GetDocument());
+    if (!event.GetActive() && m_view == view && manager && !manager->GetCurrentView())
+        manager->ActivateView(view, true);
 }
 
 QZ_ABSTRACT_CLASS(qzDocMDIChildFrame, qzMDIChildFrame)

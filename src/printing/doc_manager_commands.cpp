@@ -95,15 +95,19 @@ void qzDocManager::OnRedo(qzCommandEvent& event) {
 void qzDocManager::OnPrint(qzCommandEvent&) {
     qzView* view = GetCurrentView();
     const std::unique_ptr<qzPrintout> printout(view ? view->OnCreatePrintout() : nullptr);
-    if (printout)
-        qzWindowsPrinter().Print(view->GetFrame(), printout.get());
+    if (!printout)
+        return;
+    const qzPrintDialogData settings(m_printData);
+    qzWindowsPrinter(&settings).Print(view->GetFrame(), printout.get());
 }
 
+// A printer or paper chosen here would otherwise be forgotten before anything could be printed.
 void qzDocManager::OnPrintSetup(qzCommandEvent&) {
     const qzView* view = GetCurrentView();
-    qzPrintDialog dialog(view ? view->GetFrame() : qz::GetAppTopWindow());
+    qzPrintDialog dialog(view ? view->GetFrame() : qz::GetAppTopWindow(), &m_printData);
     dialog.GetDialogData().SetSetupDialog(true);
-    dialog.ShowModal();
+    if (dialog.ShowModal() == qzID_OK)
+        m_printData = dialog.GetPrintData();
 }
 
 void qzDocManager::OnPreview(qzCommandEvent&) {
@@ -112,7 +116,7 @@ void qzDocManager::OnPreview(qzCommandEvent&) {
     if (!printout)
         return;
 
-    auto* preview = new qzWindowsPrintPreview(printout, view->OnCreatePrintout());
+    auto* preview = new qzWindowsPrintPreview(printout, view->OnCreatePrintout(), &m_printData);
     auto* frame = new qzPreviewFrame(preview, qz::GetAppTopWindow(), qzTranslate("Print Preview"),
                                      kPreviewPosition, kPreviewSize);
     frame->Centre();

@@ -5,6 +5,7 @@
 #include <qz/dialogs/file_dialog.h>
 #include <qz/streams/file_functions.h>
 #include <qz/windowing/frame.h>
+#include <qz/windowing/mdi.h>
 
 #include "printing/doc_support.h"
 
@@ -83,6 +84,21 @@ qzDocTemplate* Choose(const Templates& offered, const Question& question) {
         question.message, question.caption, labels, data.data(), FindDialogParent()));
 }
 
+/// Brings the document's first frame to the front, as if the user had clicked on it.
+void ShowDocument(qzDocument& document) {
+    qzView* view = document.GetFirstView();
+    qzFrame* frame = view ? view->GetFrame() : nullptr;
+    if (!frame)
+        return;
+    if (frame->IsIconized())
+        frame->Iconize(false);
+    if (auto* child = qzDynamicCast<qzMDIChildFrame>(frame))
+        child->Activate();
+    else
+        frame->Raise();
+    view->Activate(true);
+}
+
 } // namespace
 
 qzDocument* qzDocManager::CreateDocument(const qzString& path, long flags) {
@@ -90,15 +106,13 @@ qzDocument* qzDocManager::CreateDocument(const qzString& path, long flags) {
     if (visible.empty())
         return nullptr;
 
-    const bool atLimit = static_cast<int>(m_documents.GetCount()) >= m_maxDocsOpen;
-    if (atLimit && !m_documents.IsEmpty() && !CloseDocument(m_documents.GetFirst()->GetData()))
-        return nullptr;
-
+    // Room is made only for a document that will be made, so that a cancelled choice, or a file
+    // that is open already, costs no open document.
     if (flags & qzDOC_NEW) {
         qzDocTemplate* chosen = visible.size() == 1
                                     ? visible.front()
                                     : SelectDocumentType(visible.data(), Count(visible));
-        qzDocument* document = CreateFrom(chosen, path, flags);
+        qzDocument* document = chosen && MakeRoom() ? CreateFrom(chosen, path, flags) : nullptr;
         if (document)
             document->OnNewDocument();
         return document;
@@ -108,7 +122,18 @@ qzDocument* qzDocManager::CreateDocument(const qzString& path, long flags) {
     qzDocTemplate* chosen = (flags & qzDOC_SILENT)
                                 ? FindTemplateForPath(file)
                                 : SelectDocumentPath(visible.data(), Count(visible), file, flags);
-    return OpenWith(chosen, file, flags);
+    // A second document of one file would save over the edits of the first.
+    if (qzDocument* open = file.IsEmpty() ? nullptr : qz::FindDocumentOfFile(this, file)) {
+        ShowDocument(*open);
+        AddFileToHistory(open->GetFilename());
+        return open;
+    }
+    return chosen && MakeRoom() ? OpenWith(chosen, file, flags) : nullptr;
+}
+
+bool qzDocManager::MakeRoom() {
+    const bool atLimit = static_cast<int>(m_documents.GetCount()) >= m_maxDocsOpen;
+    return !atLimit || m_documents.IsEmpty() || CloseDocument(m_documents.GetFirst()->GetData());
 }
 
 qzDocument* qzDocManager::CreateFrom(qzDocTemplate* docTemplate, const qzString& path, long flags) {

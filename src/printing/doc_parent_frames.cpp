@@ -17,6 +17,20 @@ qzString GetChosenFile(const qzDocManager* manager, const qzCommandEvent& event)
     return manager ? manager->GetHistoryFile(GetHistoryIndex(event)) : qzString();
 }
 
+void OpenRecentFile(qzDocManager* manager, const qzCommandEvent& event) {
+    const qzString file = GetChosenFile(manager, event);
+    if (file.IsEmpty())
+        return;
+    if (qzFile::Exists(file.c_str())) {
+        manager->CreateDocument(file, qzDOC_SILENT);
+        return;
+    }
+    manager->RemoveFileFromHistory(GetHistoryIndex(event));
+    qzLogError(qzTranslate("The file '%s' doesn't exist and couldn't be opened.\n"
+                           "It has been removed from the most recently used files list."),
+               file.c_str());
+}
+
 void CloseAll(qzFrame& frame, qzDocManager* manager, qzCloseEvent& event) {
     if (!manager || manager->Clear(!event.CanVeto()))
         frame.Destroy();
@@ -55,17 +69,7 @@ void qzDocParentFrame::OnExit(qzCommandEvent&) {
 }
 
 void qzDocParentFrame::OnMRUFile(qzCommandEvent& event) {
-    const qzString file = GetChosenFile(m_manager, event);
-    if (file.IsEmpty())
-        return;
-    if (qzFile::Exists(file.c_str())) {
-        m_manager->CreateDocument(file, qzDOC_SILENT);
-        return;
-    }
-    m_manager->RemoveFileFromHistory(GetHistoryIndex(event));
-    qzLogError(qzTranslate("The file '%s' doesn't exist and couldn't be opened.\n"
-                           "It has been removed from the most recently used files list."),
-               file.c_str());
+    OpenRecentFile(m_manager, event);
 }
 
 void qzDocParentFrame::OnCloseWindow(qzCloseEvent& event) {
@@ -95,9 +99,9 @@ void qzDocMDIParentFrame::OnExit(qzCommandEvent&) {
     Close();
 }
 
+// A file that has gone would otherwise stay in the list, and fail each time that it is chosen.
 void qzDocMDIParentFrame::OnMRUFile(qzCommandEvent& event) {
-    if (const qzString file = GetChosenFile(m_manager, event); !file.IsEmpty())
-        m_manager->CreateDocument(file, qzDOC_SILENT);
+    OpenRecentFile(m_manager, event);
 }
 
 void qzDocMDIParentFrame::OnCloseWindow(qzCloseEvent& event) {

@@ -32,6 +32,11 @@ inline qzDocManager* FindManager(const qzDocument* document) {
     return manager ? manager : qzDocManager::sm_docManager;
 }
 
+/// The document other than `except` that was read from this file or saved into it, under any
+/// name that leads to the same file; or null.
+qzDocument* FindDocumentOfFile(const qzDocManager* manager, const qzString& file,
+                               const qzDocument* except = nullptr);
+
 /// A text control answers Undo and Redo from a history of its own, which its view empties each
 /// time that it shows the document again. So while the document that `active` returns keeps a
 /// history, that history decides these two items of the frame's menus, wherever the focus is.

@@ -7,16 +7,32 @@
 #include <qz/streams/file_stream.h>
 #include <qz/win32.h>
 
+#include "core/handles.h"
 #include "printing/doc_support.h"
 
 #include <io.h>
 
 #include <algorithm>
+#include <optional>
+#include <tuple>
 #include <utility>
 
 namespace {
 
 constexpr unsigned kTransferSize = 4096;
+
+using FileIdentity = std::tuple<DWORD, DWORD, DWORD>;
+
+/// Where the file system keeps a file, which another drive, a share or a link may lead to as well.
+std::optional<FileIdentity> IdentifyFile(const qzString& path) {
+    constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+    const qz::UniqueHandle file(qz::NullIfInvalid(
+        ::CreateFileA(path.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING, 0, nullptr)));
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!file || !::GetFileInformationByHandle(file, &info))
+        return std::nullopt;
+    return FileIdentity(info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow);
+}
 
 bool HasExtension(const qzString& path) {
     qzString extension;
@@ -147,6 +163,21 @@ bool ReadDocument(qzDocument& document, const qzString& file) {
 
 } // namespace
 
+qzDocument* qz::FindDocumentOfFile(const qzDocManager* manager, const qzString& file,
+                                   const qzDocument* except) {
+    if (!manager)
+        return nullptr;
+    const qzFileName wanted(file);
+    const std::optional<FileIdentity> identity = IdentifyFile(file);
+    return manager->GetDocuments().FirstThat([&](const qzDocument* document) {
+        if (document == except || !document->GetDocumentSaved())
+            return false;
+        // The names decide for a file that has gone, or that no one may look at.
+        return wanted.SameAs(qzFileName(document->GetFilename())) ||
+               (identity && IdentifyFile(document->GetFilename()) == identity);
+    });
+}
+
 bool qzDocument::Save() {
     if (m_isSaved && !IsModified())
         return true;
@@ -157,6 +188,12 @@ bool qzDocument::SaveAs() {
     const qzString path = AskForFilename();
     if (path.IsEmpty())
         return false;
+    // Its next save would undo this one, or this document's next save that one.
+    if (qz::FindDocumentOfFile(qz::FindManager(this), path, this)) {
+        const qzString message = qzString::Format(
+            qzTranslate("The file '%s' is open in another document."), path.c_str());
+        return ReportFileError(message.c_str());
+    }
 
     const qzString oldName = m_fileName;
     const qzString oldTitle = std::exchange(m_title, qzFileNameFromPath(path));

@@ -48,7 +48,8 @@ bool IsUndoable(int mark) {
 struct Model {
     void Submit(int mark) {
         marks.push_back(mark);
-        if (static_cast<int>(history.size()) == limit) {
+        // Even a limit of none keeps the command just done.
+        while (limit >= 0 && !history.empty() && static_cast<int>(history.size()) >= limit) {
             history.erase(history.begin());
             done -= done > 0;
         }
@@ -87,7 +88,7 @@ void TakeRandomStep(std::mt19937& random, int mark, qzCommandProcessor& processo
 
 TEST(CommandProcessor, AgreesWithAModel) {
     std::mt19937 random(1);
-    for (const int limit : {qzNO_COMMAND_LIMIT, 1, 3, 8}) {
+    for (const int limit : {qzNO_COMMAND_LIMIT, 0, 1, 3, 8}) {
         Sheet sheet;
         Model model{limit};
         auto processor = std::make_unique<qzCommandProcessor>(limit);
@@ -128,6 +129,10 @@ TEST(CommandProcessor, KeepsTheEditMenuUpToDate) {
     EXPECT_EQ(show(qzID_UNDO), "&Undo Cut\tCtrl+Z");
     processor.Submit(new Mark(sheet, 2, false));
     EXPECT_EQ(show(qzID_UNDO), "(off) Can't &Undo Unnamed command\tCtrl+Z");
+    processor.Submit(new Mark(sheet, 3, true, "Bold & Italic"));
+    EXPECT_EQ(show(qzID_UNDO), "&Undo Bold && Italic\tCtrl+Z");
+    processor.Undo();
+    EXPECT_EQ(show(qzID_REDO), "&Redo Bold && Italic\tCtrl+Y");
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 // One small application, with plain and with MDI frames, driven through its menus.
+#include <qz/controls/text_events.h>
 #include <qz/printing/command_processor.h>
 #include <qz/printing/doc_frames.h>
 #include <qz/printing/doc_manager.h>
@@ -9,10 +10,13 @@
 
 #include "core/handles.h"
 #include "fixtures.h"
+#include "support/input.h"
 #include "support/log_capture.h"
 #include "support/printer.h"
 #include "support/streams.h"
 #include "windowing/window_watch.h"
+
+#include <algorithm>
 
 namespace qz::test {
 namespace {
@@ -40,6 +44,12 @@ std::string ReadThrough(HANDLE file) {
     while (::ReadFile(file, bytes, sizeof bytes, &count, nullptr) && count > 0)
         text.append(bytes, count);
     return text;
+}
+
+/// The same file, to Windows.
+std::string InCapitals(std::string path) {
+    std::transform(path.begin(), path.end(), path.begin(), ::toupper);
+    return path;
 }
 
 std::string SaveQuestion(const std::string& name) {
@@ -243,12 +253,10 @@ TEST_P(Documents, ALockedOrMissingFileDoesNotOpen) {
     EXPECT_EQ(manager.GetNoHistoryFiles(), 0);
     EXPECT_TRUE(frame->GetChildren().IsEmpty());
 
-    const bool isMdi = GetParam() == Frames::Mdi;
     manager.AddFileToHistory(folder.Path("missing.txt").c_str());
-    user.buttons.assign(isMdi, IDOK);
     Choose(qzID_RECENT_FILE_FIRST);
-    EXPECT_EQ(manager.GetNoHistoryFiles(), isMdi ? 1 : 0);
-    EXPECT_EQ(log.Contains("removed from the most recently used files list"), !isMdi);
+    EXPECT_EQ(manager.GetNoHistoryFiles(), 0);
+    EXPECT_TRUE(log.Contains("removed from the most recently used files list"));
     EXPECT_EQ(app.documents, 0);
 }
 
@@ -483,6 +491,142 @@ TEST_P(Documents, TheOldestMakesRoomAtTheLimit) {
     EXPECT_TRUE(manager.CreateDocument("", qzDOC_NEW));
 }
 
+// Two documents of one file would each save over what was done in the other.
+TEST_P(Documents, AFileThatIsOpenIsShownAgainNotOpenedTwice) {
+    const std::string path = folder.Write("plan.txt", "on disk");
+    auto* open = static_cast<Note*>(manager.CreateDocument(path.c_str(), qzDOC_SILENT));
+    open->Edit("edited");
+    New();
+
+    user.files = {InCapitals(path)};
+    FrameOf(open)->Iconize();
+    Choose(qzID_OPEN);
+    EXPECT_EQ(Current(), open);
+    EXPECT_FALSE(FrameOf(open)->IsIconized());
+    New();
+    Choose(qzID_RECENT_FILE_FIRST);
+    EXPECT_EQ(Current(), open);
+    EXPECT_EQ(manager.CreateDocument(folder.Path("PLAN.TXT").c_str(), qzDOC_SILENT), open);
+
+    EXPECT_EQ(app.documents, 3);
+    EXPECT_EQ(open->text, "edited");
+    EXPECT_TRUE(open->IsModified());
+    EXPECT_EQ(manager.GetNoHistoryFiles(), 1);
+    EXPECT_TRUE(user.messages.empty());
+}
+
+/// Where a restored working directory is needed for a relative name.
+class WorkingDirectory {
+public:
+    explicit WorkingDirectory(const std::string& path) {
+        ::GetCurrentDirectoryA(MAX_PATH, m_old);
+        ::SetCurrentDirectoryA(path.c_str());
+    }
+    WorkingDirectory(const WorkingDirectory&) = delete;
+    WorkingDirectory& operator=(const WorkingDirectory&) = delete;
+    ~WorkingDirectory() { ::SetCurrentDirectoryA(m_old); }
+
+private:
+    char m_old[MAX_PATH] = {};
+};
+
+TEST_P(Documents, AnOpenFileIsKnownUnderEveryNameThatLeadsToIt) {
+    const std::string path = folder.Write("weekly plan.txt", "on disk");
+    auto* open = static_cast<Note*>(manager.CreateDocument(path.c_str(), qzDOC_SILENT));
+    ASSERT_TRUE(open);
+    ASSERT_TRUE(::CreateDirectoryA(folder.Path("sub").c_str(), nullptr));
+    ASSERT_TRUE(::CreateHardLinkA(folder.Path("linked.txt").c_str(), path.c_str(), nullptr));
+    char shortName[MAX_PATH] = {};
+    ASSERT_GT(::GetShortPathNameA(path.c_str(), shortName, MAX_PATH), 0u);
+    ASSERT_NE(shortName, path);
+    const WorkingDirectory here(folder.Path());
+
+    for (const std::string& name :
+         {std::string(shortName), std::string("weekly plan.txt"),
+          folder.Path("sub\\..\\weekly plan.txt"), "\\\\?\\" + path, folder.Path("linked.txt")}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(manager.CreateDocument(name.c_str(), qzDOC_SILENT), open);
+        EXPECT_EQ(app.documents, 1);
+
+        Note* other = New("other");
+        user.files = {name};
+        user.buttons = {IDYES, IDOK};
+        EXPECT_FALSE(other->SaveAs());
+        EXPECT_EQ(folder.Read("weekly plan.txt"), "on disk");
+        ASSERT_TRUE(other->GetViews().GetFirst());
+        other->Modify(false);
+        ASSERT_TRUE(other->Close() && other->DeleteAllViews());
+    }
+}
+
+// Idle time and menu updates visit every frame, the one that the user clicked on last among them.
+TEST_P(Documents, TheCommandsOfTheMainFrameActOnTheDocumentClickedOn) {
+    Note* first = New("first");
+    Note* second = New();
+    FrameOf(first)->SetSize(0, 0, 200, 150);
+    FrameOf(second)->SetSize(250, 0, 200, 150);
+    frame->SetSize(0, 200, 450, 200);
+    for (Note* clicked : {first, second, first}) {
+        Click(FrameOf(clicked));
+        Settle();
+        EXPECT_EQ(Current(), clicked);
+    }
+    Click(frame.Get()); // on the way to its menu
+    Settle();
+    EXPECT_EQ(Current(), first);
+    user.files = {folder.Path("chosen.txt")};
+    Choose(qzID_SAVE_AS);
+    EXPECT_EQ(folder.Read("chosen.txt"), "first");
+    if (GetParam() == Frames::Mdi)
+        return; // an MDI child has no menus or tools of its own while it is not active
+
+    // The tools of a plain frame at idle time, and the commands of one beside it, concern its own
+    // document.
+    first->Edit("first, again");
+    qzUpdateUIEvent update(qzID_SAVE);
+    FrameOf(second)->GetEventHandler()->ProcessEvent(update);
+    EXPECT_FALSE(update.GetEnabled()) << "the second document is not modified";
+    EXPECT_EQ(Current(), first);
+    SendCommand(FrameOf(second), qzEVT_COMMAND_TEXT_UPDATED, qzID_SAVE_AS);
+    EXPECT_EQ(Current(), first) << "a control that reports on its own chose nothing";
+    user.files = {folder.Path("sent.txt")};
+    second->Edit("second");
+    SendCommand(FrameOf(second), qzEVT_COMMAND_MENU_SELECTED, qzID_SAVE_AS);
+    EXPECT_EQ(folder.Read("sent.txt"), "second");
+}
+
+TEST_P(Documents, SaveAsLeavesTheFileOfAnotherOpenDocumentAlone) {
+    const std::string path = folder.Write("plan.txt", "on disk");
+    auto* open = static_cast<Note*>(manager.CreateDocument(path.c_str(), qzDOC_SILENT));
+    Note* other = New("other");
+    const std::string shouted = InCapitals(path);
+    user.files = {shouted, path};
+    user.buttons = {IDYES, IDOK};
+    EXPECT_FALSE(other->SaveAs());
+    EXPECT_EQ(user.messages.back(), "The file '" + shouted + "' is open in another document.");
+    EXPECT_EQ(folder.Read("plan.txt"), "on disk");
+    EXPECT_EQ(other->GetFilename(), "unnamed1");
+    EXPECT_TRUE(other->IsModified());
+
+    open->Edit("edited");
+    user.buttons = {IDYES};
+    EXPECT_TRUE(open->SaveAs()) << "its own file";
+    EXPECT_EQ(folder.Read("plan.txt"), "edited");
+}
+
+TEST_P(Documents, AtTheLimitOnlyADocumentThatIsMadeTakesTheRoom) {
+    const std::string path = folder.Write("plan.txt", "on disk");
+    manager.SetMaxDocsOpen(1);
+    Note* open = static_cast<Note*>(manager.CreateDocument(path.c_str(), qzDOC_SILENT));
+    open->Edit("edited");
+    user.files = {"", path};
+    Choose(qzID_OPEN);
+    Choose(qzID_OPEN);
+    EXPECT_EQ(Current(), open);
+    EXPECT_EQ(open->text, "edited");
+    EXPECT_TRUE(user.messages.empty()) << "nobody was asked to close a document";
+}
+
 TEST_P(Documents, CommandsOfAChildReachTheManager) {
     Note* note = New();
     EXPECT_FALSE(menu->IsEnabled(qzID_UNDO));
@@ -541,6 +685,26 @@ TEST_P(Documents, ArePreviewedAndPrinted) {
     ASSERT_TRUE(preview);
     EXPECT_TRUE(preview->GetPrintPreview()->GetPrintoutForPrinting());
     preview->Close();
+}
+
+TEST_P(Documents, PrintWithThePrinterSetUpBefore) {
+    const TestPrinter printer;
+    std::vector<short> orientations;
+    const ScriptedPrintDialog turn([&](PRINTDLGA& dialog) {
+        auto* mode = static_cast<DEVMODEA*>(::GlobalLock(dialog.hDevMode));
+        ASSERT_TRUE(mode);
+        if (dialog.Flags & PD_PRINTSETUP) {
+            mode->dmOrientation = DMORIENT_LANDSCAPE;
+            mode->dmFields |= DM_ORIENTATION;
+        }
+        orientations.push_back(mode->dmOrientation);
+        ::GlobalUnlock(dialog.hDevMode);
+    });
+    New("Shopping list");
+    Choose(qzID_PRINT_SETUP);
+    Choose(qzID_PRINT);
+    EXPECT_EQ(orientations, std::vector<short>({DMORIENT_LANDSCAPE, DMORIENT_LANDSCAPE}));
+    EXPECT_EQ(printer.ReadPages(), Strings{"Shopping list"});
 }
 
 TEST(Transfer, SucceedsExactlyWhenEveryByteArrives) {

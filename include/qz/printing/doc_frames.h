@@ -57,7 +57,7 @@ public:
     qzDocManager* GetDocumentManager() const { return m_manager; }
 
     void OnExit(qzCommandEvent& event);
-    /// A file that no longer exists stays on the list.
+    /// A file that no longer exists is taken off the list.
     void OnMRUFile(qzCommandEvent& event);
     void OnCloseWindow(qzCloseEvent& event);
 
@@ -98,7 +98,10 @@ private:
     bool m_hadView = false;
 };
 
-/// Makes its view the current one with every event that it processes.
+/// Makes its view the current one with every menu command that it processes, and with every event
+/// while it is the active window. Other events find its view current while they last. Its view
+/// stays current when another window is activated, until a document frame makes its own view
+/// current.
 class QZ_API qzDocChildFrame : public qzFrame, public qzDocChildLink {
     QZ_CLASS(qzDocChildFrame)
     QZ_HAS_EVENT_TABLE

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <qz/dialogs/print_data.h>
 #include <qz/printing/doc_template.h>
 #include <qz/printing/document.h>
 #include <qz/printing/file_history.h>
@@ -38,7 +39,9 @@ public:
     /// Called when the Open command has opened nothing, after a cancel too.
     virtual void OnOpenFileFailure() {}
 
-    /// At the limit of open documents, the oldest is closed first. Null after a cancel or failure.
+    /// A file that an open document holds brings that document to the front instead. At the limit
+    /// of open documents, the oldest is closed before another is made. Null after a cancel or
+    /// failure.
     virtual qzDocument* CreateDocument(const qzString& path, long flags = 0);
     /// A further view, of a type that the user chooses if there are several.
     virtual qzView* CreateView(qzDocument* document, long flags = 0);
@@ -97,6 +100,9 @@ public:
     const qzDocumentList& GetDocuments() const { return m_documents; }
     const qzDocTemplateList& GetTemplates() const { return m_templates; }
     long GetFlags() const { return m_flags; }
+    /// The printer settings of the print-setup command, with which printing and preview start.
+    const qzPrintData& GetPrintData() const { return m_printData; }
+    void SetPrintData(const qzPrintData& data) { m_printData = data; }
     int GetMaxDocsOpen() const { return m_maxDocsOpen; }
     void SetMaxDocsOpen(int count) { m_maxDocsOpen = count; }
     /// Where the open dialog starts.
@@ -141,6 +147,8 @@ private:
     void Discard(qzDocument* document);
     qzDocument* CreateFrom(qzDocTemplate* docTemplate, const qzString& path, long flags);
     qzDocument* OpenWith(qzDocTemplate* docTemplate, const qzString& path, long flags);
+    /// Closes the oldest document when the limit is reached. False if it stays open.
+    bool MakeRoom();
     void EnableForDocument(qzUpdateUIEvent& event) const;
     qzCommandProcessor* FindProcessorOrSkip(qzEvent& event) const;
     void UpdateEditItem(qzUpdateUIEvent& event, bool (qzCommandProcessor::*isPossible)() const);
@@ -153,4 +161,5 @@ private:
     qzView* m_currentView = nullptr;
     std::unique_ptr<qzFileHistory> m_fileHistory;
     qzString m_lastDirectory;
+    qzPrintData m_printData;
 };

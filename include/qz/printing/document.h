@@ -25,7 +25,7 @@ public:
     virtual bool Close();
     /// Asks for a name if the document has never been in a file.
     virtual bool Save();
-    /// The document keeps its name if this fails.
+    /// Refuses the file of another open document. The document keeps its name if this fails.
     virtual bool SaveAs();
     virtual bool Revert() { return false; }
 
