@@ -109,10 +109,11 @@ TEST_F(SaveRequest, OnlyADefiniteExtensionIsAdded) {
         const char* wildcard;
         int chosen;
         const char* path;
-    } cases[] = {{"A|*.a|B|*.b", 2, "c:\\name.b"}, {"A|*.a|B|*.b", 0, "c:\\name"},
-                 {"A|*.a|B", 2, "c:\\name"},       {"*.*", 1, "c:\\name"},
-                 {"*.t?t", 1, "c:\\name"},         {"*.", 1, "c:\\name"},
-                 {"README", 1, "c:\\name"}};
+    } cases[] = {{"A|*.a|B|*.b", 2, "c:\\name.b"},   {"A|*.a|B|*.b", 0, "c:\\name"},
+                 {"A|*.a|B", 2, "c:\\name"},         {"*.*", 1, "c:\\name"},
+                 {"*.t?t", 1, "c:\\name"},           {"*.", 1, "c:\\name"},
+                 {"README", 1, "c:\\name"},          {"*.mk; Makefile", 1, "c:\\name.mk"},
+                 {"*.png;*.jpg", 1, "c:\\name.jpg"}, {"*.txt;*", 1, "c:\\name"}};
     for (const auto& [wildcard, chosen, path] : cases) {
         ms_chosenFilter = chosen;
         int index = 5;
