@@ -7,6 +7,7 @@
 #include <qz/streams/file_name.h>
 #include <qz/windowing/message_dialog.h>
 
+#include "core/checked_size.h"
 #include "dialogs/file_filters.h"
 #include "dialogs/system_dialog.h"
 
@@ -14,7 +15,6 @@
 #include <commdlg.h>
 #include <cstddef>
 #include <cstring>
-#include <vector>
 
 namespace {
 
@@ -74,10 +74,11 @@ bool HasSeveralFiles(const OPENFILENAMEA& answer) {
 
 /// Whether the list of names ends, with its empty name, inside the buffer. Some versions of
 /// Windows cut a list that does not fit, where others fail.
-bool HasWholeList(const std::vector<char>& answer) {
-    for (auto name = answer.begin(); name != answer.end();) {
-        const auto end = std::find(name, answer.end(), '\0');
-        if (end == answer.end())
+bool HasWholeList(const char* answer) {
+    const char* const bufferEnd = answer + kAnswerSize;
+    for (const char* name = answer; name != bufferEnd;) {
+        const char* const end = std::find(name, bufferEnd, '\0');
+        if (end == bufferEnd)
             return false;
         if (end == name)
             return true;
@@ -151,8 +152,12 @@ int qzFileDialog::ShowModal() {
     const qz::FileFilters filters(m_wildCard);
     const qzString nativeFilters = filters.ToNative();
     const qzString dir = ToNativeDirectory(m_dir);
-    std::vector<char> answer(kAnswerSize);
-    ::lstrcpynA(answer.data(), m_fileName.c_str(), kAnswerSize);
+    const qz::Block<char> answer = qz::TryAllocate<char>(kAnswerSize);
+    if (!answer) {
+        qzLogError(qzTranslate("Not enough memory to show the file dialog."));
+        return qzID_CANCEL;
+    }
+    ::lstrcpynA(answer.get(), m_fileName.c_str(), kAnswerSize);
 
     OPENFILENAMEA request = {};
     request.hwndOwner = FindOwner(m_parentWindow);
@@ -161,7 +166,7 @@ int qzFileDialog::ShowModal() {
     request.lpstrInitialDir = dir.c_str();
     request.lpstrFilter = nativeFilters.c_str();
     request.nFilterIndex = m_filterIndex + 1;
-    request.lpstrFile = answer.data();
+    request.lpstrFile = answer.get();
     request.nMaxFile = kAnswerSize;
     bool chosen = false;
     if (RunSystemDialog(request, save, &chosen) == FNERR_BUFFERTOOSMALL)
@@ -170,13 +175,13 @@ int qzFileDialog::ShowModal() {
         return qzID_CANCEL;
 
     const bool several = HasSeveralFiles(request);
-    if (several && !HasWholeList(answer))
+    if (several && !HasWholeList(answer.get()))
         return RefuseTooManyFiles();
 
     m_filterIndex = static_cast<int>(request.nFilterIndex) - 1;
     m_fileNames.Empty();
     if (several) {
-        TakeSeveralFiles(answer.data());
+        TakeSeveralFiles(answer.get());
         return qzID_OK;
     }
     TakeOneFile(CompletePath(request, filters.GetExtension(m_filterIndex), save));
