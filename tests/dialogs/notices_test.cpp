@@ -74,11 +74,18 @@ TEST_F(Notices, BusyInfoShowsForItsLifetime) {
     delete parent;
 }
 
-TEST_F(Notices, BusyInfoLeavesTheKeyboardWithTheModalDialog) {
+TEST_F(Notices, BusyInfoShowsAboveAModalDialogAndLeavesItTheKeyboard) {
     for (qzWindow* parent : {static_cast<qzWindow*>(nullptr), static_cast<qzWindow*>(frame)}) {
         qzTextEntryDialog dialog(frame, "Name?", "Entry", "");
         const DialogAnswer answer([&](HWND native) {
-            { const qzBusyInfo busy("Working", parent); }
+            {
+                const qzBusyInfo busy("Working", parent);
+                const HWND notice = ::FindWindowA(nullptr, "Busy");
+                RECT place;
+                ::GetWindowRect(notice, &place);
+                const POINT centre{(place.left + place.right) / 2, (place.top + place.bottom) / 2};
+                EXPECT_EQ(::GetAncestor(::WindowFromPoint(centre), GA_ROOT), notice);
+            }
             Settle();
             EXPECT_EQ(::GetActiveWindow(), native);
             TypeText("xy");
