@@ -1,6 +1,7 @@
 #include <qz/dialogs/busy_info.h>
 
 #include <qz/controls/static_text.h>
+#include <qz/win32.h>
 #include <qz/windowing/frame.h>
 #include <qz/windowing/panel.h>
 #include <qz/windowing/window_utils.h>
@@ -30,6 +31,15 @@ public:
         panel->SetSize(GetClientSize());
         text->Centre();
         Centre();
+    }
+
+    /// The keyboard stays where the user left it. Taking it, or giving it back on hiding, would
+    /// reach past a modal dialog to the disabled window that owns it.
+    bool Show(bool show = true) override {
+        if (!qzWindowBase::Show(show))
+            return false;
+        ::ShowWindow(GetHWND(), show ? SW_SHOWNOACTIVATE : SW_HIDE);
+        return true;
     }
 };
 

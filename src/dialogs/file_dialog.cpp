@@ -1,22 +1,25 @@
 #include <qz/dialogs/file_dialog.h>
 
 #include <qz/core/app_base.h>
+#include <qz/core/log.h>
 #include <qz/core/translate.h>
 #include <qz/streams/file_functions.h>
 #include <qz/streams/file_name.h>
 #include <qz/windowing/message_dialog.h>
 
+#include "core/checked_size.h"
 #include "dialogs/file_filters.h"
 #include "dialogs/system_dialog.h"
 
+#include <algorithm>
 #include <commdlg.h>
 #include <cstddef>
 #include <cstring>
-#include <vector>
 
 namespace {
 
-constexpr int kAnswerSize = 65534;
+/// Room for the chosen names, which a multiple selection lists in full after their folder.
+constexpr int kAnswerSize = 1 << 20;
 
 /// Each version of Windows accepts only the sizes of the structure that it knows.
 const DWORD kRequestSizes[] = {OPENFILENAME_SIZE_VERSION_400A, offsetof(OPENFILENAMEA, lCustData),
@@ -52,20 +55,41 @@ qzString ToNativeDirectory(const qzString& dir) {
     return native;
 }
 
-bool RunSystemDialog(OPENFILENAMEA& request, bool save) {
+/// The extended error, 0 for success or a cancel.
+DWORD RunSystemDialog(OPENFILENAMEA& request, bool save, bool* chosen) {
     for (const DWORD size : kRequestSizes) {
         request.lStructSize = size;
-        if (save ? ::GetSaveFileNameA(&request) : ::GetOpenFileNameA(&request))
-            return true;
-        if (::CommDlgExtendedError() != CDERR_STRUCTSIZE)
-            break;
+        if ((*chosen = save ? ::GetSaveFileNameA(&request) : ::GetOpenFileNameA(&request)))
+            return 0;
+        if (const DWORD error = ::CommDlgExtendedError(); error != CDERR_STRUCTSIZE)
+            return error;
     }
-    return false;
+    return CDERR_STRUCTSIZE;
 }
 
 bool HasSeveralFiles(const OPENFILENAMEA& answer) {
     return (answer.Flags & OFN_ALLOWMULTISELECT) && answer.nFileOffset > 0 &&
            answer.lpstrFile[answer.nFileOffset - 1] == '\0';
+}
+
+/// Whether the list of names ends, with its empty name, inside the buffer. Some versions of
+/// Windows cut a list that does not fit, where others fail.
+bool HasWholeList(const char* answer) {
+    const char* const bufferEnd = answer + kAnswerSize;
+    for (const char* name = answer; name != bufferEnd;) {
+        const char* const end = std::find(name, bufferEnd, '\0');
+        if (end == bufferEnd)
+            return false;
+        if (end == name)
+            return true;
+        name = end + 1;
+    }
+    return false;
+}
+
+int RefuseTooManyFiles() {
+    qzLogError(qzTranslate("Too many files were chosen at once; choose fewer."));
+    return qzID_CANCEL;
 }
 
 qzString CompletePath(const OPENFILENAMEA& answer, const qzString& extension, bool save) {
@@ -128,8 +152,12 @@ int qzFileDialog::ShowModal() {
     const qz::FileFilters filters(m_wildCard);
     const qzString nativeFilters = filters.ToNative();
     const qzString dir = ToNativeDirectory(m_dir);
-    std::vector<char> answer(kAnswerSize);
-    ::lstrcpynA(answer.data(), m_fileName.c_str(), kAnswerSize);
+    const qz::Block<char> answer = qz::TryAllocate<char>(kAnswerSize);
+    if (!answer) {
+        qzLogError(qzTranslate("Not enough memory to show the file dialog."));
+        return qzID_CANCEL;
+    }
+    ::lstrcpynA(answer.get(), m_fileName.c_str(), kAnswerSize);
 
     OPENFILENAMEA request = {};
     request.hwndOwner = FindOwner(m_parentWindow);
@@ -138,15 +166,22 @@ int qzFileDialog::ShowModal() {
     request.lpstrInitialDir = dir.c_str();
     request.lpstrFilter = nativeFilters.c_str();
     request.nFilterIndex = m_filterIndex + 1;
-    request.lpstrFile = answer.data();
+    request.lpstrFile = answer.get();
     request.nMaxFile = kAnswerSize;
-    if (!RunSystemDialog(request, save))
+    bool chosen = false;
+    if (RunSystemDialog(request, save, &chosen) == FNERR_BUFFERTOOSMALL)
+        return RefuseTooManyFiles();
+    if (!chosen)
         return qzID_CANCEL;
+
+    const bool several = HasSeveralFiles(request);
+    if (several && !HasWholeList(answer.get()))
+        return RefuseTooManyFiles();
 
     m_filterIndex = static_cast<int>(request.nFilterIndex) - 1;
     m_fileNames.Empty();
-    if (HasSeveralFiles(request)) {
-        TakeSeveralFiles(answer.data());
+    if (several) {
+        TakeSeveralFiles(answer.get());
         return qzID_OK;
     }
     TakeOneFile(CompletePath(request, filters.GetExtension(m_filterIndex), save));

@@ -47,10 +47,11 @@ qzString FileFilters::GetExtension(int index) const {
     if (index < 0 || index >= GetCount() || !GetPattern(index).Contains("."))
         return {};
 
-    const qzString extension = GetPattern(index).AfterLast('.');
-    const bool isOpen = extension.IsEmpty() || extension.StartsWith(" ") ||
-                        extension.find_first_of("*?") != qzString::npos;
-    return isOpen ? qzString() : "." + extension;
+    const qzString rest = GetPattern(index).AfterLast('.');
+    const bool isOpen =
+        rest.IsEmpty() || rest.StartsWith(" ") || rest.find_first_of("*?") != qzString::npos;
+    // Masks that follow, as in "*.mk;Makefile", are no part of the extension.
+    return isOpen ? qzString() : "." + rest.BeforeFirst(';').Strip();
 }
 
 int FileFilters::FindExtension(const qzString& extension) const {

@@ -45,8 +45,11 @@ qzSizer* qzNumberEntryDialog::CreateInputRow(const qzString& prompt) {
 }
 
 void qzNumberEntryDialog::OnOK(qzCommandEvent&) {
-    const long entered = m_spinctrl->GetValue();
-    m_value = entered >= m_min && entered <= m_max ? entered : kNoNumber;
+    // The field is read whole: the spin control would take "1e3" for 1.
+    long entered = 0;
+    const qzString text = qzGetWindowText(m_spinctrl->GetBuddyHWND()).Strip(qzString::both);
+    const bool isNumber = text.ToLong(&entered);
+    m_value = isNumber && entered >= m_min && entered <= m_max ? entered : kNoNumber;
     EndModal(qzID_OK);
 }
 

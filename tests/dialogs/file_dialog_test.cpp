@@ -4,9 +4,11 @@
 #include "dialog_support.h"
 #include "support/files.h"
 #include "support/import_hook.h"
+#include "support/log_capture.h"
 
 #include <commdlg.h>
 #include <cstring>
+#include <string>
 #include <shlobj.h>
 
 namespace {
@@ -67,6 +69,24 @@ TEST_F(FileDialog, ReturnsSeveralFilesAndTheChosenFilter) {
     EXPECT_EQ(dialog.GetFilterIndex(), 1);
 }
 
+TEST_F(FileDialog, ReturnsMoreNamesThanFitInSixtyFourKilobytes) {
+    constexpr int kCount = 1200;
+    std::string typed;
+    for (int i = 0; i < kCount; ++i) {
+        const std::string name = std::to_string(10000 + i) + std::string(50, 'n') + ".txt";
+        folder.Write(name, "");
+        typed += '"' + name + "\" ";
+    }
+    ASSERT_GT(typed.size(), 0x10000u);
+
+    qzFileDialog dialog(frame, "Pick", folder.Path().c_str(), "", "*.txt", qzFD_MULTIPLE);
+    const DialogAnswer answer([&](HWND native) { EnterFileName(native, typed); });
+    ASSERT_EQ(dialog.ShowModal(), qzID_OK);
+    ASSERT_EQ(dialog.GetFileNames().GetCount(), unsigned{kCount});
+    EXPECT_EQ(dialog.GetFileNames().Last(),
+              (std::to_string(10000 + kCount - 1) + std::string(50, 'n') + ".txt").c_str());
+}
+
 TEST_F(FileDialog, CancelChangesNothing) {
     qzFileDialog dialog(frame);
     dialog.SetPath(folder.Path("draft.tar.gz").c_str());
@@ -109,10 +129,11 @@ TEST_F(SaveRequest, OnlyADefiniteExtensionIsAdded) {
         const char* wildcard;
         int chosen;
         const char* path;
-    } cases[] = {{"A|*.a|B|*.b", 2, "c:\\name.b"}, {"A|*.a|B|*.b", 0, "c:\\name"},
-                 {"A|*.a|B", 2, "c:\\name"},       {"*.*", 1, "c:\\name"},
-                 {"*.t?t", 1, "c:\\name"},         {"*.", 1, "c:\\name"},
-                 {"README", 1, "c:\\name"}};
+    } cases[] = {{"A|*.a|B|*.b", 2, "c:\\name.b"},   {"A|*.a|B|*.b", 0, "c:\\name"},
+                 {"A|*.a|B", 2, "c:\\name"},         {"*.*", 1, "c:\\name"},
+                 {"*.t?t", 1, "c:\\name"},           {"*.", 1, "c:\\name"},
+                 {"README", 1, "c:\\name"},          {"*.mk; Makefile", 1, "c:\\name.mk"},
+                 {"*.png;*.jpg", 1, "c:\\name.jpg"}, {"*.txt;*", 1, "c:\\name"}};
     for (const auto& [wildcard, chosen, path] : cases) {
         ms_chosenFilter = chosen;
         int index = 5;
@@ -162,6 +183,37 @@ TEST_F(FileDialog, TriesTheStructureSizesOfOtherWindowsVersions) {
     EXPECT_EQ(qzLoadFileSelector("log", "txt"), "");
     EXPECT_EQ(triedSizes, (sizeof(void*) == 4 ? std::vector<DWORD>{76, 64, 88}
                                               : std::vector<DWORD>{136, 112, 152}));
+}
+
+/// How Windows answers a choice of more names than the buffer holds: some fail, and some cut the
+/// list off where the buffer ends.
+BOOL WINAPI FailForSize(OPENFILENAMEA* request) {
+    *reinterpret_cast<WORD*>(request->lpstrFile) = 0xFFFF;
+    return FALSE;
+}
+
+DWORD WINAPI BlameBuffer() {
+    return FNERR_BUFFERTOOSMALL;
+}
+
+BOOL WINAPI CutTheList(OPENFILENAMEA* request) {
+    std::memset(request->lpstrFile, 'n', request->nMaxFile);
+    std::strcpy(request->lpstrFile, "c:\\dir");
+    request->nFileOffset = 7;
+    return TRUE;
+}
+
+TEST_F(FileDialog, TooManyNamesCancelAndSaySo) {
+    const ImportHook error(kLibrary, "CommDlgExtendedError", BlameBuffer);
+    for (const auto answer : {FailForSize, CutTheList}) {
+        const ImportHook open(kLibrary, "GetOpenFileNameA", answer);
+        const LogCapture log;
+        qzFileDialog dialog(frame, "Pick", "c:\\before", "", "*.*", qzFD_MULTIPLE);
+        EXPECT_EQ(dialog.ShowModal(), qzID_CANCEL);
+        EXPECT_EQ(dialog.GetDirectory(), "c:\\before");
+        EXPECT_TRUE(dialog.GetFileNames().IsEmpty());
+        EXPECT_TRUE(log.Contains("Too many files"));
+    }
 }
 
 using DirDialog = FileDialog;

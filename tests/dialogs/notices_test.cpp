@@ -2,6 +2,7 @@
 #include <qz/controls/text_ctrl.h>
 #include <qz/dialogs/busy_info.h>
 #include <qz/dialogs/splash_screen.h>
+#include <qz/dialogs/text_dialog.h>
 #include <qz/dialogs/tip_dialog.h>
 #include <qz/graphics/memory_dc.h>
 
@@ -71,6 +72,28 @@ TEST_F(Notices, BusyInfoShowsForItsLifetime) {
     auto* parent = new qzFrame(nullptr, qzID_ANY, "Short-lived");
     const qzBusyInfo orphan("Wait", parent);
     delete parent;
+}
+
+TEST_F(Notices, BusyInfoShowsAboveAModalDialogAndLeavesItTheKeyboard) {
+    for (qzWindow* parent : {static_cast<qzWindow*>(nullptr), static_cast<qzWindow*>(frame)}) {
+        qzTextEntryDialog dialog(frame, "Name?", "Entry", "");
+        const DialogAnswer answer([&](HWND native) {
+            {
+                const qzBusyInfo busy("Working", parent);
+                const HWND notice = ::FindWindowA(nullptr, "Busy");
+                RECT place;
+                ::GetWindowRect(notice, &place);
+                const POINT centre{(place.left + place.right) / 2, (place.top + place.bottom) / 2};
+                EXPECT_EQ(::GetAncestor(::WindowFromPoint(centre), GA_ROOT), notice);
+            }
+            Settle();
+            EXPECT_EQ(::GetActiveWindow(), native);
+            TypeText("xy");
+            PostButtonPress(native, qzID_OK);
+        });
+        EXPECT_EQ(dialog.ShowModal(), qzID_OK);
+        EXPECT_EQ(dialog.GetValue(), "xy") << (parent ? "frame" : "no parent");
+    }
 }
 
 qzSplashScreen* ShowSplash(long splashStyle, int milliseconds = 0) {

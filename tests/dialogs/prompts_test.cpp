@@ -126,9 +126,10 @@ TEST_F(Prompts, NumberIsMinusOneUnlessAcceptedWithinItsLimits) {
         const char* typed;
         int button;
         long result;
-    } cases[] = {{"-5", qzID_OK, -5},   {"-10", qzID_OK, -10}, {"5000", qzID_OK, 5000},
-                 {"5001", qzID_OK, -1}, {"-11", qzID_OK, -1},  {"some", qzID_OK, -1},
-                 {"7", qzID_CANCEL, -1}};
+    } cases[] = {{"-5", qzID_OK, -5},    {"-10", qzID_OK, -10}, {"5000", qzID_OK, 5000},
+                 {"5001", qzID_OK, -1},  {"-11", qzID_OK, -1},  {"some", qzID_OK, -1},
+                 {"7", qzID_CANCEL, -1}, {" 42 ", qzID_OK, 42}, {"1e3", qzID_OK, -1},
+                 {"12abc", qzID_OK, -1}, {"-", qzID_OK, -1},    {"4294967291", qzID_OK, -1}};
     for (const auto& [typed, button, result] : cases) {
         const DialogAnswer answer(EnterText("-5", typed, 0, button));
         EXPECT_EQ(qzGetNumberFromUser("How many?", "Count:", "", -5, -10, 5000, frame), result)

@@ -31,7 +31,8 @@ public:
                           long style = qzFD_OPEN, const qzPoint& pos = qzDefaultPosition);
 
     /// qzID_OK or qzID_CANCEL. A name without an extension gets that of the chosen filter, unless
-    /// it names a file that exists and is to be opened.
+    /// it names a file that exists and is to be opened. A choice of more files than fit in
+    /// 1,048,574 characters of names is refused with an error logged, as Cancel.
     int ShowModal() override;
 
     const qzString& GetMessage() const { return m_message; }

@@ -15,7 +15,8 @@ public:
                         const qzString& caption, long value, long min, long max,
                         const qzPoint& pos = qzDefaultPosition);
 
-    /// -1 after Cancel, and also after OK with a number outside the limits.
+    /// -1 after Cancel, and also after OK with a number outside the limits or a text that is not
+    /// wholly a decimal number.
     long GetValue() const { return m_value; }
 
     void OnOK(qzCommandEvent& event);
