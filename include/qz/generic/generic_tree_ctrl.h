@@ -298,6 +298,8 @@ private:
     Item* m_keyCurrent = nullptr;
     unsigned short m_indent = 15;
     unsigned short m_spacing = 18;
+    /// The common height of the rows: the least, raised by the tallest row that is shown.
+    int m_leastLineHeight = 10;
     int m_lineHeight = 10;
     qzPen m_linePen;
     qzBrush m_highlightBrush;
