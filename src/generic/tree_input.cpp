@@ -67,7 +67,8 @@ void qzGenericTreeCtrl::OnChar(qzKeyEvent& event) {
 
     const int key = event.GetKeyCode();
     if (!m_current || !m_keyCurrent) {
-        event.Skip();
+        if (!HandleFirstMove(event))
+            event.Skip();
     } else if ((key == qzKEY_RETURN || key == qzKEY_SPACE) && !event.HasModifiers()) {
         qzTreeEvent activated = MakeEvent(qzEVT_COMMAND_TREE_ITEM_ACTIVATED, m_current);
         SendOwnEvent(activated);
@@ -122,6 +123,21 @@ bool qzGenericTreeCtrl::HandleMovementKey(const qzKeyEvent& event) {
         return true;
     default: return false;
     }
+}
+
+// Until something is selected, as in a new tree with qzTR_MULTI_SELECT, the arrows start at the
+// top.
+bool qzGenericTreeCtrl::HandleFirstMove(const qzKeyEvent& event) {
+    const int key = event.GetKeyCode();
+    if (!m_root || (key != qzKEY_HOME && key != qzKEY_END && key != qzKEY_UP && key != qzKEY_DOWN))
+        return false;
+
+    if (key == qzKEY_END || (m_keyCurrent && key != qzKEY_HOME))
+        return HandleMovementKey(event);
+    const SelectionMode mode = GetSelectionMode(event);
+    SelectItem(qzTreeItemId(IsHiddenRoot(m_root) ? m_root->GetChild(0) : m_root),
+               mode.unselectOthers, mode.extend);
+    return true;
 }
 
 void qzGenericTreeCtrl::MoveKeyCurrent(Item* target, const qzKeyEvent& event) {

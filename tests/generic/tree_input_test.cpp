@@ -27,6 +27,27 @@ TEST_F(TreeInput, KeysWalkAndFoldTheTree) {
     EXPECT_EQ(Selected(), "root");
 }
 
+TEST_F(TreeInput, KeysStartAtTheTopWhileNothingIsSelected) {
+    const std::pair<long, std::vector<std::pair<int, const char*>>> cases[] = {
+        {qzTR_MULTI_SELECT, {{VK_DOWN, "root"}, {VK_DOWN, "apple"}}},
+        {qzTR_MULTI_SELECT | qzTR_HIDDEN_ROOT, {{VK_UP, "apple"}, {VK_DOWN, "banana"}}},
+        {qzTR_MULTI_SELECT | qzTR_HIDDEN_ROOT, {{VK_END, "berry"}, {VK_HOME, "apple"}}}};
+    for (const auto& [style, steps] : cases) {
+        MakeTree(qzTR_DEFAULT_STYLE | style);
+        ASSERT_EQ(Selected(), "");
+        for (const auto& [key, expected] : steps) {
+            PressKey(key);
+            EXPECT_EQ(Selected(), expected) << style << " " << key;
+        }
+    }
+
+    // The key-current item outlives the selection.
+    tree->Unselect();
+    ASSERT_EQ(Selected(), "");
+    PressKey(VK_DOWN);
+    EXPECT_EQ(Selected(), "banana");
+}
+
 // Its idle handler stands in for the window's own, which notices the mouse leaving.
 TEST_F(TreeInput, TheMouseLeavesItAsOftenAsItEntersIt) {
     MakeTree();

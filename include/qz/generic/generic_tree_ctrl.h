@@ -279,6 +279,7 @@ private:
     SelectionMode GetSelectionMode(const qzInputState& input) const;
     bool HandleExpansionKey(int key);
     bool HandleMovementKey(const qzKeyEvent& event);
+    bool HandleFirstMove(const qzKeyEvent& event);
     void MoveKeyCurrent(Item* target, const qzKeyEvent& event);
     void SearchFor(char character);
     void HandleButton(qzMouseEvent& event);
