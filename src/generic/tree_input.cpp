@@ -73,6 +73,9 @@ void qzGenericTreeCtrl::OnChar(qzKeyEvent& event) {
         qzTreeEvent activated = MakeEvent(qzEVT_COMMAND_TREE_ITEM_ACTIVATED, m_current);
         SendOwnEvent(activated);
         event.Skip();
+    } else if (key == qzKEY_F2 && !event.HasModifiers() && HasFlag(qzTR_RENAME_LABELS)) {
+        // As in the trees of Windows.
+        Edit(GetSelection());
     } else if (IsLetterOrDigit(key) && !event.HasModifiers()) {
         SearchFor(static_cast<char>(key));
     } else if (!HandleExpansionKey(key) && !HandleMovementKey(event)) {

@@ -149,6 +149,20 @@ TEST_F(TreeInput, LabelsAreEditedInPlace) {
     EXPECT_TRUE(tree->GetChildren().IsEmpty());
 }
 
+TEST_F(TreeInput, F2EditsTheSelectedLabelWhereLabelsCanBeRenamed) {
+    for (const bool renames : {false, true}) {
+        MakeTree(qzTR_DEFAULT_STYLE | (renames ? qzTR_RENAME_LABELS : 0));
+        Click(tree, On("banana"));
+        PressKey(VK_F2);
+        ASSERT_EQ(tree->GetEditControl() != nullptr, renames);
+        if (renames) {
+            EXPECT_EQ(tree->GetEditControl()->GetValue(), "banana");
+            EXPECT_EQ(::GetFocus(), tree->GetEditControl()->GetHWND());
+            PressKey(VK_ESCAPE);
+        }
+    }
+}
+
 TEST_F(TreeInput, AnItemCanBeEditedAsSoonAsItIsAdded) {
     MakeTree();
     const qzTreeItemId item = tree->AppendItem(items["root"], "cherry");
