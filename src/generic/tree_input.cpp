@@ -54,9 +54,10 @@ struct qzGenericTreeCtrl::SelectionMode {
 
 qzGenericTreeCtrl::SelectionMode
 qzGenericTreeCtrl::GetSelectionMode(const qzInputState& input) const {
+    // Shift makes the range from the current item the selection, and with Ctrl adds it.
     if (!HasFlag(qzTR_MULTI_SELECT))
         return {true, false};
-    return {!input.ShiftDown() && !input.ControlDown(), input.ShiftDown()};
+    return {!input.ControlDown(), input.ShiftDown()};
 }
 
 void qzGenericTreeCtrl::OnChar(qzKeyEvent& event) {

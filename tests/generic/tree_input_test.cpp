@@ -46,6 +46,11 @@ TEST_F(TreeInput, KeysStartAtTheTopWhileNothingIsSelected) {
     ASSERT_EQ(Selected(), "");
     PressKey(VK_DOWN);
     EXPECT_EQ(Selected(), "banana");
+
+    // A range from nowhere starts at the top, which is never the hidden root.
+    MakeTree(qzTR_DEFAULT_STYLE | qzTR_MULTI_SELECT | qzTR_HIDDEN_ROOT);
+    Click(tree, On("banana"), Button::Left, {VK_SHIFT});
+    EXPECT_EQ(Selected(), "apple core pip peel banana");
 }
 
 // Its idle handler stands in for the window's own, which notices the mouse leaving.
@@ -78,6 +83,17 @@ TEST_F(TreeInput, ClicksSelectWithModifiersAndToggle) {
     Click(tree, On("berry"));
     Click(tree, On("apple"), Button::Left, {VK_SHIFT});
     EXPECT_EQ(Selected(), "apple core pip peel banana berry");
+    Click(tree, On("banana"), Button::Left, {VK_SHIFT});
+    EXPECT_EQ(Selected(), "banana berry");
+    Click(tree, On("root"), Button::Left, {VK_CONTROL, VK_SHIFT});
+    EXPECT_EQ(Selected(), "root apple core pip peel banana berry");
+    Click(tree, On("banana"));
+    for (const auto& [key, expected] : {std::pair(VK_DOWN, "banana berry"),
+                                        {VK_UP, "banana"},
+                                        {VK_UP, "apple core pip peel banana"}}) {
+        PressKey(key, {VK_SHIFT});
+        EXPECT_EQ(Selected(), expected) << key;
+    }
 
     DoubleClick(tree, On("apple"));
     EXPECT_TRUE(tree->IsExpanded(items["apple"]));

@@ -158,7 +158,9 @@ public:
     /// In depth-first order.
     unsigned GetSelections(qzArrayTreeItemIds& selections) const;
     /// Sends SEL_CHANGING and SEL_CHANGED, and brings the item into view. The flags count only
-    /// with qzTR_MULTI_SELECT, where an item is toggled if both are false.
+    /// with qzTR_MULTI_SELECT, where an item is toggled if both are false, and `extend` selects
+    /// the items from the current one to this, in place of the others unless `unselectOthers` is
+    /// false.
     void SelectItem(const qzTreeItemId& item, bool unselectOthers = true, bool extend = false);
     /// These two send no event.
     void Unselect();
