@@ -61,6 +61,7 @@ qzGenericTreeCtrl::GetSelectionMode(const qzInputState& input) const {
 }
 
 void qzGenericTreeCtrl::OnChar(qzKeyEvent& event) {
+    CancelRename();
     qzTreeEvent keyDown = MakeEvent(qzEVT_COMMAND_TREE_KEY_DOWN, nullptr);
     keyDown.SetKeyEvent(event);
     if (SendOwnEvent(keyDown))
@@ -190,7 +191,15 @@ void qzGenericTreeCtrl::OnMouse(qzMouseEvent& event) {
         event.Skip();
 }
 
+// A slow click opens the editor on whatever is current when the delay is over, which after
+// another click or key would not be the item that was clicked.
+void qzGenericTreeCtrl::CancelRename() {
+    if (m_renameTimer)
+        m_renameTimer->Stop();
+}
+
 void qzGenericTreeCtrl::HandleButton(qzMouseEvent& event) {
+    CancelRename();
     const qzPoint logical = CalcUnscrolledPosition(event.GetPosition());
     m_dragCount = 0;
     m_dragStart = logical;
@@ -227,8 +236,6 @@ void qzGenericTreeCtrl::HandleLeftPress(Item* item, int flags, const qzMouseEven
     if (!event.LeftDClick() || !guard.Has(item))
         return;
 
-    if (m_renameTimer)
-        m_renameTimer->Stop();
     m_lastClickOnSame = false;
     qzTreeEvent activated = MakeEvent(qzEVT_COMMAND_TREE_ITEM_ACTIVATED, item);
     activated.SetPoint(event.GetPosition());

@@ -2,6 +2,8 @@
 
 #include <qz/windowing/message_dialog.h>
 
+#include <functional>
+
 namespace {
 
 using namespace qz::test;
@@ -163,6 +165,19 @@ TEST_F(TreeInput, LabelsAreEditedInPlace) {
     Settle();
     EXPECT_EQ(events.Count(), 3u);
     EXPECT_TRUE(tree->GetChildren().IsEmpty());
+}
+
+TEST_F(TreeInput, AClickOrKeySoonAfterASlowClickOpensNoEditor) {
+    MakeTree(qzTR_DEFAULT_STYLE | qzTR_RENAME_LABELS);
+    Click(tree, On("banana"));
+    const std::function<void()> actions[] = {[&] { Click(tree, On("berry")); },
+                                             [&] { PressKey(VK_UP); }};
+    for (const auto& action : actions) {
+        Click(tree, On(NameOf(tree->GetSelection())));
+        action();
+        EXPECT_FALSE(WaitUntil([&] { return tree->GetEditControl() != nullptr; }, 1000))
+            << NameOf(tree->GetSelection());
+    }
 }
 
 TEST_F(TreeInput, F2EditsTheSelectedLabelWhereLabelsCanBeRenamed) {

@@ -287,6 +287,7 @@ private:
     void HandleButton(qzMouseEvent& event);
     void HandleLeftPress(Item* item, int flags, const qzMouseEvent& event);
     void HandleLeftRelease(const Item* item, int flags);
+    void CancelRename();
     void CountTowardsDrag(const qzMouseEvent& event);
     void ContinueDrag(const qzPoint& logical);
     void EndDrag(const qzPoint& logical);
