@@ -86,9 +86,12 @@ bool qzSplitterWindow::Create(qzWindow* parent, qzWindowID id, const qzPoint& po
     return true;
 }
 
+// A pane may come back after Unsplit() has hidden it.
 void qzSplitterWindow::Initialize(qzWindow* window) {
     m_windowOne = window;
     m_windowTwo = nullptr;
+    if (window)
+        window->Show();
     DoSetSashPosition(0);
 }
 
@@ -109,6 +112,8 @@ bool qzSplitterWindow::DoSplit(qzSplitMode mode, qzWindow* first, qzWindow* seco
     m_splitMode = mode;
     m_windowOne = first;
     m_windowTwo = second;
+    first->Show();
+    second->Show();
     m_requestedSashPosition = sashPosition;
     DoSetSashPosition(ConvertSashPosition(sashPosition));
     SizeWindows();
@@ -266,6 +271,11 @@ void qzSplitterWindow::OnSize(qzSizeEvent& event) {
     const int size = GetWindowSize();
     if (IsSplit() && m_sashPosition >= size - kTooCloseToEdge)
         SetSashPositionAndNotify(std::max(kLeastRescuePosition, size - kRescueDistance));
+
+    // A window too small for both minimum sizes has put the sash before the first pane's, or even
+    // out of reach; once there is room, the sash comes back to where it can be dragged.
+    if (self && IsSplit() && m_sashPosition < AdjustSashPosition(m_sashPosition))
+        SetSashPositionAndNotify(m_sashPosition);
     if (self)
         SizeWindows();
 }
@@ -381,14 +391,16 @@ int qzSplitterWindow::ProposeDragPosition(const qzPoint& point) {
 void qzSplitterWindow::ContinueDrag(const qzPoint& point) {
     if (GetDragDistance(point) == 0)
         return;
+    // The tracker is compared with where it is drawn, so that it comes back to the sash.
     const int position = ProposeDragPosition(point);
-    if (position == kRefused || position == m_sashPosition)
+    const bool live = HasFlag(qzSPLITTER_LIVE_UPDATE);
+    if (position == kRefused || position == (live ? m_sashPosition : m_trackerPosition))
         return;
 
     const qzPoint previous = m_lastDragPoint;
     m_lastDragPoint = qzPoint(std::max(IsVertical() ? position : point.x, 0),
                               std::max(IsVertical() ? point.y : position, 0));
-    if (HasFlag(qzSPLITTER_LIVE_UPDATE)) {
+    if (live) {
         m_needsUpdating = true;
         SetSashPositionAndNotify(position);
         return;

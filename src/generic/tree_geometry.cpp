@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -94,7 +95,7 @@ void qzGenericTreeCtrl::CalculateLineHeight() {
     for (const qzImageList* list : {GetImageList(), GetButtonsImageList()})
         if (list && list->GetImageCount() > 0)
             height = std::max(height, ImageSizeOf(list).height);
-    m_lineHeight = WithLeading(height);
+    m_leastLineHeight = m_lineHeight = WithLeading(height);
     MarkDirty();
 }
 
@@ -155,8 +156,9 @@ void qzGenericTreeCtrl::CollectRows() {
 }
 
 void qzGenericTreeCtrl::CalculatePositions() {
-    // Any row may raise the common height, so all are measured before one is placed.
-    const int oldLineHeight = m_lineHeight;
+    // Any row may raise the common height, so all are measured before one is placed. It comes
+    // down again when a smaller font or the removal of a tall row lets it.
+    const int oldLineHeight = std::exchange(m_lineHeight, m_leastLineHeight);
     CollectRows();
     if (m_lineHeight != oldLineHeight)
         m_dirty = true;

@@ -54,12 +54,14 @@ struct qzGenericTreeCtrl::SelectionMode {
 
 qzGenericTreeCtrl::SelectionMode
 qzGenericTreeCtrl::GetSelectionMode(const qzInputState& input) const {
+    // Shift makes the range from the current item the selection, and with Ctrl adds it.
     if (!HasFlag(qzTR_MULTI_SELECT))
         return {true, false};
-    return {!input.ShiftDown() && !input.ControlDown(), input.ShiftDown()};
+    return {!input.ControlDown(), input.ShiftDown()};
 }
 
 void qzGenericTreeCtrl::OnChar(qzKeyEvent& event) {
+    CancelRename();
     qzTreeEvent keyDown = MakeEvent(qzEVT_COMMAND_TREE_KEY_DOWN, nullptr);
     keyDown.SetKeyEvent(event);
     if (SendOwnEvent(keyDown))
@@ -67,11 +69,15 @@ void qzGenericTreeCtrl::OnChar(qzKeyEvent& event) {
 
     const int key = event.GetKeyCode();
     if (!m_current || !m_keyCurrent) {
-        event.Skip();
+        if (!HandleFirstMove(event))
+            event.Skip();
     } else if ((key == qzKEY_RETURN || key == qzKEY_SPACE) && !event.HasModifiers()) {
         qzTreeEvent activated = MakeEvent(qzEVT_COMMAND_TREE_ITEM_ACTIVATED, m_current);
         SendOwnEvent(activated);
         event.Skip();
+    } else if (key == qzKEY_F2 && !event.HasModifiers() && HasFlag(qzTR_RENAME_LABELS)) {
+        // As in the trees of Windows.
+        Edit(GetSelection());
     } else if (IsLetterOrDigit(key) && !event.HasModifiers()) {
         SearchFor(static_cast<char>(key));
     } else if (!HandleExpansionKey(key) && !HandleMovementKey(event)) {
@@ -124,6 +130,21 @@ bool qzGenericTreeCtrl::HandleMovementKey(const qzKeyEvent& event) {
     }
 }
 
+// Until something is selected, as in a new tree with qzTR_MULTI_SELECT, the arrows start at the
+// top.
+bool qzGenericTreeCtrl::HandleFirstMove(const qzKeyEvent& event) {
+    const int key = event.GetKeyCode();
+    if (!m_root || (key != qzKEY_HOME && key != qzKEY_END && key != qzKEY_UP && key != qzKEY_DOWN))
+        return false;
+
+    if (key == qzKEY_END || (m_keyCurrent && key != qzKEY_HOME))
+        return HandleMovementKey(event);
+    const SelectionMode mode = GetSelectionMode(event);
+    SelectItem(qzTreeItemId(IsHiddenRoot(m_root) ? m_root->GetChild(0) : m_root),
+               mode.unselectOthers, mode.extend);
+    return true;
+}
+
 void qzGenericTreeCtrl::MoveKeyCurrent(Item* target, const qzKeyEvent& event) {
     if (!target || IsHiddenRoot(target))
         return;
@@ -170,7 +191,15 @@ void qzGenericTreeCtrl::OnMouse(qzMouseEvent& event) {
         event.Skip();
 }
 
+// A slow click opens the editor on whatever is current when the delay is over, which after
+// another click or key would not be the item that was clicked.
+void qzGenericTreeCtrl::CancelRename() {
+    if (m_renameTimer)
+        m_renameTimer->Stop();
+}
+
 void qzGenericTreeCtrl::HandleButton(qzMouseEvent& event) {
+    CancelRename();
     const qzPoint logical = CalcUnscrolledPosition(event.GetPosition());
     m_dragCount = 0;
     m_dragStart = logical;
@@ -207,8 +236,6 @@ void qzGenericTreeCtrl::HandleLeftPress(Item* item, int flags, const qzMouseEven
     if (!event.LeftDClick() || !guard.Has(item))
         return;
 
-    if (m_renameTimer)
-        m_renameTimer->Stop();
     m_lastClickOnSame = false;
     qzTreeEvent activated = MakeEvent(qzEVT_COMMAND_TREE_ITEM_ACTIVATED, item);
     activated.SetPoint(event.GetPosition());

@@ -381,7 +381,11 @@ void qzGenericTreeCtrl::SelectItem(const qzTreeItemId& id, bool unselectOthers, 
 
     if (multiple && extend) {
         if (!m_current)
-            m_current = m_keyCurrent = m_root;
+            m_current = m_keyCurrent =
+                IsHiddenRoot(m_root) && m_root->GetChild(0) ? m_root->GetChild(0) : m_root;
+        // A range that replaces the selection is selected, whatever its first item was.
+        if (unselectOthers)
+            SetSelected(m_current, true);
         SelectItemRange(m_current, item);
     } else {
         m_current = m_keyCurrent = item;

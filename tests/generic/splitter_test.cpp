@@ -2,6 +2,8 @@
 
 #include "support/window_fixture.h"
 
+#include <set>
+
 namespace {
 
 using namespace qz::test;
@@ -110,6 +112,69 @@ TEST_F(Splitter, APositionThatDoesNotFitWaitsUntilAnotherIsChosen) {
     Make(0, true, 250);
     splitter->SetSashPosition(40);
     ExpectTiling(40);
+}
+
+TEST_F(Splitter, APaneThatUnsplitHidComesBackWithTheNextSplit) {
+    Make(0);
+    splitter->Unsplit();
+    ASSERT_TRUE(splitter->SplitVertically(one, two, 60));
+    ExpectTiling(60);
+    splitter->Unsplit(one);
+    ASSERT_TRUE(splitter->SplitHorizontally(one, two, 70));
+    ExpectTiling(70);
+    EXPECT_TRUE(::IsWindowVisible(one->GetHWND()) && ::IsWindowVisible(two->GetHWND()));
+
+    splitter->Unsplit();
+    one->Hide();
+    splitter->Initialize(two);
+    Settle();
+    EXPECT_TRUE(::IsWindowVisible(two->GetHWND()));
+}
+
+// Too small for both minimum sizes, the splitter puts the sash before its left edge.
+TEST_F(Splitter, ASashSqueezedOutOfReachComesBackWhenThereIsRoom) {
+    for (const bool vertical : {true, false}) {
+        SCOPED_TRACE(vertical);
+        Make(0, vertical);
+        splitter->SetMinimumPaneSize(50);
+        splitter->SetSize(30, 30);
+        Settle();
+        splitter->SetSize(200, 200);
+        Settle();
+        ExpectTiling(50);
+        DragSashTo(120);
+        ExpectTiling(120);
+    }
+}
+
+TEST_F(Splitter, TheTrackerComesBackToTheSashWithTheMouse) {
+    struct Tracked : qzSplitterWindow {
+        using qzSplitterWindow::qzSplitterWindow;
+        void DrawSashTracker(int x, int y) override {
+            // Each drawing inverts, so a line drawn twice is gone.
+            if (!shown.erase(x))
+                shown.insert(x);
+            qzSplitterWindow::DrawSashTracker(x, y);
+        }
+        std::set<int> shown;
+    };
+    auto* tracked = new Tracked(panel, qzID_ANY, qzPoint(20, 10), qzSize(200, 200), 0);
+    splitter = tracked;
+    one = new qzWindow(splitter, qzID_ANY);
+    two = new qzWindow(splitter, qzID_ANY);
+    splitter->SetMinimumPaneSize(30);
+    ASSERT_TRUE(splitter->SplitVertically(one, two, 30));
+    Settle();
+
+    MoveMouse(splitter, qzPoint(31, 50));
+    PressMouse();
+    MoveMouse(splitter, qzPoint(90, 50));
+    EXPECT_EQ(tracked->shown, std::set<int>{89});
+    MoveMouse(splitter, qzPoint(5, 50));
+    EXPECT_EQ(tracked->shown, std::set<int>{30});
+    ReleaseMouse();
+    EXPECT_TRUE(tracked->shown.empty());
+    ExpectTiling(30);
 }
 
 TEST_F(Splitter, StrangersAreRefusedAndDestroyedPanesForgotten) {

@@ -2,6 +2,8 @@
 
 #include <qz/windowing/message_dialog.h>
 
+#include <functional>
+
 namespace {
 
 using namespace qz::test;
@@ -25,6 +27,32 @@ TEST_F(TreeInput, KeysWalkAndFoldTheTree) {
     });
     PressKey(VK_END);
     EXPECT_EQ(Selected(), "root");
+}
+
+TEST_F(TreeInput, KeysStartAtTheTopWhileNothingIsSelected) {
+    const std::pair<long, std::vector<std::pair<int, const char*>>> cases[] = {
+        {qzTR_MULTI_SELECT, {{VK_DOWN, "root"}, {VK_DOWN, "apple"}}},
+        {qzTR_MULTI_SELECT | qzTR_HIDDEN_ROOT, {{VK_UP, "apple"}, {VK_DOWN, "banana"}}},
+        {qzTR_MULTI_SELECT | qzTR_HIDDEN_ROOT, {{VK_END, "berry"}, {VK_HOME, "apple"}}}};
+    for (const auto& [style, steps] : cases) {
+        MakeTree(qzTR_DEFAULT_STYLE | style);
+        ASSERT_EQ(Selected(), "");
+        for (const auto& [key, expected] : steps) {
+            PressKey(key);
+            EXPECT_EQ(Selected(), expected) << style << " " << key;
+        }
+    }
+
+    // The key-current item outlives the selection.
+    tree->Unselect();
+    ASSERT_EQ(Selected(), "");
+    PressKey(VK_DOWN);
+    EXPECT_EQ(Selected(), "banana");
+
+    // A range from nowhere starts at the top, which is never the hidden root.
+    MakeTree(qzTR_DEFAULT_STYLE | qzTR_MULTI_SELECT | qzTR_HIDDEN_ROOT);
+    Click(tree, On("banana"), Button::Left, {VK_SHIFT});
+    EXPECT_EQ(Selected(), "apple core pip peel banana");
 }
 
 // Its idle handler stands in for the window's own, which notices the mouse leaving.
@@ -57,6 +85,17 @@ TEST_F(TreeInput, ClicksSelectWithModifiersAndToggle) {
     Click(tree, On("berry"));
     Click(tree, On("apple"), Button::Left, {VK_SHIFT});
     EXPECT_EQ(Selected(), "apple core pip peel banana berry");
+    Click(tree, On("banana"), Button::Left, {VK_SHIFT});
+    EXPECT_EQ(Selected(), "banana berry");
+    Click(tree, On("root"), Button::Left, {VK_CONTROL, VK_SHIFT});
+    EXPECT_EQ(Selected(), "root apple core pip peel banana berry");
+    Click(tree, On("banana"));
+    for (const auto& [key, expected] : {std::pair(VK_DOWN, "banana berry"),
+                                        {VK_UP, "banana"},
+                                        {VK_UP, "apple core pip peel banana"}}) {
+        PressKey(key, {VK_SHIFT});
+        EXPECT_EQ(Selected(), expected) << key;
+    }
 
     DoubleClick(tree, On("apple"));
     EXPECT_TRUE(tree->IsExpanded(items["apple"]));
@@ -126,6 +165,33 @@ TEST_F(TreeInput, LabelsAreEditedInPlace) {
     Settle();
     EXPECT_EQ(events.Count(), 3u);
     EXPECT_TRUE(tree->GetChildren().IsEmpty());
+}
+
+TEST_F(TreeInput, AClickOrKeySoonAfterASlowClickOpensNoEditor) {
+    MakeTree(qzTR_DEFAULT_STYLE | qzTR_RENAME_LABELS);
+    Click(tree, On("banana"));
+    const std::function<void()> actions[] = {[&] { Click(tree, On("berry")); },
+                                             [&] { PressKey(VK_UP); }};
+    for (const auto& action : actions) {
+        Click(tree, On(NameOf(tree->GetSelection())));
+        action();
+        EXPECT_FALSE(WaitUntil([&] { return tree->GetEditControl() != nullptr; }, 1000))
+            << NameOf(tree->GetSelection());
+    }
+}
+
+TEST_F(TreeInput, F2EditsTheSelectedLabelWhereLabelsCanBeRenamed) {
+    for (const bool renames : {false, true}) {
+        MakeTree(qzTR_DEFAULT_STYLE | (renames ? qzTR_RENAME_LABELS : 0));
+        Click(tree, On("banana"));
+        PressKey(VK_F2);
+        ASSERT_EQ(tree->GetEditControl() != nullptr, renames);
+        if (renames) {
+            EXPECT_EQ(tree->GetEditControl()->GetValue(), "banana");
+            EXPECT_EQ(::GetFocus(), tree->GetEditControl()->GetHWND());
+            PressKey(VK_ESCAPE);
+        }
+    }
 }
 
 TEST_F(TreeInput, AnItemCanBeEditedAsSoonAsItIsAdded) {

@@ -2,6 +2,7 @@
 
 #include <qz/graphics/image_list.h>
 #include <qz/graphics/stock.h>
+#include <qz/windowing/system_settings.h>
 
 #include <algorithm>
 #include <random>
@@ -319,6 +320,21 @@ TEST_F(TreeLook, SizesFollowFontsAndLabelsWithoutWrapping) {
 
     tree->SetFont(qzFont(30, qzSWISS, qzNORMAL, qzNORMAL));
     EXPECT_GT(RectOf(items["berry"]).height, 2 * plain.height);
+}
+
+TEST_F(TreeLook, RowsComeDownAgainWithTheFontOrTheTallRow) {
+    MakeTree();
+    const int plain = RectOf(items["banana"]).height;
+    tree->SetFont(qzFont(30, qzSWISS, qzNORMAL, qzNORMAL));
+    EXPECT_GT(RectOf(items["banana"]).height, 2 * plain);
+    tree->SetFont(qzSystemSettings::GetFont(qzSYS_FONT_DEFAULT_GUI));
+    EXPECT_EQ(RectOf(items["banana"]).height, plain);
+
+    tree->SetItemFont(items["berry"], qzFont(30, qzSWISS, qzNORMAL, qzNORMAL));
+    EXPECT_GT(RectOf(items["banana"]).height, 2 * plain);
+    tree->Delete(items["berry"]);
+    EXPECT_EQ(RectOf(items["banana"]).height, plain);
+    EXPECT_EQ(RectOf(items["banana"]).y, RectOf(items["apple"]).y + plain);
 }
 
 TEST_F(TreeLook, LabelsAreAsWideAsWindowsSays) {

@@ -14,6 +14,7 @@ constexpr long qzTR_NO_CONNECTING_LINES = 0x0004;
 /// The top-level items are connected too.
 constexpr long qzTR_ROOT_LINES = 0x0008;
 constexpr long qzTR_MULTI_SELECT = 0x0020;
+/// A slow second click on the label of the selected item, or F2, edits it.
 constexpr long qzTR_RENAME_LABELS = 0x0200;
 /// The root is not shown; its children form the top level.
 constexpr long qzTR_HIDDEN_ROOT = 0x0800;

@@ -158,7 +158,9 @@ public:
     /// In depth-first order.
     unsigned GetSelections(qzArrayTreeItemIds& selections) const;
     /// Sends SEL_CHANGING and SEL_CHANGED, and brings the item into view. The flags count only
-    /// with qzTR_MULTI_SELECT, where an item is toggled if both are false.
+    /// with qzTR_MULTI_SELECT, where an item is toggled if both are false, and `extend` selects
+    /// the items from the current one to this, in place of the others unless `unselectOthers` is
+    /// false.
     void SelectItem(const qzTreeItemId& item, bool unselectOthers = true, bool extend = false);
     /// These two send no event.
     void Unselect();
@@ -279,11 +281,13 @@ private:
     SelectionMode GetSelectionMode(const qzInputState& input) const;
     bool HandleExpansionKey(int key);
     bool HandleMovementKey(const qzKeyEvent& event);
+    bool HandleFirstMove(const qzKeyEvent& event);
     void MoveKeyCurrent(Item* target, const qzKeyEvent& event);
     void SearchFor(char character);
     void HandleButton(qzMouseEvent& event);
     void HandleLeftPress(Item* item, int flags, const qzMouseEvent& event);
     void HandleLeftRelease(const Item* item, int flags);
+    void CancelRename();
     void CountTowardsDrag(const qzMouseEvent& event);
     void ContinueDrag(const qzPoint& logical);
     void EndDrag(const qzPoint& logical);
@@ -298,6 +302,8 @@ private:
     Item* m_keyCurrent = nullptr;
     unsigned short m_indent = 15;
     unsigned short m_spacing = 18;
+    /// The common height of the rows: the least, raised by the tallest row that is shown.
+    int m_leastLineHeight = 10;
     int m_lineHeight = 10;
     qzPen m_linePen;
     qzBrush m_highlightBrush;

@@ -54,11 +54,11 @@ public:
     bool IsSplit() const { return m_windowTwo != nullptr; }
     qzSplitMode GetSplitMode() const { return m_splitMode; }
 
-    /// Makes `window` the only pane. It gets its size with the next SizeWindows().
+    /// Makes `window` the only pane and shows it. It gets its size with the next SizeWindows().
     void Initialize(qzWindow* window);
-    /// A negative position counts from the far edge, and 0 is the middle. One that does not fit
-    /// yet is tried again as the splitter grows. False if it is split already, or if the windows
-    /// are not both its children.
+    /// Shows both windows, so that a pane that Unsplit() hid comes back. A negative position counts
+    /// from the far edge, and 0 is the middle. One that does not fit yet is tried again as the
+    /// splitter grows. False if it is split already, or if the windows are not both its children.
     virtual bool SplitVertically(qzWindow* left, qzWindow* right, int sashPosition = 0);
     virtual bool SplitHorizontally(qzWindow* top, qzWindow* bottom, int sashPosition = 0);
     /// Hides a pane, by default the second.
