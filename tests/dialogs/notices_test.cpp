@@ -78,6 +78,8 @@ TEST_F(Notices, BusyInfoShowsAboveAModalDialogAndLeavesItTheKeyboard) {
     for (qzWindow* parent : {static_cast<qzWindow*>(nullptr), static_cast<qzWindow*>(frame)}) {
         qzTextEntryDialog dialog(frame, "Name?", "Entry", "");
         const DialogAnswer answer([&](HWND native) {
+            // The dialog has finished coming to the front before the notice shows above it.
+            Settle();
             {
                 const qzBusyInfo busy("Working", parent);
                 const HWND notice = ::FindWindowA(nullptr, "Busy");
