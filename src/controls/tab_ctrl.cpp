@@ -158,5 +158,9 @@ bool qzTabCtrl::MSWOnNotify(int id, QZLPARAM lParam, QZLRESULT* result) {
     event.SetEventObject(this);
     event.SetInt(id);
     event.SetSelection(GetSelection());
-    return ProcessEvent(event);
+    const bool processed = ProcessEvent(event);
+    // A refused change keeps the tab that was current, as a notebook keeps its page.
+    if (code == TCN_SELCHANGING)
+        *result = !event.IsAllowed();
+    return processed;
 }

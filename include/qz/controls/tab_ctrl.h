@@ -17,7 +17,8 @@ constexpr long qzTABS_HIT_LABEL = 4;
 extern QZ_API const qzEventType qzEVT_COMMAND_TAB_SEL_CHANGED;
 extern QZ_API const qzEventType qzEVT_COMMAND_TAB_SEL_CHANGING;
 
-/// The selection is the tab that is current when the event is sent. A veto has no effect.
+/// The selection is the tab that is current when the event is sent. Vetoing the changing event
+/// keeps that tab.
 class QZ_API qzTabEvent : public qzNotifyEvent {
     QZ_CLASS(qzTabEvent)
 
