@@ -217,3 +217,18 @@ TEST_F(RangeControls, ASpinControlReportsArrowsTypingAndEnter) {
     spin->SetValue("many");
     EXPECT_EQ(spin->GetValue(), INT_MIN);
 }
+
+TEST_F(RangeControls, ASpinControlReadsATypedNumberBeyondAnIntAsTheEndOfTheRange) {
+    auto* spin = new qzSpinCtrl(panel, kId, "", kAt, qzDefaultSize, 0, 0, INT_MAX, 5);
+    const std::pair<const char*, int> typings[] = {
+        {"3000000000", INT_MAX},  {"99999999999", INT_MAX},
+        {"-4294967301", INT_MIN}, {"-12", -12},
+        {"2147483647", INT_MAX},  {"7x", 7}};
+    for (const auto& [typed, value] : typings) {
+        SCOPED_TRACE(typed);
+        spin->SetSelection(-1, -1);
+        spin->SetFocus();
+        TypeText(typed);
+        EXPECT_EQ(spin->GetValue(), value);
+    }
+}
