@@ -231,7 +231,7 @@ TEST_F(TabCtrl, KeepsItsItemsAndReportsClicks) {
     EXPECT_FALSE(::IsWindow(hwnd));
 }
 
-TEST_F(TabCtrl, AVetoKeepsTheCurrentTab) {
+TEST_F(TabCtrl, AVetoKeepsTheCurrentTabAndAChangeNamesTheOldOne) {
     auto* tabs = new qzTabCtrl(panel, qzID_ANY, qzPoint(5, 5), qzSize(250, 40));
     for (const char* text : {"One", "Two", "Three"})
         tabs->InsertItem(tabs->GetItemCount(), text);
@@ -250,7 +250,9 @@ TEST_F(TabCtrl, AVetoKeepsTheCurrentTab) {
     refuse = false;
     ClickTab(tabs, 2);
     EXPECT_EQ(tabs->GetSelection(), 2);
-    EXPECT_EQ(changes.Types(), EventTypes{qzEVT_COMMAND_TAB_SEL_CHANGED});
+    ASSERT_EQ(changes.Types(), EventTypes{qzEVT_COMMAND_TAB_SEL_CHANGED});
+    EXPECT_EQ(changes.Last<qzTabEvent>().GetSelection(), 2);
+    EXPECT_EQ(changes.Last<qzTabEvent>().GetOldSelection(), 1);
 }
 
 TEST_F(Notebook, AThemeThatNamesNoColourLeavesPagesTheNotebooks) {
