@@ -123,6 +123,19 @@ TEST_F(RangeControls, ASliderMakesRoomForTheNumbersOfANewRange) {
     }
 }
 
+TEST_F(RangeControls, ASliderTakesTheThumbLengthItIsGiven) {
+    auto* slider = new qzSlider(panel, kId, 5, 0, 10, kAt, qzSize(200, 40));
+    const int before = slider->GetThumbLength();
+    RECT thumb = {};
+    Send(slider, TBM_GETTHUMBRECT, 0, &thumb);
+    slider->SetThumbLength(before + 10);
+    EXPECT_EQ(slider->GetThumbLength(), before + 10);
+    Settle();
+    RECT longer = {};
+    Send(slider, TBM_GETTHUMBRECT, 0, &longer);
+    EXPECT_GT(longer.bottom - longer.top, thumb.bottom - thumb.top);
+}
+
 TEST_F(RangeControls, ASliderShowsTheValueThatItTakes) {
     auto* slider = new qzSlider(panel, kId, 50, 0, 10, kAt, qzDefaultSize, qzSL_LABELS);
     const HWND value = ::FindWindowExA(panel->GetHWND(), nullptr, "STATIC", nullptr); // made first
