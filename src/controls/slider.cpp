@@ -161,6 +161,8 @@ void qzSlider95::SetPageSize(int size) {
 }
 
 void qzSlider95::SetThumbLength(int length) {
+    // Otherwise the trackbar keeps the length it works out from its own size.
+    ::SetWindowLongA(m_hWnd, GWL_STYLE, ::GetWindowLongA(m_hWnd, GWL_STYLE) | TBS_FIXEDLENGTH);
     qz::SendTo(m_hWnd, TBM_SETTHUMBLENGTH, length);
 }
 

@@ -118,8 +118,12 @@ qzSpinCtrl* qzSpinCtrl::GetSpinForTextCtrl(QZHWND hwnd) {
 int qzSpinCtrl::GetValue() const {
     const qzString text = qzGetWindowText(m_buddy);
     char* end = nullptr;
-    const unsigned long number = std::strtoul(text.c_str(), &end, 10);
-    return end == text.c_str() ? INT_MIN : static_cast<int>(number);
+    // Read wide enough that a number too long for an int stops at its end of the range rather
+    // than wrapping round to a small one.
+    const long long number = std::strtoll(text.c_str(), &end, 10);
+    if (end == text.c_str())
+        return INT_MIN;
+    return static_cast<int>(std::clamp<long long>(number, INT_MIN, INT_MAX));
 }
 
 void qzSpinCtrl::SetValue(const qzString& text) {

@@ -158,5 +158,12 @@ bool qzTabCtrl::MSWOnNotify(int id, QZLPARAM lParam, QZLRESULT* result) {
     event.SetEventObject(this);
     event.SetInt(id);
     event.SetSelection(GetSelection());
-    return ProcessEvent(event);
+    if (code == TCN_SELCHANGING)
+        m_tabBeforeChange = GetSelection();
+    event.SetOldSelection(m_tabBeforeChange);
+    const bool processed = ProcessEvent(event);
+    // A refused change keeps the tab that was current, as a notebook keeps its page.
+    if (code == TCN_SELCHANGING)
+        *result = !event.IsAllowed();
+    return processed;
 }

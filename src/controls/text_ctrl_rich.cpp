@@ -16,6 +16,8 @@
 namespace {
 
 constexpr int kTwipsPerPoint = 20;
+/// Where the font's own weight turns bold; heavier faces are bold too.
+constexpr LONG kLeastBoldWeight = FW_SEMIBOLD;
 
 /// The cookie points to the text that is still to be read.
 DWORD CALLBACK RichEditStreamInCallback(DWORD_PTR cookie, BYTE* buffer, LONG size,
@@ -49,7 +51,7 @@ void AddFont(CHARFORMAT2A& format, const qzFont& font) {
     format.bPitchAndFamily = native.lfPitchAndFamily;
     std::memcpy(format.szFaceName, native.lfFaceName, sizeof format.szFaceName);
     format.dwEffects = (native.lfItalic ? CFE_ITALIC : 0) |
-                       (native.lfWeight == FW_BOLD ? CFE_BOLD : 0) |
+                       (native.lfWeight >= kLeastBoldWeight ? CFE_BOLD : 0) |
                        (native.lfUnderline ? CFE_UNDERLINE : 0);
 }
 

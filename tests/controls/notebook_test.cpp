@@ -231,6 +231,30 @@ TEST_F(TabCtrl, KeepsItsItemsAndReportsClicks) {
     EXPECT_FALSE(::IsWindow(hwnd));
 }
 
+TEST_F(TabCtrl, AVetoKeepsTheCurrentTabAndAChangeNamesTheOldOne) {
+    auto* tabs = new qzTabCtrl(panel, qzID_ANY, qzPoint(5, 5), qzSize(250, 40));
+    for (const char* text : {"One", "Two", "Three"})
+        tabs->InsertItem(tabs->GetItemCount(), text);
+    tabs->SetSelection(1);
+    bool refuse = true;
+    const OnEvent<qzTabEvent> veto(panel, qzEVT_COMMAND_TAB_SEL_CHANGING, [&](qzTabEvent& event) {
+        if (refuse)
+            event.Veto();
+    });
+    EventRecorder changes(panel, {qzEVT_COMMAND_TAB_SEL_CHANGED});
+
+    ClickTab(tabs, 2);
+    EXPECT_EQ(Send(tabs, TCM_GETCURSEL), 1);
+    EXPECT_TRUE(changes.Types().empty());
+
+    refuse = false;
+    ClickTab(tabs, 2);
+    EXPECT_EQ(tabs->GetSelection(), 2);
+    ASSERT_EQ(changes.Types(), EventTypes{qzEVT_COMMAND_TAB_SEL_CHANGED});
+    EXPECT_EQ(changes.Last<qzTabEvent>().GetSelection(), 2);
+    EXPECT_EQ(changes.Last<qzTabEvent>().GetOldSelection(), 1);
+}
+
 TEST_F(Notebook, AThemeThatNamesNoColourLeavesPagesTheNotebooks) {
     book->SetBackgroundColour(qzColour(1, 2, 3));
     COLORREF expected = RGB(1, 2, 3);

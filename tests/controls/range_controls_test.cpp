@@ -123,6 +123,19 @@ TEST_F(RangeControls, ASliderMakesRoomForTheNumbersOfANewRange) {
     }
 }
 
+TEST_F(RangeControls, ASliderTakesTheThumbLengthItIsGiven) {
+    auto* slider = new qzSlider(panel, kId, 5, 0, 10, kAt, qzSize(200, 40));
+    const int before = slider->GetThumbLength();
+    RECT thumb = {};
+    Send(slider, TBM_GETTHUMBRECT, 0, &thumb);
+    slider->SetThumbLength(before + 10);
+    EXPECT_EQ(slider->GetThumbLength(), before + 10);
+    Settle();
+    RECT longer = {};
+    Send(slider, TBM_GETTHUMBRECT, 0, &longer);
+    EXPECT_GT(longer.bottom - longer.top, thumb.bottom - thumb.top);
+}
+
 TEST_F(RangeControls, ASliderShowsTheValueThatItTakes) {
     auto* slider = new qzSlider(panel, kId, 50, 0, 10, kAt, qzDefaultSize, qzSL_LABELS);
     const HWND value = ::FindWindowExA(panel->GetHWND(), nullptr, "STATIC", nullptr); // made first
@@ -216,4 +229,19 @@ TEST_F(RangeControls, ASpinControlReportsArrowsTypingAndEnter) {
     EXPECT_EQ(log.Take(), One(qzEVT_COMMAND_TEXT_ENTER, kId, 200000, "200000"));
     spin->SetValue("many");
     EXPECT_EQ(spin->GetValue(), INT_MIN);
+}
+
+TEST_F(RangeControls, ASpinControlReadsATypedNumberBeyondAnIntAsTheEndOfTheRange) {
+    auto* spin = new qzSpinCtrl(panel, kId, "", kAt, qzDefaultSize, 0, 0, INT_MAX, 5);
+    const std::pair<const char*, int> typings[] = {
+        {"3000000000", INT_MAX},  {"99999999999", INT_MAX},
+        {"-4294967301", INT_MIN}, {"-12", -12},
+        {"2147483647", INT_MAX},  {"7x", 7}};
+    for (const auto& [typed, value] : typings) {
+        SCOPED_TRACE(typed);
+        spin->SetSelection(-1, -1);
+        spin->SetFocus();
+        TypeText(typed);
+        EXPECT_EQ(spin->GetValue(), value);
+    }
 }

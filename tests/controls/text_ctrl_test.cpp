@@ -294,6 +294,21 @@ TEST_F(TextCtrl, StylesApplyToARangeAndToNewText) {
     EXPECT_TRUE(text->GetDefaultStyle().IsDefault());
 }
 
+TEST_F(TextCtrl, FontsHeavierThanBoldAreBold) {
+    const auto text = Make(qzTEXT_RICH2, "weights");
+    for (const LONG weight : {FW_NORMAL, FW_SEMIBOLD, FW_BOLD, FW_EXTRABOLD, FW_HEAVY}) {
+        SCOPED_TRACE(weight);
+        LOGFONTA native = {};
+        native.lfHeight = -16;
+        native.lfWeight = weight;
+        std::strcpy(native.lfFaceName, "Arial");
+        const qzFont font = qzCreateFontFromLogFont(&native);
+        EXPECT_TRUE(text->SetStyle(0, 7, qzTextAttr(qzColour(), qzColour(), font)));
+        EXPECT_EQ((FormatAt(*text, 3).dwEffects & CFE_BOLD) != 0, font.GetWeight() == qzBOLD);
+        EXPECT_EQ(font.GetWeight() == qzBOLD, weight >= FW_SEMIBOLD);
+    }
+}
+
 TEST_F(TextCtrl, TextIsReadInTheEncodingOfItsFont) {
     const auto text = Make(qzTEXT_RICH2 | qzTEXT_MULTILINE);
     text->SetFont(qzFont(10, qzSWISS, qzNORMAL, qzNORMAL, false, "", qzFONTENCODING_CP1251));

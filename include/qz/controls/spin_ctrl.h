@@ -27,7 +27,8 @@ public:
                 long style = qzSPIN_ARROW_KEYS, int min = 0, int max = 100, int initial = 0,
                 const qzString& name = "spinCtrl");
 
-    /// The number in the edit field, even if it is out of range; INT_MIN if there is none.
+    /// The number in the edit field, even if it is out of range; INT_MIN if there is none. A number
+    /// beyond what an int holds reads as INT_MAX or INT_MIN.
     int GetValue() const override;
     using qzSpinButton::SetValue;
     void SetValue(const qzString& text);

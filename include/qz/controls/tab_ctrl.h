@@ -17,7 +17,8 @@ constexpr long qzTABS_HIT_LABEL = 4;
 extern QZ_API const qzEventType qzEVT_COMMAND_TAB_SEL_CHANGED;
 extern QZ_API const qzEventType qzEVT_COMMAND_TAB_SEL_CHANGING;
 
-/// The selection is the tab that is current when the event is sent. A veto has no effect.
+/// The selection is the tab that is current when the event is sent, and the old selection the one
+/// that was before the user changed it. Vetoing the changing event keeps the current tab.
 class QZ_API qzTabEvent : public qzNotifyEvent {
     QZ_CLASS(qzTabEvent)
 
@@ -84,4 +85,5 @@ public:
 
 private:
     qzImageList* m_imageList = nullptr;
+    int m_tabBeforeChange = -1;
 };
