@@ -82,9 +82,11 @@ void qzBoxSizer::PlaceItems(qzPoint origin, qzSize size) {
         // Working out the minimum walks everything nested in the item, so only do it if it counts.
         const bool fills = item->GetFlag() & qz::kFillingFlags;
         const qzSize minimum = fills && item->GetOption() ? qzSize() : item->CalcMin();
-        const int length = item->GetOption()
-                               ? share * item->GetOption() + std::exchange(remainder, 0)
-                               : axes.Along(minimum);
+        // Squeezed below its fixed part, the sizer gives what stretches nothing, rather than a
+        // negative length that would pull the items after it back over those before it.
+        const int length =
+            item->GetOption() ? std::max(0, share * item->GetOption() + std::exchange(remainder, 0))
+                              : axes.Along(minimum);
         const int breadth = axes.Across(fills ? size : minimum);
         const int offset = axes.AlignAcross(item->GetFlag(), axes.Across(size) - breadth);
 

@@ -5,6 +5,7 @@
 #include <qz/core/module.h>
 #include <qz/core/translate.h>
 
+#include "windowing/clipboard_wait.h"
 #include "windowing/ole_data_object.h"
 
 #include <algorithm>
@@ -21,7 +22,8 @@ bool IsOnClipboard(IDataObject* data) {
 /// The formats of `source` that `target` accepts, in the order of the source.
 std::vector<qzDataFormat> FindCommonFormats(IDataObject& source, const qzDataObject& target) {
     qz::ComPtr<IEnumFORMATETC> offers;
-    const HRESULT result = source.EnumFormatEtc(DATADIR_GET, offers.Receive());
+    const HRESULT result = qz::WhileOleClipboardBusy(
+        [&] { return source.EnumFormatEtc(DATADIR_GET, offers.Receive()); });
     if (FAILED(result) || !offers) {
         qzLogSysError(result, "%s",
                       qzTranslate("Failed to retrieve the supported clipboard formats"));
@@ -41,7 +43,7 @@ std::vector<qzDataFormat> FindCommonFormats(IDataObject& source, const qzDataObj
 
 /// Wine's OLE lists a DIB that was copied without OLE, but cannot deliver it.
 bool TransferDibDirectly(FORMATETC request, qzDataObject& target) {
-    if (!target.GetInterface() || !::OpenClipboard(nullptr))
+    if (!target.GetInterface() || !qz::OpenClipboardWhenFree(nullptr))
         return false;
     STGMEDIUM medium = {TYMED_HGLOBAL, {}, nullptr};
     medium.hGlobal = ::GetClipboardData(CF_DIB);
@@ -53,7 +55,7 @@ bool TransferDibDirectly(FORMATETC request, qzDataObject& target) {
 bool Transfer(IDataObject& source, qzDataFormat format, qzDataObject& target) {
     FORMATETC request = qz::MakeFormatEtc(format, qz::GetMediumOf(format));
     STGMEDIUM medium = {};
-    HRESULT result = source.GetData(&request, &medium);
+    HRESULT result = qz::WhileOleClipboardBusy([&] { return source.GetData(&request, &medium); });
     if (FAILED(result) && format == qzDF_BITMAP) {
         request.tymed = TYMED_HGLOBAL;
         result = source.GetData(&request, &medium);
@@ -105,7 +107,9 @@ bool qzClipboard::AddData(qzDataObject* data) {
     auto* offered = static_cast<qzIDataObject*>(data ? data->GetInterface() : nullptr);
     if (!offered)
         return false;
-    if (const HRESULT result = ::OleSetClipboard(offered); FAILED(result)) {
+    if (const HRESULT result =
+            qz::WhileOleClipboardBusy([&] { return ::OleSetClipboard(offered); });
+        FAILED(result)) {
         qzLogSysError(result, "%s", qzTranslate("Failed to put data on the clipboard"));
         return false;
     }
@@ -135,11 +139,11 @@ bool qzClipboard::GetData(qzDataObject& data) {
 }
 
 void qzClipboard::Clear() {
-    ::OleSetClipboard(nullptr);
+    qz::WhileOleClipboardBusy([] { return ::OleSetClipboard(nullptr); });
 }
 
 bool qzClipboard::Flush() {
-    if (FAILED(::OleFlushClipboard()))
+    if (FAILED(qz::WhileOleClipboardBusy([] { return ::OleFlushClipboard(); })))
         return false;
     ForgetPendingData();
     return true;

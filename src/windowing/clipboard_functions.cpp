@@ -9,6 +9,7 @@
 #include <qz/windowing/window.h>
 
 #include "graphics/native_bitmap.h"
+#include "windowing/clipboard_wait.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -97,7 +98,8 @@ void* CopyData(qzDataFormat format, long* length) {
 bool qzOpenClipboard() {
     const qzWindow* owner = qzTheApp ? qzTheApp->GetTopWindow() : nullptr;
     if (!g_isOpen && owner)
-        g_isOpen = Check(::OpenClipboard(owner->GetHWND()), "Failed to open the clipboard.");
+        g_isOpen =
+            Check(qz::OpenClipboardWhenFree(owner->GetHWND()), "Failed to open the clipboard.");
     return g_isOpen;
 }
 

@@ -8,6 +8,7 @@
 #include "windowing/window_private.h"
 #include "windowing/window_watch.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -136,8 +137,9 @@ qzToolBar* qzFrame::CreateToolBar(long style, qzWindowID id, const qzString& nam
 void qzFrame::DoGetClientSize(int* width, int* height) const {
     const RECT native = qz::GetClientRectOf(m_hWnd);
     const qzPoint origin = GetClientAreaOrigin();
-    qz::Store(width, native.right - origin.x);
-    qz::Store(height, native.bottom - origin.y - ClientHeightOf(GetStatusBar()));
+    // Minimized, or made smaller than its bars, the frame has no room left, not a negative one.
+    qz::Store(width, std::max(0, int(native.right) - origin.x));
+    qz::Store(height, std::max(0, int(native.bottom) - origin.y - ClientHeightOf(GetStatusBar())));
 }
 
 void qzFrame::DoSetClientSize(int width, int height) {

@@ -1,5 +1,6 @@
 // Another program on the same clipboard, written against Windows alone.
-// "copy" puts one sample of each kind there; "paste" prints what it finds.
+// "copy" puts one sample of each kind there; "paste" prints what it finds; "hold" keeps the
+// clipboard open for a moment, as viewers do after every change.
 #include <windows.h>
 
 #include <shlobj.h>
@@ -55,6 +56,18 @@ void Paste(UINT record) {
         std::printf("record %.*s\n", *reinterpret_cast<const int*>(block) - 4, block + 4);
 }
 
+constexpr DWORD kHoldMs = 300;
+
+void Hold(UINT) {
+    ::Sleep(kHoldMs);
+}
+
+void (*ActionNamed(const char* name))(UINT) {
+    if (std::strcmp(name, "copy") == 0)
+        return Copy;
+    return std::strcmp(name, "hold") == 0 ? Hold : Paste;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -62,6 +75,6 @@ int main(int argc, char** argv) {
         ::CreateWindowA("STATIC", "", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
     if (argc != 2 || !::OpenClipboard(owner))
         return 1;
-    (std::strcmp(argv[1], "copy") == 0 ? Copy : Paste)(::RegisterClipboardFormatA("Test record"));
+    ActionNamed(argv[1])(::RegisterClipboardFormatA("Test record"));
     return ::CloseClipboard() ? 0 : 1;
 }

@@ -12,25 +12,34 @@ using namespace qz::test;
 
 namespace {
 
-struct PeerRun {
+/// The peer, run from another thread while this one goes on.
+class RunningPeer {
+public:
+    explicit RunningPeer(const char* action)
+        : m_action(action), m_thread(::CreateThread(nullptr, 0, Main, this, 0, nullptr)) {}
+
+    /// The peer sends messages to the owner of the clipboard, so this thread keeps answering.
+    std::string Finish() {
+        EXPECT_TRUE(
+            WaitUntil([&] { return ::WaitForSingleObject(m_thread, 0) == WAIT_OBJECT_0; }, 60000));
+        EXPECT_EQ(m_result.exitCode, 0);
+        return m_result.output;
+    }
+
+private:
     static DWORD WINAPI Main(void* argument) {
-        PeerRun& run = *static_cast<PeerRun*>(argument);
-        run.result = RunProgram("clipboard_peer.exe", run.action);
+        RunningPeer& peer = *static_cast<RunningPeer*>(argument);
+        peer.m_result = RunProgram("clipboard_peer.exe", peer.m_action);
         return 0;
     }
 
-    const char* action;
-    ProgramResult result;
+    const char* m_action;
+    ProgramResult m_result;
+    const qz::UniqueHandle m_thread;
 };
 
-/// The peer sends messages to the owner of the clipboard, so this thread has to keep answering.
 std::string RunPeer(const char* action) {
-    PeerRun run = {action, {}};
-    const qz::UniqueHandle thread(::CreateThread(nullptr, 0, PeerRun::Main, &run, 0, nullptr));
-    EXPECT_TRUE(
-        WaitUntil([&] { return ::WaitForSingleObject(thread, 0) == WAIT_OBJECT_0; }, 60000));
-    EXPECT_EQ(run.result.exitCode, 0);
-    return run.result.output;
+    return RunningPeer(action).Finish();
 }
 
 class Clipboard : public FrameTest {
@@ -118,6 +127,24 @@ TEST_F(Clipboard, AtExitOnlyOwnUnflushedDataIsCleared) {
     EXPECT_EQ(textAfterExit([](qzClipboard&) {}), "");
     EXPECT_EQ(textAfterExit([](qzClipboard& clipboard) { clipboard.Flush(); }), "ours");
     EXPECT_EQ(textAfterExit([](qzClipboard&) { RunPeer("copy"); }), "from the peer");
+}
+
+TEST_F(Clipboard, CopyingAndPastingWaitForAnotherProgramThatHasItOpen) {
+    const auto whileHeld = [](const std::function<bool()>& action) {
+        RunningPeer peer("hold");
+        EXPECT_TRUE(WaitUntil([] { return ::GetOpenClipboardWindow() != nullptr; }, 60000));
+        const bool done = action();
+        peer.Finish();
+        return done;
+    };
+    LogCapture log;
+    EXPECT_TRUE(whileHeld([] { return qzTheClipboard->SetData(new qzTextDataObject("held")); }));
+    qzTextDataObject text;
+    EXPECT_TRUE(whileHeld([&] { return qzTheClipboard->GetData(text); }));
+    EXPECT_EQ(text.GetText(), "held");
+    EXPECT_TRUE(whileHeld([] { return qzOpenClipboard(); }));
+    EXPECT_TRUE(qzCloseClipboard());
+    EXPECT_EQ(log.Text(), "");
 }
 
 TEST_F(Clipboard, TheFunctionsWorkBothWays) {

@@ -2,6 +2,7 @@
 
 #include <qz/controls/button.h>
 #include <qz/controls/text_ctrl.h>
+#include <qz/controls/tool_bar.h>
 #include <qz/windowing/menu.h>
 #include <qz/windowing/panel.h>
 #include <qz/windowing/system_settings.h>
@@ -226,6 +227,20 @@ TEST_F(Frame, ChildFramesAreMinimizedAndBroughtBackWithIt) {
         ASSERT_EQ(events.Count(), 1u);
         EXPECT_FALSE(events.Last<qzIconizeEvent>().IsIconized());
     }
+}
+
+TEST_F(Frame, WithNoRoomBesideItsBarsTheClientAreaIsEmpty) {
+    frame->CreateStatusBar();
+    frame->CreateToolBar()->Realize();
+    frame->Iconize();
+    EXPECT_EQ(frame->GetClientSize(), qzSize(0, 0));
+
+    frame->Restore();
+    const RECT bars = {0, 0, 300, frame->GetToolBar()->GetSize().height};
+    RECT outer = bars;
+    ::AdjustWindowRectEx(&outer, NativeStyle(frame), TRUE, NativeExStyle(frame));
+    frame->SetSize(outer.right - outer.left, outer.bottom - outer.top);
+    EXPECT_EQ(frame->GetClientSize(), qzSize(300, 0));
 }
 
 TEST_F(Frame, NewSystemColoursReplaceTheBackgroundsOfFramesAndPanels) {

@@ -63,6 +63,19 @@ TEST_F(Sizer, BoxSharesFreeSpaceAndGivesTheRemainderToTheFirstThatStretches) {
     EXPECT_EQ(NativeRect(two), qzRect(33, 4, 70, 5));
 }
 
+TEST_F(Sizer, SqueezedBelowItsFixedPartAnItemThatStretchesGetsNothing) {
+    qzBoxSizer column(qzVERTICAL);
+    const auto before = Fill(column, {{20, 100}}, 0);
+    qzWindow* stretching = MakeWindow(20, 20);
+    column.Add(stretching, 1);
+    const auto after = Fill(column, {{20, 30}}, 0);
+
+    // As a frame is when the user drags it smaller than its contents.
+    column.SetDimension(0, 0, 20, 50);
+    EXPECT_EQ(NativeRect(stretching), qzRect(0, 100, 20, 0));
+    EXPECT_EQ(NativeRect(after[0]), qzRect(0, 100, 20, 30));
+}
+
 TEST_F(Sizer, FlagsPlaceAnItemInItsSpace) {
     struct Case {
         int flags;
