@@ -4,6 +4,8 @@
 #include "system/calendar.h"
 #include "system/date_scanner.h"
 
+#include <algorithm>
+
 using namespace qz;
 
 namespace {
@@ -146,15 +148,22 @@ const char* TakeWords(const char* text, DateWords& words) {
     for (;;) {
         const char* const start = text + std::strspn(text, kDelimiters);
         const char* const end = start + std::strcspn(start, kDelimiters);
-        // In ISO 8601 the time follows the day after a 'T': "2004-03-05T10:20:30".
-        const char* const time = start + std::strspn(start, "0123456789");
-        const bool timeFollows = time != start && time < end && *time == kIsoTimeDesignator &&
-                                 std::isdigit(static_cast<unsigned char>(time[1]));
-        if (start == end || !words.Take(qzString(start, timeFollows ? time : end)))
+        if (start == end)
             return text;
-        if (timeFollows)
-            return time;
-        text = end;
+        if (words.Take(qzString(start, end))) {
+            text = end;
+            continue;
+        }
+        // The date may end inside a word that begins with its last number: at the time of ISO
+        // 8601 ("2004-03-05T10:20:30") or at punctuation ("March 5, 2004;"), but not in a time.
+        const char* const rest = start + std::strspn(start, "0123456789");
+        const bool timeFollows =
+            *rest == kIsoTimeDesignator && std::isdigit(static_cast<unsigned char>(rest[1]));
+        const bool punctuationFollows = std::all_of(rest, end, [](char ch) {
+            return static_cast<unsigned char>(ch) < 128 && std::ispunct(ch);
+        });
+        const bool endsInNumber = rest != start && (timeFollows || punctuationFollows);
+        return endsInNumber && words.Take(qzString(start, rest)) ? rest : text;
     }
 }
 
