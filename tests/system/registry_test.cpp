@@ -221,6 +221,23 @@ TEST_F(Registry, ConfigDeletesAndRenamesWithinItsOwnKey) {
     EXPECT_TRUE(store.RenameEntry("v", "w") && store.Read("w", &number) && number == 1);
 }
 
+TEST_F(Registry, AGroupDeletedElsewhereIsMadeAgainAndReadAsItNowStands) {
+    qzRegConfig store("App", "QzTest");
+    store.SetPath("/g");
+    ASSERT_TRUE(store.Write("a", "first"));
+    // Another store of the same program, then another program.
+    EXPECT_TRUE(qzRegConfig("App", "QzTest").DeleteGroup("/g"));
+    EXPECT_FALSE(store.HasEntry("a"));
+    EXPECT_TRUE(store.Write("b", "kept"));
+    EXPECT_EQ(m_user.Get("App\\g", "b"), "kept");
+
+    ::RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\QzTest\\App\\g");
+    m_user.Put("App\\g", "c", "made again");
+    EXPECT_EQ(store.Read("c"), "made again");
+    EXPECT_EQ(store.GetNumberOfEntries(), 1u);
+    EXPECT_EQ(m_log.Text(), "");
+}
+
 TEST_F(Registry, ANameOfBackslashesDeletesNoGroup) {
     qzRegConfig store("App", "QzTest");
     store.Write("a/k", "kept");
