@@ -75,7 +75,7 @@ public:
     bool HasSubkeys() const;
 
     bool DeleteValue(const char* name);
-    /// Only values of TypeString and TypeNumber can be renamed or copied.
+    /// Values of every type are copied as they are stored; texts are not expanded.
     bool RenameValue(const char* oldName, const char* newName);
     bool CopyValue(const char* name, qzRegKey& destination, const char* newName = nullptr);
 
