@@ -4,11 +4,14 @@
 #include "system/calendar.h"
 #include "system/date_scanner.h"
 
+#include <algorithm>
+
 using namespace qz;
 
 namespace {
 
 constexpr char kDelimiters[] = ".,/-\t\r\n ";
+constexpr char kIsoTimeDesignator = 'T';
 constexpr int kAnyNameForm = qzDateTime::FullName | qzDateTime::AbbreviatedName;
 
 struct NamedNumber {
@@ -36,6 +39,11 @@ constexpr NamedNumber kMailZones[] = {
 /// The military zones from 12 hours west to 12 hours east, with the signs that RFC 822 gives them.
 constexpr std::string_view kMilitaryZones = "MLKIHGFEDCBAZNOPQRSTUVWXY";
 
+constexpr char kMailZoneLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+constexpr char kMailSpace[] = " \t";
+/// What may follow a zone name: white space, a line end or a comment.
+constexpr char kAfterMailZone[] = " \t\r\n(";
+
 /// Sorts the words of a free text into day, month, year and week day.
 class DateWords {
 public:
@@ -52,6 +60,8 @@ public:
             if (word.CmpNoCase(kOrdinals[i]) == 0)
                 return Record(m_day, i + 1);
         }
+        if (const std::optional<unsigned long> day = NumberedDay(word))
+            return Record(m_day, *day);
         return false;
     }
 
@@ -75,6 +85,19 @@ private:
             return false;
         field = static_cast<Field>(value);
         return true;
+    }
+
+    /// A day written as "5th", "21st" or "22nd", the suffix agreeing with the number.
+    static std::optional<unsigned long> NumberedDay(const qzString& word) {
+        constexpr size_t kSuffixLength = 2;
+        unsigned long day;
+        if (word.Length() <= kSuffixLength ||
+            !word.Left(word.Length() - kSuffixLength).ToULong(&day) || day < 1 || day > 31)
+            return std::nullopt;
+        const bool teen = day % 100 / 10 == 1;
+        const unsigned units = teen ? 0 : day % 10;
+        const char* const suffix = units == 1 ? "st" : units == 2 ? "nd" : units == 3 ? "rd" : "th";
+        return word.Right(kSuffixLength).CmpNoCase(suffix) == 0 ? std::optional(day) : std::nullopt;
     }
 
     int GetYear() const { return m_year ? static_cast<int>(*m_year) : qzDateTime::InvalidYear; }
@@ -125,9 +148,22 @@ const char* TakeWords(const char* text, DateWords& words) {
     for (;;) {
         const char* const start = text + std::strspn(text, kDelimiters);
         const char* const end = start + std::strcspn(start, kDelimiters);
-        if (start == end || !words.Take(qzString(start, end)))
+        if (start == end)
             return text;
-        text = end;
+        if (words.Take(qzString(start, end))) {
+            text = end;
+            continue;
+        }
+        // The date may end inside a word that begins with its last number: at the time of ISO
+        // 8601 ("2004-03-05T10:20:30") or at punctuation ("March 5, 2004;"), but not in a time.
+        const char* const rest = start + std::strspn(start, "0123456789");
+        const bool timeFollows =
+            *rest == kIsoTimeDesignator && std::isdigit(static_cast<unsigned char>(rest[1]));
+        const bool punctuationFollows = std::all_of(rest, end, [](char ch) {
+            return static_cast<unsigned char>(ch) < 128 && std::ispunct(ch);
+        });
+        const bool endsInNumber = rest != start && (timeFollows || punctuationFollows);
+        return endsInNumber && words.Take(qzString(start, rest)) ? rest : text;
     }
 }
 
@@ -162,6 +198,14 @@ bool ReadMailTime(DateScanner& input, qzDateTime::Tm& fields) {
            (!input.Accept(':') || input.ReadDigits(2, fields.second));
 }
 
+/// Mail folds white space freely, and some servers pad a day of one digit with a second space.
+bool AcceptMailSpace(DateScanner& input) {
+    if (!input.Accept(' ') && !input.Accept('\t'))
+        return false;
+    input.Skip(std::strspn(input.GetPosition(), kMailSpace));
+    return true;
+}
+
 std::optional<int> HoursOfZoneName(std::string_view name) {
     if (const size_t place = kMilitaryZones.find(name); name.size() == 1 && place != name.npos)
         return static_cast<int>(place) - 12;
@@ -185,11 +229,15 @@ std::optional<long> ReadMailZone(DateScanner& input) {
         return (hours * kSecondsPerHour + minutes * 60) * (west ? -1 : 1);
     }
 
+    // A header line may keep its line end, and a comment may follow the zone.
     const char* const name = input.GetPosition();
-    const std::optional<int> hours = HoursOfZoneName(name);
+    const size_t length = std::strspn(name, kMailZoneLetters);
+    if (name[length] != '\0' && !std::strchr(kAfterMailZone, name[length]))
+        return std::nullopt;
+    const std::optional<int> hours = HoursOfZoneName(std::string_view(name, length));
     if (!hours)
         return std::nullopt;
-    input.Accept(name);
+    input.Skip(length);
     return *hours * kSecondsPerHour;
 }
 
@@ -228,13 +276,13 @@ const char* qzDateTime::ParseRfc822Date(const char* text) {
     // Only a comma before the day ends a week day; a comment after the zone may hold others.
     const size_t beforeComma = std::strcspn(text, ",");
     const bool weekDay = text[beforeComma] && beforeComma < std::strcspn(text, "0123456789");
-    DateScanner input(weekDay ? text + beforeComma + 1 : text);
-    if (weekDay && !input.Accept(' '))
+    DateScanner input(weekDay ? text + beforeComma + 1 : text + std::strspn(text, kMailSpace));
+    if (weekDay && !AcceptMailSpace(input))
         return nullptr;
 
     Tm fields;
     for (const auto read : {ReadMailDay, ReadMailMonth, ReadMailYear, ReadMailTime}) {
-        if (!read(input, fields) || !input.Accept(' '))
+        if (!read(input, fields) || !AcceptMailSpace(input))
             return nullptr;
     }
     const std::optional<long> secondsEast = ReadMailZone(input);

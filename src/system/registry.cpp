@@ -51,6 +51,13 @@ bool KeyExists(HKEY parent, const char* name) {
     return !name || !*name || ::RegOpenKeyA(parent, name, key.Receive()) == ERROR_SUCCESS;
 }
 
+/// Whether the key behind an open handle has been deleted, by another program or through another
+/// handle. Such a handle reads nothing and writes are lost, even once the key has been made again.
+bool IsDeleted(HKEY handle) {
+    return ::RegQueryInfoKeyA(handle, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                              nullptr, nullptr, nullptr, nullptr) == ERROR_KEY_DELETED;
+}
+
 /// The stored text need not be terminated, and another process may lengthen it at any time.
 LONG ReadText(HKEY key, const char* name, DWORD& type, qzString& text) {
     DWORD size = 0;
@@ -215,11 +222,18 @@ QZHKEY qzRegKey::GetRootHandle() const {
     return GetRoot(m_root).handle;
 }
 
+void qzRegKey::ForgetDeletedKey() const {
+    if (m_handle && IsDeleted(m_handle))
+        ::RegCloseKey(std::exchange(m_handle, nullptr));
+}
+
 bool qzRegKey::Exists() const {
+    ForgetDeletedKey();
     return IsOpened() || KeyExists(GetRootHandle(), m_name);
 }
 
 bool qzRegKey::OpenQuietly() const {
+    ForgetDeletedKey();
     HKEY handle = m_handle;
     if (!handle && !Succeeded(::RegOpenKeyA(GetRootHandle(), m_name, &handle)))
         return false;
@@ -238,6 +252,7 @@ bool qzRegKey::Open() {
 bool qzRegKey::Create(bool okIfExists) {
     if (!okIfExists && Exists())
         return false;
+    ForgetDeletedKey();
     HKEY handle = m_handle;
     if (!handle && !Check(::RegCreateKeyA(GetRootHandle(), m_name, &handle),
                           qzTranslate("Can't create registry key '%s'")))

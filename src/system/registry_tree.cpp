@@ -5,6 +5,8 @@
 #include <qz/core/translate.h>
 #include <qz/win32.h>
 
+#include <memory>
+#include <new>
 #include <vector>
 
 namespace {
@@ -21,6 +23,30 @@ qzString CanonicalName(const qzString& name) {
     return canonical.MakeLower();
 }
 
+/// A value as it is stored, its bytes unread. Another process may lengthen it at any time.
+struct RawValue {
+    DWORD type = REG_NONE;
+    DWORD size = 0;
+    std::unique_ptr<BYTE[]> data;
+
+    LONG Read(HKEY key, const char* name) {
+        LONG result = ::RegQueryValueExA(key, name, nullptr, &type, nullptr, &size);
+        while (result == ERROR_SUCCESS) {
+            data.reset(new (std::nothrow) BYTE[size + 1]);
+            if (!data)
+                return ERROR_OUTOFMEMORY;
+            DWORD room = size;
+            result = ::RegQueryValueExA(key, name, nullptr, &type, data.get(), &room);
+            if (result != ERROR_MORE_DATA) {
+                size = room;
+                return result;
+            }
+            result = ::RegQueryValueExA(key, name, nullptr, &type, nullptr, &size);
+        }
+        return result;
+    }
+};
+
 } // namespace
 
 bool qzRegKey::CopyValue(const char* name, qzRegKey& destination, const char* newName) {
@@ -36,8 +62,13 @@ bool qzRegKey::CopyValue(const char* name, qzRegKey& destination, const char* ne
         long number;
         return QueryValue(name, &number) && destination.SetValue(newName, number);
     }
-    qzLogError(qzTranslate("Can't copy values of unsupported type %d."), type);
-    return false;
+    // Texts with environment references, lists of texts and binary data are copied as they are
+    // stored, so that a key holding them can still be copied or renamed.
+    RawValue value;
+    if (type == TypeNone ||
+        !CheckValue(value.Read(m_handle, name), qzTranslate("Can't read value of '%s'"), name))
+        return false;
+    return destination.SetData(newName, ValueType(value.type), value.data.get(), value.size);
 }
 
 bool qzRegKey::RenameValue(const char* oldName, const char* newName) {

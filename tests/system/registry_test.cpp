@@ -133,11 +133,42 @@ TEST_F(Registry, RenameMovesAWholeTreeOrNothing) {
     EXPECT_STREQ(key.GetName(), "HKCU\\Software\\QzTest\\older");
     EXPECT_EQ(List(m_key, &qzRegKey::GetFirstKey, &qzRegKey::GetNextKey), "oldertaken");
 
-    m_user.Put("older", "odd", REG_EXPAND_SZ, std::string("x", 2));
-    EXPECT_FALSE(key.Rename("partial"));
-    EXPECT_TRUE(m_log.Contains("Can't copy values of unsupported type 2."));
-    EXPECT_FALSE(m_user.Has("partial"));
     EXPECT_EQ(m_user.Get("older\\sub", "v"), "deep");
+}
+
+TEST_F(Registry, ValuesOfEveryTypeAreCopiedAsTheyAreStored) {
+    struct Stored {
+        const char* name;
+        DWORD type;
+        std::string bytes;
+    };
+    const Stored values[] = {
+        {"expand", REG_EXPAND_SZ, std::string("%OS%\\x") + '\0'},
+        {"list", REG_MULTI_SZ, std::string("one\0two\0\0", 9)},
+        {"binary", REG_BINARY, std::string("\0\xff\1", 3)},
+        {"empty", REG_BINARY, ""},
+        {"large", REG_BINARY, std::string(1 << 20, 'b')},
+    };
+    for (const Stored& value : values)
+        m_user.Put("old", value.name, value.type, value.bytes);
+
+    ASSERT_TRUE(qzRegKey(m_key, "old").Rename("new"));
+    EXPECT_FALSE(m_user.Has("old"));
+    for (const Stored& value : values) {
+        SCOPED_TRACE(value.name);
+        DWORD type = REG_NONE;
+        DWORD size = 0;
+        const std::string path = "Software\\QzTest\\new";
+        ASSERT_EQ(::RegGetValueA(HKEY_CURRENT_USER, path.c_str(), value.name,
+                                 RRF_RT_ANY | RRF_NOEXPAND, &type, nullptr, &size),
+                  ERROR_SUCCESS);
+        std::string bytes(size, '\0');
+        ::RegGetValueA(HKEY_CURRENT_USER, path.c_str(), value.name, RRF_RT_ANY | RRF_NOEXPAND,
+                       &type, bytes.data(), &size);
+        EXPECT_EQ(type, value.type);
+        EXPECT_EQ(bytes, value.bytes);
+    }
+    EXPECT_EQ(m_log.Text(), "");
 }
 
 TEST_F(Registry, AValueThatCannotBeListedStopsARename) {
@@ -219,6 +250,23 @@ TEST_F(Registry, ConfigDeletesAndRenamesWithinItsOwnKey) {
     store.Write("v", 1);
     EXPECT_FALSE(store.RenameEntry("v", "a/w"));
     EXPECT_TRUE(store.RenameEntry("v", "w") && store.Read("w", &number) && number == 1);
+}
+
+TEST_F(Registry, AGroupDeletedElsewhereIsMadeAgainAndReadAsItNowStands) {
+    qzRegConfig store("App", "QzTest");
+    store.SetPath("/g");
+    ASSERT_TRUE(store.Write("a", "first"));
+    // Another store of the same program, then another program.
+    EXPECT_TRUE(qzRegConfig("App", "QzTest").DeleteGroup("/g"));
+    EXPECT_FALSE(store.HasEntry("a"));
+    EXPECT_TRUE(store.Write("b", "kept"));
+    EXPECT_EQ(m_user.Get("App\\g", "b"), "kept");
+
+    ::RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\QzTest\\App\\g");
+    m_user.Put("App\\g", "c", "made again");
+    EXPECT_EQ(store.Read("c"), "made again");
+    EXPECT_EQ(store.GetNumberOfEntries(), 1u);
+    EXPECT_EQ(m_log.Text(), "");
 }
 
 TEST_F(Registry, ANameOfBackslashesDeletesNoGroup) {

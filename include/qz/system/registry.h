@@ -75,7 +75,7 @@ public:
     bool HasSubkeys() const;
 
     bool DeleteValue(const char* name);
-    /// Only values of TypeString and TypeNumber can be renamed or copied.
+    /// Values of every type are copied as they are stored; texts are not expanded.
     bool RenameValue(const char* oldName, const char* newName);
     bool CopyValue(const char* name, qzRegKey& destination, const char* newName = nullptr);
 
@@ -106,6 +106,8 @@ private:
     bool Check(long result, const char* message) const;
     bool CheckValue(long result, const char* message, const char* name) const;
 
+    /// Closes a handle whose key has been deleted, so that the key is looked up again.
+    void ForgetDeletedKey() const;
     QZHKEY GetRootHandle() const;
     qzString GetValueName(const char* name) const;
     bool OpenQuietly() const;
