@@ -68,6 +68,13 @@ TEST(HtmlLayout, Lists) {
          "1.@20,0 a@42,0 1.@62,20 b@84,20 2.@20,40 c@42,40"},
         {"a<li>b", 200, "a@0,0 b@22,20", "dot 6,26 6x6"},
         {"a<dl><dt>t<dd>d</dl>b", 200, "a@0,0 t@0,40 d@50,60 b@0,100"},
+        // A number wider than its label reaches into the indent; the text stays on its line.
+        {"<ol start=9><li>i<li>j</ol>", 200, "9.@20,0 i@42,0 10.@10,20 j@42,20"},
+        {"<ol start=9 type=I><li>a<li value=40>b<li>c</ol>", 200,
+         "IX.@10,0 a@42,0 XL.@10,20 b@42,20 XLI.@0,40 c@42,40"},
+        {"<ol type=a start=26><li>a<li>b</ol><ol type=i start=0><li>c</ol>", 200,
+         "z.@20,0 a@42,0 aa.@10,20 b@42,20 0.@20,40 c@42,40"},
+        {"<ul><li value=5>a</ul>", 200, "a@42,0", "dot 26,6 6x6"},
     });
 }
 
