@@ -89,8 +89,11 @@ TEST(HtmlLayout, BulletsAreOutlinedInTheirOwnColourWhateverWasDrawnBefore) {
 TEST(HtmlLayout, RulesAndPreformattedText) {
     CheckLayouts({
         {"<hr>a", 100, "a@0,41", "frame 0,20 100x1"},
-        {"<hr size=5 noshade width=40>", 100, "", "bar 0,20 40x5"},
-        {"<hr width=50% size=-3>a", 100, "a@0,40", "frame 0,20 50x0"},
+        {"<hr size=5 noshade width=40>", 100, "", "bar 30,20 40x5"},
+        {"<hr width=50% size=-3>a", 100, "a@0,40", "frame 25,20 50x0"},
+        // The rule stands where its alignment says, within any container.
+        {"<hr width=50% align=left><hr width=40% align=right><div><hr width=-40></div>", 100, "",
+         "frame 0,20 50x1; frame 60,61 40x1; frame 20,102 60x1"},
         {"<hr width=*>", 100, "", "frame 0,20 100x1"},
         {"<pre>a  b\n<b>&lt;</b>\tc\n&x;\td</pre>e", 400,
          "a  b@0,20 <@0,40        c@10,40 &x;     d@0,60 e@0,80"},
@@ -127,7 +130,7 @@ TEST(HtmlLayout, Tables) {
 TEST(HtmlLayout, PixelScaleMultipliesThePagesMeasures) {
     FixedPage page("<table width=100><td width=20>a<td>b</table><hr size=5 width=60>", 400, 2);
     EXPECT_EQ(page.Draw().Placed(), "a@10,10 b@54,10");
-    EXPECT_EQ(page.dc.shapes, "frame 0,60 60x10");
+    EXPECT_EQ(page.dc.shapes, "frame 170,60 60x10");
     EXPECT_EQ(page.dc.words[0].font.GetPointSize(), 20);
 
     page.parser.SetDC(&page.dc, 3);
