@@ -119,11 +119,15 @@ TEST(HtmlLayout, Tables) {
         {"<table align=right><tr><td><table><tr><td>a</table><td>b<tr><td>c</table>", 206,
          "a@10,10 b@191,10 c@89,43"},
         {"<table><tr><td rowspan=2>a<br>b<br>c<td rowspan=3>d</table>e", 206,
-         "a@5,6 b@5,26 c@5,46 d@107,26 e@0,72"},
+         "a@5,5 b@5,25 c@5,45 d@107,25 e@0,70"},
         {"<td>a</td><tr>b", 100, "a@0,0 b@10,0"},
-        // A span past the last row adds an empty row, which still lies below the taller cell.
+        // A span ends at the last row or column in which a cell starts.
         {"<table><tr><td>a<br>b<br>c<td rowspan=2>d</table>e", 206,
          "a@5,5 b@5,25 c@5,45 d@107,25 e@0,70"},
+        {"<table><tr><td rowspan=100000>a<td>b<tr><td>c</table>e", 206,
+         "a@5,19 b@107,5 c@107,33 e@0,58"},
+        {"<table><tr><td colspan=100000>a<tr><td>b<td colspan=3>c</table>", 206,
+         "a@5,5 b@5,33 c@107,33"},
     });
 }
 
