@@ -231,8 +231,9 @@ TEST(HtmlText, TagsChangeTheFontAndPutItBack) {
         {"<font size=+2>a</font><font size=-5>b</font><font size=9><big>c</big></font>d",
          "a16 b7 c30 d10 "},
         {"<font size=abc color=none>a</font><font size=+2147483647>b</font>", "a10 b30 "},
-        {"<font face='none,TAHOMA' color=red>a</font><font face='none, Tahoma'>b</font>",
-         "a10T#FF0000 b10 "},
+        // Pages write a blank after each comma of a list of faces.
+        {"<font face='none,TAHOMA' color=red>a</font><font face='none, Tahoma '>b</font>",
+         "a10T#FF0000 b10T "},
         {"<u><h1>a</h1><h4>b</h4><h5>c</h5>d</u><h2>e", "a30B b16I c12B d10U e10 "},
         {"<i><big><pre>a</pre>b</big></i>", "a10F b12I "},
         {"<body text=teal link=red>a<a href=x>b</a><a name=n>c</a>",
