@@ -41,6 +41,8 @@ public:
     void Draw(qzDC& dc, int x, int y, int viewTop, int viewBottom) override {
         qzHtmlWordCell::Draw(dc, x - m_overhang, y, viewTop, viewBottom);
     }
+    // It draws only a word, and only within its own line.
+    bool CanBePassedOver(qzHtmlDrawingState&) const override { return true; }
 
 private:
     int m_overhang;
