@@ -44,7 +44,7 @@ private:
 
     void ApplyFace(const qzHtmlTag& tag) {
         for (const qzString& wanted : qzStringTokenize(tag.GetParam("FACE"), ",")) {
-            const int index = GetInstalledFaces().Index(wanted, false);
+            const int index = GetInstalledFaces().Index(wanted.Strip(qzString::both), false);
             if (index != qzNOT_FOUND) {
                 ChangeFace(m_faces[index]);
                 return;

@@ -3,6 +3,7 @@
 
 #include <qz/core/log.h>
 #include <qz/core/translate.h>
+#include <qz/net/url.h>
 #include <qz/streams/file_functions.h>
 #include <qz/streams/file_system.h>
 #include <qz/windowing/frame.h>
@@ -48,6 +49,10 @@ bool qzHtmlWindow::FindAnchorOfOpenedPage(const qzString& location, qzString* an
 
 bool qzHtmlWindow::ScrollToAnchor(const qzString& anchor) {
     const qzHtmlCell* cell = m_root ? m_root->Find(qzHTML_COND_ISANCHOR, &anchor) : nullptr;
+    // A link to a name with blanks or other such characters has them escaped, as "#a%20b".
+    if (const qzString decoded = qzURL::ConvertFromURI(anchor);
+        !cell && m_root && decoded != anchor)
+        cell = m_root->Find(qzHTML_COND_ISANCHOR, &decoded);
     if (!cell) {
         qzLogWarning(qzTranslate("HTML anchor %s does not exist."), anchor.c_str());
         return false;

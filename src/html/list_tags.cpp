@@ -1,7 +1,11 @@
 // Ordered, unordered and definition lists.
 #include "core/scoped_value.h"
 #include "html/drawing_state.h"
+#include "html/lengths.h"
 #include "html/tag_handlers.h"
+
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -25,6 +29,77 @@ private:
     qzColour m_colour;
 };
 
+/// The number of an item. One wider than its label reaches out to the left, into the list's
+/// indent, rather than push the item's text onto a line of its own.
+class ListNumberCell : public qzHtmlWordCell {
+public:
+    ListNumberCell(const qzString& text, const qzDC& dc, int labelWidth)
+        : qzHtmlWordCell(text, dc), m_overhang(std::max(m_width - labelWidth, 0)) {
+        m_width -= m_overhang;
+    }
+
+    void Draw(qzDC& dc, int x, int y, int viewTop, int viewBottom) override {
+        qzHtmlWordCell::Draw(dc, x - m_overhang, y, viewTop, viewBottom);
+    }
+    // It draws only a word, and only within its own line.
+    bool CanBePassedOver(qzHtmlDrawingState&) const override { return true; }
+
+private:
+    int m_overhang;
+};
+
+/// How an ordered list writes its numbers, by its TYPE.
+enum class Numerals { kDecimal, kLowerLetters, kUpperLetters, kLowerRoman, kUpperRoman };
+
+Numerals ReadNumerals(const qzHtmlTag& tag) {
+    const qzString type = tag.GetParam("TYPE");
+    if (type == "a")
+        return Numerals::kLowerLetters;
+    if (type == "A")
+        return Numerals::kUpperLetters;
+    if (type == "i")
+        return Numerals::kLowerRoman;
+    return type == "I" ? Numerals::kUpperRoman : Numerals::kDecimal;
+}
+
+/// The largest number that roman numerals are written for; others are decimal.
+constexpr int kMaxRoman = 3999;
+constexpr int kLettersInAlphabet = 26;
+
+qzString ToLetters(int number, char first) {
+    std::string letters;
+    for (; number > 0; number = (number - 1) / kLettersInAlphabet)
+        letters.insert(letters.begin(),
+                       static_cast<char>(first + (number - 1) % kLettersInAlphabet));
+    return qzString(std::string_view(letters));
+}
+
+qzString ToRoman(int number, bool upper) {
+    struct Numeral {
+        int value;
+        const char* text;
+    };
+    static constexpr Numeral kNumerals[] = {
+        {1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"}, {100, "c"}, {90, "xc"}, {50, "l"},
+        {40, "xl"},  {10, "x"},   {9, "ix"},  {5, "v"},    {4, "iv"},  {1, "i"},
+    };
+    qzString roman;
+    for (const Numeral& numeral : kNumerals) {
+        for (; number >= numeral.value; number -= numeral.value)
+            roman += numeral.text;
+    }
+    return upper ? roman.Upper() : roman;
+}
+
+qzString FormatItemNumber(int number, Numerals numerals) {
+    const bool isRoman = numerals == Numerals::kLowerRoman || numerals == Numerals::kUpperRoman;
+    if (number > 0 && (numerals == Numerals::kLowerLetters || numerals == Numerals::kUpperLetters))
+        return ToLetters(number, numerals == Numerals::kLowerLetters ? 'a' : 'A') + '.';
+    if (number > 0 && number <= kMaxRoman && isRoman)
+        return ToRoman(number, numerals == Numerals::kUpperRoman) + '.';
+    return qzString::Format("%i.", number);
+}
+
 /// A list is a container of labels and wrappers side by side. Each wrapper holds the containers of
 /// one item's content.
 class HTML_Handler_OLULLI : public qz::HtmlCellTagHandler {
@@ -33,7 +108,7 @@ public:
 
     bool HandleTag(const qzHtmlTag& tag) override {
         if (tag.GetName() == "LI") {
-            StartItem();
+            StartItem(tag);
             return false;
         }
         ParseList(tag);
@@ -41,12 +116,22 @@ public:
     }
 
 private:
-    static constexpr int kUnnumbered = 0;
+    /// The next item's number, or none in an unordered list.
+    struct Numbering {
+        std::optional<int> next;
+        Numerals numerals = Numerals::kDecimal;
+    };
 
     int LabelWidth() const { return 2 * CharWidth(); }
 
     void ParseList(const qzHtmlTag& tag) {
-        const qz::ScopedValue numbering(m_number, tag.GetName() == "UL" ? kUnnumbered : 1);
+        Numbering numbering;
+        if (tag.GetName() == "OL") {
+            int start = 1;
+            tag.GetParamAsInt("START", &start);
+            numbering = {start, ReadNumerals(tag)};
+        }
+        const qz::ScopedValue<Numbering> nested(m_numbering, numbering);
 
         qzHtmlContainerCell& outer = StartParagraph();
         outer.SetAlignHor(qzHTML_ALIGN_LEFT);
@@ -69,8 +154,10 @@ private:
         m_winParser->CloseContainer();
     }
 
-    void StartItem() {
+    void StartItem(const qzHtmlTag& tag) {
         CloseItem();
+        if (int value = 0; m_numbering.next && tag.GetParamAsInt("VALUE", &value))
+            m_numbering.next = value;
         FillLabel(*m_winParser->OpenContainer());
 
         qzHtmlContainerCell& wrapper = Reopen();
@@ -82,16 +169,19 @@ private:
     void FillLabel(qzHtmlContainerCell& label) {
         const qzDC& dc = *m_winParser->GetDC();
         label.SetWidthFloat(LabelWidth(), qzHTML_UNITS_PIXELS);
-        if (m_number == kUnnumbered) {
+        if (!m_numbering.next) {
             label.SetAlignHor(qzHTML_ALIGN_CENTER);
             label.InsertCell(new qzHtmlListmarkCell(dc, m_winParser->GetActualColor()));
         } else {
             label.SetAlignHor(qzHTML_ALIGN_RIGHT);
-            label.InsertCell(new qzHtmlWordCell(qzString::Format("%i.", m_number++), dc));
+            const int number = *m_numbering.next;
+            m_numbering.next = qz::AddExtents(number, 1);
+            label.InsertCell(new ListNumberCell(FormatItemNumber(number, m_numbering.numerals), dc,
+                                                LabelWidth()));
         }
     }
 
-    int m_number = kUnnumbered;
+    Numbering m_numbering;
 };
 
 class HTML_ModuleList : public qz::HtmlTagsModuleOf<HTML_Handler_OLULLI> {

@@ -5,13 +5,17 @@
 
 namespace {
 
-/// A shaded rule is an outline, any other a filled bar.
+/// A shaded rule is an outline, any other a filled bar. A rule narrower than its line stands where
+/// the line's alignment puts it.
 class qzHtmlLineCell : public qz::PassiveHtmlCell {
 public:
-    qzHtmlLineCell(int height, bool shaded) : m_shaded(shaded) { m_height = height; }
+    qzHtmlLineCell(int height, bool shaded, std::optional<qz::HtmlWidth> width)
+        : m_shaded(shaded), m_requestedWidth(width) {
+        m_height = height;
+    }
 
     void Layout(int width) override {
-        m_width = std::max(width, 0);
+        m_width = std::max(m_requestedWidth ? GetRequestedWidth(width) : width, 0);
         qzHtmlCell::Layout(width);
     }
 
@@ -23,7 +27,15 @@ public:
     }
 
 private:
+    int GetRequestedWidth(int available) const {
+        const int value = m_requestedWidth->value;
+        if (m_requestedWidth->units == qzHTML_UNITS_PERCENT)
+            return qz::PercentOf(available, value < 0 ? value + qz::kWholePercent : value);
+        return value < 0 ? qz::AddExtents(available, value) : value;
+    }
+
     bool m_shaded;
+    std::optional<qz::HtmlWidth> m_requestedWidth;
 };
 
 class HTML_Handler_HR : public qz::HtmlCellTagHandler {
@@ -35,12 +47,12 @@ public:
         rule.SetIndent(CharHeight(), qzHTML_INDENT_VERTICAL);
         rule.SetAlignHor(qzHTML_ALIGN_CENTER);
         rule.SetAlign(tag);
-        rule.SetWidthFloat(tag);
 
         int size = 1;
         tag.GetParamAsInt("SIZE", &size);
         const int height = qz::ScaleLength(std::max(size, 0), m_winParser->GetPixelScale());
-        rule.InsertCell(new qzHtmlLineCell(height, !tag.HasParam("NOSHADE")));
+        rule.InsertCell(
+            new qzHtmlLineCell(height, !tag.HasParam("NOSHADE"), qz::ReadWidth(tag, 1.0)));
         Reopen();
         return false;
     }

@@ -127,9 +127,27 @@ void qzHtmlTableCell::Layout(int width) {
     m_height = tops.back();
 }
 
+// A span covers no more than the rows and columns in which cells start: past them it would only
+// add empty columns, which take their share of the width, and empty rows, which take spacing.
+void qzHtmlTableCell::TrimSpans() {
+    int rows = 0;
+    int columns = 0;
+    for (const CellSlot& slot : m_slots) {
+        rows = std::max(rows, slot.row + 1);
+        columns = std::max(columns, slot.column + 1);
+    }
+    for (CellSlot& slot : m_slots) {
+        slot.rowSpan = std::min(slot.rowSpan, rows - slot.row);
+        slot.columnSpan = std::min(slot.columnSpan, columns - slot.column);
+    }
+    m_rowCount = rows;
+    m_columns.resize(columns);
+}
+
 void qzHtmlTableCell::ComputeMinWidths() {
     if (m_minWidthsAreKnown)
         return;
+    TrimSpans();
     for (const CellSlot& slot : m_slots) {
         // Given a single pixel, a cell grows to its widest unbreakable line.
         slot.cell->Layout(2 * m_padding + 1);

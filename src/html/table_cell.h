@@ -44,6 +44,7 @@ private:
     void MoveToFreeSlot();
     void Decorate(qzHtmlContainerCell* cell, const qzHtmlTag& td) const;
 
+    void TrimSpans();
     void ComputeMinWidths();
     void ComputeColumnWidths();
     void ComputeColumnPositions();

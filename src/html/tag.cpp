@@ -6,8 +6,11 @@
 #include "html/markup.h"
 #include "html/object_blocks.h"
 
+#include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
+#include <string>
 #include <unordered_map>
 
 QZ_ABSTRACT_CLASS(qzHtmlTagsCache, qzObject)
@@ -27,7 +30,26 @@ constexpr ColourKeyword kColourKeywords[] = {
     {"navy", 0x000080},   {"blue", 0x0000FF},   {"teal", 0x008080},   {"aqua", 0x00FFFF},
 };
 
+constexpr std::size_t kShortHexColourLength = 4;
+
+/// "#abc", which pages write for "#aabbcc".
+std::optional<unsigned long> ReadShortHexColour(const qzString& value) {
+    const std::string_view text = value.View();
+    if (text.size() != kShortHexColourLength || text[0] != '#')
+        return std::nullopt;
+    unsigned long rgb = 0;
+    for (const char digit : text.substr(1)) {
+        if (!std::isxdigit(static_cast<unsigned char>(digit)))
+            return std::nullopt;
+        const unsigned long nibble = std::strtoul(std::string(1, digit).c_str(), nullptr, 16);
+        rgb = rgb << 8 | nibble << 4 | nibble;
+    }
+    return rgb;
+}
+
 std::optional<unsigned long> ReadColour(const qzString& value) {
+    if (const std::optional<unsigned long> rgb = ReadShortHexColour(value))
+        return rgb;
     unsigned long rgb = 0;
     if (std::sscanf(value.c_str(), "#%lX", &rgb) == 1)
         return rgb;

@@ -68,6 +68,13 @@ TEST(HtmlLayout, Lists) {
          "1.@20,0 a@42,0 1.@62,20 b@84,20 2.@20,40 c@42,40"},
         {"a<li>b", 200, "a@0,0 b@22,20", "dot 6,26 6x6"},
         {"a<dl><dt>t<dd>d</dl>b", 200, "a@0,0 t@0,40 d@50,60 b@0,100"},
+        // A number wider than its label reaches into the indent; the text stays on its line.
+        {"<ol start=9><li>i<li>j</ol>", 200, "9.@20,0 i@42,0 10.@10,20 j@42,20"},
+        {"<ol start=9 type=I><li>a<li value=40>b<li>c</ol>", 200,
+         "IX.@10,0 a@42,0 XL.@10,20 b@42,20 XLI.@0,40 c@42,40"},
+        {"<ol type=a start=26><li>a<li>b</ol><ol type=i start=0><li>c</ol>", 200,
+         "z.@20,0 a@42,0 aa.@10,20 b@42,20 0.@20,40 c@42,40"},
+        {"<ul><li value=5>a</ul>", 200, "a@42,0", "dot 26,6 6x6"},
     });
 }
 
@@ -82,8 +89,11 @@ TEST(HtmlLayout, BulletsAreOutlinedInTheirOwnColourWhateverWasDrawnBefore) {
 TEST(HtmlLayout, RulesAndPreformattedText) {
     CheckLayouts({
         {"<hr>a", 100, "a@0,41", "frame 0,20 100x1"},
-        {"<hr size=5 noshade width=40>", 100, "", "bar 0,20 40x5"},
-        {"<hr width=50% size=-3>a", 100, "a@0,40", "frame 0,20 50x0"},
+        {"<hr size=5 noshade width=40>", 100, "", "bar 30,20 40x5"},
+        {"<hr width=50% size=-3>a", 100, "a@0,40", "frame 25,20 50x0"},
+        // The rule stands where its alignment says, within any container.
+        {"<hr width=50% align=left><hr width=40% align=right><div><hr width=-40></div>", 100, "",
+         "frame 0,20 50x1; frame 60,61 40x1; frame 20,102 60x1"},
         {"<hr width=*>", 100, "", "frame 0,20 100x1"},
         {"<pre>a  b\n<b>&lt;</b>\tc\n&x;\td</pre>e", 400,
          "a  b@0,20 <@0,40        c@10,40 &x;     d@0,60 e@0,80"},
@@ -109,18 +119,22 @@ TEST(HtmlLayout, Tables) {
         {"<table align=right><tr><td><table><tr><td>a</table><td>b<tr><td>c</table>", 206,
          "a@10,10 b@191,10 c@89,43"},
         {"<table><tr><td rowspan=2>a<br>b<br>c<td rowspan=3>d</table>e", 206,
-         "a@5,6 b@5,26 c@5,46 d@107,26 e@0,72"},
+         "a@5,5 b@5,25 c@5,45 d@107,25 e@0,70"},
         {"<td>a</td><tr>b", 100, "a@0,0 b@10,0"},
-        // A span past the last row adds an empty row, which still lies below the taller cell.
+        // A span ends at the last row or column in which a cell starts.
         {"<table><tr><td>a<br>b<br>c<td rowspan=2>d</table>e", 206,
          "a@5,5 b@5,25 c@5,45 d@107,25 e@0,70"},
+        {"<table><tr><td rowspan=100000>a<td>b<tr><td>c</table>e", 206,
+         "a@5,19 b@107,5 c@107,33 e@0,58"},
+        {"<table><tr><td colspan=100000>a<tr><td>b<td colspan=3>c</table>", 206,
+         "a@5,5 b@5,33 c@107,33"},
     });
 }
 
 TEST(HtmlLayout, PixelScaleMultipliesThePagesMeasures) {
     FixedPage page("<table width=100><td width=20>a<td>b</table><hr size=5 width=60>", 400, 2);
     EXPECT_EQ(page.Draw().Placed(), "a@10,10 b@54,10");
-    EXPECT_EQ(page.dc.shapes, "frame 0,60 60x10");
+    EXPECT_EQ(page.dc.shapes, "frame 170,60 60x10");
     EXPECT_EQ(page.dc.words[0].font.GetPointSize(), 20);
 
     page.parser.SetDC(&page.dc, 3);
@@ -217,8 +231,9 @@ TEST(HtmlText, TagsChangeTheFontAndPutItBack) {
         {"<font size=+2>a</font><font size=-5>b</font><font size=9><big>c</big></font>d",
          "a16 b7 c30 d10 "},
         {"<font size=abc color=none>a</font><font size=+2147483647>b</font>", "a10 b30 "},
-        {"<font face='none,TAHOMA' color=red>a</font><font face='none, Tahoma'>b</font>",
-         "a10T#FF0000 b10 "},
+        // Pages write a blank after each comma of a list of faces.
+        {"<font face='none,TAHOMA' color=red>a</font><font face='none, Tahoma '>b</font>",
+         "a10T#FF0000 b10T "},
         {"<u><h1>a</h1><h4>b</h4><h5>c</h5>d</u><h2>e", "a30B b16I c12B d10U e10 "},
         {"<i><big><pre>a</pre>b</big></i>", "a10F b12I "},
         {"<body text=teal link=red>a<a href=x>b</a><a name=n>c</a>",

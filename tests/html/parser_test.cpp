@@ -166,25 +166,30 @@ TEST(HtmlParser, AHandlerCanStopTheWalkOrInsertAnotherText) {
 }
 
 TEST(HtmlTag, ConvertsParameters) {
-    WithTag("<x n=12 p=50% a=#00ff00 b=Red c=#FFF d=#xyz e=chartreuse N=13>", [](auto& tag) {
-        int number = -1;
-        EXPECT_FALSE(tag.GetParamAsInt("none", &number));
-        EXPECT_EQ(number, -1);
-        EXPECT_FALSE(tag.GetParamAsInt("P", &number));
-        EXPECT_EQ(number, 50);
-        EXPECT_TRUE(tag.GetParamAsInt("N", &number));
-        EXPECT_EQ(number, 12);
-        EXPECT_EQ(tag.ScanParam("a", "#%x", &number), 1);
-        EXPECT_EQ(number, 0xFF00);
-        EXPECT_STREQ(tag.GetParam("b", true), "\"Red\"");
+    WithTag(
+        "<x n=12 p=50% a=#00ff00 b=Red c=#FFF d=#xyz e=chartreuse N=13 f=#0f8 h=#0F80>",
+        [](auto& tag) {
+            int number = -1;
+            EXPECT_FALSE(tag.GetParamAsInt("none", &number));
+            EXPECT_EQ(number, -1);
+            EXPECT_FALSE(tag.GetParamAsInt("P", &number));
+            EXPECT_EQ(number, 50);
+            EXPECT_TRUE(tag.GetParamAsInt("N", &number));
+            EXPECT_EQ(number, 12);
+            EXPECT_EQ(tag.ScanParam("a", "#%x", &number), 1);
+            EXPECT_EQ(number, 0xFF00);
+            EXPECT_STREQ(tag.GetParam("b", true), "\"Red\"");
 
-        qzColour colour;
-        EXPECT_TRUE(tag.GetParamAsColour("a", &colour) && colour == qzColour(0, 255, 0));
-        EXPECT_TRUE(tag.GetParamAsColour("b", &colour) && colour == qzColour(255, 0, 0));
-        EXPECT_TRUE(tag.GetParamAsColour("c", &colour) && colour == qzColour(0, 15, 255));
-        for (const char* name : {"d", "e", "none"})
-            EXPECT_TRUE(!tag.GetParamAsColour(name, &colour) && colour == qzColour(0, 15, 255));
-    });
+            qzColour colour;
+            EXPECT_TRUE(tag.GetParamAsColour("a", &colour) && colour == qzColour(0, 255, 0));
+            EXPECT_TRUE(tag.GetParamAsColour("b", &colour) && colour == qzColour(255, 0, 0));
+            // Three digits stand for six, each digit twice.
+            EXPECT_TRUE(tag.GetParamAsColour("c", &colour) && colour == qzColour(255, 255, 255));
+            EXPECT_TRUE(tag.GetParamAsColour("f", &colour) && colour == qzColour(0, 255, 136));
+            EXPECT_TRUE(tag.GetParamAsColour("h", &colour) && colour == qzColour(0, 15, 128));
+            for (const char* name : {"d", "e", "none"})
+                EXPECT_TRUE(!tag.GetParamAsColour(name, &colour) && colour == qzColour(0, 15, 128));
+        });
 }
 
 TEST(HtmlTag, KnowsItsPlaceInTheTree) {

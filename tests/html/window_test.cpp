@@ -127,6 +127,26 @@ TEST_F(HtmlWindow, FollowsLinksAndWalksItsHistory) {
     EXPECT_EQ(log.Text(), "");
 }
 
+TEST_F(HtmlWindow, LinksReachAnchorsWhoseNamesHaveBlanksWrittenPlainOrEscaped) {
+    folder.Write("b.htm", kFiller + "<a name='Far Away'>far</a>" + kFiller);
+    ASSERT_TRUE(
+        Load("a.htm", kFiller + "<a href='#Part%20One'>escaped</a> <a href='#Part One'>plain</a> " +
+                          "<a href='b.htm#Far%20Away'>other</a>" + kFiller +
+                          "<a name='Part One'>one</a>" + kFiller));
+    for (const char* link : {"escaped", "plain"}) {
+        SCOPED_TRACE(link);
+        viewer->Scroll(0, viewer->Word(link)->GetPagePosition().y / qzHTML_SCROLL_STEP - 2);
+        Click(viewer, viewer->PointOn(link));
+        EXPECT_LT(std::abs(viewer->PointOn("one").y), 2 * qzHTML_SCROLL_STEP);
+    }
+    viewer->Scroll(0, viewer->Word("other")->GetPagePosition().y / qzHTML_SCROLL_STEP - 2);
+    Click(viewer, viewer->PointOn("other"));
+    EXPECT_EQ(viewer->Place(), "b.htm#Far%20Away");
+    EXPECT_LT(std::abs(viewer->PointOn("far").y), 2 * qzHTML_SCROLL_STEP);
+    EXPECT_FALSE(viewer->ScrollToAnchor("part%20one"));
+    EXPECT_EQ(log.Text(), "HTML anchor part%20one does not exist.");
+}
+
 // Its idle handler stands in for the window's own, which notices the mouse leaving.
 TEST_F(HtmlWindow, TheMouseLeavesItAsOftenAsItEntersIt) {
     ASSERT_TRUE(Load("page.html", "<p>word"));
