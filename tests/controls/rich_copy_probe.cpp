@@ -7,6 +7,7 @@
 #include <qz/windowing/frame.h>
 
 #include "support/input.h"
+#include "support/clipboard_text.h"
 #include "support/pump.h"
 
 #include <cstdio>
@@ -19,18 +20,6 @@ using namespace qz::test;
 
 bool Asked(const char* word) {
     return std::strstr(::GetCommandLineA(), (qzString(" ") + word).c_str());
-}
-
-std::string ClipboardText() {
-    std::string text;
-    if (!::OpenClipboard(nullptr))
-        return text;
-    if (const HANDLE block = ::GetClipboardData(CF_TEXT)) {
-        text = static_cast<const char*>(::GlobalLock(block));
-        ::GlobalUnlock(block);
-    }
-    ::CloseClipboard();
-    return text;
 }
 
 class ProbeApp : public qzApp {

@@ -1,5 +1,6 @@
 #include "command_log.h"
 #include "core/handles.h"
+#include "support/clipboard_text.h"
 #include "support/child_program.h"
 #include "support/files.h"
 #include "support/import_hook.h"
@@ -354,18 +355,6 @@ TEST_F(TextCtrl, TextThatCannotBeConvertedIsWrittenAsItIs) {
 }
 
 namespace {
-
-std::string ClipboardText() {
-    std::string text;
-    if (!::OpenClipboard(nullptr))
-        return text;
-    if (const HANDLE block = ::GetClipboardData(CF_TEXT)) {
-        text = static_cast<const char*>(::GlobalLock(block));
-        ::GlobalUnlock(block);
-    }
-    ::CloseClipboard();
-    return text;
-}
 
 struct ProbeRun {
     static DWORD WINAPI Main(void* argument) {
