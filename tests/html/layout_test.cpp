@@ -134,7 +134,8 @@ TEST(HtmlLayout, Tables) {
 TEST(HtmlLayout, PixelScaleMultipliesThePagesMeasures) {
     FixedPage page("<table width=100><td width=20>a<td>b</table><hr size=5 width=60>", 400, 2);
     EXPECT_EQ(page.Draw().Placed(), "a@10,10 b@54,10");
-    EXPECT_EQ(page.dc.shapes, "frame 170,60 60x10");
+    // A rule's WIDTH scales as a table's does, so that a printout keeps them the same length.
+    EXPECT_EQ(page.dc.shapes, "frame 140,60 120x10");
     EXPECT_EQ(page.dc.words[0].font.GetPointSize(), 20);
 
     page.parser.SetDC(&page.dc, 3);
