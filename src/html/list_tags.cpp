@@ -1,9 +1,10 @@
 // Ordered, unordered and definition lists.
 #include "core/scoped_value.h"
 #include "html/drawing_state.h"
-#include "html/lengths.h"
 #include "html/tag_handlers.h"
 
+#include <algorithm>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -30,11 +31,12 @@ private:
 };
 
 /// The number of an item. One wider than its label reaches out to the left, into the list's
-/// indent, rather than push the item's text onto a line of its own.
+/// indent, rather than push the item's text onto a line of its own; what the indent cannot hold
+/// widens the label.
 class ListNumberCell : public qzHtmlWordCell {
 public:
-    ListNumberCell(const qzString& text, const qzDC& dc, int labelWidth)
-        : qzHtmlWordCell(text, dc), m_overhang(std::max(m_width - labelWidth, 0)) {
+    ListNumberCell(const qzString& text, const qzDC& dc, int labelWidth, int indent)
+        : qzHtmlWordCell(text, dc), m_overhang(std::clamp(m_width - labelWidth, 0, indent)) {
         m_width -= m_overhang;
     }
 
@@ -158,27 +160,34 @@ private:
         CloseItem();
         if (int value = 0; m_numbering.next && tag.GetParamAsInt("VALUE", &value))
             m_numbering.next = value;
-        FillLabel(*m_winParser->OpenContainer());
+        const int labelWidth = FillLabel(*m_winParser->OpenContainer());
 
         qzHtmlContainerCell& wrapper = Reopen();
         wrapper.SetIndent(CharWidth() / 4, qzHTML_INDENT_LEFT);
-        wrapper.SetWidthFloat(-LabelWidth(), qzHTML_UNITS_PIXELS);
+        wrapper.SetWidthFloat(-labelWidth, qzHTML_UNITS_PIXELS);
         m_winParser->OpenContainer();
     }
 
-    void FillLabel(qzHtmlContainerCell& label) {
+    /// Puts the item's bullet or number into its label; returns the label's width.
+    int FillLabel(qzHtmlContainerCell& label) {
         const qzDC& dc = *m_winParser->GetDC();
-        label.SetWidthFloat(LabelWidth(), qzHTML_UNITS_PIXELS);
+        int width = LabelWidth();
         if (!m_numbering.next) {
             label.SetAlignHor(qzHTML_ALIGN_CENTER);
             label.InsertCell(new qzHtmlListmarkCell(dc, m_winParser->GetActualColor()));
         } else {
             label.SetAlignHor(qzHTML_ALIGN_RIGHT);
             const int number = *m_numbering.next;
-            m_numbering.next = qz::AddExtents(number, 1);
-            label.InsertCell(new ListNumberCell(FormatItemNumber(number, m_numbering.numerals), dc,
-                                                LabelWidth()));
+            if (number < std::numeric_limits<int>::max())
+                m_numbering.next = number + 1;
+            // The list's indent is as wide as a label.
+            auto* cell = new ListNumberCell(FormatItemNumber(number, m_numbering.numerals), dc,
+                                            LabelWidth(), LabelWidth());
+            width = std::max(width, cell->GetWidth());
+            label.InsertCell(cell);
         }
+        label.SetWidthFloat(width, qzHTML_UNITS_PIXELS);
+        return width;
     }
 
     Numbering m_numbering;

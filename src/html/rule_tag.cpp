@@ -51,8 +51,8 @@ public:
         int size = 1;
         tag.GetParamAsInt("SIZE", &size);
         const int height = qz::ScaleLength(std::max(size, 0), m_winParser->GetPixelScale());
-        rule.InsertCell(
-            new qzHtmlLineCell(height, !tag.HasParam("NOSHADE"), qz::ReadWidth(tag, 1.0)));
+        rule.InsertCell(new qzHtmlLineCell(height, !tag.HasParam("NOSHADE"),
+                                           qz::ReadWidth(tag, m_winParser->GetPixelScale())));
         Reopen();
         return false;
     }

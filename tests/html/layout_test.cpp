@@ -75,6 +75,14 @@ TEST(HtmlLayout, Lists) {
         {"<ol type=a start=26><li>a<li>b</ol><ol type=i start=0><li>c</ol>", 200,
          "z.@20,0 a@42,0 aa.@10,20 b@42,20 0.@20,40 c@42,40"},
         {"<ul><li value=5>a</ul>", 200, "a@42,0", "dot 26,6 6x6"},
+        // No further than the indent: a wider number widens its label, and stays in its cell.
+        {"<table><tr><td><ol type=I start=38><li>a<li>b</ol></table>", 200,
+         "XXXVIII.@5,5 a@87,5 XXXIX.@5,25 b@67,25"},
+        // The numbers go on rising past the greatest width a page measures.
+        {"<ol start=134217727><li>a<li>b</ol>", 200,
+         "134217727.@0,0 a@102,0 134217728.@0,20 b@102,20"},
+        {"<ol start=2147483647><li>a<li>b</ol>", 200,
+         "2147483647.@0,0 a@112,0 2147483647.@0,20 b@112,20"},
     });
 }
 
@@ -134,7 +142,8 @@ TEST(HtmlLayout, Tables) {
 TEST(HtmlLayout, PixelScaleMultipliesThePagesMeasures) {
     FixedPage page("<table width=100><td width=20>a<td>b</table><hr size=5 width=60>", 400, 2);
     EXPECT_EQ(page.Draw().Placed(), "a@10,10 b@54,10");
-    EXPECT_EQ(page.dc.shapes, "frame 170,60 60x10");
+    // A rule's WIDTH scales as a table's does, so that a printout keeps them the same length.
+    EXPECT_EQ(page.dc.shapes, "frame 140,60 120x10");
     EXPECT_EQ(page.dc.words[0].font.GetPointSize(), 20);
 
     page.parser.SetDC(&page.dc, 3);
