@@ -1,6 +1,7 @@
 #include <qz/controls/tab_ctrl.h>
 
 #include "controls/tab_items.h"
+#include "windowing/window_watch.h"
 
 #include <qz/windowing/system_settings.h>
 
@@ -163,7 +164,24 @@ bool qzTabCtrl::MSWOnNotify(int id, QZLPARAM lParam, QZLRESULT* result) {
     event.SetOldSelection(m_tabBeforeChange);
     const bool processed = ProcessEvent(event);
     // A refused change keeps the tab that was current, as a notebook keeps its page.
-    if (code == TCN_SELCHANGING)
-        *result = !event.IsAllowed();
+    if (code == TCN_SELCHANGING) {
+        m_changeRefused = !event.IsAllowed();
+        *result = m_changeRefused;
+    }
     return processed;
+}
+
+QZLRESULT qzTabCtrl::MSWWindowProc(QZUINT message, QZWPARAM wParam, QZLPARAM lParam) {
+    if (message != WM_KEYDOWN)
+        return qzControl::MSWWindowProc(message, wParam, lParam);
+
+    // Some versions of the native control move to the tab that an arrow key asks for even when
+    // the change is refused, and then send no changed event: put the kept tab back.
+    const int kept = GetSelection();
+    m_changeRefused = false;
+    const qz::WindowWatch self(this);
+    const QZLRESULT result = qzControl::MSWWindowProc(message, wParam, lParam);
+    if (self && m_changeRefused && GetSelection() != kept)
+        SetSelection(kept);
+    return result;
 }

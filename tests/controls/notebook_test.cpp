@@ -245,6 +245,13 @@ TEST_F(TabCtrl, AVetoKeepsTheCurrentTabAndAChangeNamesTheOldOne) {
 
     ClickTab(tabs, 2);
     EXPECT_EQ(Send(tabs, TCM_GETCURSEL), 1);
+    tabs->SetFocus();
+    for (const int key : {VK_RIGHT, VK_LEFT}) {
+        PressKey(key);
+        EXPECT_EQ(Send(tabs, TCM_GETCURSEL), 1) << key;
+    }
+    PressKey(VK_TAB, {VK_CONTROL});
+    EXPECT_EQ(Send(tabs, TCM_GETCURSEL), 1);
     EXPECT_TRUE(changes.Types().empty());
 
     refuse = false;
@@ -253,6 +260,12 @@ TEST_F(TabCtrl, AVetoKeepsTheCurrentTabAndAChangeNamesTheOldOne) {
     ASSERT_EQ(changes.Types(), EventTypes{qzEVT_COMMAND_TAB_SEL_CHANGED});
     EXPECT_EQ(changes.Last<qzTabEvent>().GetSelection(), 2);
     EXPECT_EQ(changes.Last<qzTabEvent>().GetOldSelection(), 1);
+
+    tabs->SetFocus();
+    PressKey(VK_LEFT);
+    EXPECT_EQ(tabs->GetSelection(), 1);
+    EXPECT_EQ(changes.Last<qzTabEvent>().GetSelection(), 1);
+    EXPECT_EQ(changes.Last<qzTabEvent>().GetOldSelection(), 2);
 }
 
 TEST_F(Notebook, AThemeThatNamesNoColourLeavesPagesTheNotebooks) {

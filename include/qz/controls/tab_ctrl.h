@@ -82,8 +82,10 @@ public:
 
     void OnSysColourChanged(qzSysColourChangedEvent& event);
     bool MSWOnNotify(int id, QZLPARAM lParam, QZLRESULT* result) override;
+    QZLRESULT MSWWindowProc(QZUINT message, QZWPARAM wParam, QZLPARAM lParam) override;
 
 private:
     qzImageList* m_imageList = nullptr;
     int m_tabBeforeChange = -1;
+    bool m_changeRefused = false;
 };
