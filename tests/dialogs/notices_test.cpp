@@ -98,6 +98,34 @@ TEST_F(Notices, BusyInfoShowsAboveAModalDialogAndLeavesItTheKeyboard) {
     }
 }
 
+TEST_F(Notices, BusyInfoOverAFrameLeavesTheFocusInIt) {
+    for (qzWindow* parent : {static_cast<qzWindow*>(nullptr), static_cast<qzWindow*>(frame)}) {
+        SCOPED_TRACE(parent ? "frame" : "none");
+        auto* text = new qzTextCtrl(frame, qzID_ANY, "");
+        text->SetFocus();
+        Settle();
+        ASSERT_EQ(::GetFocus(), text->GetHWND());
+        {
+            const qzBusyInfo busy("Working", parent);
+            const HWND notice = ::FindWindowA(nullptr, "Busy");
+            ASSERT_TRUE(notice);
+            EXPECT_TRUE(::IsWindowVisible(notice));
+            RECT place;
+            ::GetWindowRect(notice, &place);
+            const POINT centre{(place.left + place.right) / 2, (place.top + place.bottom) / 2};
+            EXPECT_EQ(::GetAncestor(::WindowFromPoint(centre), GA_ROOT), notice);
+            EXPECT_EQ(::GetActiveWindow(), frame->GetHWND());
+            EXPECT_EQ(::GetFocus(), text->GetHWND());
+        }
+        Settle();
+        EXPECT_EQ(::GetActiveWindow(), frame->GetHWND());
+        EXPECT_EQ(::GetFocus(), text->GetHWND());
+        TypeText("ab");
+        EXPECT_EQ(text->GetValue(), "ab");
+        text->Destroy();
+    }
+}
+
 qzSplashScreen* ShowSplash(long splashStyle, int milliseconds = 0) {
     const qzBitmap picture(200, 120);
     {
