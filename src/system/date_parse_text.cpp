@@ -198,12 +198,28 @@ bool ReadMailTime(DateScanner& input, qzDateTime::Tm& fields) {
            (!input.Accept(':') || input.ReadDigits(2, fields.second));
 }
 
-/// Mail folds white space freely, and some servers pad a day of one digit with a second space.
+/// Where a header line is folded, a line end stands before white space.
+size_t FoldLength(const char* text) {
+    const size_t lineEnd = text[0] == '\r' ? 1 : 0;
+    const bool folded = text[lineEnd] == '\n' && text[lineEnd + 1] != '\0' &&
+                        std::strchr(kMailSpace, text[lineEnd + 1]);
+    return folded ? lineEnd + 1 : 0;
+}
+
+/// Mail folds white space freely, also across lines, and some servers pad a day of one digit
+/// with a second space.
 bool AcceptMailSpace(DateScanner& input) {
-    if (!input.Accept(' ') && !input.Accept('\t'))
-        return false;
-    input.Skip(std::strspn(input.GetPosition(), kMailSpace));
-    return true;
+    const char* const start = input.GetPosition();
+    const char* end = start;
+    for (;;) {
+        end += std::strspn(end, kMailSpace);
+        const size_t fold = FoldLength(end);
+        if (!fold)
+            break;
+        end += fold;
+    }
+    input.Skip(end - start);
+    return end != start;
 }
 
 std::optional<int> HoursOfZoneName(std::string_view name) {

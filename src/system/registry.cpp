@@ -223,7 +223,8 @@ QZHKEY qzRegKey::GetRootHandle() const {
 }
 
 void qzRegKey::ForgetDeletedKey() const {
-    if (m_handle && IsDeleted(m_handle))
+    // Without a name the handle was adopted, and looking it up again would open the root itself.
+    if (m_handle && !m_name.IsEmpty() && IsDeleted(m_handle))
         ::RegCloseKey(std::exchange(m_handle, nullptr));
 }
 

@@ -269,6 +269,22 @@ TEST_F(Registry, AGroupDeletedElsewhereIsMadeAgainAndReadAsItNowStands) {
     EXPECT_EQ(m_log.Text(), "");
 }
 
+TEST_F(Registry, AnAdoptedHandleWhoseKeyIsDeletedIsNotTakenForTheRoot) {
+    m_user.Put("adopted", "v", "old");
+    HKEY handle = nullptr;
+    ASSERT_EQ(::RegOpenKeyA(HKEY_CURRENT_USER, "Software\\QzTest\\adopted", &handle),
+              ERROR_SUCCESS);
+    qzRegKey key(qzRegKey::HKCU, "");
+    key.SetHkey(handle);
+    ::RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\QzTest\\adopted");
+
+    EXPECT_FALSE(key.SetValue("QzTestStray", "lost"));
+    const bool stray = ::RegGetValueA(HKEY_CURRENT_USER, nullptr, "QzTestStray", RRF_RT_ANY,
+                                      nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+    ::RegDeleteValueA(HKEY_CURRENT_USER, "QzTestStray");
+    EXPECT_FALSE(stray);
+}
+
 TEST_F(Registry, ANameOfBackslashesDeletesNoGroup) {
     qzRegConfig store("App", "QzTest");
     store.Write("a/k", "kept");

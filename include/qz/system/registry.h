@@ -106,7 +106,7 @@ private:
     bool Check(long result, const char* message) const;
     bool CheckValue(long result, const char* message, const char* name) const;
 
-    /// Closes a handle whose key has been deleted, so that the key is looked up again.
+    /// Closes a handle whose named key has been deleted, so that the key is looked up again.
     void ForgetDeletedKey() const;
     QZHKEY GetRootHandle() const;
     qzString GetValueName(const char* name) const;
