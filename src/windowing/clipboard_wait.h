@@ -12,6 +12,13 @@ constexpr DWORD kClipboardBusyWaitMs = 1000;
 /// The pause between two tries.
 constexpr DWORD kClipboardRetryMs = 10;
 
+/// Whether this very thread has the clipboard open, under another of its windows: it cannot let
+/// go while it waits.
+inline bool IsHeldByThisThread() {
+    const HWND holder = ::GetOpenClipboardWindow();
+    return holder && ::GetWindowThreadProcessId(holder, nullptr) == ::GetCurrentThreadId();
+}
+
 /// Tries again while `isBusy` says that the result of `attempt` means that another program has
 /// the clipboard open, until the wait is over; gives the last result. Meanwhile the thread
 /// answers what other programs send it, since the one that holds the clipboard may be waiting
@@ -21,7 +28,7 @@ auto WhileClipboardBusy(Attempt attempt, IsBusy isBusy) {
     const ULONGLONG deadline = ::GetTickCount64() + kClipboardBusyWaitMs;
     for (;;) {
         const auto result = attempt();
-        if (!isBusy(result) || ::GetTickCount64() >= deadline)
+        if (!isBusy(result) || IsHeldByThisThread() || ::GetTickCount64() >= deadline)
             return result;
         ::MsgWaitForMultipleObjects(0, nullptr, FALSE, kClipboardRetryMs, QS_SENDMESSAGE);
         MSG message;

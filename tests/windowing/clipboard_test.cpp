@@ -4,6 +4,7 @@
 
 #include "support/child_program.h"
 #include "support/gui.h"
+#include "support/import_hook.h"
 #include "support/log_capture.h"
 #include "support/ole.h"
 #include "support/pictures.h"
@@ -145,6 +146,24 @@ TEST_F(Clipboard, CopyingAndPastingWaitForAnotherProgramThatHasItOpen) {
     EXPECT_TRUE(whileHeld([] { return qzOpenClipboard(); }));
     EXPECT_TRUE(qzCloseClipboard());
     EXPECT_EQ(log.Text(), "");
+}
+
+TEST_F(Clipboard, WhatThisThreadHoldsOpenItselfIsNotWaitedFor) {
+    static int tries;
+    const auto countTries = +[](IDataObject* data) -> HRESULT {
+        ++tries;
+        return ::OleSetClipboard(data);
+    };
+    ASSERT_TRUE(qzOpenClipboard());
+    const ImportHook hook("qz24core.dll", "OleSetClipboard", countTries);
+    ASSERT_TRUE(hook.IsInstalled());
+    const LogCapture log;
+    auto* const text = new qzTextDataObject("refused");
+    EXPECT_FALSE(qzTheClipboard->SetData(text));
+    delete text;
+    EXPECT_EQ(tries, 1);
+    EXPECT_TRUE(log.Contains("Failed to put data on the clipboard"));
+    EXPECT_TRUE(qzCloseClipboard());
 }
 
 TEST_F(Clipboard, TheFunctionsWorkBothWays) {
