@@ -109,8 +109,10 @@ bool qzGenericTreeCtrl::HandleExpansionKey(int key) {
 bool qzGenericTreeCtrl::HandleMovementKey(const qzKeyEvent& event) {
     const Guard guard(this);
     const SelectionMode mode = GetSelectionMode(event);
+    // End in an empty tree whose root is hidden finds only the root.
     const auto select = [&](Item* item) {
-        SelectItem(qzTreeItemId(item), mode.unselectOthers, mode.extend);
+        if (item && !IsHiddenRoot(item))
+            SelectItem(qzTreeItemId(item), mode.unselectOthers, mode.extend);
     };
 
     switch (event.GetKeyCode()) {
