@@ -76,8 +76,10 @@ void qzGenericTreeCtrl::OnChar(qzKeyEvent& event) {
         SendOwnEvent(activated);
         event.Skip();
     } else if (key == qzKEY_F2 && !event.HasModifiers() && HasFlag(qzTR_RENAME_LABELS)) {
-        // As in the trees of Windows.
-        Edit(GetSelection());
+        // As in the trees of Windows; a hidden root, selected when its last child went, has no
+        // label to edit.
+        if (!IsHiddenRoot(m_current))
+            Edit(GetSelection());
     } else if (IsLetterOrDigit(key) && !event.HasModifiers()) {
         SearchFor(static_cast<char>(key));
     } else if (!HandleExpansionKey(key) && !HandleMovementKey(event)) {

@@ -200,6 +200,12 @@ TEST_F(TreeInput, F2EditsTheSelectedLabelWhereLabelsCanBeRenamed) {
             PressKey(VK_ESCAPE);
         }
     }
+
+    // What stays selected when the last item goes is a root that is not shown.
+    MakeTree(qzTR_DEFAULT_STYLE | qzTR_RENAME_LABELS | qzTR_HIDDEN_ROOT);
+    tree->DeleteChildren(items["root"]);
+    PressKey(VK_F2);
+    EXPECT_EQ(tree->GetEditControl(), nullptr);
 }
 
 TEST_F(TreeInput, AnItemCanBeEditedAsSoonAsItIsAdded) {
