@@ -273,8 +273,10 @@ void qzSplitterWindow::OnSize(qzSizeEvent& event) {
         SetSashPositionAndNotify(std::max(kLeastRescuePosition, size - kRescueDistance));
 
     // A window too small for both minimum sizes has put the sash before the first pane's, or even
-    // out of reach; once there is room, the sash comes back to where it can be dragged.
-    if (self && IsSplit() && m_sashPosition < AdjustSashPosition(m_sashPosition))
+    // out of reach; once there is room, the sash comes back to where it can be dragged. A position
+    // still waiting to fit is applied by SizeWindows() instead.
+    if (self && IsSplit() && m_requestedSashPosition == kNoRequest &&
+        m_sashPosition < AdjustSashPosition(m_sashPosition))
         SetSashPositionAndNotify(m_sashPosition);
     if (self)
         SizeWindows();

@@ -76,8 +76,10 @@ void qzGenericTreeCtrl::OnChar(qzKeyEvent& event) {
         SendOwnEvent(activated);
         event.Skip();
     } else if (key == qzKEY_F2 && !event.HasModifiers() && HasFlag(qzTR_RENAME_LABELS)) {
-        // As in the trees of Windows.
-        Edit(GetSelection());
+        // As in the trees of Windows; a hidden root, selected when its last child went, has no
+        // label to edit.
+        if (!IsHiddenRoot(m_current))
+            Edit(GetSelection());
     } else if (IsLetterOrDigit(key) && !event.HasModifiers()) {
         SearchFor(static_cast<char>(key));
     } else if (!HandleExpansionKey(key) && !HandleMovementKey(event)) {
@@ -109,8 +111,10 @@ bool qzGenericTreeCtrl::HandleExpansionKey(int key) {
 bool qzGenericTreeCtrl::HandleMovementKey(const qzKeyEvent& event) {
     const Guard guard(this);
     const SelectionMode mode = GetSelectionMode(event);
+    // End in an empty tree whose root is hidden finds only the root.
     const auto select = [&](Item* item) {
-        SelectItem(qzTreeItemId(item), mode.unselectOthers, mode.extend);
+        if (item && !IsHiddenRoot(item))
+            SelectItem(qzTreeItemId(item), mode.unselectOthers, mode.extend);
     };
 
     switch (event.GetKeyCode()) {

@@ -147,6 +147,23 @@ TEST_F(Splitter, ASashSqueezedOutOfReachComesBackWhenThereIsRoom) {
     }
 }
 
+// A frame splits its window before it has its size; the position asked for is what it gets, and
+// no handler hears of the least one on the way.
+TEST_F(Splitter, ARequestedPositionIsNotRescuedOnTheWay) {
+    Make(0);
+    splitter->Unsplit();
+    splitter->SetMinimumPaneSize(50);
+    splitter->SetSize(30, 30);
+    Settle();
+    ASSERT_TRUE(splitter->SplitVertically(one, two, 120));
+    Settle();
+    const EventRecorder events(splitter, {qzEVT_COMMAND_SPLITTER_SASH_POS_CHANGED});
+    splitter->SetSize(200, 200);
+    Settle();
+    ExpectTiling(120);
+    EXPECT_EQ(events.Count(), 0u);
+}
+
 TEST_F(Splitter, TheTrackerComesBackToTheSashWithTheMouse) {
     struct Tracked : qzSplitterWindow {
         using qzSplitterWindow::qzSplitterWindow;

@@ -53,6 +53,14 @@ TEST_F(TreeInput, KeysStartAtTheTopWhileNothingIsSelected) {
     MakeTree(qzTR_DEFAULT_STYLE | qzTR_MULTI_SELECT | qzTR_HIDDEN_ROOT);
     Click(tree, On("banana"), Button::Left, {VK_SHIFT});
     EXPECT_EQ(Selected(), "apple core pip peel banana");
+
+    // Nor is the hidden root of an empty tree anything to select.
+    tree->DeleteChildren(items["root"]);
+    const EventRecorder events(tree, {qzEVT_COMMAND_TREE_SEL_CHANGED});
+    for (const int key : {VK_END, VK_HOME, VK_DOWN, VK_UP})
+        PressKey(key);
+    EXPECT_EQ(Selected(), "");
+    EXPECT_EQ(events.Count(), 0u);
 }
 
 // Its idle handler stands in for the window's own, which notices the mouse leaving.
@@ -192,6 +200,12 @@ TEST_F(TreeInput, F2EditsTheSelectedLabelWhereLabelsCanBeRenamed) {
             PressKey(VK_ESCAPE);
         }
     }
+
+    // What stays selected when the last item goes is a root that is not shown.
+    MakeTree(qzTR_DEFAULT_STYLE | qzTR_RENAME_LABELS | qzTR_HIDDEN_ROOT);
+    tree->DeleteChildren(items["root"]);
+    PressKey(VK_F2);
+    EXPECT_EQ(tree->GetEditControl(), nullptr);
 }
 
 TEST_F(TreeInput, AnItemCanBeEditedAsSoonAsItIsAdded) {
