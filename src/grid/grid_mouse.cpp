@@ -171,7 +171,8 @@ void qzGrid::OnLabelDrag(const Axis& axis, int position, const qzMouseEvent& eve
     if (!event.LeftIsDown())
         return;
 
-    const int line = axis.FindRowOrColAt(position, false);
+    // Beyond the first or the last label the mouse has passed every line up to that end.
+    const int line = axis.FindRowOrColAt(position, true);
     if (m_cursorMode == ResizeMode(axis))
         MoveGuideLine(axis, position);
     else if (m_cursorMode == SelectMode(axis) && axis.Has(line))

@@ -156,6 +156,27 @@ TEST_F(GridInput, DraggingOverLabelsSelectsEveryLinePassed) {
         EXPECT_EQ(grid->IsInSelection(10, col), col >= 1 && col <= 4) << "column " << col;
 }
 
+// Out beyond the last label, or before the first, the mouse has passed every line on its way.
+TEST_F(GridInput, DraggingPastTheLabelsSelectsUpToTheEnd) {
+    MakeGrid(5, 4);
+    const qzRect second = grid->CellToRect(1, 2);
+    const qzRect last = grid->CellToRect(4, 3);
+    MoveMouse(grid->GetRowLabelWindow(), {10, second.y + 2});
+    PressMouse();
+    MoveMouse(grid->GetRowLabelWindow(), {10, last.GetBottom() + 20});
+    ReleaseMouse();
+    for (int row = 0; row < 5; ++row)
+        EXPECT_EQ(grid->IsInSelection(row, 0), row >= 1) << "row " << row;
+
+    MoveMouse(grid->GetColLabelWindow(), {second.x + 2, 10});
+    PressMouse();
+    MoveMouse(grid->GetColLabelWindow(), {second.x - 10, 10});
+    MoveMouse(grid->GetColLabelWindow(), {-20, 10});
+    ReleaseMouse();
+    for (int col = 0; col < 4; ++col)
+        EXPECT_EQ(grid->IsInSelection(4, col), col <= 2) << "column " << col;
+}
+
 // A program shows its menu where the event says the mouse is.
 TEST_F(GridInput, AClickTellsWhereTheMouseIsInTheGrid) {
     MakeGrid(5, 4);
