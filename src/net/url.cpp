@@ -84,11 +84,12 @@ qzString HostNameOf(const qzString& text) {
 
 /// The file that the unescaped path of a file URL names, read as the file system reads a file URL,
 /// so that the URLs that it makes open here too: "///C:/x" and "/C%3A/x" name "C:\x". So does
-/// "//localhost/C:/x". No file name holds a '?', so a query is no part of it.
+/// "//localhost/C:/x". No file name holds a '?', so a query is no part of it; nor is what follows a
+/// '#', which names a place in the file, while a '#' of the name is written "%23".
 qzString FileNameOf(const qzString& path) {
     constexpr std::string_view kLocalHost = "//localhost/";
     std::string_view name = path.View();
-    name = name.substr(0, name.find('?'));
+    name = name.substr(0, name.find_first_of("?#"));
     if (qzString(name.substr(0, kLocalHost.size())).CmpNoCase(qzString(kLocalHost)) == 0)
         name.remove_prefix(kLocalHost.size() - 1);
     return qzFileSystem::URLToFileName(qzString(name)).GetFullPath();
