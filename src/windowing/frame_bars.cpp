@@ -78,7 +78,10 @@ qzStatusBarBase* qzFrameBase::OnCreateStatusBar(int fields, long style, qzWindow
 }
 
 void qzFrameBase::SetStatusText(const qzString& text, int field) {
-    if (m_statusBar)
+    // While help covers the field, the text is the one that comes back after it.
+    if (m_textBeforeHelp && field == m_helpPane)
+        m_textBeforeHelp = text;
+    else if (m_statusBar)
         m_statusBar->SetStatusText(text, field);
 }
 
@@ -99,9 +102,19 @@ void qzFrameBase::PopStatusText(int field) {
         m_statusBar->PopStatusText(field);
 }
 
+// A program's own text in the help field, such as "Ready", comes back when the help goes.
 void qzFrameBase::DoGiveHelp(const qzString& text, bool show) {
-    if (m_helpPane >= 0 && GetStatusBar())
-        GetStatusBar()->SetStatusText(show ? text : qzString(), m_helpPane);
+    qzStatusBarBase* bar = GetStatusBar();
+    if (m_helpPane < 0 || !bar)
+        return;
+    if (show) {
+        if (!m_textBeforeHelp)
+            m_textBeforeHelp = bar->GetStatusText(m_helpPane);
+        bar->SetStatusText(text, m_helpPane);
+    } else if (m_textBeforeHelp) {
+        bar->SetStatusText(*m_textBeforeHelp, m_helpPane);
+        m_textBeforeHelp.reset();
+    }
 }
 
 qzToolBar* qzFrameBase::CreateToolBar(long style, qzWindowID id, const qzString& name) {

@@ -1,6 +1,7 @@
 #include <qz/windowing/frame.h>
 
 #include <qz/controls/button.h>
+#include <qz/controls/status_bar.h>
 #include <qz/controls/text_ctrl.h>
 #include <qz/controls/tool_bar.h>
 #include <qz/windowing/menu.h>
@@ -103,6 +104,28 @@ TEST_F(Frame, HighlightingAnItemGivesItsHelp) {
     EXPECT_EQ(highlight(kCheck, MF_HILITE, menu), "");
     EXPECT_EQ(highlight(kPlain, MF_POPUP, menu), "(none)");
     EXPECT_EQ(highlight(0, 0xFFFF, nullptr), "(none)");
+}
+
+TEST_F(Frame, HelpGivesTheFieldBackToTheProgramsOwnText) {
+    frame->SetMenuBar(MakeMenuBar());
+    const qzStatusBarBase* status = frame->CreateStatusBar();
+    frame->SetStatusText("Ready");
+    const HMENU menu = ::GetMenu(frame->GetHWND());
+    const auto highlight = [&](int item, int flags, HMENU from) {
+        ::SendMessageA(frame->GetHWND(), WM_MENUSELECT, MAKEWPARAM(item, flags), LPARAM(from));
+        return std::string(status->GetStatusText().c_str());
+    };
+
+    EXPECT_EQ(highlight(kPlain, MF_HILITE, menu), "Help for it");
+    EXPECT_EQ(highlight(kCheck, MF_HILITE, menu), "");
+    EXPECT_EQ(highlight(0, 0xFFFF, nullptr), "Ready");
+
+    // A text that the program shows meanwhile is the one that comes back.
+    EXPECT_EQ(highlight(kPlain, MF_HILITE, menu), "Help for it");
+    frame->SetStatusText("Saved");
+    EXPECT_EQ(status->GetStatusText(), "Help for it");
+    EXPECT_EQ(highlight(0, 0xFFFF, nullptr), "Saved");
+    EXPECT_EQ(highlight(0, 0xFFFF, nullptr), "Saved");
 }
 
 TEST_F(Frame, IdleTimeAsksTheFocusedWindowAboutEveryItem) {

@@ -5,6 +5,8 @@
 #include <qz/windowing/bar_styles.h>
 #include <qz/windowing/top_level_window.h>
 
+#include <optional>
+
 class qzFrame;
 class qzMenuBar;
 class qzStatusBarBase;
@@ -61,7 +63,8 @@ public:
     /// nothing. False only for a frame without a menu bar.
     bool ProcessCommand(int id);
 
-    /// Shows the help of a highlighted menu item or tool, or takes it away.
+    /// Shows the help of a highlighted menu item or tool in the help field, or takes it away and
+    /// puts back the text that the field showed before.
     virtual void DoGiveHelp(const qzString& text, bool show);
 
     /// Passes the item's help to DoGiveHelp(), and tells whether it has any.
@@ -90,6 +93,10 @@ protected:
     qzStatusBarBase* m_statusBar = nullptr;
     int m_helpPane = 0;
     qzToolBar* m_toolBar = nullptr;
+
+private:
+    /// What the help field showed before help covered it, while it does.
+    std::optional<qzString> m_textBeforeHelp;
 };
 
 /// A resizable top-level window. Closing it destroys it, unless a handler decides otherwise.
