@@ -39,8 +39,11 @@ bool qzFrameBase::IsOneOfBars(const qzWindow* window) const {
 }
 
 void qzFrameBase::RemoveChild(qzWindowBase* child) {
-    if (child == m_statusBar)
+    if (child == m_statusBar) {
+        // The covered field went with its bar; a later bar owes it nothing.
+        m_helpCover.reset();
         m_statusBar = nullptr;
+    }
     if (child == m_toolBar)
         m_toolBar = nullptr;
     qzTopLevelWindow::RemoveChild(child);
@@ -79,8 +82,8 @@ qzStatusBarBase* qzFrameBase::OnCreateStatusBar(int fields, long style, qzWindow
 
 void qzFrameBase::SetStatusText(const qzString& text, int field) {
     // While help covers the field, the text is the one that comes back after it.
-    if (m_textBeforeHelp && field == m_helpPane)
-        m_textBeforeHelp = text;
+    if (m_helpCover && field == m_helpCover->field)
+        m_helpCover->text = text;
     else if (m_statusBar)
         m_statusBar->SetStatusText(text, field);
 }
@@ -92,29 +95,45 @@ void qzFrameBase::SetStatusWidths(int count, const int widths[]) {
     }
 }
 
+// A text pushed onto or popped from the covered field ends the help, so that the stack keeps
+// the program's own texts rather than the help.
 void qzFrameBase::PushStatusText(const qzString& text, int field) {
+    if (m_helpCover && field == m_helpCover->field)
+        UncoverHelpField();
     if (m_statusBar)
         m_statusBar->PushStatusText(text, field);
 }
 
 void qzFrameBase::PopStatusText(int field) {
+    if (m_helpCover && field == m_helpCover->field)
+        UncoverHelpField();
     if (m_statusBar)
         m_statusBar->PopStatusText(field);
 }
 
-// A program's own text in the help field, such as "Ready", comes back when the help goes.
+void qzFrameBase::UncoverHelpField() {
+    if (!m_helpCover)
+        return;
+    const HelpCover cover = *std::exchange(m_helpCover, std::nullopt);
+    if (qzStatusBarBase* bar = GetStatusBar())
+        bar->SetStatusText(cover.text, cover.field);
+}
+
+// A program's own text in the help field, such as "Ready", comes back when the help goes, in
+// the field that help covered even if the help field has changed since.
 void qzFrameBase::DoGiveHelp(const qzString& text, bool show) {
     qzStatusBarBase* bar = GetStatusBar();
-    if (m_helpPane < 0 || !bar)
+    if (!bar) {
+        m_helpCover.reset();
         return;
-    if (show) {
-        if (!m_textBeforeHelp)
-            m_textBeforeHelp = bar->GetStatusText(m_helpPane);
-        bar->SetStatusText(text, m_helpPane);
-    } else if (m_textBeforeHelp) {
-        bar->SetStatusText(*m_textBeforeHelp, m_helpPane);
-        m_textBeforeHelp.reset();
     }
+    if (!show || m_helpPane < 0 || (m_helpCover && m_helpCover->field != m_helpPane))
+        UncoverHelpField();
+    if (!show || m_helpPane < 0)
+        return;
+    if (!m_helpCover)
+        m_helpCover = HelpCover{m_helpPane, bar->GetStatusText(m_helpPane)};
+    bar->SetStatusText(text, m_helpPane);
 }
 
 qzToolBar* qzFrameBase::CreateToolBar(long style, qzWindowID id, const qzString& name) {

@@ -128,6 +128,47 @@ TEST_F(Frame, HelpGivesTheFieldBackToTheProgramsOwnText) {
     EXPECT_EQ(highlight(0, 0xFFFF, nullptr), "Saved");
 }
 
+TEST_F(Frame, HelpGivesBackOnlyTheFieldItCoveredOfTheBarItCovered) {
+    frame->CreateStatusBar(2);
+    frame->SetStatusText("Ready");
+    frame->SetStatusText("Other", 1);
+    const auto text = [&](int field) {
+        return std::string(frame->GetStatusBar()->GetStatusText(field).c_str());
+    };
+
+    // The help field changes while help shows: the covered field gets its text back.
+    frame->DoGiveHelp("Help", true);
+    frame->SetStatusBarPane(1);
+    frame->SetStatusText("Now", 0);
+    EXPECT_EQ(text(0), "Help");
+    frame->DoGiveHelp("More help", true);
+    EXPECT_EQ(text(0), "Now");
+    EXPECT_EQ(text(1), "More help");
+    frame->DoGiveHelp(qzString(), false);
+    EXPECT_EQ(text(0), "Now");
+    EXPECT_EQ(text(1), "Other");
+    frame->SetStatusBarPane(0);
+
+    // A pushed text stays on top of the program's own text, not of the help.
+    frame->DoGiveHelp("Help", true);
+    frame->PushStatusText("Busy");
+    EXPECT_EQ(text(0), "Busy");
+    frame->DoGiveHelp(qzString(), false);
+    EXPECT_EQ(text(0), "Busy");
+    frame->PopStatusText();
+    EXPECT_EQ(text(0), "Now");
+
+    // A bar that replaces the one help covered owes the old bar's text nothing.
+    frame->DoGiveHelp("Help", true);
+    delete frame->GetStatusBar();
+    ASSERT_EQ(frame->GetStatusBar(), nullptr);
+    frame->CreateStatusBar();
+    frame->SetStatusText("New");
+    EXPECT_EQ(text(0), "New");
+    frame->DoGiveHelp(qzString(), false);
+    EXPECT_EQ(text(0), "New");
+}
+
 TEST_F(Frame, IdleTimeAsksTheFocusedWindowAboutEveryItem) {
     auto* focused = new qzWindow(frame, qzID_ANY);
     focused->SetFocus();

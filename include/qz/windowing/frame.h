@@ -95,8 +95,17 @@ protected:
     qzToolBar* m_toolBar = nullptr;
 
 private:
-    /// What the help field showed before help covered it, while it does.
-    std::optional<qzString> m_textBeforeHelp;
+    /// A field that help covers, and what it showed before.
+    struct HelpCover {
+        int field;
+        qzString text;
+    };
+
+    /// Gives the covered field its own text back, if help covers one.
+    void UncoverHelpField();
+
+    /// Set while help covers a field of the status bar.
+    std::optional<HelpCover> m_helpCover;
 };
 
 /// A resizable top-level window. Closing it destroys it, unless a handler decides otherwise.
