@@ -13,17 +13,36 @@ namespace {
 
 using namespace qz::test;
 
-class Canvas : public qzWindow {
-    QZ_HAS_EVENT_TABLE
-
+// A window whose next paint event runs the given work in place of its own painting.
+template <class Base>
+class PaintedBy : public Base {
 public:
-    Canvas(qzWindow* parent, int x) : qzWindow(parent, -1, {x, 0}, {80, 60}, qzSUNKEN_BORDER) {}
+    using Base::Base;
 
     void Paint(std::function<void()> painter) {
+        if (!m_hooked)
+            this->Connect(qzEVT_PAINT, &PaintedBy::OnPaint);
+        m_hooked = true;
         m_painter = std::move(painter);
-        ::RedrawWindow(GetHWND(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        ::RedrawWindow(this->GetHWND(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
         EXPECT_FALSE(m_painter) << "no paint event came";
     }
+
+private:
+    void OnPaint(qzPaintEvent& event) {
+        if (m_painter)
+            std::exchange(m_painter, nullptr)();
+        else
+            event.Skip();
+    }
+
+    std::function<void()> m_painter;
+    bool m_hooked = false;
+};
+
+class Canvas : public PaintedBy<qzWindow> {
+public:
+    Canvas(qzWindow* parent, int x) : PaintedBy(parent, -1, {x, 0}, {80, 60}, qzSUNKEN_BORDER) {}
 
     COLORREF At(int x, int y) const {
         const HDC dc = ::GetDC(GetHWND());
@@ -42,19 +61,7 @@ public:
     qzPoint origin{10, 5};
     qzPoint logicalOrigin;
     bool upward = false;
-
-private:
-    void OnPaint(qzPaintEvent& event) {
-        if (m_painter)
-            std::exchange(m_painter, nullptr)();
-        else
-            event.Skip();
-    }
-
-    std::function<void()> m_painter;
 };
-
-QZ_EVENT_TABLE(Canvas, qzWindow, qzOn(qzEVT_PAINT, &Canvas::OnPaint))
 
 class WindowDC : public FrameTest {
 protected:
@@ -183,34 +190,14 @@ TEST_F(WindowDC, MayOutliveItsWindow) {
 
 /// Scrolled and zoomed as a user leaves it: its PrepareDC moves a context's origin by the scroll
 /// position each time it runs.
-class View : public qzScrolledWindow {
-    QZ_HAS_EVENT_TABLE
-
+class View : public PaintedBy<qzScrolledWindow> {
 public:
-    View(qzWindow* parent, int x) : qzScrolledWindow(parent, -1, {x, 70}, {120, 100}, qzNO_BORDER) {
+    View(qzWindow* parent, int x) : PaintedBy(parent, -1, {x, 70}, {120, 100}, qzNO_BORDER) {
         SetScrollbars(1, 1, kVirtual, kVirtual);
     }
 
-    void Paint(std::function<void()> painter) {
-        m_painter = std::move(painter);
-        ::RedrawWindow(GetHWND(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-        EXPECT_FALSE(m_painter) << "no paint event came";
-    }
-
     static constexpr int kVirtual = 400;
-
-private:
-    void OnPaint(qzPaintEvent& event) {
-        if (m_painter)
-            std::exchange(m_painter, nullptr)();
-        else
-            event.Skip();
-    }
-
-    std::function<void()> m_painter;
 };
-
-QZ_EVENT_TABLE(View, qzScrolledWindow, qzOn(qzEVT_PAINT, &View::OnPaint))
 
 void DrawScene(qzDC& dc) {
     dc.SetBackground(*qzBLUE_BRUSH);

@@ -8,24 +8,12 @@
 #include <qz/win32.h>
 #include <qz/windowing/app.h>
 #include <qz/windowing/frame.h>
-#include <qz/windowing/window_utils.h>
+
+#include "support/dialog_closer.h"
 
 #include <cstdio>
 
 namespace {
-
-void CALLBACK CloseDialog(HWND, UINT, UINT_PTR, DWORD) {
-    static HWND closed = nullptr;
-    const HWND dialog = ::GetActiveWindow();
-    if (!dialog || dialog == closed || !::IsWindowVisible(dialog) ||
-        qzGetWindowText(dialog) == "pages")
-        return;
-
-    closed = dialog;
-    std::printf("%s\n", qzGetWindowText(dialog).c_str());
-    std::fflush(stdout);
-    ::PostMessageA(dialog, WM_CLOSE, 0, 0);
-}
 
 class ProbeApp : public qzApp {
 public:
@@ -34,7 +22,7 @@ public:
         // Answers that the font mapper stored would spare it its questions.
         delete qzConfigBase::Set(new qzFileConfig("", "", "", "", 0));
         qzInitAllImageHandlers();
-        ::SetTimer(nullptr, 0, 10, CloseDialog);
+        qz::test::CloseDialogsAsTheyOpen("pages");
 
         auto* frame = new qzFrame(nullptr, qzID_ANY, "pages");
         auto* pages = new qzHtmlWindow(frame);
