@@ -58,8 +58,9 @@ QZ_DYNAMIC_CLASS(qzFileHistory, qzObject)
 void qzFileHistory::AddFileToHistory(const qzString& file) {
     if (m_maxFiles <= 0)
         return;
+    // Windows names files without regard to case: the spelling used last is the one kept.
     for (int index = CountFiles() - 1; index >= 0; --index) {
-        if (m_files[index] == file)
+        if (m_files[index].IsSameAs(file, false))
             RemoveFileFromHistory(index);
     }
     if (CountFiles() == m_maxFiles)
@@ -79,7 +80,8 @@ void qzFileHistory::ShortenLabels() {
     const qzString directory = GetDirectory(m_files.front());
     for (int index = 0; index < CountFiles(); ++index) {
         const qzString& file = m_files[index];
-        SetLabel(index, GetDirectory(file) == directory ? GetNameAndExtension(file) : file);
+        SetLabel(index,
+                 GetDirectory(file).IsSameAs(directory, false) ? GetNameAndExtension(file) : file);
     }
 }
 

@@ -47,6 +47,12 @@ TEST_F(FileHistory, KeepsTheMenuInStep) {
     EXPECT_EQ(Items(), Strings({"Exit"}));
     EXPECT_EQ(history.GetHistoryFile(0), "");
 
+    // One file, however its name is spelt.
+    history.AddFileToHistory("C:\\D\\b.txt");
+    history.AddFileToHistory("c:\\d\\B.TXT");
+    history.AddFileToHistory("C:\\d\\a.txt");
+    EXPECT_EQ(Items(), Strings({"Exit", "", "&1 a.txt", "&2 B.TXT"}));
+
     qzFileHistory none(0);
     none.AddFileToHistory("a");
     EXPECT_EQ(none.GetCount(), 0);
