@@ -56,6 +56,12 @@ qzApp* qzGetApp() {
 }
 
 int qzApp::MainLoop() {
+    // A loop that starts with no window left, after the program's last one went before the program
+    // was to end with it, would wait for nothing.
+    if (std::exchange(qz::lastWindowWentUnheeded, false) && qzTopLevelWindows.IsEmpty() &&
+        GetExitOnFrameDelete())
+        return quitCode;
+
     m_keepGoing = true;
     while (m_keepGoing) {
         qzMutexGuiLeaveOrEnter();

@@ -64,10 +64,12 @@ public:
             frame->Destroy();
             qzExit();
         }
-        if (Asked("own-loop")) {
+        if (Asked("own-loop") || Asked("busy-init")) {
             // A loop of the program's own, which goes on until the window that the user closed is
-            // gone, and then a little longer. The program is to end with its window.
-            SetExitOnFrameDelete(true);
+            // gone, and then a little longer. The program is to end with its window, whether it
+            // says so or leaves it to the main loop.
+            if (Asked("own-loop"))
+                SetExitOnFrameDelete(true);
             frame->Close(true);
             for (int round = 0; round < 3; ++round) {
                 ProcessIdle();
@@ -82,7 +84,7 @@ public:
         Note("run");
         if (Asked("close"))
             GetTopWindow()->Close();
-        else if (!Asked("own-loop"))
+        else if (!Asked("own-loop") && !Asked("busy-init"))
             ExitMainLoop();
         return qzApp::OnRun();
     }

@@ -129,6 +129,8 @@ TEST(Entry, RunsAProgramFromStartToEnd) {
         {"abandon", 0, "module init(app_probe|abandon) ~frame ~module ~app "},
         // The quit message that the program's loop took still ends the main loop.
         {"own-loop", 42, "module init(app_probe|own-loop) ~frame run exit ~module ~app "},
+        // So does the frame that the user closed while OnInit still ran.
+        {"busy-init", 42, "module init(app_probe|busy-init) ~frame run exit ~module ~app "},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.arguments);
