@@ -123,13 +123,14 @@ bool qzEvtHandler::ProcessEvent(qzEvent& event) {
 }
 
 // A handler that takes itself off a chain and skips the event leaves it to the one that followed
-// it, as it would have had it stayed.
+// it, as it would have had it stayed. The sender still learns that the event was handled: it may
+// be the handler that has gone, and it must not go on as though it were there.
 bool qzEvtHandler::PassOnFromDestroyed(qzEvent& event, qzEvtHandler* next,
                                        const std::weak_ptr<const State>& nextState) {
     const std::shared_ptr<const State> alive = nextState.lock();
-    if (!event.GetSkipped() || !alive || alive->destroyed)
-        return true;
-    return next->ProcessEvent(event);
+    if (event.GetSkipped() && alive && !alive->destroyed)
+        next->ProcessEvent(event);
+    return true;
 }
 
 /// Also true if this handler has been destroyed meanwhile.

@@ -206,7 +206,8 @@ TEST(EventDispatch, SurvivesChangesToTheConnections) {
 }
 
 // A handler pushed for one event, which takes itself off the chain when it comes, must not take
-// the event with it when it skips it; a handler that does not skip has handled it.
+// the event with it when it skips it. The sender hears that it was handled either way, since it
+// may be the handler that went.
 TEST(EventDispatch, AHandlerThatDeletesItselfPassesOnWhatItSkipped) {
     for (const bool skip : {true, false}) {
         SCOPED_TRACE(skip);
@@ -221,7 +222,7 @@ TEST(EventDispatch, AHandlerThatDeletesItselfPassesOnWhatItSkipped) {
         doomed->SetNextHandler(&after);
 
         EXPECT_EQ(TraceOf(before, qzCommandEvent(kPing)),
-                  skip ? "before doomed after unhandled" : "before doomed handled");
+                  skip ? "before doomed after handled" : "before doomed handled");
         EXPECT_EQ(before.GetNextHandler(), &after);
         EXPECT_EQ(after.GetPreviousHandler(), &before);
     }

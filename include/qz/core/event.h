@@ -281,8 +281,8 @@ public:
     /// Offers the event, until somebody handles it without skipping it, to: the application's
     /// FilterEvent(), the connected functions, a window's validator, the static tables, the next
     /// handler, a window's parent (command events only) and the application (not idle events).
-    /// An event whose processing destroys this handler counts as handled, unless the function that
-    /// ran skipped it: then it goes on to the handler that came next, if that still exists.
+    /// An event whose processing destroys this handler counts as handled. If the function that ran
+    /// skipped it, it goes on to the handler that came next, if that still exists.
     virtual bool ProcessEvent(qzEvent& event);
     virtual bool SearchEventTable(const qzEventTable& table, qzEvent& event);
     bool SearchDynamicEventTable(qzEvent& event);
