@@ -106,8 +106,13 @@ bool qzEvtHandler::ProcessEvent(qzEvent& event) {
         if (verdict != kFilterUndecided)
             return verdict != 0;
     }
-    if (state->destroyed || (m_handlerEnabled && SearchOwnTables(event, *state)))
+    if (state->destroyed)
         return true;
+    qzEvtHandler* const next = m_nextHandler;
+    const std::weak_ptr<const State> nextState =
+        next ? next->m_state : std::shared_ptr<const State>();
+    if (m_handlerEnabled && SearchOwnTables(event, *state))
+        return !state->destroyed || PassOnFromDestroyed(event, next, nextState);
     if (m_nextHandler && (m_nextHandler->ProcessEvent(event) || state->destroyed))
         return true;
     if (qzEvtHandler* const parent = event.IsCommandEvent() ? GetParentHandler() : nullptr)
@@ -115,6 +120,17 @@ bool qzEvtHandler::ProcessEvent(qzEvent& event) {
     if (qzTheApp && qzTheApp != this && event.GetEventType() != qzEVT_IDLE)
         return qzTheApp->ProcessEvent(event) || state->destroyed;
     return false;
+}
+
+// A handler that takes itself off a chain and skips the event leaves it to the one that followed
+// it, as it would have had it stayed. The sender still learns that the event was handled: it may
+// be the handler that has gone, and it must not go on as though it were there.
+bool qzEvtHandler::PassOnFromDestroyed(qzEvent& event, qzEvtHandler* next,
+                                       const std::weak_ptr<const State>& nextState) {
+    const std::shared_ptr<const State> alive = nextState.lock();
+    if (event.GetSkipped() && alive && !alive->destroyed)
+        next->ProcessEvent(event);
+    return true;
 }
 
 /// Also true if this handler has been destroyed meanwhile.

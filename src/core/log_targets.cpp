@@ -127,7 +127,15 @@ void qzLogStderr::DoLogString(const char* text, long) {
 qzLogChain::qzLogChain(qzLog* target)
     : m_newTarget(target), m_previousTarget(SetActiveTarget(this)) {}
 
+qzLog::~qzLog() {
+    if (ms_pLogger == this)
+        ms_pLogger = nullptr;
+}
+
 qzLogChain::~qzLogChain() {
+    // Whatever the two targets log as they go must not come back to them through this chain.
+    if (ms_pLogger == this)
+        ms_pLogger = nullptr;
     delete m_previousTarget;
     delete GetSeparateTarget();
 }

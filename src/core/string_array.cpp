@@ -70,8 +70,10 @@ unsigned qzArrayString::Add(const qzString& text, unsigned copies) {
 }
 
 void qzArrayString::Copy(const qzArrayString& other) {
-    if (&other == this)
+    if (&other == this) { // the block moves as the strings are added
+        Copy(qzArrayString(other));
         return;
+    }
     // Reserving must not empty this array, as Alloc() would: the strings are added to it.
     if (other.m_count > kReserveThreshold)
         Grow(other.m_count);
@@ -103,10 +105,21 @@ unsigned qzArrayString::SortedPlace(const char* text) const {
 }
 
 int qzArrayString::Index(const char* text, bool caseSensitive, bool fromEnd) const {
-    if (!m_autoSort)
+    // Byte order says nothing of where a text that differs in case stands.
+    if (!m_autoSort || !caseSensitive)
         return Search(fromEnd, [&](unsigned i) { return Item(i).IsSameAs(text, caseSensitive); });
-    const unsigned index = SortedPlace(text);
-    return index < m_count && Item(index) == text ? static_cast<int>(index) : qzNOT_FOUND;
+    unsigned index = SortedPlace(text);
+    if (index >= m_count || Item(index) != text)
+        return qzNOT_FOUND;
+    // Equal strings stand together; the bisection may meet any of them.
+    if (fromEnd) {
+        while (index + 1 < m_count && Item(index + 1) == text)
+            ++index;
+    } else {
+        while (index > 0 && Item(index - 1) == text)
+            --index;
+    }
+    return static_cast<int>(index);
 }
 
 void qzArrayString::Sort(bool reverseOrder) {

@@ -155,7 +155,26 @@ TEST(ArrayString, AutomaticSortingSurvivesCopiesAndIgnoresSort) {
     copy.Sort(true);
     EXPECT_EQ(TextsOf(copy), (Texts{"a", "b", "c", "d"}));
     EXPECT_EQ(copy.Index("c"), 2);
-    EXPECT_EQ(copy.Index("C", false), qzNOT_FOUND);
+}
+
+// Windows file names differ only in case, and a sorted list of them is searched without it.
+TEST(ArrayString, SortedSearchHonoursCaseAndDirection) {
+    qzArrayString sorted(true);
+    for (const char* text : {"beta", "x", "Alpha", "x", "gamma", "x", "X"})
+        sorted.Add(text);
+    ASSERT_EQ(TextsOf(sorted), (Texts{"Alpha", "X", "beta", "gamma", "x", "x", "x"}));
+    EXPECT_EQ(sorted.Index("alpha", false), 0);
+    EXPECT_EQ(sorted.Index("GAMMA", false), 3);
+    EXPECT_EQ(sorted.Index("x", false), 1);
+    EXPECT_EQ(sorted.Index("x", false, true), 6);
+    EXPECT_EQ(sorted.Index("x"), 4);
+    EXPECT_EQ(sorted.Index("x", true, true), 6);
+    EXPECT_EQ(sorted.Index("alpha"), qzNOT_FOUND);
+    EXPECT_EQ(sorted.Index("delta", false), qzNOT_FOUND);
+
+    sorted.Copy(sorted);
+    EXPECT_EQ(sorted.GetCount(), 14u);
+    EXPECT_EQ(sorted.Index("x", true, true), 13);
 }
 
 TEST(ArrayString, CopyAddsToTheStringsHeld) {

@@ -205,19 +205,41 @@ TEST(EventDispatch, SurvivesChangesToTheConnections) {
     EXPECT_EQ(TraceOf(handler, qzCommandEvent(kPing)), "second first unhandled");
 }
 
-TEST(EventDispatch, StopsAtAHandlerThatDeletesItself) {
-    Scripted before("before"), after("after");
+// A handler pushed for one event, which takes itself off the chain when it comes, must not take
+// the event with it when it skips it. The sender hears that it was handled either way, since it
+// may be the handler that went.
+TEST(EventDispatch, AHandlerThatDeletesItselfPassesOnWhatItSkipped) {
+    for (const bool skip : {true, false}) {
+        SCOPED_TRACE(skip);
+        Scripted before("before"), after("after");
+        Scripted* doomed = new Scripted([&](qzEvent& event) {
+            Note("doomed", event);
+            event.Skip(skip);
+            delete doomed;
+        });
+        before.SetNextHandler(doomed);
+        doomed->SetPreviousHandler(&before);
+        doomed->SetNextHandler(&after);
+
+        EXPECT_EQ(TraceOf(before, qzCommandEvent(kPing)),
+                  skip ? "before doomed after handled" : "before doomed handled");
+        EXPECT_EQ(before.GetNextHandler(), &after);
+        EXPECT_EQ(after.GetPreviousHandler(), &before);
+    }
+
+    // Nor may the event go on to a handler that the one going took with it.
+    Scripted before("before");
+    auto* after = new Scripted("after");
     Scripted* doomed = new Scripted([&](qzEvent& event) {
         Note("doomed", event);
         delete doomed;
+        delete after;
     });
     before.SetNextHandler(doomed);
     doomed->SetPreviousHandler(&before);
-    doomed->SetNextHandler(&after);
-
+    doomed->SetNextHandler(after);
+    after->SetPreviousHandler(doomed);
     EXPECT_EQ(TraceOf(before, qzCommandEvent(kPing)), "before doomed handled");
-    EXPECT_EQ(before.GetNextHandler(), &after);
-    EXPECT_EQ(after.GetPreviousHandler(), &before);
 }
 
 TEST(PendingEvents, ArriveFromSeveralThreadsOnceEachAndInOrder) {

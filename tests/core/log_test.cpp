@@ -151,6 +151,31 @@ TEST_F(Log, ChainFeedsFlushesAndOwnsBothTargets) {
     EXPECT_TRUE(oldDeleted && newDeleted);
 }
 
+// A program that deletes its chain in OnExit() must not leave the library's shutdown a target
+// to flush that is gone.
+TEST_F(Log, ADeletedTargetIsNoLongerActive) {
+    qzLog::ms_bAutoCreate = false;
+    bool previousDeleted = false;
+    qzLog::SetActiveTarget(new Lines);
+    auto* const chain = new qzLogChain(new Lines);
+    static_cast<Lines*>(chain->GetPreviousTarget())->deleted = &previousDeleted;
+    delete chain;
+    EXPECT_TRUE(previousDeleted);
+    ASSERT_EQ(qzLog::ms_pLogger, nullptr);
+    qzLogError("dropped");
+
+    {
+        Lines local;
+        qzLog::SetActiveTarget(&local);
+        qzLogMessage("kept");
+        EXPECT_EQ(local.text, "kept|");
+    }
+    ASSERT_EQ(qzLog::ms_pLogger, nullptr);
+    qzLogError("dropped");
+    EXPECT_EQ(m_lines.text, "");
+    qzLog::ms_bAutoCreate = true;
+}
+
 TEST_F(Log, PassThroughReachesThePreviousTargetOnce) {
     auto* const previous = new Lines;
     qzLog::SetActiveTarget(previous);

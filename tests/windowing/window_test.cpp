@@ -62,6 +62,24 @@ struct TableHelpProvider : qzHelpProvider {
     qzString shown;
 };
 
+/// Sits on a window's chain until the first click passes it, and then takes itself off.
+class OneShot : public qzEvtHandler {
+public:
+    OneShot(qzWindow* window, int& clicks) : m_window(window), m_clicks(clicks) {
+        Connect(qzEVT_COMMAND_BUTTON_CLICKED, &OneShot::OnClick);
+    }
+
+private:
+    void OnClick(qzCommandEvent& event) {
+        ++m_clicks;
+        event.Skip();
+        m_window->PopEventHandler(true);
+    }
+
+    qzWindow* m_window;
+    int& m_clicks;
+};
+
 } // namespace
 
 TEST_F(Window, AutomaticIdsCountDownAndOthersAreKept) {
@@ -178,6 +196,21 @@ TEST_F(Window, CommandEventsClimbUntilAWindowBlocksThem) {
     panel->SetExtraStyle(qzEX_BLOCK_EVENTS);
     button->SendClickEvent();
     EXPECT_EQ(seen.Count(), 1u);
+}
+
+TEST_F(Window, AHandlerThatTakesItselfOffLeavesTheClickToTheWindows) {
+    auto* button = new qzButton(panel, 9, "Go", qzPoint(10, 20), qzSize(80, 30));
+    EventRecorder seen(frame, {qzEVT_COMMAND_BUTTON_CLICKED});
+    int oneShotClicks = 0;
+    panel->PushEventHandler(new OneShot(panel, oneShotClicks));
+    Settle();
+
+    Click(button);
+    EXPECT_EQ(oneShotClicks, 1);
+    EXPECT_EQ(panel->GetEventHandler(), panel);
+    EXPECT_EQ(seen.Count(), 1u);
+    Click(button);
+    EXPECT_EQ(seen.Count(), 2u);
 }
 
 TEST_F(Window, SettingTheObjectThatIsHeldKeepsItAlive) {

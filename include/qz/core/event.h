@@ -281,7 +281,8 @@ public:
     /// Offers the event, until somebody handles it without skipping it, to: the application's
     /// FilterEvent(), the connected functions, a window's validator, the static tables, the next
     /// handler, a window's parent (command events only) and the application (not idle events).
-    /// An event whose processing destroys this handler goes no further and counts as handled.
+    /// An event whose processing destroys this handler counts as handled. If the function that ran
+    /// skipped it, it goes on to the handler that came next, if that still exists.
     virtual bool ProcessEvent(qzEvent& event);
     virtual bool SearchEventTable(const qzEventTable& table, qzEvent& event);
     bool SearchDynamicEventTable(qzEvent& event);
@@ -327,6 +328,8 @@ private:
     struct State;
 
     bool SearchOwnTables(qzEvent& event, const State& state);
+    static bool PassOnFromDestroyed(qzEvent& event, qzEvtHandler* next,
+                                    const std::weak_ptr<const State>& nextState);
 
     static const qzEventTableEntry sm_eventTableEntries[];
 

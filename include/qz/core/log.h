@@ -35,7 +35,8 @@ public:
 
     /// Shows the messages that the target has been holding back.
     virtual void Flush();
-    virtual ~qzLog() = default;
+    /// A target deleted while it is active leaves none active.
+    virtual ~qzLog();
     virtual bool HasPendingMessages() const { return m_hasMessages; }
 
     /// Creates a target when none is set: the application's, or one for standard error while there
@@ -118,7 +119,7 @@ private:
 };
 
 /// Makes itself the active target and sends each record both to the target that was active before
-/// and to a new one. It owns both. Install another target before deleting an active chain.
+/// and to a new one. It owns both. Deleting an active chain leaves no target active.
 class QZ_API qzLogChain : public qzLog {
 public:
     explicit qzLogChain(qzLog* target);

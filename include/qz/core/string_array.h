@@ -59,7 +59,8 @@ public:
     /// Removes the first string equal to `text`, if there is one.
     void Remove(const char* text);
 
-    /// An array with automatic sorting is bisected, and both flags are ignored.
+    /// The first equal string, or the last with `fromEnd`. An array with automatic sorting is
+    /// bisected when the case counts.
     int Index(const char* text, bool caseSensitive = true, bool fromEnd = false) const;
 
     /// Neither is stable, and neither changes an array with automatic sorting.
