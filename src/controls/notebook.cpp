@@ -1,6 +1,7 @@
 #include <qz/controls/notebook.h>
 
 #include "controls/tab_items.h"
+#include "windowing/window_private.h"
 #include "windowing/window_watch.h"
 
 #include <qz/core/log.h>
@@ -370,6 +371,21 @@ void qzNotebook::OnNavigationKey(qzNavigationKeyEvent& event) {
         event.SetCurrentFocus(this);
         GetParent()->GetEventHandler()->ProcessEvent(event);
     }
+}
+
+// A page that is a panel hands the key on itself; a page that is a single control, such as a text
+// or a grid, has nobody else to do it.
+bool qzNotebook::MSWProcessMessage(QZMSG* msg) {
+    if (msg->message == WM_KEYDOWN && msg->wParam == VK_TAB && qz::IsKeyDown(VK_CONTROL) &&
+        !qz::IsKeyDown(VK_MENU)) {
+        qzNavigationKeyEvent event;
+        event.SetDirection(!qz::IsKeyDown(VK_SHIFT));
+        event.SetWindowChange(true);
+        event.SetEventObject(this);
+        if (GetEventHandler()->ProcessEvent(event))
+            return true;
+    }
+    return qzNotebookBase::MSWProcessMessage(msg);
 }
 
 void qzNotebook::EnterPage(qzNavigationKeyEvent& event) {

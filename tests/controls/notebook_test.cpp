@@ -5,6 +5,7 @@
 #include <qz/controls/notebook_sizer.h>
 #include <qz/controls/static_text.h>
 #include <qz/controls/tab_ctrl.h>
+#include <qz/controls/text_ctrl.h>
 #include <qz/windowing/theme_engine.h>
 #include <qz/windowing/window_utils.h>
 
@@ -279,4 +280,27 @@ TEST_F(Notebook, AThemeThatNamesNoColourLeavesPagesTheNotebooks) {
         engine->GetFunction<decltype(::CloseThemeData)>("CloseThemeData")(theme);
     }
     EXPECT_EQ(qzNotebookGetThemeBackgroundColour(book).GetRGB(), expected);
+}
+
+// Pages that are single controls, with no panel to hand the key on to the notebook.
+TEST_F(Notebook, CtrlTabTurnsPagesThatAreBareControls) {
+    auto* outer = new qzNotebook(frame, qzID_ANY, qzPoint(0, 0), qzSize(280, 160));
+    panel->Hide();
+    auto* text =
+        new qzTextCtrl(outer, qzID_ANY, "", qzDefaultPosition, qzDefaultSize, qzTEXT_MULTILINE);
+    auto* single = new qzTextCtrl(outer, qzID_ANY, "");
+    auto* button = new qzButton(outer, qzID_ANY, "b");
+    outer->AddPage(text, "Text", true);
+    outer->AddPage(single, "Single");
+    outer->AddPage(button, "Button");
+    Settle();
+    for (int page = 0; page < 3; ++page) {
+        outer->SetSelection(page);
+        outer->GetPage(page)->SetFocus();
+        Settle();
+        PressKey(VK_TAB, {VK_CONTROL});
+        EXPECT_EQ(outer->GetSelection(), (page + 1) % 3) << page;
+    }
+    PressKey(VK_TAB, {VK_CONTROL, VK_SHIFT});
+    EXPECT_EQ(outer->GetSelection(), 2);
 }

@@ -143,6 +143,8 @@ public:
     QZDWORD MSWGetStyle(long style, QZDWORD* exStyle = nullptr) const override;
     bool MSWOnScroll(int orientation, QZWORD code, QZWORD position, QZHWND control) override;
     bool MSWOnNotify(int id, QZLPARAM lParam, QZLRESULT* result) override;
+    /// Ctrl+Tab and Ctrl+Shift+Tab turn the pages wherever the focus is inside them.
+    bool MSWProcessMessage(QZMSG* msg) override;
 
 protected:
     qzWindow* DoRemovePage(int page) override;
