@@ -322,4 +322,33 @@ TEST_F(Dialog, AMessageDialogLooksForItsOwnerEachTime) {
     }
 }
 
+TEST_F(Dialog, APaletteThatGoesAwayLeavesTheModalDialogActive) {
+    const struct {
+        const char* name;
+        void (*away)(qzFrame*);
+        bool deletes;
+    } kWays[] = {
+        {"hidden", [](qzFrame* palette) { palette->Show(false); }, false},
+        {"deleted", [](qzFrame* palette) { delete palette; }, true},
+    };
+    for (const auto& way : kWays) {
+        SCOPED_TRACE(way.name);
+        auto* palette = new qzFrame(frame, qzID_ANY, "Palette", qzPoint(400, 100), qzSize(150, 150),
+                                    qzDEFAULT_FRAME_STYLE | qzFRAME_FLOAT_ON_PARENT);
+        palette->Show(true);
+        qzDialog* dialog = MakeDialog(frame);
+        HWND active = nullptr;
+        RunModal(dialog, [&] {
+            way.away(palette);
+            Settle();
+            active = ::GetActiveWindow();
+            dialog->EndModal(qzID_OK);
+        });
+        EXPECT_EQ(active, dialog->GetHWND());
+        delete dialog;
+        if (!way.deletes)
+            delete palette;
+    }
+}
+
 } // namespace
