@@ -224,7 +224,7 @@ void qzOwnerDrawn::DrawTick(QZHDC dc, const qzRect& rect) const {
     const qz::ScopedSelect selected(memory, tick);
 
     RECT area{0, 0, m_marginWidth, height};
-    ::DrawFrameControl(memory, &area, DFC_MENU, DFCS_MENUCHECK);
+    ::DrawFrameControl(memory, &area, DFC_MENU, m_radio ? DFCS_MENUBULLET : DFCS_MENUCHECK);
     ::BitBlt(dc, rect.x, rect.y, m_marginWidth, height, memory, 0, 0, SRCCOPY);
 }
 

@@ -102,13 +102,16 @@ TEST_F(OwnerDrawn, StaysInsideItsColumn) {
     EXPECT_TRUE(IsUntouched(0, m_rect.width));
 }
 
-TEST_F(OwnerDrawn, ShowsTheTickInItsOwnColourOnlyWhenChecked) {
-    qzMenuItem item(nullptr, 1, "Wrap", "", true);
-    item.SetTextColour(*qzRED);
-    Draw(item, qzOwnerDrawn::qzOD_NORMAL);
-    EXPECT_EQ(Count(kRed, 0, m_margin), 0);
-    Draw(item, qzOwnerDrawn::qzOD_CHECKED);
-    EXPECT_GT(Count(kRed, 0, m_margin), 0);
+TEST_F(OwnerDrawn, ShowsTheMarkInItsOwnColourOnlyWhenChecked) {
+    for (const qzItemKind kind : {qzITEM_CHECK, qzITEM_RADIO}) {
+        SCOPED_TRACE(kind);
+        qzMenuItem item(nullptr, 1, "Wrap", "", kind);
+        item.SetTextColour(*qzRED);
+        Draw(item, qzOwnerDrawn::qzOD_NORMAL);
+        EXPECT_EQ(Count(kRed, 0, m_margin), 0);
+        Draw(item, qzOwnerDrawn::qzOD_CHECKED);
+        EXPECT_GT(Count(kRed, 0, m_margin), 0);
+    }
 }
 
 TEST_F(OwnerDrawn, IsHandedToWindowsWithItsAddress) {

@@ -40,6 +40,9 @@ public:
     void SetAccelString(const qzString& text) { m_accelText = text; }
     bool IsCheckable() const { return m_checkable; }
     void SetCheckable(bool checkable) { m_checkable = checkable; }
+    /// A checked radio item shows a bullet where a check item shows a tick.
+    bool IsRadio() const { return m_radio; }
+    void SetRadio(bool radio = true) { m_radio = radio; }
 
     const qzFont& GetFont() const { return m_font; }
     void SetFont(const qzFont& font);
@@ -79,6 +82,7 @@ private:
     qzString m_accelText;
     bool m_checkable;
     bool m_ownerDrawn = false;
+    bool m_radio = false;
     qzFont m_font;
     qzColour m_textColour;
     qzColour m_backgroundColour;
