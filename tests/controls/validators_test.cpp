@@ -206,6 +206,8 @@ TEST_F(Validators, NativeControlsAreAdoptedWhateverTheirTextPlacement) {
         {"BUTTON", BS_AUTOCHECKBOX | BS_BITMAP, "qzBitmapButton"},
         {"STATIC", SS_LEFT | SS_NOPREFIX, "qzStaticText"},
         {"STATIC", SS_RIGHT | SS_NOPREFIX, "qzStaticText"},
+        {"STATIC", SS_CENTER, "qzStaticText"},
+        {"STATIC", SS_LEFTNOWORDWRAP, "qzStaticText"},
     };
     int id = 40;
     for (const Native& native : kNatives) {
