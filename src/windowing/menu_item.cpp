@@ -83,6 +83,12 @@ void qzMenuItem::SetText(const qzString& text) {
         GetMenu()->GetMenuBar()->RebuildAccelTable();
 }
 
+void qzMenuItem::DoLookChanged() {
+    const int position = FindPosition();
+    if (position != qzNOT_FOUND)
+        GetMenu()->UpdateNativeText(*this, position);
+}
+
 void qzMenuItem::SetCheckable(bool checkable) {
     qzMenuItemBase::SetCheckable(checkable);
     qzOwnerDrawn::SetCheckable(checkable);

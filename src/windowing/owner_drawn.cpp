@@ -97,28 +97,39 @@ qzOwnerDrawn::qzOwnerDrawn(const qzString& name, bool checkable, bool isMenuItem
         m_font = *qzNORMAL_FONT;
 }
 
+void qzOwnerDrawn::SetOwnerDrawn(bool ownerDrawn) {
+    m_ownerDrawn = ownerDrawn;
+    DoLookChanged();
+}
+
 void qzOwnerDrawn::SetFont(const qzFont& font) {
     m_font = font;
-    m_ownerDrawn = true;
+    SetOwnerDrawn();
 }
 
 void qzOwnerDrawn::SetTextColour(const qzColour& colour) {
     m_textColour = colour;
-    m_ownerDrawn = true;
+    SetOwnerDrawn();
 }
 
 void qzOwnerDrawn::SetBackgroundColour(const qzColour& colour) {
     m_backgroundColour = colour;
-    m_ownerDrawn = true;
+    SetOwnerDrawn();
 }
 
 void qzOwnerDrawn::SetBitmaps(const qzBitmap& checked, const qzBitmap& unchecked) {
     m_checkedBitmap = checked;
     m_uncheckedBitmap = unchecked;
-    m_ownerDrawn = true;
+    SetOwnerDrawn();
 }
 
 void qzOwnerDrawn::SetMarginWidth(int width) {
+    StoreMarginWidth(width);
+    DoLookChanged();
+}
+
+/// Without telling anyone: measuring stores a width while Windows lays out the item's menu.
+void qzOwnerDrawn::StoreMarginWidth(int width) {
     m_marginWidth = ms_nLastMarginWidth = width;
     if (width != ms_nDefaultMarginWidth)
         m_ownerDrawn = true;
@@ -154,7 +165,7 @@ bool qzOwnerDrawn::OnMeasureItem(size_t* width, size_t* height) {
         size.height = std::max(size.height, m_checkedBitmap.GetHeight() + edgeHeight);
         const int neededMargin = m_checkedBitmap.GetWidth() + 2 * edgeWidth;
         if (neededMargin > m_marginWidth)
-            SetMarginWidth(neededMargin);
+            StoreMarginWidth(neededMargin);
         size.width += m_marginWidth;
     }
 

@@ -130,4 +130,27 @@ TEST_F(OwnerDrawn, IsHandedToWindowsWithItsAddress) {
     EXPECT_STREQ(item->GetAccelString().c_str(), "F1");
 }
 
+TEST_F(OwnerDrawn, AnItemInItsMenuAlreadyChangesThereToo) {
+    qzMenu menu;
+    qzMenuItem* const item = menu.Append(1, "&Open\tCtrl+O");
+    const auto native = [&] {
+        MENUITEMINFOA info{};
+        info.cbSize = sizeof(info);
+        info.fMask = MIIM_FTYPE | MIIM_DATA;
+        EXPECT_TRUE(::GetMenuItemInfoA(menu.GetNativeMenu(), 0, TRUE, &info));
+        return info.fType & MFT_OWNERDRAW ? reinterpret_cast<qzMenuItem*>(info.dwItemData)
+                                          : nullptr;
+    };
+    ASSERT_EQ(native(), nullptr);
+    item->SetBitmap(RedSquare(32));
+    EXPECT_EQ(native(), item);
+    item->SetOwnerDrawn(false);
+    EXPECT_EQ(native(), nullptr);
+    item->SetTextColour(*qzRED);
+    EXPECT_EQ(native(), item);
+    char label[32] = "";
+    ::GetMenuStringA(menu.GetNativeMenu(), 0, label, sizeof label, MF_BYPOSITION);
+    EXPECT_STREQ(label, "&Open\tCtrl+O");
+}
+
 } // namespace
