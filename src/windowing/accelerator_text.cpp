@@ -37,7 +37,8 @@ constexpr KeyName kKeyNames[] = {
 
 int ModifierFlag(const qzString& token) {
     for (const Modifier& modifier : kModifiers) {
-        if (token == modifier.word || token == qzTranslate(modifier.word))
+        // The token is in lower case, and a translation may be written as the keyboard shows it.
+        if (token == modifier.word || token == qzString(qzTranslate(modifier.word)).Lower())
             return modifier.flag;
     }
     return qzACCEL_NORMAL;
