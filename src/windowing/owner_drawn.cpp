@@ -226,8 +226,10 @@ void qzOwnerDrawn::DrawLabel(QZHDC dc, const qzRect& rect, bool embossed) const 
     ::SetBkMode(dc, oldMode);
 }
 
+// By the height of the rectangle, which the item of a list box gets without being measured.
+
 void qzOwnerDrawn::DrawTick(QZHDC dc, const qzRect& rect) const {
-    const int height = static_cast<int>(m_height);
+    const int height = rect.height;
     if (height <= 0)
         return;
     const qz::UniqueDC memory(::CreateCompatibleDC(dc));
@@ -243,7 +245,7 @@ void qzOwnerDrawn::DrawBitmap(qzDC& dc, const qzRect& rect, const qzBitmap& bitm
                               bool framed) const {
     if (!bitmap.Ok())
         return;
-    const int height = static_cast<int>(m_height);
+    const int height = rect.height;
     qzMemoryDC source(&dc);
     source.SelectObject(bitmap);
     dc.Blit(rect.x + (m_marginWidth - bitmap.GetWidth()) / 2,
