@@ -105,6 +105,15 @@ void qzStaticText::DoSetSize(int x, int y, int width, int height, int sizeFlags)
         Refresh();
 }
 
+void qzStaticText::AdoptAttributesFromHWND() {
+    qzStaticTextBase::AdoptAttributesFromHWND();
+    const LONG kind = ::GetWindowLongA(GetHWND(), GWL_STYLE) & SS_TYPEMASK;
+    if (kind == SS_CENTER)
+        m_windowStyle |= qzALIGN_CENTRE_HORIZONTAL | qzSTATIC_TEXT_FIXED_SIZE;
+    else if (kind == SS_RIGHT)
+        m_windowStyle |= qzALIGN_RIGHT | qzSTATIC_TEXT_FIXED_SIZE;
+}
+
 void qzStaticText::FitToLabel() {
     if (!HasFlag(qzSTATIC_TEXT_FIXED_SIZE))
         SetSize(-1, -1, -1, -1, qzSIZE_AUTO);

@@ -35,9 +35,17 @@ constexpr KeyName kKeyNames[] = {
     {qzKEY_TAB, "Tab"},
 };
 
+/// A token without the blanks around it, which labels may have after the tab or around a plus;
+/// a token of blanks alone is the space bar.
+qzString WithoutBlanks(const qzString& token) {
+    const qzString stripped = token.Strip(qzString::both);
+    return stripped.IsEmpty() ? token : stripped;
+}
+
 int ModifierFlag(const qzString& token) {
     for (const Modifier& modifier : kModifiers) {
-        if (token == modifier.word || token == qzTranslate(modifier.word))
+        // The token is in lower case, and a translation may be written as the keyboard shows it.
+        if (token == modifier.word || token == qzString(qzTranslate(modifier.word)).Lower())
             return modifier.flag;
     }
     return qzACCEL_NORMAL;
@@ -86,14 +94,14 @@ std::optional<qzAcceleratorEntry> ParseAccelerator(const qzString& label) {
     for (const char* next = text.c_str(); *next; ++next) {
         // With nothing before it, a plus or minus is the key itself.
         if ((*next == '+' || *next == '-') && !token.IsEmpty()) {
-            flags |= ModifierFlag(token);
+            flags |= ModifierFlag(WithoutBlanks(token));
             token.Empty();
         } else {
             token += *next;
         }
     }
 
-    const int code = KeyCode(token, flags != qzACCEL_NORMAL);
+    const int code = KeyCode(WithoutBlanks(token), flags != qzACCEL_NORMAL);
     if (code == 0)
         return std::nullopt;
     return qzAcceleratorEntry(flags, code);

@@ -125,7 +125,8 @@ Value TakeAsIs(qzEdge edge, const qzWindowBase* window) {
 }
 
 Value TakePercentage(const Constraint& constraint, int otherEdge) {
-    const double part = constraint.GetPercent() * 0.01 * otherEdge;
+    // Divided rather than multiplied by a hundredth, which is inexact: 58% of 50 is 29, not 28.
+    const double part = constraint.GetPercent() * static_cast<double>(otherEdge) / 100;
     switch (RoleOf(constraint.GetMyEdge())) {
     case Role::Near:
     case Role::Centre: return static_cast<int>(part + constraint.GetMargin());

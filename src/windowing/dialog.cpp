@@ -55,6 +55,18 @@ void LeaveReturnCode(const qzDialog& dialog) {
     }
 }
 
+constexpr char kComboBoxClass[] = "ComboBox";
+
+/// Whether the keyboard is in a combo box whose list is open, or in the edit field of one.
+bool IsInOpenList(HWND focus) {
+    for (HWND hwnd : {focus, focus ? ::GetParent(focus) : nullptr}) {
+        if (hwnd && qzGetWindowClass(hwnd).CmpNoCase(kComboBoxClass) == 0 &&
+            ::SendMessageA(hwnd, CB_GETDROPPEDSTATE, 0, 0))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 QZ_DYNAMIC_CLASS(qzDialog, qzTopLevelWindow)
@@ -235,7 +247,9 @@ void qzDialog::SendCancel() {
 
 void qzDialog::OnCharHook(qzKeyEvent& event) {
     const HWND hwnd = GetHWND();
-    if (!hwnd || event.GetKeyCode() != qzKEY_ESCAPE || !FindWindow(qzID_CANCEL)) {
+    // Escape in an open list closes only the list, as in a dialog of Windows.
+    if (!hwnd || event.GetKeyCode() != qzKEY_ESCAPE || !FindWindow(qzID_CANCEL) ||
+        IsInOpenList(::GetFocus())) {
         event.Skip();
         return;
     }

@@ -240,9 +240,10 @@ bool qzMDIChildFrame::HandleMDIActivate(long, QZHWND activated, QZHWND deactivat
 
     const qz::WindowWatch self(this);
     parent->m_currentChild = active ? this : nullptr;
+    // A child without a bar of its own shows the parent's, whose commands the parent takes.
     if (active && m_hMenu)
         parent->ShowChildMenu(m_hMenu);
-    else if (!activated)
+    else if (active || !activated)
         parent->ShowOwnMenu();
     if (self)
         ResetWindowStyle(nullptr);

@@ -29,7 +29,8 @@ qzMenuItem* qzMenuItemBase::New(qzMenu* parent, int id, const qzString& text, co
 qzMenuItem::qzMenuItem(qzMenu* parent, int id, const qzString& text, const qzString& help,
                        qzItemKind kind, qzMenu* subMenu)
     : qzMenuItemBase(parent, id, text, help, kind, subMenu),
-      qzOwnerDrawn(text, kind == qzITEM_CHECK) {
+      qzOwnerDrawn(text, kind == qzITEM_CHECK || kind == qzITEM_RADIO) {
+    SetRadio(kind == qzITEM_RADIO);
     Init();
 }
 
@@ -82,9 +83,16 @@ void qzMenuItem::SetText(const qzString& text) {
         GetMenu()->GetMenuBar()->RebuildAccelTable();
 }
 
+void qzMenuItem::DoLookChanged() {
+    const int position = FindPosition();
+    if (position != qzNOT_FOUND)
+        GetMenu()->UpdateNativeText(*this, position);
+}
+
 void qzMenuItem::SetCheckable(bool checkable) {
     qzMenuItemBase::SetCheckable(checkable);
     qzOwnerDrawn::SetCheckable(checkable);
+    SetRadio(false);
     if (GetMenu())
         GetMenu()->NumberRadioGroups();
 }

@@ -46,7 +46,9 @@ qzWindow* NewButton(BYTE style, long id) {
 
 qzWindow* NewStatic(BYTE style) {
     const int kind = style & SS_TYPEMASK;
-    if (kind == SS_LEFT || kind == SS_RIGHT || kind == SS_SIMPLE)
+    // Every kind that shows a line of text, however it is placed.
+    if (kind == SS_LEFT || kind == SS_CENTER || kind == SS_RIGHT || kind == SS_SIMPLE ||
+        kind == SS_LEFTNOWORDWRAP)
         return new qzStaticText;
     if (kind != SS_BITMAP)
         return nullptr;

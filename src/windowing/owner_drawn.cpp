@@ -97,28 +97,39 @@ qzOwnerDrawn::qzOwnerDrawn(const qzString& name, bool checkable, bool isMenuItem
         m_font = *qzNORMAL_FONT;
 }
 
+void qzOwnerDrawn::SetOwnerDrawn(bool ownerDrawn) {
+    m_ownerDrawn = ownerDrawn;
+    DoLookChanged();
+}
+
 void qzOwnerDrawn::SetFont(const qzFont& font) {
     m_font = font;
-    m_ownerDrawn = true;
+    SetOwnerDrawn();
 }
 
 void qzOwnerDrawn::SetTextColour(const qzColour& colour) {
     m_textColour = colour;
-    m_ownerDrawn = true;
+    SetOwnerDrawn();
 }
 
 void qzOwnerDrawn::SetBackgroundColour(const qzColour& colour) {
     m_backgroundColour = colour;
-    m_ownerDrawn = true;
+    SetOwnerDrawn();
 }
 
 void qzOwnerDrawn::SetBitmaps(const qzBitmap& checked, const qzBitmap& unchecked) {
     m_checkedBitmap = checked;
     m_uncheckedBitmap = unchecked;
-    m_ownerDrawn = true;
+    SetOwnerDrawn();
 }
 
 void qzOwnerDrawn::SetMarginWidth(int width) {
+    StoreMarginWidth(width);
+    DoLookChanged();
+}
+
+/// Without telling anyone: measuring stores a width while Windows lays out the item's menu.
+void qzOwnerDrawn::StoreMarginWidth(int width) {
     m_marginWidth = ms_nLastMarginWidth = width;
     if (width != ms_nDefaultMarginWidth)
         m_ownerDrawn = true;
@@ -154,7 +165,7 @@ bool qzOwnerDrawn::OnMeasureItem(size_t* width, size_t* height) {
         size.height = std::max(size.height, m_checkedBitmap.GetHeight() + edgeHeight);
         const int neededMargin = m_checkedBitmap.GetWidth() + 2 * edgeWidth;
         if (neededMargin > m_marginWidth)
-            SetMarginWidth(neededMargin);
+            StoreMarginWidth(neededMargin);
         size.width += m_marginWidth;
     }
 
@@ -215,8 +226,10 @@ void qzOwnerDrawn::DrawLabel(QZHDC dc, const qzRect& rect, bool embossed) const 
     ::SetBkMode(dc, oldMode);
 }
 
+// By the height of the rectangle, which the item of a list box gets without being measured.
+
 void qzOwnerDrawn::DrawTick(QZHDC dc, const qzRect& rect) const {
-    const int height = static_cast<int>(m_height);
+    const int height = rect.height;
     if (height <= 0)
         return;
     const qz::UniqueDC memory(::CreateCompatibleDC(dc));
@@ -224,7 +237,7 @@ void qzOwnerDrawn::DrawTick(QZHDC dc, const qzRect& rect) const {
     const qz::ScopedSelect selected(memory, tick);
 
     RECT area{0, 0, m_marginWidth, height};
-    ::DrawFrameControl(memory, &area, DFC_MENU, DFCS_MENUCHECK);
+    ::DrawFrameControl(memory, &area, DFC_MENU, m_radio ? DFCS_MENUBULLET : DFCS_MENUCHECK);
     ::BitBlt(dc, rect.x, rect.y, m_marginWidth, height, memory, 0, 0, SRCCOPY);
 }
 
@@ -232,7 +245,7 @@ void qzOwnerDrawn::DrawBitmap(qzDC& dc, const qzRect& rect, const qzBitmap& bitm
                               bool framed) const {
     if (!bitmap.Ok())
         return;
-    const int height = static_cast<int>(m_height);
+    const int height = rect.height;
     qzMemoryDC source(&dc);
     source.SelectObject(bitmap);
     dc.Blit(rect.x + (m_marginWidth - bitmap.GetWidth()) / 2,

@@ -15,8 +15,10 @@ namespace {
 constexpr int kSmallIconSize = 16;
 constexpr int kLargeIconSize = 32;
 
+/// A disabled window is left where it is: bringing it up would take the activation from the
+/// modal dialog that disabled it.
 void BringToTop(const qzWindow* window) {
-    if (window && window->GetHWND())
+    if (window && window->GetHWND() && ::IsWindowEnabled(window->GetHWND()))
         ::BringWindowToTop(window->GetHWND());
 }
 

@@ -2,6 +2,8 @@
 
 #include <qz/controls/check_list_box.h>
 #include <qz/controls/combo_box.h>
+#include <qz/graphics/memory_dc.h>
+#include <qz/graphics/stock.h>
 #include <qz/windowing/owner_drawn.h>
 
 #include <random>
@@ -387,6 +389,27 @@ TEST_F(ItemControls, AnOwnerDrawnListDrawsInItsFontHoweverItsItemsCame) {
         lists[0]->Append(text);
     lists[1]->Set(4, kFruit);
     EXPECT_TRUE(WindowPixels(lists[0]) == WindowPixels(lists[1]));
+}
+
+TEST_F(ItemControls, AnOwnerDrawnRowShowsItsBitmapInsideIt) {
+    auto* list = Make<qzListBox>(qzLIST_BOX_OWNER_DRAW);
+    const qzBitmap red(8, 8);
+    {
+        qzMemoryDC dc;
+        dc.SelectObject(red);
+        dc.SetBackground(*qzRED_BRUSH);
+        dc.Clear();
+    }
+    list->GetItem(1)->SetBitmap(red);
+    list->GetItem(1)->SetMarginWidth(12);
+    list->Refresh();
+
+    RECT row = {};
+    Send(list, LB_GETITEMRECT, 1, &row);
+    const qzRect drawn = WindowPixels(list).BoundsOf(RGB(255, 0, 0));
+    EXPECT_EQ(drawn.GetSize(), qzSize(8, 8));
+    EXPECT_GE(drawn.y, row.top);
+    EXPECT_LE(drawn.GetBottom(), row.bottom);
 }
 
 TEST_F(ItemControls, OwnerDrawnRowsGrowWithTheFont) {

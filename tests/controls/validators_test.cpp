@@ -206,6 +206,8 @@ TEST_F(Validators, NativeControlsAreAdoptedWhateverTheirTextPlacement) {
         {"BUTTON", BS_AUTOCHECKBOX | BS_BITMAP, "qzBitmapButton"},
         {"STATIC", SS_LEFT | SS_NOPREFIX, "qzStaticText"},
         {"STATIC", SS_RIGHT | SS_NOPREFIX, "qzStaticText"},
+        {"STATIC", SS_CENTER, "qzStaticText"},
+        {"STATIC", SS_LEFTNOWORDWRAP, "qzStaticText"},
     };
     int id = 40;
     for (const Native& native : kNatives) {
@@ -219,6 +221,33 @@ TEST_F(Validators, NativeControlsAreAdoptedWhateverTheirTextPlacement) {
     }
     EXPECT_EQ(errors.Text(), "Don't know how to convert from Windows class MSCTLS_PROGRESS32\n"
                              "Have not yet implemented bitmap button as BS_BITMAP button.");
+}
+
+// Text placed in the middle or at the right would move if the box shrank to fit it.
+TEST_F(Validators, ACentredOrRightLabelOfADialogResourceKeepsItsBox) {
+    qzDialog dialog;
+    ASSERT_TRUE(dialog.LoadNativeDialog(frame, kOrderDialog));
+    const struct {
+        DWORD native;
+        long alignment;
+        bool keepsBox;
+    } kLabels[] = {
+        {SS_LEFT, 0, false},
+        {SS_CENTER, qzALIGN_CENTRE_HORIZONTAL, true},
+        {SS_RIGHT, qzALIGN_RIGHT, true},
+    };
+    int id = 60;
+    for (const auto& each : kLabels) {
+        SCOPED_TRACE(each.native);
+        ::CreateWindowExA(0, "STATIC", "label", WS_CHILD | WS_VISIBLE | each.native, 10, 10, 120,
+                          14, dialog.GetHWND(), reinterpret_cast<HMENU>(qzIntPtr{id}), nullptr,
+                          nullptr);
+        qzWindow* label = dialog.GetWindowChild(id++);
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->GetWindowStyleFlag() & qzALIGN_MASK, each.alignment);
+        label->SetLabel("ab");
+        EXPECT_EQ(label->GetSize().width == 120, each.keepsBox);
+    }
 }
 
 TEST_F(Validators, ADialogResourceSendsEventsAndTransfersItsVariables) {

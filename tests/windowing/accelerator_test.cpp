@@ -3,9 +3,14 @@
 #include <qz/win32.h>
 #include <qz/windowing/menu.h>
 
+#include <qz/core/locale.h>
+
 #include <gtest/gtest.h>
 
 #include <memory>
+
+#include "support/files.h"
+#include "support/host.h"
 
 namespace {
 
@@ -26,6 +31,9 @@ TEST(Accelerator, IsReadFromTheLabel) {
         {"x\tCtrl++", qzACCEL_CTRL, '+'},
         {"x\tCtrl--", qzACCEL_CTRL, '-'},
         {"x\tHyper+X", 0, 'x'},
+        {"x\t Ctrl+S ", qzACCEL_CTRL, 'S'},
+        {"x\tCtrl + Shift + F4", qzACCEL_CTRL | qzACCEL_SHIFT, qzKEY_F4},
+        {"x\tCtrl+ ", qzACCEL_CTRL, ' '},
         {"x\t\xE9", 0, 0xE9},
         {"x\tCtrl+", 0, 0},
         {"x\tF123", 0, 0},
@@ -41,6 +49,29 @@ TEST(Accelerator, IsReadFromTheLabel) {
             EXPECT_EQ(*entry, qzAcceleratorEntry(each.flags, each.key));
         }
     }
+}
+
+TEST(Accelerator, TakesTheModifiersOfTheCatalogueInAnyCase) {
+    const qz::test::TempFolder folder;
+    folder.Write("in.po",
+                 "msgid \"ctrl\"\nmsgstr \"Strg\"\n\nmsgid \"shift\"\nmsgstr \"Umschalt\"\n");
+    const qz::test::HostResult compiled =
+        qz::test::RunOnHost("msgfmt -o qzstd.mo in.po", folder.Path());
+    ASSERT_EQ(compiled.status, 0) << compiled.errors;
+
+    _putenv_s("LC_PATH", folder.Path().c_str());
+    {
+        qzLocale locale;
+        ASSERT_TRUE(locale.Init("German", "de", "C"));
+        for (const char* label :
+             {"&Speichern\tStrg+Umschalt+S", "x\tstrg-umschalt-s", "x\tCtrl+Shift+S"}) {
+            SCOPED_TRACE(label);
+            const Entry entry(qzGetAccelFromString(label));
+            ASSERT_NE(entry, nullptr);
+            EXPECT_EQ(*entry, qzAcceleratorEntry(qzACCEL_CTRL | qzACCEL_SHIFT, 'S'));
+        }
+    }
+    _putenv_s("LC_PATH", "");
 }
 
 TEST(Accelerator, IsWrittenSoThatItReadsBack) {

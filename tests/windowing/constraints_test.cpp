@@ -57,6 +57,14 @@ TEST_F(Constraints, EachKindOfRulePlacesTheWindow) {
              r.height.PercentOf(panel, qzEDGE_HEIGHT, 25);
          },
          {1, 9, 50, 25}},
+        {"a percentage is exact where a hundredth in floating point is not",
+         [&](Rules& r) {
+             r.left.Absolute(1);
+             r.top.AsIs();
+             r.width.PercentOf(sibling, qzEDGE_WIDTH, 58);
+             r.height.AsIs();
+         },
+         {1, 9, 29, 21}},
         {"after a sibling",
          [&](Rules& r) {
              r.left.RightOf(sibling, 3);

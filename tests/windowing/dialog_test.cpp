@@ -1,6 +1,8 @@
 #include <qz/windowing/dialog.h>
 
 #include <qz/controls/button.h>
+#include <qz/controls/choice.h>
+#include <qz/controls/combo_box.h>
 #include <qz/graphics/display.h>
 #include <qz/windowing/message_dialog.h>
 #include <qz/windowing/sizer.h>
@@ -320,6 +322,58 @@ TEST_F(Dialog, AMessageDialogLooksForItsOwnerEachTime) {
         EXPECT_EQ(message.ShowModal(), qzID_OK);
         delete owner;
     }
+}
+
+TEST_F(Dialog, APaletteThatGoesAwayLeavesTheModalDialogActive) {
+    const struct {
+        const char* name;
+        void (*away)(qzFrame*);
+        bool deletes;
+    } kWays[] = {
+        {"hidden", [](qzFrame* palette) { palette->Show(false); }, false},
+        {"deleted", [](qzFrame* palette) { delete palette; }, true},
+    };
+    for (const auto& way : kWays) {
+        SCOPED_TRACE(way.name);
+        auto* palette = new qzFrame(frame, qzID_ANY, "Palette", qzPoint(400, 100), qzSize(150, 150),
+                                    qzDEFAULT_FRAME_STYLE | qzFRAME_FLOAT_ON_PARENT);
+        palette->Show(true);
+        qzDialog* dialog = MakeDialog(frame);
+        HWND active = nullptr;
+        RunModal(dialog, [&] {
+            way.away(palette);
+            Settle();
+            active = ::GetActiveWindow();
+            dialog->EndModal(qzID_OK);
+        });
+        EXPECT_EQ(active, dialog->GetHWND());
+        delete dialog;
+        if (!way.deletes)
+            delete palette;
+    }
+}
+
+TEST_F(Dialog, EscapeInAnOpenListClosesTheListAndThenTheDialog) {
+    qzDialog* dialog = MakeDialog(frame);
+    const qzString items[] = {"first", "second"};
+    qzControl* const lists[] = {
+        new qzChoice(dialog, qzID_ANY, qzPoint(10, 10), qzDefaultSize, 2, items),
+        new qzComboBox(dialog, qzID_ANY, "", qzPoint(10, 40), qzDefaultSize, 2, items),
+    };
+    std::vector<std::string> stayed;
+    const int result = RunModal(dialog, [&] {
+        for (qzControl* list : lists) {
+            list->SetFocus();
+            ::SendMessageA(list->GetHWND(), CB_SHOWDROPDOWN, TRUE, 0);
+            PressKey(VK_ESCAPE);
+            if (dialog->IsModalShowing() &&
+                !::SendMessageA(list->GetHWND(), CB_GETDROPPEDSTATE, 0, 0))
+                stayed.push_back(list->GetClassInfo()->GetClassName());
+        }
+        PressKey(VK_ESCAPE);
+    });
+    EXPECT_EQ(stayed, (std::vector<std::string>{"qzChoice", "qzComboBox"}));
+    EXPECT_EQ(result, qzID_CANCEL);
 }
 
 } // namespace

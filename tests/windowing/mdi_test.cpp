@@ -86,6 +86,8 @@ TEST_F(Mdi, TheMenuFollowsTheChildrenAsTheyOpenSwitchAndClose) {
     parent->ShowFullScreen(true);
     parent->ShowFullScreen(false);
     plain->Activate();
+    EXPECT_EQ(Displayed(), "&File|&Window|&Help");
+    chart->Activate();
     EXPECT_EQ(Displayed(), "&Chart|&Window");
     delete chart;
     EXPECT_EQ(Displayed(), "&File|&Window|&Help");
@@ -93,6 +95,25 @@ TEST_F(Mdi, TheMenuFollowsTheChildrenAsTheyOpenSwitchAndClose) {
     delete AddChild("Last", "&Last");
     EXPECT_EQ(parent->GetActiveChild(), nullptr);
     EXPECT_EQ(Displayed(), "&File|&Window|&Help");
+}
+
+// Else the bar would be one whose commands no window takes.
+TEST_F(Mdi, AChildWithoutAMenuShowsTheParentsWithItsShortcuts) {
+    constexpr int kNew = 301;
+    parent->GetMenuBar()->GetMenu(0)->Append(kNew, "&New\tCtrl+N");
+    qzMDIChildFrame* plain = AddChild("Plain");
+    AddChild("Chart", "&Chart");
+    ASSERT_EQ(Displayed(), "&Chart|&Window");
+
+    const EventRecorder events(parent, {qzEVT_COMMAND_MENU_SELECTED});
+    plain->Activate();
+    EXPECT_EQ(Displayed(), "&File|&Window|&Help");
+    PressKey('N', {VK_CONTROL});
+    const When opened(IsMenuOpen, [] { QueueKey('N'); });
+    PressKey('F', {VK_MENU});
+    EXPECT_TRUE(WaitUntil([&] { return events.Count() == 2; })) << events.Count();
+    for (size_t n = 0; n < events.Count(); ++n)
+        EXPECT_EQ(events.At(n).GetId(), kNew);
 }
 
 TEST_F(Mdi, ReplacingBarsAndTheWindowMenuLeavesOneLivePopup) {

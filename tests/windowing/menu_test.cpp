@@ -354,6 +354,24 @@ TEST(MenuBar, AnswersRealKeysOnceAndOnlyInItsOwnFrame) {
     EXPECT_EQ(frame.commands, "1:0 2:0 ");
 }
 
+TEST(MenuBar, AnItemThatIsGivenABitmapInItsMenuIsDrawnAndChosenByItsMnemonic) {
+    using namespace qz::test;
+    CommandFrame frame;
+    qzMenu* const menu = MenuWith(1, "Plain");
+    frame.bar->Append(menu, "&File");
+    qzMenuItem* const drawn = menu->Append(2, "&Open");
+    drawn->SetBitmap(qzBitmap(32, 32));
+    frame.Disconnect(qzID_ANY, qzEVT_UPDATE_UI);
+    ShowAndActivate(&frame);
+
+    const When opened(IsMenuOpen, [] { QueueKey('O'); });
+    PressKey('F', {VK_MENU});
+    EXPECT_TRUE(WaitUntil([&] { return frame.commands == "2:0 "; })) << frame.commands;
+    EXPECT_GE(drawn->GetHeight(), 32u);
+    EXPECT_GT(drawn->GetMarginWidth(), 32);
+    qzOwnerDrawn::ms_nLastMarginWidth = qzOwnerDrawn::GetDefaultMarginWidth();
+}
+
 TEST(MenuBar, ShowsTheChangesMadeWhileItWasDetached) {
     CommandFrame frame;
     frame.bar->Append(MenuWith(1, "a"), "A");

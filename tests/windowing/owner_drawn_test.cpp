@@ -102,13 +102,16 @@ TEST_F(OwnerDrawn, StaysInsideItsColumn) {
     EXPECT_TRUE(IsUntouched(0, m_rect.width));
 }
 
-TEST_F(OwnerDrawn, ShowsTheTickInItsOwnColourOnlyWhenChecked) {
-    qzMenuItem item(nullptr, 1, "Wrap", "", true);
-    item.SetTextColour(*qzRED);
-    Draw(item, qzOwnerDrawn::qzOD_NORMAL);
-    EXPECT_EQ(Count(kRed, 0, m_margin), 0);
-    Draw(item, qzOwnerDrawn::qzOD_CHECKED);
-    EXPECT_GT(Count(kRed, 0, m_margin), 0);
+TEST_F(OwnerDrawn, ShowsTheMarkInItsOwnColourOnlyWhenChecked) {
+    for (const qzItemKind kind : {qzITEM_CHECK, qzITEM_RADIO}) {
+        SCOPED_TRACE(kind);
+        qzMenuItem item(nullptr, 1, "Wrap", "", kind);
+        item.SetTextColour(*qzRED);
+        Draw(item, qzOwnerDrawn::qzOD_NORMAL);
+        EXPECT_EQ(Count(kRed, 0, m_margin), 0);
+        Draw(item, qzOwnerDrawn::qzOD_CHECKED);
+        EXPECT_GT(Count(kRed, 0, m_margin), 0);
+    }
 }
 
 TEST_F(OwnerDrawn, IsHandedToWindowsWithItsAddress) {
@@ -125,6 +128,29 @@ TEST_F(OwnerDrawn, IsHandedToWindowsWithItsAddress) {
     EXPECT_TRUE(info.fType & MFT_OWNERDRAW);
     EXPECT_EQ(reinterpret_cast<qzMenuItem*>(info.dwItemData), item);
     EXPECT_STREQ(item->GetAccelString().c_str(), "F1");
+}
+
+TEST_F(OwnerDrawn, AnItemInItsMenuAlreadyChangesThereToo) {
+    qzMenu menu;
+    qzMenuItem* const item = menu.Append(1, "&Open\tCtrl+O");
+    const auto native = [&] {
+        MENUITEMINFOA info{};
+        info.cbSize = sizeof(info);
+        info.fMask = MIIM_FTYPE | MIIM_DATA;
+        EXPECT_TRUE(::GetMenuItemInfoA(menu.GetNativeMenu(), 0, TRUE, &info));
+        return info.fType & MFT_OWNERDRAW ? reinterpret_cast<qzMenuItem*>(info.dwItemData)
+                                          : nullptr;
+    };
+    ASSERT_EQ(native(), nullptr);
+    item->SetBitmap(RedSquare(32));
+    EXPECT_EQ(native(), item);
+    item->SetOwnerDrawn(false);
+    EXPECT_EQ(native(), nullptr);
+    item->SetTextColour(*qzRED);
+    EXPECT_EQ(native(), item);
+    char label[32] = "";
+    ::GetMenuStringA(menu.GetNativeMenu(), 0, label, sizeof label, MF_BYPOSITION);
+    EXPECT_STREQ(label, "&Open\tCtrl+O");
 }
 
 } // namespace

@@ -32,6 +32,10 @@ public:
     void SetLabel(const qzString& label) override;
     bool SetFont(const qzFont& font) override;
 
+    /// A label of a dialog resource that is centred or aligned right keeps its place and its box,
+    /// which a best size would move its text out of.
+    void AdoptAttributesFromHWND() override;
+
 protected:
     qzSize DoGetBestSize() const override;
     void DoSetSize(int x, int y, int width, int height, int sizeFlags = qzSIZE_AUTO) override;

@@ -111,6 +111,10 @@ public:
     void SetRadioGroupStart(int position) { m_radioIndex = position; }
     void SetRadioGroupEnd(int position) { m_radioIndex = position; }
 
+protected:
+    /// Shows the change in the native item too.
+    void DoLookChanged() override;
+
 private:
     friend class qzMenu;
 

@@ -9,7 +9,7 @@
 class qzDC;
 
 /// An item of a menu or list box that the library can paint itself. Giving it a font, a colour or
-/// a bitmap makes it owner-drawn; do that before adding it to its menu.
+/// a bitmap makes it owner-drawn, also when it is in its menu already.
 class QZ_API qzOwnerDrawn {
 public:
     // The values are those that Windows delivers.
@@ -30,7 +30,7 @@ public:
     virtual bool OnDrawItem(qzDC& dc, const qzRect& rect, qzODAction action, qzODStatus status);
 
     bool IsOwnerDrawn() const { return m_ownerDrawn; }
-    void SetOwnerDrawn(bool ownerDrawn = true) { m_ownerDrawn = ownerDrawn; }
+    void SetOwnerDrawn(bool ownerDrawn = true);
 
     /// The label with its mnemonic. Whatever follows a tab is not drawn.
     const qzString& GetName() const { return m_name; }
@@ -40,6 +40,9 @@ public:
     void SetAccelString(const qzString& text) { m_accelText = text; }
     bool IsCheckable() const { return m_checkable; }
     void SetCheckable(bool checkable) { m_checkable = checkable; }
+    /// A checked radio item shows a bullet where a check item shows a tick.
+    bool IsRadio() const { return m_radio; }
+    void SetRadio(bool radio = true) { m_radio = radio; }
 
     const qzFont& GetFont() const { return m_font; }
     void SetFont(const qzFont& font);
@@ -68,7 +71,12 @@ public:
     static int ms_nDefaultMarginWidth;
     static int ms_nLastMarginWidth;
 
+protected:
+    /// Called when a setter has changed the look of the item, or whether the library draws it.
+    virtual void DoLookChanged() {}
+
 private:
+    void StoreMarginWidth(int width);
     qzSize MeasureText() const;
     void DrawBackground(QZHDC dc, const qzRect& rect, QZCOLORREF colour, bool spareMargin) const;
     void DrawLabel(QZHDC dc, const qzRect& rect, bool embossed) const;
@@ -79,6 +87,7 @@ private:
     qzString m_accelText;
     bool m_checkable;
     bool m_ownerDrawn = false;
+    bool m_radio = false;
     qzFont m_font;
     qzColour m_textColour;
     qzColour m_backgroundColour;
