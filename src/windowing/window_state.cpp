@@ -9,6 +9,8 @@
 
 #include <shellapi.h>
 
+#include <utility>
+
 namespace {
 
 /// Hides a child whose native window goes with its parent's, as far as anyone can tell: Windows
@@ -25,6 +27,17 @@ bool HideBeforeNativeParent(qzWindow& window) {
         ::SendMessageA(hwnd, WM_SHOWWINDOW, FALSE, 0);
     return true;
 }
+
+/// The window whose children are being enabled or disabled with it, for the time it takes.
+struct EnablingChildren {
+    explicit EnablingChildren(const qzWindow* parent) : outer(std::exchange(of, parent)) {}
+    EnablingChildren(const EnablingChildren&) = delete;
+    EnablingChildren& operator=(const EnablingChildren&) = delete;
+    ~EnablingChildren() { of = outer; }
+
+    static inline const qzWindow* of = nullptr;
+    const qzWindow* const outer;
+};
 
 } // namespace
 
@@ -45,6 +58,7 @@ bool qzWindow::MSWRaisesWhenShown() const {
 }
 
 bool qzWindow::Enable(bool enable) {
+    KeepStateForParent(enable);
     if (!qzWindowBase::Enable(enable))
         return false;
     const qz::WindowWatch self(this);
@@ -60,7 +74,22 @@ bool qzWindow::Enable(bool enable) {
     return true;
 }
 
+// While a parent is disabled its children are too, so that what the program asks of one of them
+// meanwhile has to be remembered for when the parent is enabled again.
+void qzWindow::KeepStateForParent(bool enable) {
+    auto* parent = static_cast<qzWindow*>(m_parent);
+    if (!parent || IsTopLevel() || parent->IsTopLevel() || parent->IsEnabled() ||
+        parent == EnablingChildren::of)
+        return;
+    qzArray<qzWindow*>& stayDisabled = parent->m_childrenDisabled;
+    if (enable)
+        stayDisabled.Remove(this);
+    else if (stayDisabled.Index(this) == qzNOT_FOUND)
+        stayDisabled.Add(this);
+}
+
 void qzWindow::EnableChildren() {
+    const EnablingChildren scope(this);
     const qzArray<qzWindow*> stayDisabled = m_childrenDisabled;
     m_childrenDisabled.Clear();
     for (const qz::WindowWatch& child : qz::WatchAll(m_children))
@@ -69,6 +98,7 @@ void qzWindow::EnableChildren() {
 }
 
 void qzWindow::DisableChildren() {
+    const EnablingChildren scope(this);
     for (const qz::WindowWatch& child : qz::WatchAll(m_children)) {
         if (!child || child->IsTopLevel())
             continue;

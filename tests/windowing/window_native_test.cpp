@@ -174,6 +174,30 @@ TEST_F(NativeWindow, EnablingRestoresExactlyTheChildrenThatWereEnabled) {
     EXPECT_FALSE(::IsWindowEnabled(disabled->GetHWND()));
 }
 
+TEST_F(NativeWindow, WhatTheProgramAsksOfAChildMeanwhileOutlastsItsDisabledParent) {
+    qzWindow* disabledMeanwhile = AddWindow();
+    qzWindow* enabledMeanwhile = AddWindow();
+    qzWindow* toggledMeanwhile = AddWindow();
+    qzWindow* holder = AddWindow();
+    auto* grandchild = new qzWindow(holder, qzID_ANY, qzPoint(), qzSize(10, 10));
+    enabledMeanwhile->Disable();
+
+    panel->Disable();
+    EXPECT_FALSE(disabledMeanwhile->Disable()) << "it is disabled already";
+    EXPECT_TRUE(enabledMeanwhile->Enable());
+    toggledMeanwhile->Enable();
+    toggledMeanwhile->Disable();
+    grandchild->Disable();
+    panel->Enable();
+
+    EXPECT_FALSE(::IsWindowEnabled(disabledMeanwhile->GetHWND()));
+    EXPECT_TRUE(::IsWindowEnabled(enabledMeanwhile->GetHWND()));
+    EXPECT_FALSE(::IsWindowEnabled(toggledMeanwhile->GetHWND()));
+    EXPECT_TRUE(::IsWindowEnabled(holder->GetHWND()));
+    EXPECT_FALSE(::IsWindowEnabled(grandchild->GetHWND()));
+    EXPECT_FALSE(disabledMeanwhile->IsEnabled());
+}
+
 TEST_F(NativeWindow, ThawRepaintsButDoesNotShowAHiddenWindow) {
     qzWindow* window = AddWindow();
     Settle();
