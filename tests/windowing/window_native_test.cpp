@@ -62,7 +62,7 @@ StyleBit RandomStyle(std::mt19937& random) {
 TEST_F(NativeWindow, StylesReachWindowsAtCreationAndAfterwards) {
     constexpr DWORD kAddedByWindows = WS_EX_WINDOWEDGE;
     std::mt19937 random(2);
-    qzWindow* edited = AddWindow();
+    qzWindow* edited = AddWindow(qzRect(0, 0, 90, 90));
     edited->Hide();
     for (int step = 0; step < 100; ++step) {
         const StyleBit wanted = RandomStyle(random);
@@ -74,6 +74,7 @@ TEST_F(NativeWindow, StylesReachWindowsAtCreationAndAfterwards) {
         ASSERT_EQ(NativeStyle(edited), WS_CHILD | wanted.native);
         ASSERT_EQ(NativeExStyle(fresh.get()) & ~kAddedByWindows, wanted.extended);
         ASSERT_EQ(NativeExStyle(edited) & ~kAddedByWindows, wanted.extended);
+        ASSERT_EQ(edited->GetClientSize(), fresh->GetClientSize()) << "borders and scroll bars";
     }
 }
 
