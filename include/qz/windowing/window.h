@@ -271,6 +271,7 @@ private:
     void Init();
     bool LoadDialogResource(qzWindow* parent, const char* resource);
     void AdoptNativeWindow(QZHWND hwnd);
+    void RegisterDropTargetSetEarlier();
     void KeepStateForParent(bool enable);
     void EnableChildren();
     void DisableChildren();
