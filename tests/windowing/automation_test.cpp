@@ -44,6 +44,8 @@ struct Recorder : qz::ComObject<IDispatch> {
                 calls += std::to_string(given->rgdispidNamedArgs[i]) + "=";
             calls += Describe(given->rgvarg[i]);
         }
+        if (given->cArgs && given->rgvarg[0].vt == VT_BSTR && given->rgvarg[0].bstrVal)
+            lastText = given->rgvarg[0].bstrVal;
         calls += result ? ")" : ")void";
         if (result && answer)
             answer(*result);
@@ -61,6 +63,7 @@ struct Recorder : qz::ComObject<IDispatch> {
     }
 
     std::string calls;
+    std::wstring lastText;
     std::function<void(VARIANT&)> answer;
 };
 
@@ -159,6 +162,20 @@ TEST_F(Automation, MultibyteTextArrivesWholeOrTheCallFails) {
     EXPECT_TRUE(object.PutProperty("Put", ""));
     EXPECT_FALSE(object.PutProperty("Put", "half of a character: \x82"));
     std::setlocale(LC_CTYPE, "C");
+}
+
+TEST_F(Automation, WithoutALocaleTextIsInTheAnsiCodePageLikeTheRestOfTheLibrary) {
+    if (::GetACP() != 1252)
+        GTEST_SKIP() << "the bytes below are those of code page 1252";
+    ASSERT_STREQ(std::setlocale(LC_CTYPE, nullptr), "C");
+    server->answer = [](VARIANT& value) {
+        value.vt = VT_BSTR;
+        value.bstrVal = ::SysAllocString(L"it\u2019s 5\u20AC caf\u00E9 \u4E2D\U0001F600.");
+    };
+    EXPECT_EQ(object.GetProperty("Get"), "it\x92s 5\x80 caf\xE9 ??.");
+
+    EXPECT_TRUE(object.PutProperty("Put", "it\x92s 5\x80 caf\xE9"));
+    EXPECT_EQ(server->lastText, L"it\u2019s 5\u20AC caf\u00E9");
 }
 
 TEST_F(Automation, PathsLeadThroughObjects) {
