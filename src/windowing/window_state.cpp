@@ -4,6 +4,7 @@
 #include "windowing/window_watch.h"
 
 #include <qz/windowing/drag_drop.h>
+#include <qz/windowing/events.h>
 #include <qz/windowing/tooltip.h>
 #include <qz/windowing/window_utils.h>
 
@@ -62,6 +63,9 @@ bool qzWindow::Enable(bool enable) {
     if (!qzWindowBase::Enable(enable))
         return false;
     const qz::WindowWatch self(this);
+    const HWND focus = ::GetFocus();
+    const bool losesFocus =
+        !enable && m_hWnd && focus && (focus == m_hWnd || ::IsChild(m_hWnd, focus));
     if (m_hWnd)
         ::EnableWindow(m_hWnd, enable);
     if (!self || IsTopLevel())
@@ -71,7 +75,21 @@ bool qzWindow::Enable(bool enable) {
         EnableChildren();
     else
         DisableChildren();
+    if (self && losesFocus && !::GetFocus())
+        PassFocusOn();
     return true;
+}
+
+// Windows takes the focus from a window that is disabled and gives it to none, which would leave
+// the keyboard without a window until the user clicks one. The next control gets it, as after Tab.
+void qzWindow::PassFocusOn() {
+    if (!m_parent)
+        return;
+    qzNavigationKeyEvent event;
+    event.SetDirection(true);
+    event.SetCurrentFocus(this);
+    event.SetEventObject(this);
+    m_parent->GetEventHandler()->ProcessEvent(event);
 }
 
 // While a parent is disabled its children are too, so that what the program asks of one of them

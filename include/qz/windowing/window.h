@@ -273,6 +273,7 @@ private:
     void AdoptNativeWindow(QZHWND hwnd);
     void RegisterDropTargetSetEarlier();
     void KeepStateForParent(bool enable);
+    void PassFocusOn();
     void EnableChildren();
     void DisableChildren();
     bool ScrollVertically(QZWORD code, int count);
