@@ -12,7 +12,8 @@ namespace qz {
 namespace {
 
 constexpr VARTYPE kVariantArray = VT_ARRAY | VT_VARIANT;
-constexpr int kMostBytesOfAPair = 4; // in UTF-8
+constexpr int kMostBytesOfAPair = 4;     // in UTF-8
+constexpr double kCurrencyScale = 10000; // a currency value counts ten-thousandths
 
 /// The elements of an array of VARIANTs, in all its dimensions, locked for a scope.
 class ArrayElements {
@@ -115,8 +116,9 @@ bool ConvertArrayToList(SAFEARRAY* array, qzVariant& list) {
 }
 
 bool IsKnownType(VARTYPE type) {
-    for (const VARTYPE known : {VT_EMPTY, VT_NULL, VT_I1, VT_I2, VT_I4, VT_R8, VT_DATE, VT_BSTR,
-                                VT_DISPATCH, VT_ERROR, VT_BOOL})
+    for (const VARTYPE known :
+         {VT_EMPTY, VT_NULL, VT_I1, VT_UI1, VT_I2, VT_UI2, VT_I4, VT_INT, VT_R4, VT_CY, VT_R8,
+          VT_DATE, VT_BSTR, VT_DISPATCH, VT_ERROR, VT_BOOL})
         if (type == known)
             return true;
     return false;
@@ -176,8 +178,15 @@ bool ConvertOleToVariant(const VARIANT& ole, qzVariant& variant) {
     case VT_EMPTY:
     case VT_DATE: break;
     case VT_NULL: variant.MakeNull(); break;
+    case VT_I1: variant = ole.cVal; break;
+    case VT_UI1: variant = long{ole.bVal}; break;
     case VT_I2: variant = long{ole.iVal}; break;
+    case VT_UI2: variant = long{ole.uiVal}; break;
     case VT_I4: variant = long{ole.lVal}; break;
+    case VT_INT: variant = long{ole.intVal}; break;
+    // Servers give sizes and positions in single precision, and sums of money as currency.
+    case VT_R4: variant = double{ole.fltVal}; break;
+    case VT_CY: variant = static_cast<double>(ole.cyVal.int64) / kCurrencyScale; break;
     case VT_R8: variant = ole.dblVal; break;
     case VT_BOOL: variant = ole.boolVal != VARIANT_FALSE; break;
     case VT_BSTR: variant = Narrow(ole.bstrVal); break;

@@ -178,6 +178,59 @@ TEST_F(Automation, WithoutALocaleTextIsInTheAnsiCodePageLikeTheRestOfTheLibrary)
     EXPECT_EQ(server->lastText, L"it\u2019s 5\u20AC caf\u00E9");
 }
 
+TEST_F(Automation, NumbersArriveWhateverTheirWidth) {
+    const std::pair<VARIANT, qzVariant> answers[] = {
+        {[] {
+             VARIANT v = {};
+             v.vt = VT_R4;
+             v.fltVal = 10.5f;
+             return v;
+         }(),
+         qzVariant(10.5)},
+        {[] {
+             VARIANT v = {};
+             v.vt = VT_CY;
+             v.cyVal.int64 = 123456;
+             return v;
+         }(),
+         qzVariant(12.3456)},
+        {[] {
+             VARIANT v = {};
+             v.vt = VT_UI1;
+             v.bVal = 200;
+             return v;
+         }(),
+         qzVariant(200)},
+        {[] {
+             VARIANT v = {};
+             v.vt = VT_UI2;
+             v.uiVal = 65535;
+             return v;
+         }(),
+         qzVariant(65535)},
+        {[] {
+             VARIANT v = {};
+             v.vt = VT_INT;
+             v.intVal = -7;
+             return v;
+         }(),
+         qzVariant(-7)},
+        {[] {
+             VARIANT v = {};
+             v.vt = VT_I1;
+             v.cVal = 'z';
+             return v;
+         }(),
+         qzVariant('z')},
+    };
+    for (const auto& [answer, expected] : answers) {
+        SCOPED_TRACE(answer.vt);
+        server->answer = [&answer = answer](VARIANT& value) { value = answer; };
+        EXPECT_EQ(object.GetProperty("Get"), expected);
+    }
+    EXPECT_TRUE(log.IsEmpty()) << log.Text();
+}
+
 TEST_F(Automation, PathsLeadThroughObjects) {
     server->answer = [&](VARIANT& result) { server->StoreIn(result); };
     EXPECT_TRUE(object.PutProperty("First.Second.Third", 7));
@@ -217,7 +270,7 @@ TEST_F(Automation, ResultsAreConvertedWholeOrNotAtAll) {
     EXPECT_EQ(object.GetDispatchProperty("List"), nullptr);
     EXPECT_TRUE(log.IsEmpty());
 
-    secondType = VT_R4;
+    secondType = VT_DECIMAL;
     EXPECT_FALSE(call());
     EXPECT_TRUE(result.IsNull());
     EXPECT_EQ(log.Text(), "qzAutomationObject::ConvertOleToVariant: Unknown variant value type\n"
