@@ -2,13 +2,18 @@
 
 #include <qz/core/log.h>
 
+#include <algorithm>
 #include <climits>
+#include <clocale>
 #include <cstdlib>
+#include <cstring>
 
 namespace qz {
 namespace {
 
 constexpr VARTYPE kVariantArray = VT_ARRAY | VT_VARIANT;
+constexpr int kMostBytesOfAPair = 4;     // in UTF-8
+constexpr double kCurrencyScale = 10000; // a currency value counts ten-thousandths
 
 /// The elements of an array of VARIANTs, in all its dimensions, locked for a scope.
 class ArrayElements {
@@ -39,15 +44,37 @@ private:
     size_t m_count = 0;
 };
 
+/// In the "C" locale the run time reads bytes as Latin-1, whereas the library's text, like that of
+/// the Windows calls that it makes, is in the ANSI code page.
+bool HasChosenLocale() {
+    const char* name = std::setlocale(LC_CTYPE, nullptr);
+    return name && std::strcmp(name, "C") != 0;
+}
+
+/// The bytes of one character, or none if the code page lacks it.
+int NarrowCharacter(const wchar_t* character, int units, char* bytes, int room) {
+    if (HasChosenLocale())
+        return units == 1 ? std::wctomb(bytes, *character) : -1;
+    // UTF-8 has every character, and no default character to report.
+    const bool isUtf8 = ::GetACP() == CP_UTF8;
+    BOOL usedDefault = FALSE;
+    const int count =
+        ::WideCharToMultiByte(CP_ACP, isUtf8 ? 0 : WC_NO_BEST_FIT_CHARS, character, units, bytes,
+                              room, nullptr, isUtf8 ? nullptr : &usedDefault);
+    return usedDefault ? -1 : count;
+}
+
 qzString Narrow(BSTR wide) {
     std::string text;
-    for (const wchar_t* next = wide; next && *next; ++next) {
-        char bytes[MB_LEN_MAX];
-        const int count = std::wctomb(bytes, *next);
+    for (const wchar_t* next = wide; next && *next;) {
+        const int units = IS_SURROGATE_PAIR(next[0], next[1]) ? 2 : 1; // a pair is one character
+        char bytes[std::max(MB_LEN_MAX, kMostBytesOfAPair)];
+        const int count = NarrowCharacter(next, units, bytes, sizeof bytes);
         if (count > 0)
             text.append(bytes, count);
-        else if (!IS_SURROGATE_PAIR(next[0], next[1])) // a pair is one character
+        else
             text.push_back('?');
+        next += units;
     }
     return text.c_str();
 }
@@ -89,8 +116,9 @@ bool ConvertArrayToList(SAFEARRAY* array, qzVariant& list) {
 }
 
 bool IsKnownType(VARTYPE type) {
-    for (const VARTYPE known : {VT_EMPTY, VT_NULL, VT_I1, VT_I2, VT_I4, VT_R8, VT_DATE, VT_BSTR,
-                                VT_DISPATCH, VT_ERROR, VT_BOOL})
+    for (const VARTYPE known :
+         {VT_EMPTY, VT_NULL, VT_I1, VT_UI1, VT_I2, VT_UI2, VT_I4, VT_INT, VT_R4, VT_CY, VT_R8,
+          VT_DATE, VT_BSTR, VT_DISPATCH, VT_ERROR, VT_BOOL})
         if (type == known)
             return true;
     return false;
@@ -99,6 +127,15 @@ bool IsKnownType(VARTYPE type) {
 } // namespace
 
 BasicString::BasicString(const qzString& text) {
+    if (!HasChosenLocale()) {
+        const auto convert = [&text](wchar_t* wide, int room) {
+            return ::MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, text.c_str(),
+                                         static_cast<int>(std::strlen(text.c_str())), wide, room);
+        };
+        m_wide.resize(convert(nullptr, 0));
+        convert(m_wide.data(), static_cast<int>(m_wide.size()));
+        return;
+    }
     const size_t length = std::mbstowcs(nullptr, text.c_str(), 0);
     if (length != static_cast<size_t>(-1)) {
         m_wide.resize(length);
@@ -141,8 +178,15 @@ bool ConvertOleToVariant(const VARIANT& ole, qzVariant& variant) {
     case VT_EMPTY:
     case VT_DATE: break;
     case VT_NULL: variant.MakeNull(); break;
+    case VT_I1: variant = ole.cVal; break;
+    case VT_UI1: variant = long{ole.bVal}; break;
     case VT_I2: variant = long{ole.iVal}; break;
+    case VT_UI2: variant = long{ole.uiVal}; break;
     case VT_I4: variant = long{ole.lVal}; break;
+    case VT_INT: variant = long{ole.intVal}; break;
+    // Servers give sizes and positions in single precision, and sums of money as currency.
+    case VT_R4: variant = double{ole.fltVal}; break;
+    case VT_CY: variant = static_cast<double>(ole.cyVal.int64) / kCurrencyScale; break;
     case VT_R8: variant = ole.dblVal; break;
     case VT_BOOL: variant = ole.boolVal != VARIANT_FALSE; break;
     case VT_BSTR: variant = Narrow(ole.bstrVal); break;

@@ -9,7 +9,8 @@
 
 namespace qz {
 
-/// A text in wide characters, converted by the locale of the C run time.
+/// A text in wide characters, converted by the locale of the C run time, or from the ANSI code page
+/// while the program has chosen no locale.
 class BasicString {
 public:
     explicit BasicString(const qzString& text);

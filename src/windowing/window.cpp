@@ -313,13 +313,19 @@ void qzWindow::SetWindowStyleFlag(long style) {
 
     QZDWORD oldExStyle = 0;
     QZDWORD newExStyle = 0;
-    ChangeStyleBits(m_hWnd, GWL_STYLE, MSWGetStyle(oldStyle, &oldExStyle),
-                    MSWGetStyle(style, &newExStyle));
-    if (oldExStyle == newExStyle)
+    const QZDWORD oldNative = MSWGetStyle(oldStyle, &oldExStyle);
+    const QZDWORD newNative = MSWGetStyle(style, &newExStyle);
+    ChangeStyleBits(m_hWnd, GWL_STYLE, oldNative, newNative);
+    // Windows measures borders and scroll bars again only when told that the frame changed.
+    constexpr UINT kFrameChanged = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_FRAMECHANGED;
+    if (oldExStyle == newExStyle) {
+        if (oldNative != newNative)
+            ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0, kFrameChanged | SWP_NOZORDER);
         return;
+    }
 
     ChangeStyleBits(m_hWnd, GWL_EXSTYLE, oldExStyle, newExStyle);
     // The topmost bit cannot be written directly.
     ::SetWindowPos(m_hWnd, newExStyle & WS_EX_TOPMOST ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
-                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+                   kFrameChanged);
 }

@@ -1,6 +1,8 @@
 // From native windows to window objects: the handle map, subclassing and the searches on them.
 #include "windowing/window_private.h"
 
+#include <qz/windowing/drag_drop.h>
+
 #include <unordered_map>
 #include <utility>
 
@@ -82,6 +84,7 @@ void qzWindow::SubclassWin(QZHWND hwnd) {
     if (!::IsWindow(hwnd))
         return;
     qzAssociateWinWithHandle(hwnd, this);
+    RegisterDropTargetSetEarlier();
     if (qzCheckWindowWndProc(hwnd, qzWndProc)) {
         m_oldWndProc = nullptr;
         return;
@@ -91,6 +94,12 @@ void qzWindow::SubclassWin(QZHWND hwnd) {
     const WNDPROC old = qz::ExchangeProcedure(hwnd, qzWndProc);
     if (old != qzWndProc)
         m_oldWndProc = old;
+}
+
+// A window may be given its drop target before it has a handle.
+void qzWindow::RegisterDropTargetSetEarlier() {
+    if (m_dropTarget && m_hWnd)
+        m_dropTarget->Register(m_hWnd);
 }
 
 void qzWindow::UnsubclassWin() {

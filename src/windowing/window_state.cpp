@@ -4,10 +4,13 @@
 #include "windowing/window_watch.h"
 
 #include <qz/windowing/drag_drop.h>
+#include <qz/windowing/events.h>
 #include <qz/windowing/tooltip.h>
 #include <qz/windowing/window_utils.h>
 
 #include <shellapi.h>
+
+#include <utility>
 
 namespace {
 
@@ -25,6 +28,17 @@ bool HideBeforeNativeParent(qzWindow& window) {
         ::SendMessageA(hwnd, WM_SHOWWINDOW, FALSE, 0);
     return true;
 }
+
+/// The window whose children are being enabled or disabled with it, for the time it takes.
+struct EnablingChildren {
+    explicit EnablingChildren(const qzWindow* parent) : outer(std::exchange(of, parent)) {}
+    EnablingChildren(const EnablingChildren&) = delete;
+    EnablingChildren& operator=(const EnablingChildren&) = delete;
+    ~EnablingChildren() { of = outer; }
+
+    static inline const qzWindow* of = nullptr;
+    const qzWindow* const outer;
+};
 
 } // namespace
 
@@ -45,9 +59,13 @@ bool qzWindow::MSWRaisesWhenShown() const {
 }
 
 bool qzWindow::Enable(bool enable) {
+    KeepStateForParent(enable);
     if (!qzWindowBase::Enable(enable))
         return false;
     const qz::WindowWatch self(this);
+    const HWND focus = ::GetFocus();
+    const bool losesFocus =
+        !enable && m_hWnd && focus && (focus == m_hWnd || ::IsChild(m_hWnd, focus));
     if (m_hWnd)
         ::EnableWindow(m_hWnd, enable);
     if (!self || IsTopLevel())
@@ -57,10 +75,39 @@ bool qzWindow::Enable(bool enable) {
         EnableChildren();
     else
         DisableChildren();
+    if (self && losesFocus && !::GetFocus())
+        PassFocusOn();
     return true;
 }
 
+// Windows takes the focus from a window that is disabled and gives it to none, which would leave
+// the keyboard without a window until the user clicks one. The next control gets it, as after Tab.
+void qzWindow::PassFocusOn() {
+    if (!m_parent)
+        return;
+    qzNavigationKeyEvent event;
+    event.SetDirection(true);
+    event.SetCurrentFocus(this);
+    event.SetEventObject(this);
+    m_parent->GetEventHandler()->ProcessEvent(event);
+}
+
+// While a parent is disabled its children are too, so that what the program asks of one of them
+// meanwhile has to be remembered for when the parent is enabled again.
+void qzWindow::KeepStateForParent(bool enable) {
+    auto* parent = static_cast<qzWindow*>(m_parent);
+    if (!parent || IsTopLevel() || parent->IsTopLevel() || parent->IsEnabled() ||
+        parent == EnablingChildren::of)
+        return;
+    qzArray<qzWindow*>& stayDisabled = parent->m_childrenDisabled;
+    if (enable)
+        stayDisabled.Remove(this);
+    else if (stayDisabled.Index(this) == qzNOT_FOUND)
+        stayDisabled.Add(this);
+}
+
 void qzWindow::EnableChildren() {
+    const EnablingChildren scope(this);
     const qzArray<qzWindow*> stayDisabled = m_childrenDisabled;
     m_childrenDisabled.Clear();
     for (const qz::WindowWatch& child : qz::WatchAll(m_children))
@@ -69,6 +116,7 @@ void qzWindow::EnableChildren() {
 }
 
 void qzWindow::DisableChildren() {
+    const EnablingChildren scope(this);
     for (const qz::WindowWatch& child : qz::WatchAll(m_children)) {
         if (!child || child->IsTopLevel())
             continue;

@@ -44,6 +44,8 @@ struct Recorder : qz::ComObject<IDispatch> {
                 calls += std::to_string(given->rgdispidNamedArgs[i]) + "=";
             calls += Describe(given->rgvarg[i]);
         }
+        if (given->cArgs && given->rgvarg[0].vt == VT_BSTR && given->rgvarg[0].bstrVal)
+            lastText = given->rgvarg[0].bstrVal;
         calls += result ? ")" : ")void";
         if (result && answer)
             answer(*result);
@@ -61,6 +63,7 @@ struct Recorder : qz::ComObject<IDispatch> {
     }
 
     std::string calls;
+    std::wstring lastText;
     std::function<void(VARIANT&)> answer;
 };
 
@@ -161,6 +164,73 @@ TEST_F(Automation, MultibyteTextArrivesWholeOrTheCallFails) {
     std::setlocale(LC_CTYPE, "C");
 }
 
+TEST_F(Automation, WithoutALocaleTextIsInTheAnsiCodePageLikeTheRestOfTheLibrary) {
+    if (::GetACP() != 1252)
+        GTEST_SKIP() << "the bytes below are those of code page 1252";
+    ASSERT_STREQ(std::setlocale(LC_CTYPE, nullptr), "C");
+    server->answer = [](VARIANT& value) {
+        value.vt = VT_BSTR;
+        value.bstrVal = ::SysAllocString(L"it\u2019s 5\u20AC caf\u00E9 \u4E2D\U0001F600.");
+    };
+    EXPECT_EQ(object.GetProperty("Get"), "it\x92s 5\x80 caf\xE9 ??.");
+
+    EXPECT_TRUE(object.PutProperty("Put", "it\x92s 5\x80 caf\xE9"));
+    EXPECT_EQ(server->lastText, L"it\u2019s 5\u20AC caf\u00E9");
+}
+
+TEST_F(Automation, NumbersArriveWhateverTheirWidth) {
+    const std::pair<VARIANT, qzVariant> answers[] = {
+        {[] {
+             VARIANT v = {};
+             v.vt = VT_R4;
+             v.fltVal = 10.5f;
+             return v;
+         }(),
+         qzVariant(10.5)},
+        {[] {
+             VARIANT v = {};
+             v.vt = VT_CY;
+             v.cyVal.int64 = 123456;
+             return v;
+         }(),
+         qzVariant(12.3456)},
+        {[] {
+             VARIANT v = {};
+             v.vt = VT_UI1;
+             v.bVal = 200;
+             return v;
+         }(),
+         qzVariant(200)},
+        {[] {
+             VARIANT v = {};
+             v.vt = VT_UI2;
+             v.uiVal = 65535;
+             return v;
+         }(),
+         qzVariant(65535)},
+        {[] {
+             VARIANT v = {};
+             v.vt = VT_INT;
+             v.intVal = -7;
+             return v;
+         }(),
+         qzVariant(-7)},
+        {[] {
+             VARIANT v = {};
+             v.vt = VT_I1;
+             v.cVal = 'z';
+             return v;
+         }(),
+         qzVariant('z')},
+    };
+    for (const auto& [answer, expected] : answers) {
+        SCOPED_TRACE(answer.vt);
+        server->answer = [&answer = answer](VARIANT& value) { value = answer; };
+        EXPECT_EQ(object.GetProperty("Get"), expected);
+    }
+    EXPECT_TRUE(log.IsEmpty()) << log.Text();
+}
+
 TEST_F(Automation, PathsLeadThroughObjects) {
     server->answer = [&](VARIANT& result) { server->StoreIn(result); };
     EXPECT_TRUE(object.PutProperty("First.Second.Third", 7));
@@ -200,7 +270,7 @@ TEST_F(Automation, ResultsAreConvertedWholeOrNotAtAll) {
     EXPECT_EQ(object.GetDispatchProperty("List"), nullptr);
     EXPECT_TRUE(log.IsEmpty());
 
-    secondType = VT_R4;
+    secondType = VT_DECIMAL;
     EXPECT_FALSE(call());
     EXPECT_TRUE(result.IsNull());
     EXPECT_EQ(log.Text(), "qzAutomationObject::ConvertOleToVariant: Unknown variant value type\n"

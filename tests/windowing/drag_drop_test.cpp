@@ -37,12 +37,17 @@ protected:
 
     /// With real input: presses the button over one window and lets go over the other.
     qzDragResult Drag(int flags, int key = 0, Button button = Button::Left) {
+        return DragTo(to, target, flags, key, button);
+    }
+
+    qzDragResult DragTo(qzWindow* over, TextTarget* into, int flags, int key = 0,
+                        Button button = Button::Left) {
         MoveMouse(from, qzPoint(5, 5));
         PressMouse(button);
-        const int before = target->hovers;
+        const int before = into->hovers;
         const When move([] { return true; },
-                        [&] { QueueMouseMove(to->ClientToScreen(qzPoint(12, 34))); });
-        const When drop([&] { return target->hovers > before; },
+                        [&] { QueueMouseMove(over->ClientToScreen(qzPoint(12, 34))); });
+        const When drop([&] { return into->hovers > before; },
                         [&] {
                             if (key)
                                 HoldKey(key);
@@ -136,4 +141,16 @@ TEST_F(DragDrop, TheWindowOwnsItsTargetAndMayGoDuringADrop) {
     EXPECT_EQ(name, "c:\\a");
     held->AddRef();
     EXPECT_EQ(held->Release(), 1u) << "OLE has let go";
+}
+
+TEST_F(DragDrop, ATargetGivenBeforeTheWindowHasAHandleTakesDropsOnceItHasOne) {
+    auto* late = new qzWindow;
+    auto* lateTarget = new TextTarget;
+    late->SetDropTarget(lateTarget);
+    ASSERT_TRUE(late->Create(panel, qzID_ANY, qzPoint(200, 10), qzSize(60, 60)));
+    ASSERT_EQ(::RegisterDragDrop(late->GetHWND(), ole), DRAGDROP_E_ALREADYREGISTERED);
+    Settle();
+    EXPECT_EQ(DragTo(late, lateTarget, qzDRAG_ALLOW_MOVE), qzDRAG_MOVE);
+    EXPECT_EQ(lateTarget->received, "dragged");
+    EXPECT_EQ(lateTarget->where, qzPoint(12, 34));
 }

@@ -206,3 +206,25 @@ TEST_F(Panel, AFocusHandlerMayDestroyThePanelInTheMiddleOfATab) {
 }
 
 } // namespace
+
+TEST_F(Panel, DisablingTheWindowWithTheFocusPassesItOnAsTabWould) {
+    qzButton* start = AddButton(panel, "s");
+    AddButton(panel, "t");
+    qzPanel* group = AddPanel(panel, "G");
+    qzButton* inside = AddButton(group, "i");
+    AddButton(panel, "a");
+    const OnEvent<> clicked(start, qzEVT_COMMAND_BUTTON_CLICKED,
+                            [&](qzEvent&) { start->Disable(); });
+    Settle();
+
+    Click(start);
+    Settle();
+    const qzWindow* focus = qzFindWinFromHandle(::GetFocus());
+    EXPECT_EQ(focus ? focus->GetLabel() : "none", "t") << "a button that disables itself";
+    EXPECT_EQ(Walk(2), "ia");
+
+    inside->SetFocus();
+    group->Disable();
+    focus = qzFindWinFromHandle(::GetFocus());
+    EXPECT_EQ(focus ? focus->GetLabel() : "none", "a") << "a panel that holds the focus";
+}

@@ -62,7 +62,7 @@ StyleBit RandomStyle(std::mt19937& random) {
 TEST_F(NativeWindow, StylesReachWindowsAtCreationAndAfterwards) {
     constexpr DWORD kAddedByWindows = WS_EX_WINDOWEDGE;
     std::mt19937 random(2);
-    qzWindow* edited = AddWindow();
+    qzWindow* edited = AddWindow(qzRect(0, 0, 90, 90));
     edited->Hide();
     for (int step = 0; step < 100; ++step) {
         const StyleBit wanted = RandomStyle(random);
@@ -74,6 +74,7 @@ TEST_F(NativeWindow, StylesReachWindowsAtCreationAndAfterwards) {
         ASSERT_EQ(NativeStyle(edited), WS_CHILD | wanted.native);
         ASSERT_EQ(NativeExStyle(fresh.get()) & ~kAddedByWindows, wanted.extended);
         ASSERT_EQ(NativeExStyle(edited) & ~kAddedByWindows, wanted.extended);
+        ASSERT_EQ(edited->GetClientSize(), fresh->GetClientSize()) << "borders and scroll bars";
     }
 }
 
@@ -172,6 +173,30 @@ TEST_F(NativeWindow, EnablingRestoresExactlyTheChildrenThatWereEnabled) {
     panel->Enable();
     EXPECT_TRUE(::IsWindowEnabled(enabled->GetHWND()));
     EXPECT_FALSE(::IsWindowEnabled(disabled->GetHWND()));
+}
+
+TEST_F(NativeWindow, WhatTheProgramAsksOfAChildMeanwhileOutlastsItsDisabledParent) {
+    qzWindow* disabledMeanwhile = AddWindow();
+    qzWindow* enabledMeanwhile = AddWindow();
+    qzWindow* toggledMeanwhile = AddWindow();
+    qzWindow* holder = AddWindow();
+    auto* grandchild = new qzWindow(holder, qzID_ANY, qzPoint(), qzSize(10, 10));
+    enabledMeanwhile->Disable();
+
+    panel->Disable();
+    EXPECT_FALSE(disabledMeanwhile->Disable()) << "it is disabled already";
+    EXPECT_TRUE(enabledMeanwhile->Enable());
+    toggledMeanwhile->Enable();
+    toggledMeanwhile->Disable();
+    grandchild->Disable();
+    panel->Enable();
+
+    EXPECT_FALSE(::IsWindowEnabled(disabledMeanwhile->GetHWND()));
+    EXPECT_TRUE(::IsWindowEnabled(enabledMeanwhile->GetHWND()));
+    EXPECT_FALSE(::IsWindowEnabled(toggledMeanwhile->GetHWND()));
+    EXPECT_TRUE(::IsWindowEnabled(holder->GetHWND()));
+    EXPECT_FALSE(::IsWindowEnabled(grandchild->GetHWND()));
+    EXPECT_FALSE(disabledMeanwhile->IsEnabled());
 }
 
 TEST_F(NativeWindow, ThawRepaintsButDoesNotShowAHiddenWindow) {

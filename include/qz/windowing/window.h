@@ -271,6 +271,9 @@ private:
     void Init();
     bool LoadDialogResource(qzWindow* parent, const char* resource);
     void AdoptNativeWindow(QZHWND hwnd);
+    void RegisterDropTargetSetEarlier();
+    void KeepStateForParent(bool enable);
+    void PassFocusOn();
     void EnableChildren();
     void DisableChildren();
     bool ScrollVertically(QZWORD code, int count);
@@ -286,7 +289,8 @@ private:
     bool SendFocusEvent(qzEventType type, QZHWND other);
     bool SendMouseEvent(qzEventType type, const qzPoint& position, QZUINT flags);
 
-    /// The children that were disabled already when this window was.
+    /// The children that stay disabled when this window is enabled again: those that were disabled
+    /// already when it was, and those that the program disabled meanwhile.
     qzArray<qzWindow*> m_childrenDisabled;
     qzArray<QZHWND> m_parts;
 };
