@@ -24,9 +24,26 @@ Pointer Reported(Pointer result, bool* success) {
     return result;
 }
 
-qzPluginLibrary* FindInManifest(const qzString& key) {
+/// The key under which the manifest lists the library that `key` names, or null. Windows finds a
+/// file whatever the case of its name, so a key that differs from a listed one only in case names
+/// the same library.
+const qzString* ListedKey(const qzString& key) {
     qzPluginMap* const manifest = qzPluginManager::ms_manifest;
-    return manifest && manifest->count(key) ? (*manifest)[key] : nullptr;
+    if (!manifest)
+        return nullptr;
+    const auto exact = manifest->find(key);
+    if (exact != manifest->end())
+        return &exact->first;
+    for (const auto& entry : *manifest) {
+        if (entry.first.IsSameAs(key, false))
+            return &entry.first;
+    }
+    return nullptr;
+}
+
+qzPluginLibrary* FindInManifest(const qzString& key) {
+    const qzString* const listed = ListedKey(key);
+    return listed ? (*qzPluginManager::ms_manifest)[*listed] : nullptr;
 }
 
 void EraseEntriesOf(const qzPluginLibrary* library, qzPluginMap* map) {
@@ -184,8 +201,11 @@ qzPluginLibrary* qzPluginManager::LoadLibrary(const qzString& name, int flags) {
         delete library;
         return nullptr;
     }
-    if (ms_manifest)
+    if (ms_manifest) {
+        if (const qzString* const older = ListedKey(key))
+            ms_manifest->erase(qzString(*older));
         (*ms_manifest)[key] = library;
+    }
     return library;
 }
 

@@ -90,6 +90,31 @@ TEST_F(Plugins, OneNameIsOneLibraryUntilItsLastLinkGoes) {
     EXPECT_FALSE(qzPluginManager::UnloadLibrary("plugin_a"));
 }
 
+TEST_F(Plugins, ANameInAnotherCaseIsTheSameLibrary) {
+    qzPluginLibrary* const library = qzPluginManager::LoadLibrary("plugin_a");
+    ASSERT_TRUE(library);
+    EXPECT_EQ(qzPluginManager::LoadLibrary("Plugin_A"), library);
+    EXPECT_EQ(TakeTrace(), "+a1 +a2 +a3 ");
+
+    // The first release leaves the plug-in's classes and modules to the holder that remains.
+    EXPECT_FALSE(qzPluginManager::UnloadLibrary("PLUGIN_A"));
+    EXPECT_NE(std::unique_ptr<qzObject>(qzCreateDynamicObject("aOwn")), nullptr);
+    EXPECT_EQ(TakeTrace(), "");
+    EXPECT_TRUE(qzPluginManager::UnloadLibrary("plugin_A.dll"));
+    EXPECT_EQ(TakeTrace(), "-a1 -a2 -a3 ~a1 ~a2 ~a3 ");
+
+    // Without sharing, the newest library takes the place of the older one whatever their case.
+    qzPluginLibrary* const older = qzPluginManager::LoadLibrary("plugin_b", qzLIBRARY_NO_SHARING);
+    qzPluginLibrary* const newer = qzPluginManager::LoadLibrary("PLUGIN_B", qzLIBRARY_NO_SHARING);
+    ASSERT_TRUE(older && newer);
+    EXPECT_EQ(qzPluginManager::ms_manifest->size(), 1u);
+    EXPECT_EQ(qzPluginManager::LoadLibrary("plugin_b"), newer);
+    EXPECT_FALSE(qzPluginManager::UnloadLibrary("plugin_b"));
+    EXPECT_TRUE(qzPluginManager::UnloadLibrary("plugin_b"));
+    EXPECT_TRUE(older->UnrefLib());
+    TakeTrace();
+}
+
 TEST_F(Plugins, AFailingModuleFailsTheLoad) {
     ::SetEnvironmentVariableA("PLUGIN_FAILS", "yes");
     EXPECT_EQ(qzPluginManager::LoadLibrary("plugin_a"), nullptr);
