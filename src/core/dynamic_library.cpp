@@ -6,6 +6,8 @@
 #include <qz/streams/file_name.h>
 #include <qz/win32.h>
 
+#include <algorithm>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -46,16 +48,44 @@ qzPluginLibrary* FindInManifest(const qzString& key) {
     return listed ? (*qzPluginManager::ms_manifest)[*listed] : nullptr;
 }
 
-void EraseEntriesOf(const qzPluginLibrary* library, qzPluginMap* map) {
-    if (!map)
-        return;
+/// The keys that the library was listed under.
+std::vector<qzString> EraseEntriesOf(const qzPluginLibrary* library, qzPluginMap* map) {
     std::vector<qzString> keys;
+    if (!map)
+        return keys;
     for (const auto& entry : *map) {
         if (entry.second == library)
             keys.push_back(entry.first);
     }
     for (const qzString& key : keys)
         map->erase(key);
+    return keys;
+}
+
+/// Libraries loaded without sharing whose place in the manifest a newer one took, oldest first.
+/// Each goes back under its key when the one that took its place goes, so that a program that
+/// releases every library it loaded, by name or by handle, finds each one.
+std::vector<std::pair<qzString, qzPluginLibrary*>> displaced;
+
+void Displace(const qzString& key) {
+    qzPluginMap& manifest = *qzPluginManager::ms_manifest;
+    displaced.emplace_back(key, manifest[key]);
+    manifest.erase(key);
+}
+
+void TakeOutOfManifest(const qzPluginLibrary* library) {
+    displaced.erase(std::remove_if(displaced.begin(), displaced.end(),
+                                   [&](const auto& entry) { return entry.second == library; }),
+                    displaced.end());
+    for (const qzString& key : EraseEntriesOf(library, qzPluginManager::ms_manifest)) {
+        const auto older =
+            std::find_if(displaced.rbegin(), displaced.rend(),
+                         [&](const auto& entry) { return entry.first.IsSameAs(key, false); });
+        if (older == displaced.rend())
+            continue;
+        (*qzPluginManager::ms_manifest)[older->first] = older->second;
+        displaced.erase(std::next(older).base());
+    }
 }
 
 class qzPluginLibraryModule : public qzModule {
@@ -118,7 +148,7 @@ qzPluginLibrary::qzPluginLibrary(const qzString& name, int flags) {
 }
 
 qzPluginLibrary::~qzPluginLibrary() {
-    EraseEntriesOf(this, qzPluginManager::ms_manifest);
+    TakeOutOfManifest(this);
     UnregisterModules();
     RestoreClassInfo();
 }
@@ -203,7 +233,7 @@ qzPluginLibrary* qzPluginManager::LoadLibrary(const qzString& name, int flags) {
     }
     if (ms_manifest) {
         if (const qzString* const older = ListedKey(key))
-            ms_manifest->erase(qzString(*older));
+            Displace(qzString(*older));
         (*ms_manifest)[key] = library;
     }
     return library;

@@ -111,7 +111,7 @@ TEST_F(Plugins, ANameInAnotherCaseIsTheSameLibrary) {
     EXPECT_EQ(qzPluginManager::LoadLibrary("plugin_b"), newer);
     EXPECT_FALSE(qzPluginManager::UnloadLibrary("plugin_b"));
     EXPECT_TRUE(qzPluginManager::UnloadLibrary("plugin_b"));
-    EXPECT_TRUE(older->UnrefLib());
+    EXPECT_TRUE(qzPluginManager::UnloadLibrary("plugin_b"));
     TakeTrace();
 }
 
@@ -128,6 +128,18 @@ TEST_F(Plugins, HandlesWorkOnlyWhileTheyAreKnown) {
     qzDllLoader::UnloadLibrary(handle);
     qzDllLoader::UnloadLibrary(handle);
     EXPECT_FALSE(qzDllLoader::GetSymbol(handle, "PluginLetter", &ok) || ok);
+}
+
+TEST_F(Plugins, EachLoadWithoutSharingIsUndoneByItsOwnUnload) {
+    bool ok = false;
+    const QZHINSTANCE first = qzDllLoader::LoadLibrary("plugin_b.dll", &ok);
+    const QZHINSTANCE second = qzDllLoader::LoadLibrary("plugin_b.dll", &ok);
+    ASSERT_TRUE(ok && first == second);
+    qzDllLoader::UnloadLibrary(second);
+    EXPECT_TRUE(qzDllLoader::GetSymbol(first, "PluginLetter"));
+    qzDllLoader::UnloadLibrary(first);
+    EXPECT_FALSE(qzDllLoader::GetSymbol(first, "PluginLetter"));
+    EXPECT_EQ(TakeTrace(), "+b1 +b2 +b3 -b1 -b2 -b3 ~b1 ~b2 ~b3 ");
 }
 
 TEST_F(Plugins, UnloadingAfterTheCleanUpStopsNothingTwice) {
