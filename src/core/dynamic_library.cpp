@@ -231,6 +231,15 @@ qzPluginLibrary* qzPluginManager::LoadLibrary(const qzString& name, int flags) {
         delete library;
         return nullptr;
     }
+    // Another name for a file that is loaded already, such as the same name with its extension:
+    // the file's classes and modules stay with the library that loaded it first.
+    qzPluginLibrary* const same =
+        flags & qzLIBRARY_NO_SHARING ? nullptr : GetObjectFromHandle(library->GetHandle());
+    if (same) {
+        delete library;
+        (*ms_manifest)[key] = same;
+        return same->RefLib();
+    }
     if (ms_manifest) {
         if (const qzString* const older = ListedKey(key))
             Displace(qzString(*older));

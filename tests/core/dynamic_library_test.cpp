@@ -90,16 +90,21 @@ TEST_F(Plugins, OneNameIsOneLibraryUntilItsLastLinkGoes) {
     EXPECT_FALSE(qzPluginManager::UnloadLibrary("plugin_a"));
 }
 
-TEST_F(Plugins, ANameInAnotherCaseIsTheSameLibrary) {
+TEST_F(Plugins, AnotherNameOfTheSameFileIsTheSameLibrary) {
     qzPluginLibrary* const library = qzPluginManager::LoadLibrary("plugin_a");
     ASSERT_TRUE(library);
     EXPECT_EQ(qzPluginManager::LoadLibrary("Plugin_A"), library);
+    EXPECT_EQ(qzPluginManager::LoadLibrary("plugin_a.dll"), library);
+    EXPECT_EQ(library->GetLinkCount(), 3u);
     EXPECT_EQ(TakeTrace(), "+a1 +a2 +a3 ");
 
-    // The first release leaves the plug-in's classes and modules to the holder that remains.
-    EXPECT_FALSE(qzPluginManager::UnloadLibrary("PLUGIN_A"));
-    EXPECT_NE(std::unique_ptr<qzObject>(qzCreateDynamicObject("aOwn")), nullptr);
-    EXPECT_EQ(TakeTrace(), "");
+    // Each release but the last leaves the plug-in's classes and modules to the holders that
+    // remain.
+    for (const char* name : {"PLUGIN_A", "plugin_a.dll.dll"}) {
+        EXPECT_FALSE(qzPluginManager::UnloadLibrary(name));
+        EXPECT_NE(std::unique_ptr<qzObject>(qzCreateDynamicObject("aOwn")), nullptr);
+        EXPECT_EQ(TakeTrace(), "");
+    }
     EXPECT_TRUE(qzPluginManager::UnloadLibrary("plugin_A.dll"));
     EXPECT_EQ(TakeTrace(), "-a1 -a2 -a3 ~a1 ~a2 ~a3 ");
 
