@@ -4,6 +4,9 @@ execute_process(
     COMMAND "${PROJECT_SOURCE_DIR}/scripts/build-dependencies" ${CMAKE_SYSTEM_PROCESSOR}
     OUTPUT_VARIABLE dependencies OUTPUT_STRIP_TRAILING_WHITESPACE
     COMMAND_ERROR_IS_FATAL ANY)
+# A change to how they are built gives them a folder of their own, which a new configuration finds.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+    "${PROJECT_SOURCE_DIR}/scripts/build-dependencies")
 set(QZ_DEPS_SOURCE_DIR "${dependencies}/sources")
 set(prefix "${dependencies}/${CMAKE_SYSTEM_PROCESSOR}")
 

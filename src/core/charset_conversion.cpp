@@ -101,9 +101,14 @@ private:
     UINT m_codePage;
 };
 
+/// The last is the system's own name for its character set where Windows is set to use UTF-8 for
+/// the programs that are not written for Unicode.
+constexpr const char* kUtf8Names[] = {"UTF8", "UTF-8", "windows-65001"};
+
 /// Null where each byte is to stand for itself.
 std::unique_ptr<qzMBConv> GetCharacterSet(const qzString& name) {
-    if (name.IsSameAs("UTF8", false) || name.IsSameAs("UTF-8", false))
+    if (std::any_of(std::begin(kUtf8Names), std::end(kUtf8Names),
+                    [&](const char* utf8) { return name.IsSameAs(utf8, false); }))
         return std::make_unique<qzMBConvUTF8>();
 
     // The mapper remembers the user's answer, so the later questions agree with this one.

@@ -332,17 +332,27 @@ qzString OptionDetails(const Data& data) {
     return details;
 }
 
+// As Windows reads a command line: backslashes are themselves unless a quote follows them; then
+// each pair of them stands for one, and one left over makes the quote a character of the word.
+// So a network path keeps its two backslashes wherever it stands, as in /open:\\host\file.
 qzString ReadWord(const char*& text) {
     qzString word;
     bool quoted = false;
-    for (; *text && (quoted || !std::strchr(kBlanks, *text)); ++text) {
-        // A leading backslash escapes nothing, so that a network path keeps both of its own.
-        if (*text == '\\' && !word.IsEmpty() && (text[1] == '\\' || text[1] == '"'))
-            word += *++text;
-        else if (*text == '"')
+    while (*text && (quoted || !std::strchr(kBlanks, *text))) {
+        const size_t backslashes = std::strspn(text, "\\");
+        if (backslashes > 0 && text[backslashes] != '"') {
+            word.Append(text, backslashes);
+            text += backslashes;
+        } else if (backslashes > 0) {
+            word.Append('\\', backslashes / 2);
+            text += backslashes;
+            if (backslashes % 2 == 1)
+                word += *text++;
+        } else if (*text++ == '"') {
             quoted = !quoted;
-        else
-            word += *text;
+        } else {
+            word += text[-1];
+        }
     }
     return word;
 }

@@ -6,6 +6,8 @@
 #include <qz/streams/file_name.h>
 #include <qz/win32.h>
 
+#include <algorithm>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -24,21 +26,66 @@ Pointer Reported(Pointer result, bool* success) {
     return result;
 }
 
-qzPluginLibrary* FindInManifest(const qzString& key) {
+/// The key under which the manifest lists the library that `key` names, or null. Windows finds a
+/// file whatever the case of its name, so a key that differs from a listed one only in case names
+/// the same library.
+const qzString* ListedKey(const qzString& key) {
     qzPluginMap* const manifest = qzPluginManager::ms_manifest;
-    return manifest && manifest->count(key) ? (*manifest)[key] : nullptr;
+    if (!manifest)
+        return nullptr;
+    const auto exact = manifest->find(key);
+    if (exact != manifest->end())
+        return &exact->first;
+    for (const auto& entry : *manifest) {
+        if (entry.first.IsSameAs(key, false))
+            return &entry.first;
+    }
+    return nullptr;
 }
 
-void EraseEntriesOf(const qzPluginLibrary* library, qzPluginMap* map) {
-    if (!map)
-        return;
+qzPluginLibrary* FindInManifest(const qzString& key) {
+    const qzString* const listed = ListedKey(key);
+    return listed ? (*qzPluginManager::ms_manifest)[*listed] : nullptr;
+}
+
+/// The keys that the library was listed under.
+std::vector<qzString> EraseEntriesOf(const qzPluginLibrary* library, qzPluginMap* map) {
     std::vector<qzString> keys;
+    if (!map)
+        return keys;
     for (const auto& entry : *map) {
         if (entry.second == library)
             keys.push_back(entry.first);
     }
     for (const qzString& key : keys)
         map->erase(key);
+    return keys;
+}
+
+/// Libraries loaded without sharing whose place in the manifest a newer one took, oldest first.
+/// Each goes back under its key when the one that took its place goes, so that a program that
+/// releases every library it loaded, by name or by handle, finds each one.
+std::vector<std::pair<qzString, qzPluginLibrary*>> displaced;
+
+void Displace(const qzString& key) {
+    qzPluginMap& manifest = *qzPluginManager::ms_manifest;
+    displaced.emplace_back(key, manifest[key]);
+    manifest.erase(key);
+}
+
+void TakeOutOfManifest(const qzPluginLibrary* library) {
+    displaced.erase(std::remove_if(displaced.begin(), displaced.end(),
+                                   [&](const auto& entry) { return entry.second == library; }),
+                    displaced.end());
+    for (const qzString& key : EraseEntriesOf(library, qzPluginManager::ms_manifest)) {
+        const auto older =
+            std::find_if(displaced.rbegin(), displaced.rend(),
+                         [&](const auto& entry) { return entry.first.IsSameAs(key, false); });
+        if (older == displaced.rend())
+            continue;
+        (*qzPluginManager::ms_manifest)[older->first] = older->second;
+        displaced.erase(std::next(older).base());
+    }
 }
 
 class qzPluginLibraryModule : public qzModule {
@@ -101,7 +148,7 @@ qzPluginLibrary::qzPluginLibrary(const qzString& name, int flags) {
 }
 
 qzPluginLibrary::~qzPluginLibrary() {
-    EraseEntriesOf(this, qzPluginManager::ms_manifest);
+    TakeOutOfManifest(this);
     UnregisterModules();
     RestoreClassInfo();
 }
@@ -184,8 +231,20 @@ qzPluginLibrary* qzPluginManager::LoadLibrary(const qzString& name, int flags) {
         delete library;
         return nullptr;
     }
-    if (ms_manifest)
+    // Another name for a file that is loaded already, such as the same name with its extension:
+    // the file's classes and modules stay with the library that loaded it first.
+    qzPluginLibrary* const same =
+        flags & qzLIBRARY_NO_SHARING ? nullptr : GetObjectFromHandle(library->GetHandle());
+    if (same) {
+        delete library;
+        (*ms_manifest)[key] = same;
+        return same->RefLib();
+    }
+    if (ms_manifest) {
+        if (const qzString* const older = ListedKey(key))
+            Displace(qzString(*older));
         (*ms_manifest)[key] = library;
+    }
     return library;
 }
 

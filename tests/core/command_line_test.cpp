@@ -4,7 +4,13 @@
 #include <qz/core/message_output.h>
 #include <qz/system/date_time.h>
 
+#include <qz/win32.h>
+
+#include <shellapi.h>
+
 #include <gtest/gtest.h>
+
+#include <cwchar>
 
 #include "core/scoped_value.h"
 #include "support/child_program.h"
@@ -143,16 +149,39 @@ TEST_F(CommandLine, HelpStopsTheParsingAndShowsTheUsage) {
               "  --since=<date>    \tstart\n");
 }
 
+namespace {
+
+/// The words that Windows itself makes of the command line.
+Texts WindowsWords(const std::string& cmdLine) {
+    // The program's name, which Windows reads by other rules, is left out.
+    const std::wstring wide = L"program.exe " + std::wstring(cmdLine.begin(), cmdLine.end());
+    int count = 0;
+    wchar_t** const words = ::CommandLineToArgvW(wide.c_str(), &count);
+    Texts texts;
+    for (int i = 1; i < count; ++i)
+        texts.emplace_back(words[i], words[i] + std::wcslen(words[i]));
+    ::LocalFree(words);
+    return texts;
+}
+
+} // namespace
+
 TEST(CommandLineWords, FollowTheQuotingRules) {
     const std::pair<const char*, Texts> kCases[] = {
         {" a \"b c\"\td ", {"a", "b c", "d"}},
         {R"("" a"b c"d "open end)", {"", "ab cd", "open end"}},
-        {R"(x\"y a\\b a\b)", {"x\"y", "a\\b", "a\\b"}},
+        {R"(x\"y a\\b a\b)", {"x\"y", R"(a\\b)", "a\\b"}},
         {R"(\\host\share c:\ d:\)", {R"(\\host\share)", "c:\\", "d:\\"}},
         {R"("a\ b" "c:\\")", {"a\\ b", "c:\\"}},
+        {R"(/open:\\host\share\x.txt "\"quoted\"" a\\\"b \\\\x)",
+         {R"(/open:\\host\share\x.txt)", "\"quoted\"", R"(a\"b)", R"(\\\\x)"}},
         {nullptr, {}}};
-    for (const auto& [cmdLine, words] : kCases)
+    for (const auto& [cmdLine, words] : kCases) {
         EXPECT_EQ(TextsOf(qzCmdLineParser::ConvertStringToArgs(cmdLine)), words);
+        if (cmdLine) {
+            EXPECT_EQ(WindowsWords(cmdLine), words) << cmdLine;
+        }
+    }
 }
 
 TEST(ApplicationCommandLine, ARealProcessGetsItsPathsAndPrintsItsErrors) {

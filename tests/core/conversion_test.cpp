@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "support/host.h"
+#include "support/import_hook.h"
 #include "support/log_capture.h"
 #include "support/silent_font_mapper.h"
 #include "text_helpers.h"
@@ -134,6 +135,24 @@ TEST_F(Conversion, AnUnknownNameIsLoggedOnceAndConvertsByteForByte) {
     EXPECT_EQ(qzCharsetToCodepage("runic"), qzNOT_FOUND);
     EXPECT_EQ(qzCharsetToCodepage("koi8-r"), qzNOT_FOUND);
     EXPECT_EQ(qzCharsetToCodepage("cp1251"), 1251);
+}
+
+namespace {
+
+UINT WINAPI Utf8CodePage() {
+    return CP_UTF8;
+}
+
+} // namespace
+
+TEST_F(Conversion, TheSystemsCharacterSetMayBeUtf8) {
+    const LogCapture log;
+    const ImportHook systemPage("qz24core.dll", "GetACP", &Utf8CodePage);
+    ASSERT_TRUE(systemPage.IsInstalled());
+    const qzCSConv local(nullptr);
+    EXPECT_EQ(Widen(local, "caf\xC3\xA9 \xE2\x82\xAC"), L"caf\u00E9 \u20AC");
+    EXPECT_EQ(Narrow(local, L"caf\u00E9 \u20AC"), "caf\xC3\xA9 \xE2\x82\xAC");
+    EXPECT_EQ(log.Text(), "");
 }
 
 TEST_F(Conversion, AnAssignedConverterConvertsAsItsSourceDoes) {

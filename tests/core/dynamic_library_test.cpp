@@ -90,6 +90,36 @@ TEST_F(Plugins, OneNameIsOneLibraryUntilItsLastLinkGoes) {
     EXPECT_FALSE(qzPluginManager::UnloadLibrary("plugin_a"));
 }
 
+TEST_F(Plugins, AnotherNameOfTheSameFileIsTheSameLibrary) {
+    qzPluginLibrary* const library = qzPluginManager::LoadLibrary("plugin_a");
+    ASSERT_TRUE(library);
+    EXPECT_EQ(qzPluginManager::LoadLibrary("Plugin_A"), library);
+    EXPECT_EQ(qzPluginManager::LoadLibrary("plugin_a.dll"), library);
+    EXPECT_EQ(library->GetLinkCount(), 3u);
+    EXPECT_EQ(TakeTrace(), "+a1 +a2 +a3 ");
+
+    // Each release but the last leaves the plug-in's classes and modules to the holders that
+    // remain.
+    for (const char* name : {"PLUGIN_A", "plugin_a.dll.dll"}) {
+        EXPECT_FALSE(qzPluginManager::UnloadLibrary(name));
+        EXPECT_NE(std::unique_ptr<qzObject>(qzCreateDynamicObject("aOwn")), nullptr);
+        EXPECT_EQ(TakeTrace(), "");
+    }
+    EXPECT_TRUE(qzPluginManager::UnloadLibrary("plugin_A.dll"));
+    EXPECT_EQ(TakeTrace(), "-a1 -a2 -a3 ~a1 ~a2 ~a3 ");
+
+    // Without sharing, the newest library takes the place of the older one whatever their case.
+    qzPluginLibrary* const older = qzPluginManager::LoadLibrary("plugin_b", qzLIBRARY_NO_SHARING);
+    qzPluginLibrary* const newer = qzPluginManager::LoadLibrary("PLUGIN_B", qzLIBRARY_NO_SHARING);
+    ASSERT_TRUE(older && newer);
+    EXPECT_EQ(qzPluginManager::ms_manifest->size(), 1u);
+    EXPECT_EQ(qzPluginManager::LoadLibrary("plugin_b"), newer);
+    EXPECT_FALSE(qzPluginManager::UnloadLibrary("plugin_b"));
+    EXPECT_TRUE(qzPluginManager::UnloadLibrary("plugin_b"));
+    EXPECT_TRUE(qzPluginManager::UnloadLibrary("plugin_b"));
+    TakeTrace();
+}
+
 TEST_F(Plugins, AFailingModuleFailsTheLoad) {
     ::SetEnvironmentVariableA("PLUGIN_FAILS", "yes");
     EXPECT_EQ(qzPluginManager::LoadLibrary("plugin_a"), nullptr);
@@ -103,6 +133,18 @@ TEST_F(Plugins, HandlesWorkOnlyWhileTheyAreKnown) {
     qzDllLoader::UnloadLibrary(handle);
     qzDllLoader::UnloadLibrary(handle);
     EXPECT_FALSE(qzDllLoader::GetSymbol(handle, "PluginLetter", &ok) || ok);
+}
+
+TEST_F(Plugins, EachLoadWithoutSharingIsUndoneByItsOwnUnload) {
+    bool ok = false;
+    const QZHINSTANCE first = qzDllLoader::LoadLibrary("plugin_b.dll", &ok);
+    const QZHINSTANCE second = qzDllLoader::LoadLibrary("plugin_b.dll", &ok);
+    ASSERT_TRUE(ok && first == second);
+    qzDllLoader::UnloadLibrary(second);
+    EXPECT_TRUE(qzDllLoader::GetSymbol(first, "PluginLetter"));
+    qzDllLoader::UnloadLibrary(first);
+    EXPECT_FALSE(qzDllLoader::GetSymbol(first, "PluginLetter"));
+    EXPECT_EQ(TakeTrace(), "+b1 +b2 +b3 -b1 -b2 -b3 ~b1 ~b2 ~b3 ");
 }
 
 TEST_F(Plugins, UnloadingAfterTheCleanUpStopsNothingTwice) {

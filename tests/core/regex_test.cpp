@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "support/log_capture.h"
 #include "text_helpers.h"
 
@@ -53,6 +55,21 @@ TEST(RegEx, AFailedMatchLeavesNoOffsets) {
     EXPECT_FALSE(regex.Matches("ab", qzREGEX_NOT_LINE_START));
     EXPECT_FALSE(regex.Matches("ab", qzREGEX_NOT_LINE_END));
     EXPECT_EQ(Offsets(regex, 2), "--");
+}
+
+// Through its counts, a pattern that a user types may stand for tens of thousands of steps.
+TEST(RegEx, ABigPatternIsMatchedLikeASmallOne) {
+    constexpr unsigned kMostCount = 255; // what the matcher allows in one pair of braces
+    constexpr unsigned kRuns = 64;
+    std::string text;
+    while (text.size() < kMostCount * kRuns)
+        text += "hgfedcba"[text.size() % 8];
+    const qzString pattern = qzString::Format("^(a|b|c|d|e|f|g|h){%u}{%u}$", kMostCount, kRuns);
+    qzRegEx regex(pattern, qzREGEX_NO_OFFSETS);
+    EXPECT_TRUE(regex.Matches(text.c_str()));
+    EXPECT_FALSE(regex.Matches(text.substr(1).c_str()));
+    text[text.size() / 2] = 'i';
+    EXPECT_FALSE(regex.Matches(text.c_str()));
 }
 
 TEST(RegEx, ReplacesByTemplate) {

@@ -98,8 +98,9 @@ public:
     void Usage() const;
     qzString GetUsageString() const;
 
-    /// Splits at blanks and tabs outside double quotes. Inside a word, \" gives a quote and two
-    /// backslashes give one; every other backslash stands for itself.
+    /// Splits at blanks and tabs outside double quotes, as Windows does: backslashes stand for
+    /// themselves unless a quote follows them, and then each pair gives one and an odd one left
+    /// over makes the quote a character of the word.
     static qzArrayString ConvertStringToArgs(const char* cmdLine);
 
 private:
