@@ -115,6 +115,28 @@ TEST_F(PushButton, HasItsAlignmentButNeverABorder) {
     EXPECT_EQ(NativeExStyle(button), 0u);
 }
 
+// A label of two lines, whether given at creation or later, and whether Windows draws it or the
+// button does, in its own colours.
+TEST_F(PushButton, ShowsALabelOfSeveralLinesOnThem) {
+    constexpr COLORREF kInk = RGB(200, 0, 0);
+    for (const bool coloured : {false, true})
+        for (const bool relabelled : {false, true}) {
+            SCOPED_TRACE(testing::Message() << coloured << relabelled);
+            const std::unique_ptr<qzButton> button(new qzButton(
+                panel, qzID_ANY, relabelled ? "Two" : "One\nTwo", qzPoint(10, 10), {100, 60}));
+            if (coloured)
+                button->SetForegroundColour(qzColour(200, 0, 0));
+            if (relabelled)
+                button->SetLabel("One\nTwo");
+
+            const qzRect text = WindowPixels(button.get()).BoundsOf(coloured ? kInk : RGB(0, 0, 0));
+            EXPECT_GT(text.height, button->GetCharHeight());
+            EXPECT_NEAR(text.y, 60 - text.GetBottom() - 1, 3) << "centred";
+            button->SetLabel("One");
+            EXPECT_FALSE(NativeStyle(button.get()) & BS_MULTILINE);
+        }
+}
+
 TEST_F(PushButton, DrawsItselfOnceItHasColoursOfItsOwn) {
     AddButton("Same id", 5);
     qzButton* button = AddButton("Coloured", 5);
