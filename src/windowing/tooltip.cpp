@@ -59,6 +59,9 @@ void qzToolTip::SetTip(const qzString& tip) {
     m_text = tip;
     for (const HWND tool : m_tools)
         SendAboutTool(TTM_UPDATETIPTEXTA, tool, m_text.c_str());
+    // Its lines are broken as those of a tip that the tools got when they were added.
+    if (!m_tools.IsEmpty())
+        FoldLines();
 }
 
 void qzToolTip::SetWindow(qzWindow* window) {

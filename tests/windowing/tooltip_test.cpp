@@ -74,6 +74,19 @@ TEST_F(ToolTip, TheFirstLineSetsTheWidthOfAMultiLineTip) {
     EXPECT_EQ(AskShared(TTM_GETMAXTIPWIDTH), 4 * narrow);
 }
 
+TEST_F(ToolTip, ANewTextOfSeveralLinesIsBrokenAsTheFirstWas) {
+    qzWindow* window = AddWindow();
+    window->SetToolTip("ii\nrest");
+    const LRESULT narrow = AskShared(TTM_GETMAXTIPWIDTH);
+    window->SetToolTip("plain");
+    AskShared(TTM_SETMAXTIPWIDTH, 0, reinterpret_cast<void*>(-1));
+
+    window->SetToolTip("iiii\nrest");
+    EXPECT_EQ(AskShared(TTM_GETMAXTIPWIDTH), 2 * narrow);
+    EXPECT_EQ(ToolTexts(), Texts{"iiii\nrest"});
+    EXPECT_EQ(window->GetToolTip()->GetTip(), "iiii rest");
+}
+
 TEST_F(ToolTip, TextRequestsGetTheWholeText) {
     qzWindow* window = AddWindow();
     window->SetToolTip(qzString('x', 200));
