@@ -107,6 +107,21 @@ TEST_F(PushButton, IsAtLeastOfStandardSizeUnlessItIsToFitExactly) {
               qzSize(text.width + 3 * character.width, (11 * character.height + 88) / 10));
 }
 
+TEST_F(PushButton, IsLargeEnoughForEachLineOfItsLabel) {
+    const qzButton* exact = AddButton("Wide line one\nTwo", qzID_ANY, qzBUTTON_EXACT_FIT);
+    qzSize line, character;
+    exact->GetTextExtent("Wide line one", &line.width, &line.height);
+    qzGetCharSize(exact->GetHWND(), &character.width, &character.height, &exact->GetFont());
+    EXPECT_EQ(exact->GetSize(), qzSize(line.width + 3 * character.width,
+                                       (11 * character.height + 88) / 10 + character.height));
+
+    const qzButton* standard = AddButton("A\nB");
+    EXPECT_EQ(standard->GetSize().height, exact->GetSize().height);
+    const qzRect ink = WindowPixels(exact).BoundsOf(RGB(0, 0, 0));
+    EXPECT_GT(ink.height, character.height);
+    EXPECT_LT(ink.GetBottom(), exact->GetSize().height - 3) << "the last line is not cut off";
+}
+
 TEST_F(PushButton, HasItsAlignmentButNeverABorder) {
     const qzButton* button = AddButton(
         "Two\nlines", qzID_ANY, qzBUTTON_ALIGN_LEFT | qzBUTTON_ALIGN_BOTTOM | qzSUNKEN_BORDER);
