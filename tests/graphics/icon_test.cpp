@@ -427,10 +427,12 @@ TEST(ArtProvider, AsksTheTopProviderOnceForEachRequest) {
     for (int round = 0; round < 2; ++round) {
         const qzBitmap scaled = qzArtProvider::GetBitmap(qzART_TIP, qzART_OTHER_C, {4, 1});
         EXPECT_EQ(Letters(scaled.ConvertToImage()), "RR..");
+        EXPECT_EQ(qzArtProvider::GetBitmap(qzART_TIP, qzART_OTHER_C, {-1, 3}).GetSize(),
+                  qzSize(2, 3));
         EXPECT_EQ(Drawn(qzArtProvider::GetIcon(qzART_TIP), 2), "RB");
         EXPECT_TRUE(qzArtProvider::GetBitmap(qzART_FOLDER).Ok());
         EXPECT_FALSE(qzArtProvider::GetIcon("unknown").Ok());
-        EXPECT_EQ(provider->questions, 4);
+        EXPECT_EQ(provider->questions, 5);
     }
     EXPECT_TRUE(qzArtProvider::PopProvider());
     EXPECT_EQ(qzArtProvider::GetBitmap(qzART_TIP).GetSize(), stock.GetSize());
