@@ -220,3 +220,14 @@ TEST_F(StaticControls, TextWithTabsShowsAllItsWords) {
     EXPECT_EQ(ink("W\tW"), 2 * one);
     EXPECT_EQ(ink("\tW\n\tW\tW"), 3 * one);
 }
+
+TEST_F(StaticControls, APictureThatAContextHoldsStillShows) {
+    const qzBitmap picture = MakePicture(16);
+    qzMemoryDC holder;
+    holder.SelectObject(picture);
+    auto* control = new qzStaticBitmap(panel, qzID_ANY, picture, qzPoint(10, 10));
+    const WindowPixels pixels(control);
+    EXPECT_EQ(pixels.At(2, 8), kBlue);
+    EXPECT_EQ(pixels.At(12, 8), kRed);
+    EXPECT_EQ(::GetCurrentObject(holder.GetHDC(), OBJ_BITMAP), picture.GetHBITMAP());
+}
