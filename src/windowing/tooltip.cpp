@@ -123,9 +123,10 @@ QZHWND qzToolTip::GetToolTipCtrl() {
     if (ms_hwndTT)
         return ms_hwndTT;
 
-    ms_hwndTT =
-        ::CreateWindowExA(0, TOOLTIPS_CLASSA, nullptr, TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
-                          CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, qzGetInstance(), nullptr);
+    // A tip is plain text: without TTS_NOPREFIX "Save & close" would show without its ampersand.
+    ms_hwndTT = ::CreateWindowExA(0, TOOLTIPS_CLASSA, nullptr, TTS_ALWAYSTIP | TTS_NOPREFIX,
+                                  CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                                  nullptr, nullptr, qzGetInstance(), nullptr);
     if (ms_hwndTT)
         ::SetWindowPos(ms_hwndTT, HWND_TOPMOST, 0, 0, 0, 0,
                        SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);

@@ -63,6 +63,22 @@ TEST_F(ToolTip, AppearsWhenTheMouseRests) {
     EXPECT_TRUE(WaitUntil([] { return ::IsWindowVisible(qzToolTip::ms_hwndTT); }));
 }
 
+TEST_F(ToolTip, ShowsAnAmpersandAsItStands) {
+    qzToolTip::SetDelay(20);
+    const auto shownWidth = [&](const char* tip) {
+        ParkMouse();
+        EXPECT_TRUE(WaitUntil([] { return !::IsWindowVisible(qzToolTip::ms_hwndTT); }));
+        const std::unique_ptr<qzWindow> window(AddWindow());
+        window->SetToolTip(tip);
+        MoveMouse(window.get(), qzPoint(5, 5));
+        EXPECT_TRUE(WaitUntil([] { return ::IsWindowVisible(qzToolTip::ms_hwndTT); }));
+        RECT rect = {};
+        ::GetWindowRect(qzToolTip::ms_hwndTT, &rect);
+        return rect.right - rect.left;
+    };
+    EXPECT_GT(shownWidth("Save & close"), shownWidth("Save  close"));
+}
+
 TEST_F(ToolTip, TheFirstLineSetsTheWidthOfAMultiLineTip) {
     qzWindow* window = AddWindow();
     window->SetToolTip("ii\nrest");
