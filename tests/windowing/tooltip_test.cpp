@@ -5,6 +5,8 @@
 
 #include <commctrl.h>
 
+#include <utility>
+
 using namespace qz::test;
 
 namespace {
@@ -60,6 +62,24 @@ TEST_F(ToolTip, AppearsWhenTheMouseRests) {
     qzToolTip::SetDelay(20);
     EXPECT_EQ(AskShared(TTM_GETDELAYTIME, TTDT_INITIAL), 20);
     MoveMouse(window, qzPoint(5, 5));
+    EXPECT_TRUE(WaitUntil([] { return ::IsWindowVisible(qzToolTip::ms_hwndTT); }));
+}
+
+// As a program that reads the user's wishes before it makes its windows does.
+TEST_F(ToolTip, SettingsMadeBeforeAnyTipHoldForTheFirst) {
+    ::DestroyWindow(std::exchange(qzToolTip::ms_hwndTT, nullptr));
+    qzToolTip::Enable(false);
+    qzToolTip::SetDelay(20);
+    ASSERT_EQ(qzToolTip::ms_hwndTT, nullptr);
+
+    qzWindow* window = AddWindow();
+    window->SetToolTip("tip");
+    EXPECT_EQ(AskShared(TTM_GETDELAYTIME, TTDT_INITIAL), 20);
+    MoveMouse(window, qzPoint(5, 5));
+    EXPECT_FALSE(WaitUntil([] { return ::IsWindowVisible(qzToolTip::ms_hwndTT); }, 500));
+
+    qzToolTip::Enable(true);
+    MoveMouse(window, qzPoint(6, 6));
     EXPECT_TRUE(WaitUntil([] { return ::IsWindowVisible(qzToolTip::ms_hwndTT); }));
 }
 

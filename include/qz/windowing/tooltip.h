@@ -31,7 +31,7 @@ public:
     /// Takes the tooltip off every native window that it was added to.
     void Remove();
 
-    /// These two act on all tooltips, and only once some window has had one.
+    /// These two act on all tooltips, also on those that windows get later.
     static void Enable(bool flag);
     static void SetDelay(long milliseconds);
 
