@@ -139,6 +139,16 @@ void qzButton::SetDefaultStyle(qzButton* button, bool on) {
         qz::SendTo(hwnd, BM_SETSTYLE, static_cast<DWORD>(style ^ BS_DEFPUSHBUTTON), TRUE);
 }
 
+void qzButton::SetLabel(const qzString& label) {
+    // The native button breaks lines only with this style, which creation gives such a label.
+    const LONG style = ::GetWindowLongA(m_hWnd, GWL_STYLE);
+    const LONG wanted =
+        label.Find('\n') != qzNOT_FOUND ? style | BS_MULTILINE : style & ~BS_MULTILINE;
+    if (m_hWnd && wanted != style)
+        ::SetWindowLongA(m_hWnd, GWL_STYLE, wanted);
+    qzButtonBase::SetLabel(label);
+}
+
 bool qzButton::SetBackgroundColour(const qzColour& colour) {
     if (!qzControl::SetBackgroundColour(colour))
         return false;

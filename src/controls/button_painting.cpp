@@ -51,9 +51,17 @@ void DrawFrame(HDC dc, const RECT& rect, bool selected, bool pushed) {
 }
 
 void DrawLabel(HDC dc, RECT rect, const qzString& label, COLORREF colour) {
+    UINT format = DT_SINGLELINE | DT_CENTER | DT_VCENTER;
+    if (label.Find('\n') != qzNOT_FOUND) {
+        // Windows centres only a single line in the height, so the lines are measured for it.
+        RECT lines = rect;
+        ::DrawTextA(dc, label.c_str(), -1, &lines, DT_CENTER | DT_CALCRECT);
+        rect.top += (rect.bottom - rect.top - (lines.bottom - lines.top)) / 2;
+        format = DT_CENTER;
+    }
     const COLORREF oldColour = ::SetTextColor(dc, colour);
     const int oldMode = ::SetBkMode(dc, TRANSPARENT);
-    ::DrawTextA(dc, label.c_str(), -1, &rect, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
+    ::DrawTextA(dc, label.c_str(), -1, &rect, format);
     ::SetBkMode(dc, oldMode);
     ::SetTextColor(dc, oldColour);
 }

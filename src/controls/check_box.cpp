@@ -16,8 +16,11 @@ bool qzCheckBox::Create(qzWindow* parent, qzWindowID id, const qzString& label, 
                         const qzSize& size, long style, const qzValidator& validator,
                         const qzString& name) {
     const DWORD msStyle = WS_TABSTOP | BS_AUTOCHECKBOX | (style & qzALIGN_RIGHT ? BS_LEFTTEXT : 0);
-    return CreateControl(parent, id, pos, size, style, validator, name) &&
-           MSWCreateControl("BUTTON", msStyle, pos, size, label, 0);
+    if (!CreateControl(parent, id, pos, size, style, validator, name))
+        return false;
+    // Its label stands on the parent's ground, as that of a toggle button or a static text does.
+    InheritColours();
+    return MSWCreateControl("BUTTON", msStyle, pos, size, label, 0);
 }
 
 void qzCheckBox::SetValue(bool value) {

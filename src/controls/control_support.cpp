@@ -1,5 +1,6 @@
 #include "controls/control_support.h"
 
+#include <qz/core/tokenizer.h>
 #include <qz/graphics/window_dc.h>
 #include <qz/windowing/app.h>
 #include <qz/windowing/system_settings.h>
@@ -52,9 +53,19 @@ qzSize GetMarkAndLabelSize(const qzWindow& button) {
 
 qzSize GetPushButtonSize(const qzWindow& button) {
     const qzSize character = GetCharSize(button);
-    return qzSize(MeasureText(button, button.qzWindow::GetTitle()).width +
-                      kLabelSpareCharacters * character.width,
-                  11 * (character.height + kFieldPadding) / 10);
+    const qzString label = button.qzWindow::GetTitle();
+    // Only a button of this style shows the lines of its label apart.
+    qzArrayString lines;
+    if (HasNativeStyle(button.GetHWND(), BS_MULTILINE))
+        lines = qzStringTokenize(label, "\n", qzTOKEN_RET_EMPTY_ALL);
+    else
+        lines.Add(label);
+    int width = 0;
+    for (const qzString& line : lines)
+        width = std::max(width, MeasureText(button, line).width);
+    const int extraLines = std::max(static_cast<int>(lines.GetCount()), 1) - 1;
+    return qzSize(width + kLabelSpareCharacters * character.width,
+                  11 * (character.height + kFieldPadding) / 10 + extraLines * character.height);
 }
 
 qzString GetItemText(const qzWindow* control, UINT lengthMessage, UINT textMessage, int n) {

@@ -1,6 +1,7 @@
 #include <qz/controls/static_bitmap.h>
 
 #include "controls/control_support.h"
+#include "graphics/native_bitmap.h"
 
 namespace {
 
@@ -101,5 +102,12 @@ QZLRESULT qzStaticBitmap::MSWWindowProc(QZUINT message, QZWPARAM wParam, QZLPARA
     // Without this the native control lets the mouse through, and gets no mouse events.
     if (message == WM_NCHITTEST)
         return HTCLIENT;
+    // Windows draws the bitmap from a context of its own, into which it cannot select a bitmap
+    // that a memory context of the application holds.
+    if (message == WM_PAINT || message == WM_PRINTCLIENT) {
+        const auto* bitmap = m_isIcon ? nullptr : dynamic_cast<const qzBitmap*>(m_image.get());
+        const qz::LentBitmap lent(bitmap ? *bitmap : qzNullBitmap);
+        return qzStaticBitmapBase::MSWWindowProc(message, wParam, lParam);
+    }
     return qzStaticBitmapBase::MSWWindowProc(message, wParam, lParam);
 }

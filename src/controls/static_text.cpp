@@ -4,6 +4,7 @@
 #include <qz/windowing/window_utils.h>
 
 #include "controls/control_support.h"
+#include "core/handles.h"
 
 #include <algorithm>
 #include <utility>
@@ -24,12 +25,29 @@ std::vector<qzString> VisibleLines(const qzString& label) {
     for (const char* next = label.c_str(); *next; ++next) {
         if (*next == '&')
             droppedAmpersand = !droppedAmpersand;
-        if (*next == '\n')
+        // Windows breaks lines at either character, and once at the pair of them.
+        if (*next == '\r' && next[1] == '\n')
+            continue;
+        if (*next == '\n' || *next == '\r')
             lines.emplace_back();
         else if (*next != '&' || !droppedAmpersand)
             lines.back() += *next;
     }
     return lines;
+}
+
+/// As the native control draws the line: with its tabs expanded to the standard stops.
+qzSize MeasureLine(const qzWindow& window, const qzString& line) {
+    qzSize size;
+    if (line.Find('\t') == qzNOT_FOUND) {
+        window.GetTextExtent(line, &size.width, &size.height);
+        return size;
+    }
+    const qz::BorrowedDC dc(window.GetHWND());
+    const qz::ScopedSelect selected(dc, window.GetFont().GetHFONT());
+    const DWORD extent =
+        ::GetTabbedTextExtentA(dc, line.c_str(), static_cast<int>(line.length()), 0, nullptr);
+    return qzSize(LOWORD(extent), HIWORD(extent));
 }
 
 /// What the border of a window adds to its client area, from its styles, so that it holds even
@@ -80,9 +98,9 @@ qzSize qzStaticText::DoGetBestSize() const {
     int blankHeight = 0;
     for (const qzString& line : VisibleLines(qzGetWindowText(GetHWND()))) {
         if (!line.IsEmpty()) {
-            int width = 0;
-            GetTextExtent(line, &width, &lineHeight);
-            best = qzSize(std::max(best.width, width), best.height + lineHeight);
+            const qzSize measured = MeasureLine(*this, line);
+            lineHeight = measured.height;
+            best = qzSize(std::max(best.width, measured.width), best.height + lineHeight);
             continue;
         }
 

@@ -77,8 +77,11 @@ qzBitmap qzArtProvider::GetBitmap(const qzString& id, const qzString& client, co
         if (bitmap.Ok())
             break;
     }
-    if (bitmap.Ok() && size != qzDefaultSize && size != bitmap.GetSize())
-        bitmap = qzBitmap(bitmap.ConvertToImage().Scale(size.width, size.height));
+    // A part of the size given as -1 is the picture's own.
+    const qzSize wanted(size.width == -1 ? bitmap.GetWidth() : size.width,
+                        size.height == -1 ? bitmap.GetHeight() : size.height);
+    if (bitmap.Ok() && wanted != bitmap.GetSize())
+        bitmap = qzBitmap(bitmap.ConvertToImage().Scale(wanted.width, wanted.height));
     sm_cache->PutBitmap(key, bitmap);
     return bitmap;
 }

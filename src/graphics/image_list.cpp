@@ -38,6 +38,33 @@ UniqueBitmap CreateNativeMask(const qzBitmap& bitmap, const qzBitmap& mask) {
     return UniqueBitmap(qzInvertMask(lightGrey.GetMaskBitmap()));
 }
 
+/// A copy of `source` that is at least `width` wide, the part added filled with `fill`. The native
+/// list takes as many images as fit in the width of a bitmap: of a narrower one it would take
+/// none, yet answer an index.
+UniqueBitmap Widened(HBITMAP source, int width, COLORREF fill) {
+    const BITMAP info = DescribeBitmap(source);
+    if (!source || info.bmWidth >= width)
+        return UniqueBitmap();
+    const int height = info.bmHeight;
+    UniqueBitmap copy(info.bmBitsPixel == 1
+                          ? CreateMonoBitmap(width, height)
+                          : UniqueBitmap(::CreateCompatibleBitmap(ScreenDC(), width, height)));
+    {
+        const UniqueDC dc(::CreateCompatibleDC(nullptr));
+        const ScopedSelect selected(dc, copy);
+        const RECT all = {0, 0, width, height};
+        ::FillRect(dc, &all, UniqueBrush(::CreateSolidBrush(fill)));
+    }
+    BlitBitmap(copy, source, {0, 0, info.bmWidth, height});
+    return copy;
+}
+
+int ImageWidth(HIMAGELIST list) {
+    int width = 0, height = 0;
+    ::ImageList_GetIconSize(list, &width, &height);
+    return width;
+}
+
 int CheckAdded(int index) {
     if (index == -1)
         qzLogError("%s", qzTranslate("Couldn't add an image to the image list."));
@@ -80,14 +107,22 @@ bool qzImageList::GetSize(int, int& width, int& height) const {
 }
 
 int qzImageList::Add(const qzBitmap& bitmap, const qzBitmap& mask) {
-    return CheckAdded(
-        ::ImageList_Add(m_imageList, bitmap.GetHBITMAP(), CreateNativeMask(bitmap, mask)));
+    const UniqueBitmap nativeMask = CreateNativeMask(bitmap, mask);
+    const int width = ImageWidth(m_imageList);
+    const LentBitmap lent(bitmap);
+    // What is added beside a narrow bitmap is transparent.
+    const UniqueBitmap wide = Widened(bitmap.GetHBITMAP(), width, RGB(0, 0, 0));
+    const UniqueBitmap wideMask = Widened(nativeMask, width, RGB(255, 255, 255));
+    return CheckAdded(::ImageList_Add(m_imageList, wide ? wide.Get() : bitmap.GetHBITMAP(),
+                                      wideMask ? wideMask.Get() : nativeMask.Get()));
 }
 
 int qzImageList::Add(const qzBitmap& bitmap, const qzColour& maskColour) {
     // The native list blackens the masked pixels of the bitmap that it is given.
     const UniqueBitmap copy = CopyBitmap(bitmap.GetHBITMAP());
-    return CheckAdded(::ImageList_AddMasked(m_imageList, copy, maskColour.GetRGB()));
+    const UniqueBitmap wide = Widened(copy, ImageWidth(m_imageList), maskColour.GetRGB());
+    return CheckAdded(
+        ::ImageList_AddMasked(m_imageList, wide ? wide.Get() : copy.Get(), maskColour.GetRGB()));
 }
 
 int qzImageList::Add(const qzIcon& icon) {

@@ -14,6 +14,11 @@ QZHWND qzToolTip::ms_hwndTT = nullptr;
 
 namespace {
 
+// Settings made before the shared window exists, such as a user's choice read at start-up, wait
+// for it.
+bool activated = true;
+long initialDelay = -1; ///< none given
+
 LRESULT SendToShared(UINT message, WPARAM wParam, LPARAM lParam) {
     const HWND shared = qzToolTip::GetToolTipCtrl();
     return shared ? ::SendMessageA(shared, message, wParam, lParam) : 0;
@@ -59,6 +64,9 @@ void qzToolTip::SetTip(const qzString& tip) {
     m_text = tip;
     for (const HWND tool : m_tools)
         SendAboutTool(TTM_UPDATETIPTEXTA, tool, m_text.c_str());
+    // Its lines are broken as those of a tip that the tools got when they were added.
+    if (!m_tools.IsEmpty())
+        FoldLines();
 }
 
 void qzToolTip::SetWindow(qzWindow* window) {
@@ -103,11 +111,13 @@ void qzToolTip::Remove() {
 }
 
 void qzToolTip::Enable(bool flag) {
+    activated = flag;
     if (ms_hwndTT)
         SendToShared(TTM_ACTIVATE, flag, 0);
 }
 
 void qzToolTip::SetDelay(long milliseconds) {
+    initialDelay = milliseconds;
     if (ms_hwndTT)
         SendToShared(TTM_SETDELAYTIME, TTDT_INITIAL, milliseconds);
 }
@@ -120,11 +130,16 @@ QZHWND qzToolTip::GetToolTipCtrl() {
     if (ms_hwndTT)
         return ms_hwndTT;
 
-    ms_hwndTT =
-        ::CreateWindowExA(0, TOOLTIPS_CLASSA, nullptr, TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
-                          CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, qzGetInstance(), nullptr);
-    if (ms_hwndTT)
-        ::SetWindowPos(ms_hwndTT, HWND_TOPMOST, 0, 0, 0, 0,
-                       SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
+    // A tip is plain text: without TTS_NOPREFIX "Save & close" would show without its ampersand.
+    ms_hwndTT = ::CreateWindowExA(0, TOOLTIPS_CLASSA, nullptr, TTS_ALWAYSTIP | TTS_NOPREFIX,
+                                  CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                                  nullptr, nullptr, qzGetInstance(), nullptr);
+    if (!ms_hwndTT)
+        return nullptr;
+    ::SetWindowPos(ms_hwndTT, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
+    if (!activated)
+        ::SendMessageA(ms_hwndTT, TTM_ACTIVATE, FALSE, 0);
+    if (initialDelay >= 0)
+        ::SendMessageA(ms_hwndTT, TTM_SETDELAYTIME, TTDT_INITIAL, initialDelay);
     return ms_hwndTT;
 }

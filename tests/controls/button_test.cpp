@@ -107,12 +107,49 @@ TEST_F(PushButton, IsAtLeastOfStandardSizeUnlessItIsToFitExactly) {
               qzSize(text.width + 3 * character.width, (11 * character.height + 88) / 10));
 }
 
+TEST_F(PushButton, IsLargeEnoughForEachLineOfItsLabel) {
+    const qzButton* exact = AddButton("Wide line one\nTwo", qzID_ANY, qzBUTTON_EXACT_FIT);
+    qzSize line, character;
+    exact->GetTextExtent("Wide line one", &line.width, &line.height);
+    qzGetCharSize(exact->GetHWND(), &character.width, &character.height, &exact->GetFont());
+    EXPECT_EQ(exact->GetSize(), qzSize(line.width + 3 * character.width,
+                                       (11 * character.height + 88) / 10 + character.height));
+
+    const qzButton* standard = AddButton("A\nB");
+    EXPECT_EQ(standard->GetSize().height, exact->GetSize().height);
+    const qzRect ink = WindowPixels(exact).BoundsOf(RGB(0, 0, 0));
+    EXPECT_GT(ink.height, character.height);
+    EXPECT_LT(ink.GetBottom(), exact->GetSize().height - 3) << "the last line is not cut off";
+}
+
 TEST_F(PushButton, HasItsAlignmentButNeverABorder) {
     const qzButton* button = AddButton(
         "Two\nlines", qzID_ANY, qzBUTTON_ALIGN_LEFT | qzBUTTON_ALIGN_BOTTOM | qzSUNKEN_BORDER);
     EXPECT_EQ(NativeStyle(button), DWORD{WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS |
                                          BS_LEFT | BS_BOTTOM | BS_MULTILINE});
     EXPECT_EQ(NativeExStyle(button), 0u);
+}
+
+// A label of two lines, whether given at creation or later, and whether Windows draws it or the
+// button does, in its own colours.
+TEST_F(PushButton, ShowsALabelOfSeveralLinesOnThem) {
+    constexpr COLORREF kInk = RGB(200, 0, 0);
+    for (const bool coloured : {false, true})
+        for (const bool relabelled : {false, true}) {
+            SCOPED_TRACE(testing::Message() << coloured << relabelled);
+            const std::unique_ptr<qzButton> button(new qzButton(
+                panel, qzID_ANY, relabelled ? "Two" : "One\nTwo", qzPoint(10, 10), {100, 60}));
+            if (coloured)
+                button->SetForegroundColour(qzColour(200, 0, 0));
+            if (relabelled)
+                button->SetLabel("One\nTwo");
+
+            const qzRect text = WindowPixels(button.get()).BoundsOf(coloured ? kInk : RGB(0, 0, 0));
+            EXPECT_GT(text.height, button->GetCharHeight());
+            EXPECT_NEAR(text.y, 60 - text.GetBottom() - 1, 3) << "centred";
+            button->SetLabel("One");
+            EXPECT_FALSE(NativeStyle(button.get()) & BS_MULTILINE);
+        }
 }
 
 TEST_F(PushButton, DrawsItselfOnceItHasColoursOfItsOwn) {

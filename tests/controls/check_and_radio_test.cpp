@@ -107,6 +107,21 @@ TEST_F(TwoStateButtons, FollowUpdateUIAndRefuseANullParent) {
     EXPECT_FALSE(qzToggleButton().Create(nullptr, kId, "x"));
 }
 
+TEST_F(TwoStateButtons, StandOnTheGroundOfTheirParent) {
+    panel->SetBackgroundColour(qzColour(255, 0, 0));
+    const std::unique_ptr<qzControl> controls[] = {
+        std::make_unique<qzCheckBox>(panel, kId, "Bold", kAt, qzSize(150, 20)),
+        std::make_unique<qzToggleButton>(panel, kId, "Bold", qzPoint(30, 80), qzSize(150, 20))};
+    for (const auto& control : controls)
+        EXPECT_EQ(control->GetBackgroundColour(), qzColour(255, 0, 0));
+    EXPECT_EQ(WindowPixels(controls[0].get()).At(140, 10), kRed);
+
+    auto* own = new qzCheckBox;
+    own->SetBackgroundColour(qzColour(0, 0, 255));
+    own->Create(panel, kId, "Bold", qzPoint(30, 120), qzSize(150, 20));
+    EXPECT_EQ(WindowPixels(own).At(140, 10), kBlue);
+}
+
 TEST_F(BitmapButton, ShowsTheBitmapOfItsStateAndReportsAClick) {
     CommandLog log(frame, {qzEVT_COMMAND_BUTTON_CLICKED});
     auto* button = new qzBitmapButton(panel, kId, MakeSquare(kRed), kAt);

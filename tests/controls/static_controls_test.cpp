@@ -75,6 +75,7 @@ TEST_F(StaticControls, TextIsAsLargeAsItsLinesWithoutMnemonicMarks) {
         {"A && B", Measure("A & B")},
         {"i\n\nWide line", {Measure("Wide line").width, 3 * line}},
         {"\nx", {Measure("x").width, 2 * line}},
+        {"i\r\nWide line\rx", {Measure("Wide line").width, 3 * line}},
         {"", {0, line}},
     };
     auto* changing = new qzStaticText(panel, qzID_ANY, "Start", qzPoint(5, 6));
@@ -206,4 +207,27 @@ TEST_F(StaticControls, ABorderedTextStillShowsAllItsWords) {
         EXPECT_GT(ink, 0);
         EXPECT_EQ(ink, unborderedInk);
     }
+}
+
+TEST_F(StaticControls, TextWithTabsShowsAllItsWords) {
+    const auto ink = [&](const char* label) {
+        const std::unique_ptr<qzStaticText> text(new qzStaticText(panel, qzID_ANY, label));
+        text->SetForegroundColour(qzColour(255, 0, 0));
+        return WindowPixels(text.get()).Count(kRed);
+    };
+    const int one = ink("W");
+    ASSERT_GT(one, 0);
+    EXPECT_EQ(ink("W\tW"), 2 * one);
+    EXPECT_EQ(ink("\tW\n\tW\tW"), 3 * one);
+}
+
+TEST_F(StaticControls, APictureThatAContextHoldsStillShows) {
+    const qzBitmap picture = MakePicture(16);
+    qzMemoryDC holder;
+    holder.SelectObject(picture);
+    auto* control = new qzStaticBitmap(panel, qzID_ANY, picture, qzPoint(10, 10));
+    const WindowPixels pixels(control);
+    EXPECT_EQ(pixels.At(2, 8), kBlue);
+    EXPECT_EQ(pixels.At(12, 8), kRed);
+    EXPECT_EQ(::GetCurrentObject(holder.GetHDC(), OBJ_BITMAP), picture.GetHBITMAP());
 }

@@ -362,6 +362,22 @@ TEST(ImageList, FindsAMaskForEachImage) {
     EXPECT_EQ(Letters(plain.ConvertToImage()), "RL");
 }
 
+// The native list would take no image of a bitmap narrower than its images, yet answer an index,
+// so that each later image would stand at the index of the one before.
+TEST(ImageList, TakesANarrowBitmapAsAnImageWithATransparentRest) {
+    qzImageList list(4, 1);
+    EXPECT_EQ(list.Add(qzBitmap(Picture("RG"))), 0);
+    EXPECT_EQ(list.Add(qzBitmap(Picture("GR")), qzColour(255, 0, 0)), 1);
+    EXPECT_EQ(list.Add(qzBitmap(Picture("RGLW"))), 2);
+    ASSERT_EQ(list.GetImageCount(), 3);
+    const auto drawn = [&](int index) {
+        return DrawnOnBlue(4, [&](qzDC& dc) { list.Draw(index, dc, 0, 0); });
+    };
+    EXPECT_EQ(drawn(0), "RGBB");
+    EXPECT_EQ(drawn(1), "GBBB");
+    EXPECT_EQ(drawn(2), "RGBW");
+}
+
 TEST(ImageList, TakesAMaskThatAContextHolds) {
     qzImageList list(2, 1);
     const qzBitmap mask("\x02", 2, 1);
@@ -427,10 +443,12 @@ TEST(ArtProvider, AsksTheTopProviderOnceForEachRequest) {
     for (int round = 0; round < 2; ++round) {
         const qzBitmap scaled = qzArtProvider::GetBitmap(qzART_TIP, qzART_OTHER_C, {4, 1});
         EXPECT_EQ(Letters(scaled.ConvertToImage()), "RR..");
+        EXPECT_EQ(qzArtProvider::GetBitmap(qzART_TIP, qzART_OTHER_C, {-1, 3}).GetSize(),
+                  qzSize(2, 3));
         EXPECT_EQ(Drawn(qzArtProvider::GetIcon(qzART_TIP), 2), "RB");
         EXPECT_TRUE(qzArtProvider::GetBitmap(qzART_FOLDER).Ok());
         EXPECT_FALSE(qzArtProvider::GetIcon("unknown").Ok());
-        EXPECT_EQ(provider->questions, 4);
+        EXPECT_EQ(provider->questions, 5);
     }
     EXPECT_TRUE(qzArtProvider::PopProvider());
     EXPECT_EQ(qzArtProvider::GetBitmap(qzART_TIP).GetSize(), stock.GetSize());

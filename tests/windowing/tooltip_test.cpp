@@ -5,6 +5,8 @@
 
 #include <commctrl.h>
 
+#include <utility>
+
 using namespace qz::test;
 
 namespace {
@@ -63,6 +65,40 @@ TEST_F(ToolTip, AppearsWhenTheMouseRests) {
     EXPECT_TRUE(WaitUntil([] { return ::IsWindowVisible(qzToolTip::ms_hwndTT); }));
 }
 
+// As a program that reads the user's wishes before it makes its windows does.
+TEST_F(ToolTip, SettingsMadeBeforeAnyTipHoldForTheFirst) {
+    ::DestroyWindow(std::exchange(qzToolTip::ms_hwndTT, nullptr));
+    qzToolTip::Enable(false);
+    qzToolTip::SetDelay(20);
+    ASSERT_EQ(qzToolTip::ms_hwndTT, nullptr);
+
+    qzWindow* window = AddWindow();
+    window->SetToolTip("tip");
+    EXPECT_EQ(AskShared(TTM_GETDELAYTIME, TTDT_INITIAL), 20);
+    MoveMouse(window, qzPoint(5, 5));
+    EXPECT_FALSE(WaitUntil([] { return ::IsWindowVisible(qzToolTip::ms_hwndTT); }, 500));
+
+    qzToolTip::Enable(true);
+    MoveMouse(window, qzPoint(6, 6));
+    EXPECT_TRUE(WaitUntil([] { return ::IsWindowVisible(qzToolTip::ms_hwndTT); }));
+}
+
+TEST_F(ToolTip, ShowsAnAmpersandAsItStands) {
+    qzToolTip::SetDelay(20);
+    const auto shownWidth = [&](const char* tip) {
+        ParkMouse();
+        EXPECT_TRUE(WaitUntil([] { return !::IsWindowVisible(qzToolTip::ms_hwndTT); }));
+        const std::unique_ptr<qzWindow> window(AddWindow());
+        window->SetToolTip(tip);
+        MoveMouse(window.get(), qzPoint(5, 5));
+        EXPECT_TRUE(WaitUntil([] { return ::IsWindowVisible(qzToolTip::ms_hwndTT); }));
+        RECT rect = {};
+        ::GetWindowRect(qzToolTip::ms_hwndTT, &rect);
+        return rect.right - rect.left;
+    };
+    EXPECT_GT(shownWidth("Save & close"), shownWidth("Save  close"));
+}
+
 TEST_F(ToolTip, TheFirstLineSetsTheWidthOfAMultiLineTip) {
     qzWindow* window = AddWindow();
     window->SetToolTip("ii\nrest");
@@ -72,6 +108,19 @@ TEST_F(ToolTip, TheFirstLineSetsTheWidthOfAMultiLineTip) {
 
     AddWindow()->SetToolTip("iiiiiiii\nrest");
     EXPECT_EQ(AskShared(TTM_GETMAXTIPWIDTH), 4 * narrow);
+}
+
+TEST_F(ToolTip, ANewTextOfSeveralLinesIsBrokenAsTheFirstWas) {
+    qzWindow* window = AddWindow();
+    window->SetToolTip("ii\nrest");
+    const LRESULT narrow = AskShared(TTM_GETMAXTIPWIDTH);
+    window->SetToolTip("plain");
+    AskShared(TTM_SETMAXTIPWIDTH, 0, reinterpret_cast<void*>(-1));
+
+    window->SetToolTip("iiii\nrest");
+    EXPECT_EQ(AskShared(TTM_GETMAXTIPWIDTH), 2 * narrow);
+    EXPECT_EQ(ToolTexts(), Texts{"iiii\nrest"});
+    EXPECT_EQ(window->GetToolTip()->GetTip(), "iiii rest");
 }
 
 TEST_F(ToolTip, TextRequestsGetTheWholeText) {

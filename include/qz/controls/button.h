@@ -42,6 +42,8 @@ public:
                 const qzString& name = qzButtonNameStr);
 
     void SetDefault() override;
+    /// A label with line feeds is shown on as many lines.
+    void SetLabel(const qzString& label) override;
     /// A button with colours of its own is from then on drawn by the library, in the classic look.
     bool SetBackgroundColour(const qzColour& colour) override;
     bool SetForegroundColour(const qzColour& colour) override;

@@ -18,8 +18,8 @@ public:
     ~qzToolTip() override;
 
     void SetTip(const qzString& tip);
-    /// Line feeds of the text that the tooltip had when it was given to a window read as spaces
-    /// from then on; those of a later SetTip() stay.
+    /// Once the tooltip shows over a window, line feeds read as spaces: the native window breaks
+    /// the lines itself, at the width of the first.
     const qzString& GetTip() const { return m_text; }
 
     /// Moves the tooltip to `window` and the native windows that it is made of.
@@ -31,7 +31,7 @@ public:
     /// Takes the tooltip off every native window that it was added to.
     void Remove();
 
-    /// These two act on all tooltips, and only once some window has had one.
+    /// These two act on all tooltips, also on those that windows get later.
     static void Enable(bool flag);
     static void SetDelay(long milliseconds);
 
