@@ -5,11 +5,14 @@
 #include <qz/graphics/icon.h>
 #include <qz/graphics/palette.h>
 
+#include "core/handles.h"
 #include "graphics/native_bitmap.h"
 #include "graphics/windowing_bridge.h"
+#include "images/icon_format.h"
 
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 using namespace qz;
 
@@ -20,6 +23,42 @@ constexpr int kAnySize = -1;
 // That index asks Windows how many icons the file holds, and the answer comes back as a handle.
 constexpr int kIconCountIndex = -1;
 
+// An entry's side of 0 stands for 256.
+constexpr int kLargestIconSide = 256;
+
+int IconSide(int stored) {
+    return stored == 0 ? kLargestIconSide : stored;
+}
+
+/// Whether `file` is an icon file with a picture of exactly that size.
+bool HoldsIconOfSize(const qzString& file, const qzSize& size) {
+    const UniqueHandle handle(
+        NullIfInvalid(::CreateFileA(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                    nullptr, OPEN_EXISTING, 0, nullptr)));
+    qzUint8 start[kIconHeaderSize];
+    DWORD done = 0;
+    if (!handle || !::ReadFile(handle, start, sizeof start, &done, nullptr) || done != sizeof start)
+        return false;
+    ByteReader headerBytes(start, sizeof start);
+    const IconHeader header = IconHeader::Read(headerBytes);
+    if (start[0] != 0 || start[1] != 0 || header.type != kIconFile || header.count == 0)
+        return false;
+
+    // The count is a 16-bit field, so the directory is at most about a megabyte.
+    std::vector<qzUint8> directory(size_t{kIconEntrySize} * header.count);
+    if (!::ReadFile(handle, directory.data(), static_cast<DWORD>(directory.size()), &done, nullptr))
+        return false;
+    ByteReader entries(directory.data(), done);
+    for (int i = 0; i < header.count; ++i) {
+        const IconEntry entry = IconEntry::Read(entries);
+        if (!entries.Ok())
+            return false;
+        if (qzSize(IconSide(entry.width), IconSide(entry.height)) == size)
+            return true;
+    }
+    return false;
+}
+
 HICON ExtractIconOfSize(const qzString& file, int index, const qzSize& size) {
     if (index == kIconCountIndex)
         return nullptr;
@@ -28,6 +67,10 @@ HICON ExtractIconOfSize(const qzString& file, int index, const qzSize& size) {
         ::ExtractIconExA(file.c_str(), index, &icon, nullptr, 1);
     else if (size == qzSize(::GetSystemMetrics(SM_CXSMICON), ::GetSystemMetrics(SM_CYSMICON)))
         ::ExtractIconExA(file.c_str(), index, nullptr, &icon, 1);
+    else if (index == 0 && HoldsIconOfSize(file, size))
+        // Extraction knows only the system's two sizes; an icon file holds one icon.
+        icon = static_cast<HICON>(::LoadImageA(nullptr, file.c_str(), IMAGE_ICON, size.width,
+                                               size.height, LR_LOADFROMFILE));
     if (!icon)
         icon = ::ExtractIconA(GetProgramInstance(), file.c_str(), index);
     // A file of the wrong kind yields 1 in place of a handle.
