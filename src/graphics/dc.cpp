@@ -6,6 +6,7 @@
 #include "graphics/logical_functions.h"
 #include "graphics/windowing_bridge.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -228,7 +229,9 @@ void qzDC::SetClippingHrgn(QZHRGN region) {
 void qzDC::UpdateClipBox() {
     RECT box = {};
     ::GetClipBox(m_hDC, &box);
-    m_clipBox = qz::FromRECT(box);
+    // Where an axis runs the other way, Windows gives its edges the other way round too.
+    m_clipBox = qz::FromRECT({std::min(box.left, box.right), std::min(box.top, box.bottom),
+                              std::max(box.left, box.right), std::max(box.top, box.bottom)});
 }
 
 void qzDC::DestroyClippingRegion() {

@@ -189,6 +189,12 @@ TEST(DC, ClippingNarrowsUntilItIsDestroyed) {
     EXPECT_EQ(surface.dc.GetClippingBox(), qzRect());
     surface.dc.Clear();
     EXPECT_EQ(surface.InkedArea(), qzRect(0, 0, 64, 48));
+
+    // Axes that run the other way give the same box.
+    surface.dc.SetAxisOrientation(false, true);
+    surface.dc.SetDeviceOrigin(63, 47);
+    surface.dc.SetClippingRegion(4, 6, 8, 5);
+    EXPECT_EQ(surface.dc.GetClippingBox(), qzRect(4, 6, 8, 5));
 }
 
 TEST(DC, NullToolsPutTheOldOnesBack) {
