@@ -12,6 +12,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <vector>
 
 using namespace qz;
@@ -30,33 +31,50 @@ int IconSide(int stored) {
     return stored == 0 ? kLargestIconSide : stored;
 }
 
-/// Whether `file` is an icon file with a picture of exactly that size.
-bool HoldsIconOfSize(const qzString& file, const qzSize& size) {
+bool Fits(int side, int desired) {
+    return desired == kAnySize || side == desired;
+}
+
+/// The size of the first picture of an icon file that has the desired width and height, either of
+/// which may be any; nothing when `file` is not an icon file or holds no such picture.
+std::optional<qzSize> FindIconOfSize(const qzString& file, const qzSize& desired) {
     const UniqueHandle handle(
         NullIfInvalid(::CreateFileA(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                     nullptr, OPEN_EXISTING, 0, nullptr)));
     qzUint8 start[kIconHeaderSize];
     DWORD done = 0;
     if (!handle || !::ReadFile(handle, start, sizeof start, &done, nullptr) || done != sizeof start)
-        return false;
+        return std::nullopt;
     ByteReader headerBytes(start, sizeof start);
     const IconHeader header = IconHeader::Read(headerBytes);
     if (start[0] != 0 || start[1] != 0 || header.type != kIconFile || header.count == 0)
-        return false;
+        return std::nullopt;
 
     // The count is a 16-bit field, so the directory is at most about a megabyte.
     std::vector<qzUint8> directory(size_t{kIconEntrySize} * header.count);
     if (!::ReadFile(handle, directory.data(), static_cast<DWORD>(directory.size()), &done, nullptr))
-        return false;
+        return std::nullopt;
     ByteReader entries(directory.data(), done);
     for (int i = 0; i < header.count; ++i) {
         const IconEntry entry = IconEntry::Read(entries);
         if (!entries.Ok())
-            return false;
-        if (qzSize(IconSide(entry.width), IconSide(entry.height)) == size)
-            return true;
+            return std::nullopt;
+        const qzSize size(IconSide(entry.width), IconSide(entry.height));
+        if (Fits(size.width, desired.width) && Fits(size.height, desired.height))
+            return size;
     }
-    return false;
+    return std::nullopt;
+}
+
+/// Extraction knows only the system's two sizes; this takes another from an icon file, which holds
+/// one icon.
+HICON LoadIconFilePicture(const qzString& file, int index, const qzSize& size) {
+    if (index != 0 || size == qzSize(kAnySize, kAnySize))
+        return nullptr;
+    const std::optional<qzSize> held = FindIconOfSize(file, size);
+    return held ? static_cast<HICON>(::LoadImageA(nullptr, file.c_str(), IMAGE_ICON, held->width,
+                                                  held->height, LR_LOADFROMFILE))
+                : nullptr;
 }
 
 HICON ExtractIconOfSize(const qzString& file, int index, const qzSize& size) {
@@ -67,10 +85,8 @@ HICON ExtractIconOfSize(const qzString& file, int index, const qzSize& size) {
         ::ExtractIconExA(file.c_str(), index, &icon, nullptr, 1);
     else if (size == qzSize(::GetSystemMetrics(SM_CXSMICON), ::GetSystemMetrics(SM_CYSMICON)))
         ::ExtractIconExA(file.c_str(), index, nullptr, &icon, 1);
-    else if (index == 0 && HoldsIconOfSize(file, size))
-        // Extraction knows only the system's two sizes; an icon file holds one icon.
-        icon = static_cast<HICON>(::LoadImageA(nullptr, file.c_str(), IMAGE_ICON, size.width,
-                                               size.height, LR_LOADFROMFILE));
+    else
+        icon = LoadIconFilePicture(file, index, size);
     if (!icon)
         icon = ::ExtractIconA(GetProgramInstance(), file.c_str(), index);
     // A file of the wrong kind yields 1 in place of a handle.

@@ -154,6 +154,7 @@ TEST(Icon, LoadsFromAFileOnlyInTheDesiredSize) {
     const qzIcon large(sizes, qzBITMAP_TYPE_ICO, 48, 48);
     EXPECT_EQ(large.GetSize(), qzSize(48, 48));
     EXPECT_EQ(Drawn(large, 1), "G");
+    EXPECT_EQ(qzIcon(sizes, qzBITMAP_TYPE_ICO, 48).GetSize(), qzSize(48, 48));
     EXPECT_FALSE(qzIcon(sizes, qzBITMAP_TYPE_ICO, 24, 24).Ok());
     EXPECT_FALSE(qzIcon(sizes + ";1", qzBITMAP_TYPE_ICO, 48, 48).Ok());
 
