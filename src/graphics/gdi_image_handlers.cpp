@@ -93,6 +93,19 @@ HICON ExtractIconOfSize(const qzString& file, int index, const qzSize& size) {
     return reinterpret_cast<qzUIntPtr>(icon) > 1 ? icon : nullptr;
 }
 
+/// The number after the last ';' of a file name, which chooses an icon of the file. A ';' followed
+/// by anything else belongs to the name, which Windows allows.
+std::optional<long> IconIndexOf(const qzString& name) {
+    const qzString suffix = name.AfterLast(';');
+    if (suffix == name)
+        return std::nullopt;
+    char* end = nullptr;
+    const long index = std::strtol(suffix.c_str(), &end, 10);
+    while (*end == ' ')
+        ++end;
+    return *end == '\0' ? std::optional(index) : std::nullopt;
+}
+
 HICON LoadSystemIcon(const qzString& name) {
     const struct {
         const char* name;
@@ -230,10 +243,8 @@ public:
     bool LoadIcon(qzIcon* icon, const qzString& name, long, int desiredWidth,
                   int desiredHeight) override {
         icon->UnRef();
-        const qzString suffix = name.AfterLast(';');
-        const bool hasIndex = suffix != name;
-        UniqueIcon handle(ExtractIconOfSize(hasIndex ? name.BeforeLast(';') : name,
-                                            hasIndex ? std::atol(suffix.c_str()) : 0,
+        const std::optional<long> index = IconIndexOf(name);
+        UniqueIcon handle(ExtractIconOfSize(index ? name.BeforeLast(';') : name, index.value_or(0),
                                             {desiredWidth, desiredHeight}));
         if (!handle) {
             qzLogSysError("Failed to load icon from the file '%s'", name.c_str());

@@ -158,6 +158,11 @@ TEST(Icon, LoadsFromAFileOnlyInTheDesiredSize) {
     EXPECT_FALSE(qzIcon(sizes, qzBITMAP_TYPE_ICO, 24, 24).Ok());
     EXPECT_FALSE(qzIcon(sizes + ";1", qzBITMAP_TYPE_ICO, 48, 48).Ok());
 
+    // A ';' that no number follows is part of the name.
+    const qzString named = folder.Write("a;b.ico", IconFile({{InCorner("R.")}})).c_str();
+    EXPECT_TRUE(qzIcon(named, qzBITMAP_TYPE_ICO).Ok());
+    EXPECT_TRUE(qzIcon(named + ";0", qzBITMAP_TYPE_ICO).Ok());
+
     // This program holds several icons; the index -1 would count them.
     char program[MAX_PATH] = {};
     ::GetModuleFileNameA(nullptr, program, std::size(program));
