@@ -31,12 +31,14 @@ HIMAGELIST CreateListFor(const qzGDIImage& image) {
                             1);
 }
 
-/// Where the client area begins in the window.
+/// Where the client area begins in the window: below its caption and borders, and below its menu
+/// bar, which the styles alone do not tell.
 qzPoint ClientOffsetOf(HWND hwnd) {
-    RECT rect = {};
-    ::AdjustWindowRectEx(&rect, ::GetWindowLongA(hwnd, GWL_STYLE), FALSE,
-                         ::GetWindowLongA(hwnd, GWL_EXSTYLE));
-    return qzPoint(-rect.left, -rect.top);
+    RECT window = {};
+    POINT client = {};
+    ::GetWindowRect(hwnd, &window);
+    ::ClientToScreen(hwnd, &client);
+    return qzPoint(client.x - window.left, client.y - window.top);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "graphics/logical_functions.h"
 #include "graphics/windowing_bridge.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -144,10 +145,26 @@ void qzDC::SetRop(QZHDC dc) {
         ::SetROP2(dc, operations->drawing);
 }
 
+namespace {
+
+/// A context of a whole window starts at the window's corner, where a context of its client area
+/// would start only if the window had no frame; either way, the window's rectangle covers it all.
+qzRect SurfaceOf(HDC dc, const qzWindow& canvas) {
+    POINT origin = {};
+    RECT window = {};
+    const HWND handle = ::WindowFromDC(dc);
+    if (!handle || !::GetDCOrgEx(dc, &origin) || !::GetWindowRect(handle, &window) ||
+        origin.x != window.left || origin.y != window.top)
+        return qz::GetNativeClientRect(canvas);
+    return qzRect(0, 0, window.right - window.left, window.bottom - window.top);
+}
+
+} // namespace
+
 void qzDC::Clear() {
     if (!m_canvas && !m_selectedBitmap.Ok())
         return;
-    const RECT surface = qz::ToRECT(m_canvas ? qz::GetNativeClientRect(*m_canvas)
+    const RECT surface = qz::ToRECT(m_canvas ? SurfaceOf(m_hDC, *m_canvas)
                                              : qzRect(qzPoint(), m_selectedBitmap.GetSize()));
     ::SetMapMode(m_hDC, MM_TEXT);
     ::SetViewportOrgEx(m_hDC, 0, 0, nullptr);
@@ -228,7 +245,9 @@ void qzDC::SetClippingHrgn(QZHRGN region) {
 void qzDC::UpdateClipBox() {
     RECT box = {};
     ::GetClipBox(m_hDC, &box);
-    m_clipBox = qz::FromRECT(box);
+    // Where an axis runs the other way, Windows gives its edges the other way round too.
+    m_clipBox = qz::FromRECT({std::min(box.left, box.right), std::min(box.top, box.bottom),
+                              std::max(box.left, box.right), std::max(box.top, box.bottom)});
 }
 
 void qzDC::DestroyClippingRegion() {

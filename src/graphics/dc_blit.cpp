@@ -34,9 +34,19 @@ bool Copy(const Transfer& transfer) {
     return ::BitBlt(target, to.x, to.y, to.width, to.height, source, from.x, from.y, operation);
 }
 
+/// Whether a context maps each logical unit onto one pixel, in the usual directions.
+bool IsUnscaled(HDC dc) {
+    constexpr int kProbe = 1000;
+    POINT points[] = {{0, 0}, {kProbe, kProbe}};
+    ::LPtoDP(dc, points, 2);
+    return points[1].x - points[0].x == kProbe && points[1].y - points[0].y == kProbe;
+}
+
 bool TryMaskBlt(const Transfer& transfer, HBITMAP mask, const qzPoint& maskFrom) {
     const auto& [target, to, source, from, operation] = transfer;
-    return qz::IsMaskBltAllowed() &&
+    // It does not stretch the mask with the pictures: a zoomed target would get black in place of
+    // what the mask leaves alone.
+    return qz::IsMaskBltAllowed() && IsUnscaled(target) && IsUnscaled(source) &&
            ::MaskBlt(target, to.x, to.y, to.width, to.height, source, from.x, from.y, mask,
                      maskFrom.x, maskFrom.y, MAKEROP4(operation, qz::kKeepDestination));
 }

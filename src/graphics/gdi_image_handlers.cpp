@@ -5,11 +5,15 @@
 #include <qz/graphics/icon.h>
 #include <qz/graphics/palette.h>
 
+#include "core/handles.h"
 #include "graphics/native_bitmap.h"
 #include "graphics/windowing_bridge.h"
+#include "images/icon_format.h"
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
+#include <vector>
 
 using namespace qz;
 
@@ -20,6 +24,59 @@ constexpr int kAnySize = -1;
 // That index asks Windows how many icons the file holds, and the answer comes back as a handle.
 constexpr int kIconCountIndex = -1;
 
+// An entry's side of 0 stands for 256.
+constexpr int kLargestIconSide = 256;
+
+int IconSide(int stored) {
+    return stored == 0 ? kLargestIconSide : stored;
+}
+
+bool Fits(int side, int desired) {
+    return desired == kAnySize || side == desired;
+}
+
+/// The size of the first picture of an icon file that has the desired width and height, either of
+/// which may be any; nothing when `file` is not an icon file or holds no such picture.
+std::optional<qzSize> FindIconOfSize(const qzString& file, const qzSize& desired) {
+    const UniqueHandle handle(
+        NullIfInvalid(::CreateFileA(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                    nullptr, OPEN_EXISTING, 0, nullptr)));
+    qzUint8 start[kIconHeaderSize];
+    DWORD done = 0;
+    if (!handle || !::ReadFile(handle, start, sizeof start, &done, nullptr) || done != sizeof start)
+        return std::nullopt;
+    ByteReader headerBytes(start, sizeof start);
+    const IconHeader header = IconHeader::Read(headerBytes);
+    if (start[0] != 0 || start[1] != 0 || header.type != kIconFile || header.count == 0)
+        return std::nullopt;
+
+    // The count is a 16-bit field, so the directory is at most about a megabyte.
+    std::vector<qzUint8> directory(size_t{kIconEntrySize} * header.count);
+    if (!::ReadFile(handle, directory.data(), static_cast<DWORD>(directory.size()), &done, nullptr))
+        return std::nullopt;
+    ByteReader entries(directory.data(), done);
+    for (int i = 0; i < header.count; ++i) {
+        const IconEntry entry = IconEntry::Read(entries);
+        if (!entries.Ok())
+            return std::nullopt;
+        const qzSize size(IconSide(entry.width), IconSide(entry.height));
+        if (Fits(size.width, desired.width) && Fits(size.height, desired.height))
+            return size;
+    }
+    return std::nullopt;
+}
+
+/// Extraction knows only the system's two sizes; this takes another from an icon file, which holds
+/// one icon.
+HICON LoadIconFilePicture(const qzString& file, int index, const qzSize& size) {
+    if (index != 0 || size == qzSize(kAnySize, kAnySize))
+        return nullptr;
+    const std::optional<qzSize> held = FindIconOfSize(file, size);
+    return held ? static_cast<HICON>(::LoadImageA(nullptr, file.c_str(), IMAGE_ICON, held->width,
+                                                  held->height, LR_LOADFROMFILE))
+                : nullptr;
+}
+
 HICON ExtractIconOfSize(const qzString& file, int index, const qzSize& size) {
     if (index == kIconCountIndex)
         return nullptr;
@@ -28,10 +85,25 @@ HICON ExtractIconOfSize(const qzString& file, int index, const qzSize& size) {
         ::ExtractIconExA(file.c_str(), index, &icon, nullptr, 1);
     else if (size == qzSize(::GetSystemMetrics(SM_CXSMICON), ::GetSystemMetrics(SM_CYSMICON)))
         ::ExtractIconExA(file.c_str(), index, nullptr, &icon, 1);
+    else
+        icon = LoadIconFilePicture(file, index, size);
     if (!icon)
         icon = ::ExtractIconA(GetProgramInstance(), file.c_str(), index);
     // A file of the wrong kind yields 1 in place of a handle.
     return reinterpret_cast<qzUIntPtr>(icon) > 1 ? icon : nullptr;
+}
+
+/// The number after the last ';' of a file name, which chooses an icon of the file. A ';' followed
+/// by anything else belongs to the name, which Windows allows.
+std::optional<long> IconIndexOf(const qzString& name) {
+    const qzString suffix = name.AfterLast(';');
+    if (suffix == name)
+        return std::nullopt;
+    char* end = nullptr;
+    const long index = std::strtol(suffix.c_str(), &end, 10);
+    while (*end == ' ')
+        ++end;
+    return *end == '\0' ? std::optional(index) : std::nullopt;
 }
 
 HICON LoadSystemIcon(const qzString& name) {
@@ -171,10 +243,8 @@ public:
     bool LoadIcon(qzIcon* icon, const qzString& name, long, int desiredWidth,
                   int desiredHeight) override {
         icon->UnRef();
-        const qzString suffix = name.AfterLast(';');
-        const bool hasIndex = suffix != name;
-        UniqueIcon handle(ExtractIconOfSize(hasIndex ? name.BeforeLast(';') : name,
-                                            hasIndex ? std::atol(suffix.c_str()) : 0,
+        const std::optional<long> index = IconIndexOf(name);
+        UniqueIcon handle(ExtractIconOfSize(index ? name.BeforeLast(';') : name, index.value_or(0),
                                             {desiredWidth, desiredHeight}));
         if (!handle) {
             qzLogSysError("Failed to load icon from the file '%s'", name.c_str());

@@ -4,6 +4,8 @@
 
 #include "graphics/native_bitmap.h"
 
+#include <vector>
+
 using namespace qz;
 
 QZ_DYNAMIC_CLASS(qzMask, qzObject)
@@ -30,11 +32,39 @@ void qzMask::SetMaskBitmap(QZHBITMAP maskBitmap) {
     m_maskBitmap = maskBitmap;
 }
 
+namespace {
+
+/// Whether a bitmap holds nothing but black and white: a monochrome picture kept at the screen's
+/// depth, as a bitmap file of one bit a pixel is loaded.
+bool IsBlackAndWhite(const qzBitmap& bitmap) {
+    const qzRect whole({}, bitmap.GetSize());
+    const std::vector<qzUint8> white =
+        GetDeviceBits(CopyToMono(bitmap.GetHBITMAP(), whole, SRCCOPY, RGB(255, 255, 255)));
+    const std::vector<qzUint8> black =
+        GetDeviceBits(CopyToMono(bitmap.GetHBITMAP(), whole, SRCCOPY, RGB(0, 0, 0)));
+    if (white.empty() || white.size() != black.size())
+        return false;
+    // Every pixel is one of the two colours exactly when one copy has it and the other does not.
+    const size_t rowSize = white.size() / whole.height;
+    for (int y = 0; y < whole.height; ++y) {
+        for (int x = 0; x < whole.width; ++x) {
+            const size_t at = rowSize * y + x / 8;
+            if (((white[at] ^ black[at]) & (0x80 >> x % 8)) == 0)
+                return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 bool qzMask::Create(const qzBitmap& bitmap) {
-    if (!bitmap.Ok() || bitmap.GetDepth() != 1)
+    if (!bitmap.Ok())
+        return false;
+    const LentBitmap lent(bitmap);
+    if (bitmap.GetDepth() != 1 && !IsBlackAndWhite(bitmap))
         return false;
     SetMaskBitmap(CreateMonoBitmap(bitmap.GetWidth(), bitmap.GetHeight()).Release());
-    const LentBitmap lent(bitmap);
     return BlitBitmap(m_maskBitmap, bitmap.GetHBITMAP(), {{}, bitmap.GetSize()});
 }
 

@@ -14,6 +14,15 @@ const char* NullIfEmpty(const char* text) {
     return *text ? text : nullptr;
 }
 
+constexpr int kHimetricPerMM = 100;
+
+/// To the nearest pixel: the frame is kept in whole hundredths of a millimetre, which truncating
+/// would turn into a pixel less than was recorded.
+int HimetricToNearestPixel(qzInt64 himetric, int pixels, int mm) {
+    const qzInt64 units = qzInt64{mm} * kHimetricPerMM;
+    return units ? static_cast<int>((2 * himetric * pixels + units) / (2 * units)) : 0;
+}
+
 } // namespace
 
 QZ_DYNAMIC_CLASS(qzEnhMetaFile, qzObject)
@@ -46,9 +55,10 @@ qzSize qzEnhMetaFile::GetSize() const {
     ENHMETAHEADER header = {};
     if (!m_handle || !::GetEnhMetaFileHeader(m_handle, sizeof header, &header))
         return qzDefaultSize;
-    qzSize size(header.rclFrame.right, header.rclFrame.bottom);
-    qzHimetricToPixel(&size.width, &size.height);
-    return size;
+    const qzSize pixels = qzGetDisplaySize();
+    const qzSize mm = qzGetDisplaySizeMM();
+    return {HimetricToNearestPixel(header.rclFrame.right, pixels.width, mm.width),
+            HimetricToNearestPixel(header.rclFrame.bottom, pixels.height, mm.height)};
 }
 
 bool qzEnhMetaFile::Play(qzDC* dc, const qzRect* rectBound) const {

@@ -59,14 +59,23 @@ void FillRun(HDC printer, int x, int y, int length, COLORREF colour) {
     ::FillRect(printer, &run, qz::UniqueBrush(::CreateSolidBrush(colour)));
 }
 
+/// In runs of one colour, as a picture can have many pixels and a printer a rectangle for each.
 void PrintOpaquePixels(HDC printer, const qzPoint& at, HDC source, HBITMAP mask,
                        const qzRect& area) {
     const qz::UniqueDC maskDC(::CreateCompatibleDC(source));
     const qz::ScopedSelect selected(maskDC, mask);
-    for (int x = 0; x < area.width; ++x) {
-        for (int y = 0; y < area.height; ++y) {
-            if (::GetPixel(maskDC, area.x + x, area.y + y) != RGB(0, 0, 0))
-                FillRun(printer, at.x + x, at.y + y, 1, ::GetPixel(source, area.x + x, area.y + y));
+    for (int y = 0; y < area.height; ++y) {
+        const auto opaque = [&](int x) {
+            return ::GetPixel(maskDC, area.x + x, area.y + y) != RGB(0, 0, 0);
+        };
+        const auto pixel = [&](int x) { return ::GetPixel(source, area.x + x, area.y + y); };
+        for (int start = 0, end = 0; start < area.width; start = end) {
+            if (!opaque(end++))
+                continue;
+            const COLORREF colour = pixel(start);
+            while (end < area.width && opaque(end) && pixel(end) == colour)
+                ++end;
+            FillRun(printer, at.x + start, at.y + y, end - start, colour);
         }
     }
 }
@@ -174,7 +183,9 @@ void qzPrinterDC::EndPage() {
 void qzPrinterDC::DoDrawBitmap(const qzBitmap& bitmap, qzCoord x, qzCoord y, bool useMask) {
     if (!bitmap.Ok())
         return;
-    if (TakesDibs(m_hDC)) {
+    // A picture printed whole would cover the paper where its mask leaves the picture out.
+    const qzMask* mask = useMask ? bitmap.GetMask() : nullptr;
+    if ((!mask || !mask->GetMaskBitmap()) && TakesDibs(m_hDC)) {
         PrintAsDib(m_hDC, qzPoint(x, y), bitmap, qzRect(qzPoint(), bitmap.GetSize()));
         return;
     }
@@ -182,8 +193,7 @@ void qzPrinterDC::DoDrawBitmap(const qzBitmap& bitmap, qzCoord x, qzCoord y, boo
     const qz::LentBitmap lent(bitmap);
     const qz::UniqueDC source(::CreateCompatibleDC(nullptr));
     const qz::ScopedSelect selected(source, bitmap.GetHBITMAP());
-    PrintPixels(m_hDC, qzPoint(x, y), source, useMask ? bitmap.GetMask() : nullptr,
-                qzRect(qzPoint(), bitmap.GetSize()));
+    PrintPixels(m_hDC, qzPoint(x, y), source, mask, qzRect(qzPoint(), bitmap.GetSize()));
 }
 
 bool qzPrinterDC::DoBlit(qzCoord xdest, qzCoord ydest, qzCoord width, qzCoord height, qzDC* source,

@@ -5,7 +5,10 @@
 #include <qz/controls/list_ctrl.h>
 #include <qz/controls/tree_ctrl.h>
 #include <qz/images/image.h>
+#include <qz/windowing/menu.h>
 
+#include <algorithm>
+#include <climits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +31,41 @@ COLORREF ScreenPixel(const qzWindow* window, const qzPoint& point) {
     return ::GetPixel(qz::ScreenDC(), onScreen.x, onScreen.y);
 }
 
+/// The smallest rectangle of the client area, as the screen shows it, in which `changed` differs
+/// from what the screen showed when `ScreenChange` was made.
+class ScreenChange {
+public:
+    explicit ScreenChange(const qzWindow* window) : m_window(window), m_before(Read()) {}
+
+    qzRect Bounds() const {
+        const std::vector<COLORREF> now = Read();
+        const int width = m_window->GetClientSize().width;
+        qzPoint first(INT_MAX, INT_MAX), last(-1, -1);
+        for (size_t i = 0; i < now.size(); ++i) {
+            if (now[i] == m_before[i])
+                continue;
+            const qzPoint at(static_cast<int>(i % width), static_cast<int>(i / width));
+            first = qzPoint(std::min(first.x, at.x), std::min(first.y, at.y));
+            last = qzPoint(std::max(last.x, at.x), std::max(last.y, at.y));
+        }
+        return last.x < 0 ? qzRect() : qzRect(first, last);
+    }
+
+private:
+    std::vector<COLORREF> Read() const {
+        Settle(); // the system may show drawing on the screen only then
+        const qzSize size = m_window->GetClientSize();
+        std::vector<COLORREF> pixels;
+        for (int y = 0; y < size.height; ++y)
+            for (int x = 0; x < size.width; ++x)
+                pixels.push_back(ScreenPixel(m_window, qzPoint(x, y)));
+        return pixels;
+    }
+
+    const qzWindow* m_window;
+    std::vector<COLORREF> m_before;
+};
+
 int PointerDisplayCount() {
     ::ShowCursor(TRUE);
     return ::ShowCursor(FALSE);
@@ -40,6 +78,7 @@ using Kinds = testing::Types<qzDragImage, qzGenericDragImage>;
 TYPED_TEST_SUITE(AnyDragImage, Kinds);
 
 using DragImage = PanelTest;
+using FrameDragImage = FrameTest;
 
 } // namespace
 
@@ -85,6 +124,26 @@ TEST_F(DragImage, AFullScreenDragStaysInsideItsBoundingWindow) {
     image.Hide();
     image.EndDrag();
     EXPECT_EQ(ScreenPixel(panel, qzPoint(149, 55)), before);
+}
+
+TEST_F(FrameDragImage, StaysUnderThePointerInAFrameWithAMenuBar) {
+    auto* menu = new qzMenu;
+    menu->Append(qzID_ANY, "&Open");
+    auto* bar = new qzMenuBar;
+    bar->Append(menu, "&File");
+    frame->SetMenuBar(bar);
+    frame->SetClientSize(100, 80);
+    Settle();
+
+    const ScreenChange change(frame);
+    qzDragImage image;
+    ASSERT_TRUE(image.Create(RedSquare()));
+    ASSERT_TRUE(image.BeginDrag(qzPoint(0, 0), frame));
+    image.Move(qzPoint(40, 30));
+    image.Show();
+    EXPECT_EQ(change.Bounds(), qzRect(40, 30, 20, 20));
+    image.Hide();
+    image.EndDrag();
 }
 
 TEST_F(DragImage, CreationFailsIfTheControlMakesNoPicture) {

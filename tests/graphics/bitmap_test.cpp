@@ -161,6 +161,13 @@ TEST(Bitmap, MasksComeFromAPaletteEntryOrAMonochromeBitmap) {
     EXPECT_EQ(Shown(bitmap), "R.");
     bitmap.SetMask(new qzMask(qzBitmap("\x02", 2, 1)));
     EXPECT_EQ(Shown(bitmap), ".G");
+
+    // A monochrome file loads at the screen's depth.
+    const qzBitmap loaded = LoadBmp(SaveBmp(qzBitmap("\x01", 2, 1)));
+    ASSERT_NE(loaded.GetDepth(), 1);
+    bitmap.SetMask(new qzMask(loaded));
+    EXPECT_EQ(Shown(bitmap), "R.");
+    EXPECT_EQ(qzMask(qzBitmap(Picture("WL"))).GetMaskBitmap(), nullptr);
 }
 
 TEST(Bitmap, AColourMaskOfAMonochromeBitmapHidesOnlyThatColour) {

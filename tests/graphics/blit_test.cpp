@@ -123,6 +123,30 @@ TEST_P(MaskedBlit, BitmapsAndIconsLeaveTheirTransparentPixelsOut) {
     EXPECT_TRUE(icon.Pixels() == masked.Pixels());
 }
 
+TEST_P(MaskedBlit, LeavesTheTransparentPixelsAloneInAZoomedContext) {
+    std::string checks;
+    for (int y = 0; y < 6; ++y)
+        checks += std::string(y ? "/" : "") + (y % 2 ? "WKWKWK" : "KWKWKW");
+    const qzBitmap picture(Picture(".R/B."));
+    for (const bool blit : {false, true}) {
+        const qzBitmap ground(Picture(checks));
+        {
+            qzMemoryDC dc;
+            dc.SelectObject(ground);
+            dc.SetUserScale(2, 2);
+            dc.SetLogicalOrigin(-1, 0);
+            qzMemoryDC source;
+            source.SelectObject(picture);
+            if (blit)
+                dc.Blit(0, 1, 2, 2, &source, 0, 0, qzCOPY, true);
+            else
+                dc.DrawBitmap(picture, 0, 1, true);
+        }
+        EXPECT_EQ(Letters(ground.ConvertToImage()), "KWKWKW/WKWKWK/KWKWRR/WKWKRR/KWBBKW/WKBBWK")
+            << blit;
+    }
+}
+
 TEST(Blit, RefusesAnUnknownFunction) {
     Surface source(8, 8, kRed), target;
     EXPECT_FALSE(target.dc.Blit(0, 0, 8, 8, &source.dc, 0, 0, 16));

@@ -189,6 +189,12 @@ TEST(DC, ClippingNarrowsUntilItIsDestroyed) {
     EXPECT_EQ(surface.dc.GetClippingBox(), qzRect());
     surface.dc.Clear();
     EXPECT_EQ(surface.InkedArea(), qzRect(0, 0, 64, 48));
+
+    // Axes that run the other way give the same box.
+    surface.dc.SetAxisOrientation(false, true);
+    surface.dc.SetDeviceOrigin(63, 47);
+    surface.dc.SetClippingRegion(4, 6, 8, 5);
+    EXPECT_EQ(surface.dc.GetClippingBox(), qzRect(4, 6, 8, 5));
 }
 
 TEST(DC, NullToolsPutTheOldOnesBack) {
@@ -525,10 +531,31 @@ TEST(Metafile, PlaysBackAsDrawn) {
 
     const qzEnhMetaFile copy = *recording;
     recording.reset();
-    EXPECT_NEAR(copy.GetSize().width, 128, 1);
+    EXPECT_EQ(copy.GetSize(), qzSize(128, 128));
     const qzRect frame(0, 0, 128, 128);
     EXPECT_TRUE(copy.Play(&played.dc, &frame));
     EXPECT_TRUE(played.Pixels() == direct.Pixels());
+}
+
+TEST(Metafile, KeepsTheSizeItWasRecordedAt) {
+    // The frame is kept in hundredths of a millimetre, which few sizes fill with whole pixels.
+    for (const qzSize size : {qzSize(1, 1), qzSize(10, 6), qzSize(100, 51), qzSize(333, 167)}) {
+        const auto draw = [&size](qzDC& dc) {
+            dc.SetPen(*qzRED_PEN);
+            dc.DrawLine(size.width - 1, 0, size.width - 1, size.height);
+            dc.DrawLine(0, size.height - 1, size.width, size.height - 1);
+        };
+        qzEnhMetaFileDC recorder("", size.width, size.height);
+        draw(recorder);
+        const std::unique_ptr<qzEnhMetaFile> recording(recorder.Close());
+        ASSERT_TRUE(recording);
+        EXPECT_EQ(recording->GetSize(), size);
+
+        Surface direct(size.width + 2, size.height + 2), played(size.width + 2, size.height + 2);
+        draw(direct.dc);
+        EXPECT_TRUE(recording->Play(&played.dc));
+        EXPECT_TRUE(played.Pixels() == direct.Pixels()) << size.width;
+    }
 }
 
 TEST(Metafile, RecordsIntoAFileWithItsDescription) {

@@ -147,6 +147,22 @@ TEST(Icon, LoadsFromAFileOnlyInTheDesiredSize) {
     EXPECT_FALSE(qzIcon("missing.ico;3", qzBITMAP_TYPE_ICO).Ok());
     EXPECT_TRUE(log.Contains("Failed to load icon from the file 'missing.ico;3'"));
 
+    // Sizes other than the system's come from the file's picture of that size.
+    const qzString sizes =
+        folder.Write("sizes.ico", IconFile({{Square(16)}, {Square(32)}, {Square(48, "G")}}))
+            .c_str();
+    const qzIcon large(sizes, qzBITMAP_TYPE_ICO, 48, 48);
+    EXPECT_EQ(large.GetSize(), qzSize(48, 48));
+    EXPECT_EQ(Drawn(large, 1), "G");
+    EXPECT_EQ(qzIcon(sizes, qzBITMAP_TYPE_ICO, 48).GetSize(), qzSize(48, 48));
+    EXPECT_FALSE(qzIcon(sizes, qzBITMAP_TYPE_ICO, 24, 24).Ok());
+    EXPECT_FALSE(qzIcon(sizes + ";1", qzBITMAP_TYPE_ICO, 48, 48).Ok());
+
+    // A ';' that no number follows is part of the name.
+    const qzString named = folder.Write("a;b.ico", IconFile({{InCorner("R.")}})).c_str();
+    EXPECT_TRUE(qzIcon(named, qzBITMAP_TYPE_ICO).Ok());
+    EXPECT_TRUE(qzIcon(named + ";0", qzBITMAP_TYPE_ICO).Ok());
+
     // This program holds several icons; the index -1 would count them.
     char program[MAX_PATH] = {};
     ::GetModuleFileNameA(nullptr, program, std::size(program));

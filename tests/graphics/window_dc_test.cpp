@@ -81,6 +81,10 @@ TEST_F(WindowDC, EachKindCoversItsArea) {
     whole.SetPen(*qzRED_PEN);
     whole.DrawPoint(2, 2);
     EXPECT_EQ(left->At(0, 0), kRed);
+    whole.SetBackground(*qzGREEN_BRUSH);
+    whole.Clear();
+    EXPECT_EQ(::GetPixel(whole.GetHDC(), 79, 59), ::GetPixel(whole.GetHDC(), 0, 0));
+    EXPECT_EQ(left->At(75, 55), ::GetPixel(whole.GetHDC(), 0, 0));
 
     const qzScreenDC screen;
     EXPECT_EQ(screen.GetSize(), qzGetDisplaySize());

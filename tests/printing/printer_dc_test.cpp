@@ -5,6 +5,8 @@
 #include "support/surface.h"
 #include "support/printer.h"
 
+#include <memory>
+
 namespace qz::test {
 namespace {
 
@@ -118,6 +120,24 @@ TEST_F(PrinterBlit, LeavesOutMaskedPixels) {
     ExpectSameAsScreenBlit(qzRect(3, 2, 11, 6), true);
     EXPECT_EQ(paper.At(5, 9), kWhite);
     EXPECT_NE(paper.At(5, 8), kWhite);
+}
+
+TEST_F(PrinterBlit, LeavesOutTheMaskedPixelsOfABitmap) {
+    qzBitmap picture = source.bitmap.GetSubBitmap(qzRect(0, 0, 30, 20));
+    std::vector<DWORD> stripes(20, 0x3C3C3C3C);
+    picture.SetMask(new qzMask(::CreateBitmap(30, 20, 1, 1, stripes.data())));
+    Surface expected;
+    expected.dc.DrawBitmap(picture, 5, 7, true);
+    for (const bool takesDibs : {true, false}) {
+        SCOPED_TRACE(takesDibs ? "a printer that takes bitmaps" : "one that takes none");
+        const auto plainPrinter =
+            takesDibs ? nullptr
+                      : std::make_unique<ImportHook>(kLibrary, "GetDeviceCaps", GetCapsWithoutDibs);
+        ::PatBlt(paper.Native(), 0, 0, 64, 48, WHITENESS);
+        dc.DrawBitmap(picture, 5, 7, true);
+        EXPECT_TRUE(paper.Pixels() == expected.Pixels());
+        EXPECT_EQ(paper.At(5, 7), kWhite);
+    }
 }
 
 } // namespace

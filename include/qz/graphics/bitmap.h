@@ -32,7 +32,8 @@ public:
     bool Create(const qzBitmap& bitmap, const qzColour& colour);
     /// The same, with a colour of the bitmap's palette.
     bool Create(const qzBitmap& bitmap, int paletteIndex);
-    /// Copies a bitmap of depth 1.
+    /// Copies a bitmap of depth 1, or one of another depth that holds only black and white (as a
+    /// bitmap file of one bit a pixel loads): white is opaque.
     bool Create(const qzBitmap& bitmap);
 
     QZHBITMAP GetMaskBitmap() const { return m_maskBitmap; }
