@@ -1,4 +1,5 @@
 #include "command_log.h"
+#include "support/clipboard_text.h"
 
 #include <qz/controls/check_list_box.h>
 #include <qz/controls/combo_box.h>
@@ -300,6 +301,28 @@ TEST_F(ItemControls, EditingAComboBoxLeavesTheClipboardAlone) {
     EXPECT_EQ(combo->GetInsertionPoint(), 7);
     combo->Paste();
     EXPECT_EQ(combo->GetValue(), "2 threekept");
+}
+
+// Viewers and managers of the clipboard keep it open for a moment after every change.
+TEST_F(ItemControls, AComboBoxCopiesAndPastesThroughAClipboardThatIsHeldOpen) {
+    auto* combo = Make<qzComboBox>();
+    const auto whileHeld = [&](const qzString& value, auto&& act) {
+        combo->SetValue(value);
+        combo->SetSelection(-1, -1);
+        const ClipboardHolder holder;
+        EXPECT_TRUE(holder.IsHolding());
+        act();
+    };
+    whileHeld("by call", [&] { combo->Copy(); });
+    EXPECT_EQ(ClipboardText(), "by call");
+    whileHeld("", [&] { combo->Paste(); });
+    EXPECT_EQ(combo->GetValue(), "by call");
+
+    combo->SetFocus();
+    whileHeld("by keys", [] { PressKey('C', {VK_CONTROL}); });
+    EXPECT_EQ(ClipboardText(), "by keys");
+    whileHeld("", [] { PressKey('V', {VK_CONTROL}); });
+    EXPECT_EQ(combo->GetValue(), "by keys");
 }
 
 TEST_F(ItemControls, AListBoxStartsOnItsFirstItemAndReportsClicks) {

@@ -215,6 +215,47 @@ TEST_F(TextCtrl, ALongPasteComesInWhole) {
     }
 }
 
+// Viewers and managers of the clipboard keep it open for a moment after every change.
+TEST_F(TextCtrl, CopyingAndPastingWaitForAClipboardThatIsHeldOpen) {
+    struct Transfer {
+        const char* name;
+        void (*act)(qzTextCtrl&);
+        bool pastes;
+        bool richToo; // the rich edit libraries here know no Insert and Delete shortcuts
+    };
+    static const Transfer kTransfers[] = {
+        {"Copy", [](qzTextCtrl& t) { t.Copy(); }, false, true},
+        {"Cut", [](qzTextCtrl& t) { t.Cut(); }, false, true},
+        {"Paste", [](qzTextCtrl& t) { t.Paste(); }, true, true},
+        {"Ctrl+C", [](qzTextCtrl&) { PressKey('C', {VK_CONTROL}); }, false, true},
+        {"Ctrl+Insert", [](qzTextCtrl&) { PressKey(VK_INSERT, {VK_CONTROL}); }, false, false},
+        {"Shift+Delete", [](qzTextCtrl&) { PressKey(VK_DELETE, {VK_SHIFT}); }, false, false},
+        {"Ctrl+V", [](qzTextCtrl&) { PressKey('V', {VK_CONTROL}); }, true, true},
+        {"Shift+Insert", [](qzTextCtrl&) { PressKey(VK_INSERT, {VK_SHIFT}); }, true, false},
+    };
+    for (const long kind : kKinds)
+        for (const Transfer& transfer : kTransfers) {
+            if (kind != 0 && !transfer.richToo)
+                continue;
+            SCOPED_TRACE(std::string(transfer.name) + ", style " + std::to_string(kind));
+            const std::string word = std::string("word-") + transfer.name;
+            const auto source = Make(kind, transfer.pastes ? word.c_str() : "before");
+            source->SelectAll();
+            source->Copy();
+            const auto text = Make(kind, transfer.pastes ? "" : word.c_str());
+            text->SetFocus();
+            text->SelectAll();
+            Settle();
+            {
+                const ClipboardHolder holder;
+                ASSERT_TRUE(holder.IsHolding());
+                transfer.act(*text);
+            }
+            EXPECT_EQ(transfer.pastes ? std::string(text->GetValue().c_str()) : ClipboardText(),
+                      word);
+        }
+}
+
 TEST_F(TextCtrl, AFailedSaveKeepsTheModifiedStateAndTheFileName) {
     const TempFolder folder;
     const LogCapture errors;
