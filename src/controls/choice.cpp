@@ -121,10 +121,14 @@ void qzChoice::SetString(int n, const qzString& text) {
     if (!HasItem(n))
         return;
     void* value = DoGetItemClientData(n);
+    const bool selected = qz::SendTo<int>(m_hWnd, CB_GETCURSEL) == n;
     qz::SendTo(m_hWnd, CB_DELETESTRING, n);
     qz::SendTo(m_hWnd, CB_INSERTSTRING, n, text.c_str());
     if (value)
         DoSetItemClientData(n, value);
+    // Deleting the chosen item leaves a blank choice; the item renamed is still the one chosen.
+    if (selected)
+        qz::SendTo(m_hWnd, CB_SETCURSEL, n);
 }
 
 void qzChoice::DoSetItemClientData(int n, void* data) {

@@ -201,6 +201,26 @@ TEST_F(ItemControls, AChoiceReportsThePickedItemWithItsValue) {
     EXPECT_EQ(log.Take(), One(qzEVT_COMMAND_CHOICE_SELECTED, kId, 1, "apple"));
 }
 
+TEST_F(ItemControls, TheChosenItemStaysChosenWhenItIsRenamed) {
+    for (const long style : {0L, qzCHOICE_SORT, qzCOMBO_READ_ONLY}) {
+        SCOPED_TRACE(style);
+        const std::unique_ptr<qzChoice> choices[] = {
+            std::unique_ptr<qzChoice>(Make<qzChoice>(style & qzCHOICE_SORT)),
+            std::unique_ptr<qzChoice>(Make<qzComboBox>(style))};
+        for (const auto& choice : choices) {
+            choice->SetSelection(1);
+            choice->SetString(1, "banana");
+            choice->SetString(2, "kiwi");
+            EXPECT_EQ(choice->GetSelection(), 1);
+            EXPECT_EQ(choice->GetStringSelection(), "banana");
+            EXPECT_EQ(choice->GetLabel(), "banana");
+            choice->SetFocus();
+            PressKey(VK_DOWN);
+            EXPECT_EQ(choice->GetStringSelection(), "kiwi");
+        }
+    }
+}
+
 TEST_F(ItemControls, ASelectionOutOfRangeLeavesTheTypedTextOfAComboBox) {
     auto* combo = Make<qzComboBox>();
     combo->SetValue("typed");
