@@ -67,9 +67,12 @@ bool qzTextCtrlBase::SaveFile(const qzString& fileName) {
     if (name.IsEmpty())
         return false;
 
-    // The last of the text is written only by closing.
-    qzFFile file(name.c_str(), "w");
-    if (!file.IsOpened() || !file.Write(GetValue()) || !file.Close()) {
+    // Written beside the file and then put in its place, so that a save that fails halfway, on a
+    // full disk, leaves the file as it was. The line ends are those of a file written as text.
+    qzString text = GetValue();
+    text.Replace("\n", "\r\n");
+    qzTempFile file(name);
+    if (!file.IsOpened() || !file.Write(text) || !file.Commit()) {
         qzLogError("%s", qzTranslate("The text couldn't be saved."));
         return false;
     }

@@ -273,6 +273,20 @@ TEST_F(TextCtrl, AFailedSaveKeepsTheModifiedStateAndTheFileName) {
     }
     EXPECT_TRUE(errors.Contains("The text couldn't be saved."));
     EXPECT_TRUE(text->IsModified());
+    {
+        const FullDisk disk(3);
+        EXPECT_FALSE(text->SaveFile());
+    }
+    EXPECT_EQ(folder.Read("a.txt"), "one\r\n");
+    EXPECT_TRUE(text->IsModified());
+    WIN32_FIND_DATAA found = {};
+    const HANDLE search = ::FindFirstFileA(folder.Path("*.*").c_str(), &found);
+    std::vector<std::string> names;
+    for (bool more = search != INVALID_HANDLE_VALUE; more; more = ::FindNextFileA(search, &found))
+        if (found.cFileName[0] != '.')
+            names.push_back(found.cFileName);
+    ::FindClose(search);
+    EXPECT_EQ(names, std::vector<std::string>{"a.txt"});
 
     EXPECT_TRUE(text->SaveFile());
     EXPECT_FALSE(text->IsModified());
