@@ -5,6 +5,7 @@
 #include <qz/core/log.h>
 #include <qz/core/translate.h>
 #include <qz/streams/file.h>
+#include <qz/win32.h>
 
 QZ_DYNAMIC_CLASS(qzTextUrlEvent, qzCommandEvent)
 
@@ -19,6 +20,15 @@ namespace {
 template <typename Part>
 const Part& Either(const Part& first, const Part& second) {
     return first.Ok() ? first : second;
+}
+
+/// A read-only file is not to be written; not every system refuses to put another in its place.
+bool IsWritable(const qzString& name) {
+    const DWORD attributes = ::GetFileAttributesA(name.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_READONLY))
+        return true;
+    qzLogSysError(ERROR_ACCESS_DENIED, qzTranslate("can't open file '%s'"), name.c_str());
+    return false;
 }
 
 } // namespace
@@ -71,8 +81,11 @@ bool qzTextCtrlBase::SaveFile(const qzString& fileName) {
     // full disk, leaves the file as it was. The line ends are those of a file written as text.
     qzString text = GetValue();
     text.Replace("\n", "\r\n");
-    qzTempFile file(name);
-    if (!file.IsOpened() || !file.Write(text) || !file.Commit()) {
+    qzTempFile file;
+    if (!IsWritable(name) || !file.Open(name) || !file.Write(text) || !file.Commit()) {
+        // A whole text that could not take the file's place, which may be read-only, is still
+        // in the control.
+        file.Discard();
         qzLogError("%s", qzTranslate("The text couldn't be saved."));
         return false;
     }

@@ -277,6 +277,9 @@ TEST_F(TextCtrl, AFailedSaveKeepsTheModifiedStateAndTheFileName) {
         const FullDisk disk(3);
         EXPECT_FALSE(text->SaveFile());
     }
+    ::SetFileAttributesA(folder.Path("a.txt").c_str(), FILE_ATTRIBUTE_READONLY);
+    EXPECT_FALSE(text->SaveFile());
+    ::SetFileAttributesA(folder.Path("a.txt").c_str(), FILE_ATTRIBUTE_NORMAL);
     EXPECT_EQ(folder.Read("a.txt"), "one\r\n");
     EXPECT_TRUE(text->IsModified());
     WIN32_FIND_DATAA found = {};
