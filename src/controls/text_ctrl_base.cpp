@@ -83,8 +83,8 @@ bool qzTextCtrlBase::SaveFile(const qzString& fileName) {
     text.Replace("\n", "\r\n");
     qzTempFile file;
     if (!IsWritable(name) || !file.Open(name) || !file.Write(text) || !file.Commit()) {
-        // A whole text that could not take the file's place, which may be read-only, is still
-        // in the control.
+        // A whole text that could not take the place of a file that another program holds open is
+        // still in the control.
         file.Discard();
         qzLogError("%s", qzTranslate("The text couldn't be saved."));
         return false;
