@@ -5,6 +5,7 @@
 #include <qz/core/log.h>
 #include <qz/core/translate.h>
 #include <qz/streams/file.h>
+#include <qz/streams/file_name.h>
 #include <qz/win32.h>
 
 QZ_DYNAMIC_CLASS(qzTextUrlEvent, qzCommandEvent)
@@ -20,6 +21,14 @@ namespace {
 template <typename Part>
 const Part& Either(const Part& first, const Part& second) {
     return first.Ok() ? first : second;
+}
+
+/// The name as it stands now: the current directory may change before the file is saved again,
+/// as file dialogs change it.
+qzString AbsoluteName(const qzString& name) {
+    qzFileName absolute(name);
+    absolute.Normalize(qzNORMALIZE_ABSOLUTE);
+    return absolute.GetFullPath();
 }
 
 /// A read-only file is not to be written; not every system refuses to put another in its place.
@@ -64,7 +73,7 @@ bool qzTextCtrlBase::LoadFile(const qzString& fileName) {
         return false;
     }
 
-    m_fileName = fileName;
+    m_fileName = AbsoluteName(fileName);
     const qz::WindowWatch self(this);
     SetValue(text);
     if (self)
@@ -90,7 +99,7 @@ bool qzTextCtrlBase::SaveFile(const qzString& fileName) {
         return false;
     }
     DiscardEdits();
-    m_fileName = name;
+    m_fileName = AbsoluteName(name);
     return true;
 }
 

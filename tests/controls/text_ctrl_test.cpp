@@ -5,6 +5,7 @@
 #include "support/files.h"
 #include "support/import_hook.h"
 #include "support/log_capture.h"
+#include "support/scoped_process_state.h"
 
 #include <qz/controls/text_ctrl.h>
 #include <qz/windowing/menu.h>
@@ -294,6 +295,22 @@ TEST_F(TextCtrl, AFailedSaveKeepsTheModifiedStateAndTheFileName) {
     EXPECT_TRUE(text->SaveFile());
     EXPECT_FALSE(text->IsModified());
     EXPECT_EQ(folder.Read("a.txt"), "zero\r\none\r\n");
+}
+
+// File dialogs move the current directory.
+TEST_F(TextCtrl, AFileLoadedByARelativeNameIsSavedWhereItCameFrom) {
+    const TempFolder first, second;
+    first.Write("notes.txt", "old\r\n");
+    const auto text = Make(qzTEXT_MULTILINE);
+    {
+        const ScopedWorkingDirectory there(first.Path());
+        ASSERT_TRUE(text->LoadFile("notes.txt"));
+    }
+    text->SetValue("new\n");
+    const ScopedWorkingDirectory elsewhere(second.Path());
+    EXPECT_TRUE(text->SaveFile());
+    EXPECT_EQ(first.Read("notes.txt"), "new\r\n");
+    EXPECT_EQ(::GetFileAttributesA(second.Path("notes.txt").c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
 TEST_F(TextCtrl, EditingKeysBeatAcceleratorsAndTabMovesOn) {
