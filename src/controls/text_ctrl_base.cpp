@@ -40,6 +40,35 @@ bool IsWritable(const qzString& name) {
     return false;
 }
 
+/// Whether another file can take this one's place: not while another program holds it open.
+bool CanBeReplaced(const qzString& name) {
+    const HANDLE file = ::CreateFileA(name.c_str(), DELETE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return ::GetLastError() != ERROR_SHARING_VIOLATION;
+    ::CloseHandle(file);
+    return true;
+}
+
+/// Writes beside the file and then puts it in its place, so that a save that fails halfway, on a
+/// full disk, leaves the file as it was. A file that another program holds open is written in
+/// place, if that program lets others write it.
+bool SaveText(const qzString& name, const qzString& text) {
+    if (!CanBeReplaced(name)) {
+        // The last of the text is written only by closing.
+        qzFFile file(name.c_str(), "w");
+        return file.IsOpened() && file.Write(text) && file.Close();
+    }
+
+    qzString withLineEnds = text; // as a file written as text has them
+    withLineEnds.Replace("\n", "\r\n");
+    qzTempFile file;
+    if (file.Open(name) && file.Write(withLineEnds) && file.Commit())
+        return true;
+    // A whole text that could not take the file's place is still in the control.
+    file.Discard();
+    return false;
+}
+
 } // namespace
 
 qzTextAttr qzTextAttr::Combine(const qzTextAttr& attr, const qzTextAttr& fallback,
@@ -86,15 +115,7 @@ bool qzTextCtrlBase::SaveFile(const qzString& fileName) {
     if (name.IsEmpty())
         return false;
 
-    // Written beside the file and then put in its place, so that a save that fails halfway, on a
-    // full disk, leaves the file as it was. The line ends are those of a file written as text.
-    qzString text = GetValue();
-    text.Replace("\n", "\r\n");
-    qzTempFile file;
-    if (!IsWritable(name) || !file.Open(name) || !file.Write(text) || !file.Commit()) {
-        // A whole text that could not take the place of a file that another program holds open is
-        // still in the control.
-        file.Discard();
+    if (!IsWritable(name) || !SaveText(name, GetValue())) {
         qzLogError("%s", qzTranslate("The text couldn't be saved."));
         return false;
     }

@@ -297,6 +297,31 @@ TEST_F(TextCtrl, AFailedSaveKeepsTheModifiedStateAndTheFileName) {
     EXPECT_EQ(folder.Read("a.txt"), "zero\r\none\r\n");
 }
 
+// Viewers of growing files hold them open and let others write them.
+TEST_F(TextCtrl, AFileThatAnotherHandleHoldsOpenIsSavedIfItMayBeWritten) {
+    const TempFolder folder;
+    const std::string path = folder.Write("a.txt", "old\r\n");
+    const auto text = Make(qzTEXT_MULTILINE, "new");
+    for (const DWORD share : {FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE}) {
+        SCOPED_TRACE(share);
+        const qz::UniqueHandle held(
+            ::CreateFileA(path.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING, 0, nullptr));
+        const LogCapture errors;
+        EXPECT_TRUE(text->SaveFile(path.c_str()));
+        EXPECT_TRUE(errors.IsEmpty());
+        EXPECT_EQ(folder.Read("a.txt"), text->GetValue().c_str());
+        text->AppendText("er");
+    }
+    const qz::UniqueHandle reading(::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                                 nullptr, OPEN_EXISTING, 0, nullptr));
+    const LogCapture errors;
+    EXPECT_FALSE(text->SaveFile(path.c_str()));
+    EXPECT_TRUE(errors.Contains("The text couldn't be saved."));
+    EXPECT_EQ(folder.Read("a.txt"), "newer");
+    EXPECT_TRUE(text->IsModified());
+}
+
 // File dialogs move the current directory.
 TEST_F(TextCtrl, AFileLoadedByARelativeNameIsSavedWhereItCameFrom) {
     const TempFolder first, second;
