@@ -61,9 +61,14 @@ bool SaveText(const qzString& name, const qzString& text) {
 
     qzString withLineEnds = text; // as a file written as text has them
     withLineEnds.Replace("\n", "\r\n");
+    const DWORD attributes = ::GetFileAttributesA(name.c_str());
     qzTempFile file;
-    if (file.Open(name) && file.Write(withLineEnds) && file.Commit())
+    if (file.Open(name) && file.Write(withLineEnds) && file.Commit()) {
+        // A hidden file stays hidden.
+        if (attributes != INVALID_FILE_ATTRIBUTES)
+            ::SetFileAttributesA(name.c_str(), attributes);
         return true;
+    }
     // A whole text that could not take the file's place is still in the control.
     file.Discard();
     return false;

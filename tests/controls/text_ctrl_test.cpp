@@ -278,9 +278,10 @@ TEST_F(TextCtrl, AFailedSaveKeepsTheModifiedStateAndTheFileName) {
         const FullDisk disk(3);
         EXPECT_FALSE(text->SaveFile());
     }
-    ::SetFileAttributesA(folder.Path("a.txt").c_str(), FILE_ATTRIBUTE_READONLY);
+    const std::string a = folder.Path("a.txt");
+    ::SetFileAttributesA(a.c_str(), FILE_ATTRIBUTE_READONLY);
     EXPECT_FALSE(text->SaveFile());
-    ::SetFileAttributesA(folder.Path("a.txt").c_str(), FILE_ATTRIBUTE_NORMAL);
+    ::SetFileAttributesA(a.c_str(), FILE_ATTRIBUTE_HIDDEN);
     EXPECT_EQ(folder.Read("a.txt"), "one\r\n");
     EXPECT_TRUE(text->IsModified());
     WIN32_FIND_DATAA found = {};
@@ -295,6 +296,8 @@ TEST_F(TextCtrl, AFailedSaveKeepsTheModifiedStateAndTheFileName) {
     EXPECT_TRUE(text->SaveFile());
     EXPECT_FALSE(text->IsModified());
     EXPECT_EQ(folder.Read("a.txt"), "zero\r\none\r\n");
+    EXPECT_EQ(::GetFileAttributesA(a.c_str()) & FILE_ATTRIBUTE_HIDDEN,
+              DWORD(FILE_ATTRIBUTE_HIDDEN));
 }
 
 // Viewers of growing files hold them open and let others write them.
