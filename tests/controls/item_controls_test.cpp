@@ -401,6 +401,25 @@ TEST_F(ItemControls, AListBoxScrollsJustFarEnoughToShowAnItem) {
     EXPECT_EQ(Send(sorted, LB_GETTOPINDEX), 6);
 }
 
+// A program may rename items, say to show their progress, while the user scrolls.
+TEST_F(ItemControls, RenamingASelectedItemLeavesTheListWhereItWasScrolled) {
+    qzString items[40];
+    for (int n = 0; n < 40; ++n)
+        items[n] = qzString::Format("item %d", n);
+    for (const long style : {0L, qzLIST_BOX_EXTENDED, qzLIST_BOX_MULTIPLE, qzLIST_BOX_OWNER_DRAW}) {
+        SCOPED_TRACE(style);
+        const auto list =
+            std::make_unique<qzListBox>(panel, kId, kAt, qzSize(150, 80), 40, items, style);
+        list->SetSelection(5);
+        Send(list.get(), WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 20), 0);
+        ASSERT_EQ(Send(list.get(), LB_GETTOPINDEX), 20);
+        list->SetString(5, "renamed");
+        EXPECT_EQ(Send(list.get(), LB_GETTOPINDEX), 20);
+        EXPECT_TRUE(list->IsSelected(5));
+        EXPECT_EQ(list->GetString(5), "renamed");
+    }
+}
+
 TEST_F(ItemControls, AListBoxKeepsTheFocusWhileItsItemsAreReplaced) {
     auto* list = Make<qzListBox>();
     int refreshes = 0;
