@@ -17,6 +17,8 @@ const qzEventType qzEVT_COMMAND_TEXT_MAXLEN = qzNewEventType();
 
 namespace {
 
+constexpr char kEndOfFileMark = '\x1A';
+
 /// The first of two colours or fonts that is set.
 template <typename Part>
 const Part& Either(const Part& first, const Part& second) {
@@ -100,12 +102,17 @@ qzString qzTextCtrlBase::GetStringSelection() const {
 }
 
 bool qzTextCtrlBase::LoadFile(const qzString& fileName) {
-    qzFFile file(fileName.c_str(), "r");
+    // Read as bytes: as text, the run time ends a file at its first Ctrl+Z, which marks the end of
+    // a file only where it is the last byte.
+    qzFFile file(fileName.c_str(), "rb");
     qzString text;
     if (!file.IsOpened() || !file.ReadAll(&text)) {
         qzLogError("%s", qzTranslate("File couldn't be loaded."));
         return false;
     }
+    text.Replace("\r\n", "\n");
+    if (text.Last() == kEndOfFileMark)
+        text.RemoveLast();
 
     m_fileName = AbsoluteName(fileName);
     const qz::WindowWatch self(this);

@@ -300,6 +300,18 @@ TEST_F(TextCtrl, AFailedSaveKeepsTheModifiedStateAndTheFileName) {
               DWORD(FILE_ATTRIBUTE_HIDDEN));
 }
 
+// Only a last Ctrl+Z marks the end of a file; before it, it is one of the file's characters.
+TEST_F(TextCtrl, AFileIsLoadedWholeWhateverBytesItHolds) {
+    const TempFolder folder;
+    const std::string path = folder.Write("a.txt", "one\x1Atwo\r\nthree\r\n\x1A");
+    for (const long kind : kKinds) {
+        SCOPED_TRACE(kind);
+        const auto text = Make(kind | qzTEXT_MULTILINE);
+        ASSERT_TRUE(text->LoadFile(path.c_str()));
+        EXPECT_STREQ(text->GetValue().c_str(), "one\x1Atwo\nthree\n");
+    }
+}
+
 // Viewers of growing files hold them open and let others write them.
 TEST_F(TextCtrl, AFileThatAnotherHandleHoldsOpenIsSavedIfItMayBeWritten) {
     const TempFolder folder;
