@@ -219,6 +219,18 @@ TEST_F(ItemControls, TheChosenItemStaysChosenWhenItIsRenamed) {
             EXPECT_EQ(choice->GetStringSelection(), "kiwi");
         }
     }
+
+    // What the user typed over the chosen item stays in the field.
+    auto* combo = Make<qzComboBox>();
+    combo->SetFocus();
+    PressKey(VK_DOWN);
+    PressKey(VK_DOWN);
+    PressKey(VK_END);
+    TypeText("s");
+    EXPECT_EQ(combo->GetValue(), "apples");
+    combo->SetString(1, "banana");
+    EXPECT_EQ(combo->GetValue(), "apples");
+    EXPECT_EQ(combo->GetSelection(), 1);
 }
 
 TEST_F(ItemControls, ASelectionOutOfRangeLeavesTheTypedTextOfAComboBox) {
