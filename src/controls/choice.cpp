@@ -3,6 +3,7 @@
 #include "controls/control_support.h"
 
 #include <qz/windowing/system_settings.h>
+#include <qz/windowing/window_utils.h>
 
 #include <algorithm>
 
@@ -121,10 +122,19 @@ void qzChoice::SetString(int n, const qzString& text) {
     if (!HasItem(n))
         return;
     void* value = DoGetItemClientData(n);
+    const bool selected = qz::SendTo<int>(m_hWnd, CB_GETCURSEL) == n;
+    const qzString shown = qzGetWindowText(m_hWnd);
+    const bool showsItem = shown == GetString(n);
     qz::SendTo(m_hWnd, CB_DELETESTRING, n);
     qz::SendTo(m_hWnd, CB_INSERTSTRING, n, text.c_str());
     if (value)
         DoSetItemClientData(n, value);
+    // Deleting the chosen item leaves a blank choice; the item renamed is still the one chosen.
+    // What the user has typed over it in the field of a combo box stays.
+    if (selected)
+        qz::SendTo(m_hWnd, CB_SETCURSEL, n);
+    if (selected && !showsItem)
+        ::SetWindowTextA(m_hWnd, shown.c_str());
 }
 
 void qzChoice::DoSetItemClientData(int n, void* data) {

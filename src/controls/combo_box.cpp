@@ -14,6 +14,7 @@ namespace {
 WNDPROC g_nativeEditProc = nullptr;
 
 LRESULT CALLBACK EditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
+    qz::WaitForClipboardIfOpening(message, wParam);
     if (auto* box = qzDynamicCast<qzComboBox>(qzFindWinFromHandle(::GetParent(edit)))) {
         if (message == WM_GETDLGCODE && box->HasFlag(qzCOMBO_PROCESS_ENTER))
             return DLGC_WANTALLKEYS;

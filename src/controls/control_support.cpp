@@ -1,4 +1,6 @@
 #include "controls/control_support.h"
+#include "windowing/clipboard_wait.h"
+#include "windowing/window_private.h"
 
 #include <qz/core/tokenizer.h>
 #include <qz/graphics/window_dc.h>
@@ -138,6 +140,17 @@ bool AnswerToolTipOfPart(qzWindow& control, LPARAM notification) {
     const UINT code = reinterpret_cast<NMHDR*>(notification)->code;
     const qzToolTip* tooltip = control.GetToolTip();
     return tooltip && control.HandleTooltipNotify(code, notification, tooltip->GetTip());
+}
+
+// Rich edit controls act on the keys without sending themselves the messages.
+void WaitForClipboardIfOpening(UINT message, WPARAM wParam) {
+    bool opening = message == WM_COPY || message == WM_CUT || message == WM_PASTE;
+    if (message == WM_KEYDOWN && IsKeyDown(VK_CONTROL))
+        opening = wParam == 'C' || wParam == 'X' || wParam == 'V' || wParam == VK_INSERT;
+    else if (message == WM_KEYDOWN && IsKeyDown(VK_SHIFT))
+        opening = wParam == VK_INSERT || wParam == VK_DELETE;
+    if (opening)
+        WaitUntilClipboardFree();
 }
 
 } // namespace qz

@@ -91,5 +91,8 @@ qzEventType ScrollEventTypeOf(WORD code);
 bool NavigateByTab(qzWindow& control, const qzKeyEvent& key);
 /// Answers a tooltip's request to a part of `control`. False for any other notification.
 bool AnswerToolTipOfPart(qzWindow& control, LPARAM notification);
+/// A native edit field gives up at once on a clipboard that another program holds open for a
+/// moment: before a message or key that makes it open the clipboard, this waits for it.
+void WaitForClipboardIfOpening(UINT message, WPARAM wParam);
 
 } // namespace qz

@@ -231,6 +231,7 @@ void qzListBox::SetString(int n, const qzString& text) {
     if (!HasItem(n))
         return;
     const bool wasSelected = IsSelected(n);
+    const int top = qz::SendTo<int>(m_hWnd, LB_GETTOPINDEX);
     const auto dataWord = qz::SendTo<LRESULT>(m_hWnd, LB_GETITEMDATA, n);
     if (qzOwnerDrawn* record = GetItem(n))
         record->SetName(text);
@@ -240,6 +241,8 @@ void qzListBox::SetString(int n, const qzString& text) {
     qz::SendTo(m_hWnd, LB_SETITEMDATA, n, dataWord);
     if (wasSelected)
         Select(n);
+    // Selecting it again scrolls to it, away from where the user has scrolled the list.
+    qz::SendTo(m_hWnd, LB_SETTOPINDEX, top);
     // The old text may have been the widest.
     m_extents[n] = kNotMeasured;
     SetHorizontalExtent();

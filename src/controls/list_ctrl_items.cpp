@@ -7,6 +7,8 @@
 #include <qz/core/log.h>
 #include <qz/core/translate.h>
 
+#include <vector>
+
 using qz::SendTo;
 
 namespace {
@@ -63,6 +65,22 @@ struct Sorting {
 int CALLBACK ListSortCompareProc(LPARAM first, LPARAM second, LPARAM block) {
     const Sorting& sorting = *reinterpret_cast<const Sorting*>(block);
     return sorting.compare(qz::DataOfListRecord(first), qz::DataOfListRecord(second), sorting.data);
+}
+
+/// The text of an item that filled the buffer of an ordinary reading, which the native control
+/// cuts without saying so.
+qzString ReadLongItemText(HWND list, long index, int column) {
+    std::vector<char> text;
+    for (size_t size = 2 * qz::kListTextSize;; size *= 2) {
+        text.assign(size + 1, '\0');
+        LVITEMA native = {};
+        native.iSubItem = column;
+        native.pszText = text.data();
+        native.cchTextMax = static_cast<int>(size);
+        const auto length = SendTo<size_t>(list, LVM_GETITEMTEXTA, index, &native);
+        if (length < size - 1 || size >= qz::kLongestListText)
+            return qzString(text.data());
+    }
 }
 
 } // namespace
@@ -200,6 +218,8 @@ bool qzListCtrl::GetItem(qzListItem& item) const {
     }
 
     qz::ReadNativeListItem(native, item);
+    if ((native.mask & LVIF_TEXT) && item.GetText().length() >= qz::kListTextSize - 1)
+        item.SetText(ReadLongItemText(m_hWnd, item.GetId(), item.GetColumn()));
     return true;
 }
 

@@ -13,8 +13,10 @@ struct qzListItemInternalData {
 
 namespace qz {
 
-/// Texts are read into a buffer of this size.
+/// Texts are read into a buffer of this size; longer item texts again, into larger ones.
 constexpr int kListTextSize = 512;
+/// The most of an item's text that is read back.
+constexpr size_t kLongestListText = size_t(1) << 20;
 
 constexpr FlagPair kListStates[] = {{qzLIST_DROP_TARGET, LVIS_DROPHILITED},
                                     {qzLIST_FOCUSED, LVIS_FOCUSED},

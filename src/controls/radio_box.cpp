@@ -182,7 +182,15 @@ void qzRadioBox::SetSelection(int n) {
         qz::SendTo(previous, BM_SETCHECK, BST_UNCHECKED, 0);
     qz::SendTo(button, BM_SETCHECK, BST_CHECKED, 0);
     m_selection = n;
-    ::SetFocus(button);
+    // The focus follows the mark within the box, but a choice that the program shows does not
+    // take the keys from another control, where the user may be typing.
+    if (HasFocusAtHand())
+        ::SetFocus(button);
+}
+
+bool qzRadioBox::HasFocusAtHand() const {
+    const HWND focus = ::GetFocus();
+    return focus && (focus == m_hWnd || ContainsHWND(focus) || ::IsChild(focus, m_hWnd));
 }
 
 qzString qzRadioBox::GetString(int n) const {

@@ -214,6 +214,7 @@ bool qzTextCtrl::MSWCommand(QZUINT code, QZWORD) {
 }
 
 QZLRESULT qzTextCtrl::MSWWindowProc(QZUINT message, QZWPARAM wParam, QZLPARAM lParam) {
+    qz::WaitForClipboardIfOpening(message, wParam);
     const QZLRESULT result = qzControl::MSWWindowProc(message, wParam, lParam);
     if (message != WM_GETDLGCODE)
         return result;

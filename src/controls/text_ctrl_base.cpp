@@ -5,6 +5,8 @@
 #include <qz/core/log.h>
 #include <qz/core/translate.h>
 #include <qz/streams/file.h>
+#include <qz/streams/file_name.h>
+#include <qz/win32.h>
 
 QZ_DYNAMIC_CLASS(qzTextUrlEvent, qzCommandEvent)
 
@@ -15,10 +17,63 @@ const qzEventType qzEVT_COMMAND_TEXT_MAXLEN = qzNewEventType();
 
 namespace {
 
+constexpr char kEndOfFileMark = '\x1A';
+
 /// The first of two colours or fonts that is set.
 template <typename Part>
 const Part& Either(const Part& first, const Part& second) {
     return first.Ok() ? first : second;
+}
+
+/// The name as it stands now: the current directory may change before the file is saved again,
+/// as file dialogs change it.
+qzString AbsoluteName(const qzString& name) {
+    qzFileName absolute(name);
+    absolute.Normalize(qzNORMALIZE_ABSOLUTE);
+    return absolute.GetFullPath();
+}
+
+/// A read-only file is not to be written; not every system refuses to put another in its place.
+bool IsWritable(const qzString& name) {
+    const DWORD attributes = ::GetFileAttributesA(name.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_READONLY))
+        return true;
+    qzLogSysError(ERROR_ACCESS_DENIED, qzTranslate("can't open file '%s'"), name.c_str());
+    return false;
+}
+
+/// Whether another file can take this one's place: not while another program holds it open.
+bool CanBeReplaced(const qzString& name) {
+    const HANDLE file = ::CreateFileA(name.c_str(), DELETE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return ::GetLastError() != ERROR_SHARING_VIOLATION;
+    ::CloseHandle(file);
+    return true;
+}
+
+/// Writes beside the file and then puts it in its place, so that a save that fails halfway, on a
+/// full disk, leaves the file as it was. A file that another program holds open is written in
+/// place, if that program lets others write it.
+bool SaveText(const qzString& name, const qzString& text) {
+    if (!CanBeReplaced(name)) {
+        // The last of the text is written only by closing.
+        qzFFile file(name.c_str(), "w");
+        return file.IsOpened() && file.Write(text) && file.Close();
+    }
+
+    qzString withLineEnds = text; // as a file written as text has them
+    withLineEnds.Replace("\n", "\r\n");
+    const DWORD attributes = ::GetFileAttributesA(name.c_str());
+    qzTempFile file;
+    if (file.Open(name) && file.Write(withLineEnds) && file.Commit()) {
+        // A hidden file stays hidden.
+        if (attributes != INVALID_FILE_ATTRIBUTES)
+            ::SetFileAttributesA(name.c_str(), attributes);
+        return true;
+    }
+    // A whole text that could not take the file's place is still in the control.
+    file.Discard();
+    return false;
 }
 
 } // namespace
@@ -47,14 +102,19 @@ qzString qzTextCtrlBase::GetStringSelection() const {
 }
 
 bool qzTextCtrlBase::LoadFile(const qzString& fileName) {
-    qzFFile file(fileName.c_str(), "r");
+    // Read as bytes: as text, the run time ends a file at its first Ctrl+Z, which marks the end of
+    // a file only where it is the last byte.
+    qzFFile file(fileName.c_str(), "rb");
     qzString text;
     if (!file.IsOpened() || !file.ReadAll(&text)) {
         qzLogError("%s", qzTranslate("File couldn't be loaded."));
         return false;
     }
+    text.Replace("\r\n", "\n");
+    if (text.Last() == kEndOfFileMark)
+        text.RemoveLast();
 
-    m_fileName = fileName;
+    m_fileName = AbsoluteName(fileName);
     const qz::WindowWatch self(this);
     SetValue(text);
     if (self)
@@ -67,14 +127,12 @@ bool qzTextCtrlBase::SaveFile(const qzString& fileName) {
     if (name.IsEmpty())
         return false;
 
-    // The last of the text is written only by closing.
-    qzFFile file(name.c_str(), "w");
-    if (!file.IsOpened() || !file.Write(GetValue()) || !file.Close()) {
+    if (!IsWritable(name) || !SaveText(name, GetValue())) {
         qzLogError("%s", qzTranslate("The text couldn't be saved."));
         return false;
     }
     DiscardEdits();
-    m_fileName = name;
+    m_fileName = AbsoluteName(name);
     return true;
 }
 

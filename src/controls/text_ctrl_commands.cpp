@@ -11,13 +11,9 @@
 
 namespace {
 
+// Asked without opening the clipboard, which another program may hold open for a moment.
 bool ClipboardHasText() {
-    const qzWindow* top = qzTheApp ? qzTheApp->GetTopWindow() : nullptr;
-    if (!::OpenClipboard(top ? top->GetHWND() : nullptr))
-        return false;
-    const bool available = ::IsClipboardFormatAvailable(CF_TEXT);
-    ::CloseClipboard();
-    return available;
+    return ::IsClipboardFormatAvailable(CF_TEXT);
 }
 
 bool HasNativeRedo(const qzTextCtrl& control) {

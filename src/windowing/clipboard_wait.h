@@ -43,6 +43,12 @@ HRESULT WhileOleClipboardBusy(Attempt attempt) {
                               [](HRESULT result) { return result == CLIPBRD_E_CANT_OPEN; });
 }
 
+/// Waits until no other program has the clipboard open, for a control that opens it itself.
+inline void WaitUntilClipboardFree() {
+    WhileClipboardBusy([] { return ::GetOpenClipboardWindow() != nullptr; },
+                       [](bool held) { return held; });
+}
+
 /// Opens the Windows clipboard for `owner`, which may be null.
 inline bool OpenClipboardWhenFree(HWND owner) {
     return WhileClipboardBusy([&] { return ::OpenClipboard(owner) != FALSE; },

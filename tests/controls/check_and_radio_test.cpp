@@ -4,6 +4,7 @@
 #include <qz/controls/check_box.h>
 #include <qz/controls/radio_box.h>
 #include <qz/controls/radio_button.h>
+#include <qz/controls/text_ctrl.h>
 #include <qz/controls/toggle_button.h>
 #include <qz/graphics/brush.h>
 #include <qz/graphics/memory_dc.h>
@@ -204,6 +205,21 @@ TEST_F(RadioBox, ReportsAClickOnAnotherItemOnly) {
     EXPECT_TRUE(box->SetStringSelection("b"));
     EXPECT_EQ(::GetFocus(), ::FindWindowExA(panel->GetHWND(), nullptr, "BUTTON", "b"));
     EXPECT_EQ(qzWindow::FindFocus(), box);
+    EXPECT_EQ(log.Count(), 0u);
+}
+
+TEST_F(RadioBox, AChoiceShownByTheProgramLeavesTheKeysWithAnotherControl) {
+    auto* text = new qzTextCtrl(panel, kId + 1, "", qzPoint(250, 10), qzSize(100, 25));
+    text->SetFocus();
+    qzRadioBox* box = Make(panel);
+    EXPECT_EQ(qzWindow::FindFocus(), text);
+    const OnEvent<> follower(text, qzEVT_COMMAND_TEXT_UPDATED, [&](qzEvent&) {
+        box->SetSelection(static_cast<int>(text->GetValue().length()));
+    });
+    TypeText("abc");
+    EXPECT_EQ(text->GetValue(), "abc");
+    EXPECT_EQ(box->GetSelection(), 3);
+    EXPECT_EQ(qzWindow::FindFocus(), text);
     EXPECT_EQ(log.Count(), 0u);
 }
 

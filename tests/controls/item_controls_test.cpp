@@ -1,4 +1,5 @@
 #include "command_log.h"
+#include "support/clipboard_text.h"
 
 #include <qz/controls/check_list_box.h>
 #include <qz/controls/combo_box.h>
@@ -202,6 +203,38 @@ TEST_F(ItemControls, AChoiceReportsThePickedItemWithItsValue) {
     EXPECT_EQ(log.Take(), One(qzEVT_COMMAND_CHOICE_SELECTED, kId, 1, "apple"));
 }
 
+TEST_F(ItemControls, TheChosenItemStaysChosenWhenItIsRenamed) {
+    for (const long style : {0L, qzCHOICE_SORT, qzCOMBO_READ_ONLY}) {
+        SCOPED_TRACE(style);
+        const std::unique_ptr<qzChoice> choices[] = {
+            std::unique_ptr<qzChoice>(Make<qzChoice>(style & qzCHOICE_SORT)),
+            std::unique_ptr<qzChoice>(Make<qzComboBox>(style))};
+        for (const auto& choice : choices) {
+            choice->SetSelection(1);
+            choice->SetString(1, "banana");
+            choice->SetString(2, "kiwi");
+            EXPECT_EQ(choice->GetSelection(), 1);
+            EXPECT_EQ(choice->GetStringSelection(), "banana");
+            EXPECT_EQ(choice->GetLabel(), "banana");
+            choice->SetFocus();
+            PressKey(VK_DOWN);
+            EXPECT_EQ(choice->GetStringSelection(), "kiwi");
+        }
+    }
+
+    // What the user typed over the chosen item stays in the field.
+    auto* combo = Make<qzComboBox>();
+    combo->SetFocus();
+    PressKey(VK_DOWN);
+    PressKey(VK_DOWN);
+    PressKey(VK_END);
+    TypeText("s");
+    EXPECT_EQ(combo->GetValue(), "apples");
+    combo->SetString(1, "banana");
+    EXPECT_EQ(combo->GetValue(), "apples");
+    EXPECT_EQ(combo->GetSelection(), 1);
+}
+
 TEST_F(ItemControls, ASelectionOutOfRangeLeavesTheTypedTextOfAComboBox) {
     auto* combo = Make<qzComboBox>();
     combo->SetValue("typed");
@@ -304,6 +337,28 @@ TEST_F(ItemControls, EditingAComboBoxLeavesTheClipboardAlone) {
     EXPECT_EQ(combo->GetValue(), "2 threekept");
 }
 
+// Viewers and managers of the clipboard keep it open for a moment after every change.
+TEST_F(ItemControls, AComboBoxCopiesAndPastesThroughAClipboardThatIsHeldOpen) {
+    auto* combo = Make<qzComboBox>();
+    const auto whileHeld = [&](const qzString& value, auto&& act) {
+        combo->SetValue(value);
+        combo->SetSelection(-1, -1);
+        const ClipboardHolder holder;
+        EXPECT_TRUE(holder.IsHolding());
+        act();
+    };
+    whileHeld("by call", [&] { combo->Copy(); });
+    EXPECT_EQ(ClipboardText(), "by call");
+    whileHeld("", [&] { combo->Paste(); });
+    EXPECT_EQ(combo->GetValue(), "by call");
+
+    combo->SetFocus();
+    whileHeld("by keys", [] { PressKey('C', {VK_CONTROL}); });
+    EXPECT_EQ(ClipboardText(), "by keys");
+    whileHeld("", [] { PressKey('V', {VK_CONTROL}); });
+    EXPECT_EQ(combo->GetValue(), "by keys");
+}
+
 TEST_F(ItemControls, AListBoxStartsOnItsFirstItemAndReportsClicks) {
     auto* list = Make<qzListBox>();
     EXPECT_EQ(list->GetSelection(), 0);
@@ -358,6 +413,25 @@ TEST_F(ItemControls, AListBoxScrollsJustFarEnoughToShowAnItem) {
     sorted->EnsureVisible(19);
     sorted->AppendAndEnsureVisible("item 05a");
     EXPECT_EQ(Send(sorted, LB_GETTOPINDEX), 6);
+}
+
+// A program may rename items, say to show their progress, while the user scrolls.
+TEST_F(ItemControls, RenamingASelectedItemLeavesTheListWhereItWasScrolled) {
+    qzString items[40];
+    for (int n = 0; n < 40; ++n)
+        items[n] = qzString::Format("item %d", n);
+    for (const long style : {0L, qzLIST_BOX_EXTENDED, qzLIST_BOX_MULTIPLE, qzLIST_BOX_OWNER_DRAW}) {
+        SCOPED_TRACE(style);
+        const auto list =
+            std::make_unique<qzListBox>(panel, kId, kAt, qzSize(150, 80), 40, items, style);
+        list->SetSelection(5);
+        Send(list.get(), WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 20), 0);
+        ASSERT_EQ(Send(list.get(), LB_GETTOPINDEX), 20);
+        list->SetString(5, "renamed");
+        EXPECT_EQ(Send(list.get(), LB_GETTOPINDEX), 20);
+        EXPECT_TRUE(list->IsSelected(5));
+        EXPECT_EQ(list->GetString(5), "renamed");
+    }
 }
 
 TEST_F(ItemControls, AListBoxKeepsTheFocusWhileItsItemsAreReplaced) {

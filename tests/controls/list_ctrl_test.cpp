@@ -172,6 +172,26 @@ TEST_F(ListCtrl, EveryStateCanBeReadBack) {
     }
 }
 
+TEST_F(ListCtrl, LongTextsReadBackWhole) {
+    qzListCtrl* list = AddList();
+    for (const size_t length : {510u, 511u, 512u, 513u, 1023u, 1024u, 5000u}) {
+        SCOPED_TRACE(length);
+        qzString text;
+        for (size_t n = 0; n < length; ++n)
+            text += static_cast<char>('a' + n % 26);
+        list->SetItemText(1, text);
+        list->SetItem(2, 1, text);
+        EXPECT_EQ(list->GetItemText(1).length(), length);
+        EXPECT_EQ(list->GetItemText(1), text);
+        qzListItem item;
+        item.SetId(2);
+        item.SetColumn(1);
+        item.SetMask(qzLIST_FIELD_TEXT);
+        ASSERT_TRUE(list->GetItem(item));
+        EXPECT_EQ(item.GetText(), text);
+    }
+}
+
 TEST_F(ListCtrl, ItemColoursAreKeptApartAndDrawn) {
     qzListCtrl* list = AddList(qzLIST_HORIZONTAL_LINES | qzLIST_VERTICAL_LINES);
     list->SetItemBackgroundColour(1, kGreen);

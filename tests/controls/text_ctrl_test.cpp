@@ -5,6 +5,7 @@
 #include "support/files.h"
 #include "support/import_hook.h"
 #include "support/log_capture.h"
+#include "support/scoped_process_state.h"
 
 #include <qz/controls/text_ctrl.h>
 #include <qz/windowing/menu.h>
@@ -215,6 +216,47 @@ TEST_F(TextCtrl, ALongPasteComesInWhole) {
     }
 }
 
+// Viewers and managers of the clipboard keep it open for a moment after every change.
+TEST_F(TextCtrl, CopyingAndPastingWaitForAClipboardThatIsHeldOpen) {
+    struct Transfer {
+        const char* name;
+        void (*act)(qzTextCtrl&);
+        bool pastes;
+        bool richToo; // the rich edit libraries here know no Insert and Delete shortcuts
+    };
+    static const Transfer kTransfers[] = {
+        {"Copy", [](qzTextCtrl& t) { t.Copy(); }, false, true},
+        {"Cut", [](qzTextCtrl& t) { t.Cut(); }, false, true},
+        {"Paste", [](qzTextCtrl& t) { t.Paste(); }, true, true},
+        {"Ctrl+C", [](qzTextCtrl&) { PressKey('C', {VK_CONTROL}); }, false, true},
+        {"Ctrl+Insert", [](qzTextCtrl&) { PressKey(VK_INSERT, {VK_CONTROL}); }, false, false},
+        {"Shift+Delete", [](qzTextCtrl&) { PressKey(VK_DELETE, {VK_SHIFT}); }, false, false},
+        {"Ctrl+V", [](qzTextCtrl&) { PressKey('V', {VK_CONTROL}); }, true, true},
+        {"Shift+Insert", [](qzTextCtrl&) { PressKey(VK_INSERT, {VK_SHIFT}); }, true, false},
+    };
+    for (const long kind : kKinds)
+        for (const Transfer& transfer : kTransfers) {
+            if (kind != 0 && !transfer.richToo)
+                continue;
+            SCOPED_TRACE(std::string(transfer.name) + ", style " + std::to_string(kind));
+            const std::string word = std::string("word-") + transfer.name;
+            const auto source = Make(kind, transfer.pastes ? word.c_str() : "before");
+            source->SelectAll();
+            source->Copy();
+            const auto text = Make(kind, transfer.pastes ? "" : word.c_str());
+            text->SetFocus();
+            text->SelectAll();
+            Settle();
+            {
+                const ClipboardHolder holder;
+                ASSERT_TRUE(holder.IsHolding());
+                transfer.act(*text);
+            }
+            EXPECT_EQ(transfer.pastes ? std::string(text->GetValue().c_str()) : ClipboardText(),
+                      word);
+        }
+}
+
 TEST_F(TextCtrl, AFailedSaveKeepsTheModifiedStateAndTheFileName) {
     const TempFolder folder;
     const LogCapture errors;
@@ -232,10 +274,83 @@ TEST_F(TextCtrl, AFailedSaveKeepsTheModifiedStateAndTheFileName) {
     }
     EXPECT_TRUE(errors.Contains("The text couldn't be saved."));
     EXPECT_TRUE(text->IsModified());
+    {
+        const FullDisk disk(3);
+        EXPECT_FALSE(text->SaveFile());
+    }
+    const std::string a = folder.Path("a.txt");
+    ::SetFileAttributesA(a.c_str(), FILE_ATTRIBUTE_READONLY);
+    EXPECT_FALSE(text->SaveFile());
+    ::SetFileAttributesA(a.c_str(), FILE_ATTRIBUTE_HIDDEN);
+    EXPECT_EQ(folder.Read("a.txt"), "one\r\n");
+    EXPECT_TRUE(text->IsModified());
+    WIN32_FIND_DATAA found = {};
+    const HANDLE search = ::FindFirstFileA(folder.Path("*.*").c_str(), &found);
+    std::vector<std::string> names;
+    for (bool more = search != INVALID_HANDLE_VALUE; more; more = ::FindNextFileA(search, &found))
+        if (found.cFileName[0] != '.')
+            names.push_back(found.cFileName);
+    ::FindClose(search);
+    EXPECT_EQ(names, std::vector<std::string>{"a.txt"});
 
     EXPECT_TRUE(text->SaveFile());
     EXPECT_FALSE(text->IsModified());
     EXPECT_EQ(folder.Read("a.txt"), "zero\r\none\r\n");
+    EXPECT_EQ(::GetFileAttributesA(a.c_str()) & FILE_ATTRIBUTE_HIDDEN,
+              DWORD(FILE_ATTRIBUTE_HIDDEN));
+}
+
+// Only a last Ctrl+Z marks the end of a file; before it, it is one of the file's characters.
+TEST_F(TextCtrl, AFileIsLoadedWholeWhateverBytesItHolds) {
+    const TempFolder folder;
+    const std::string path = folder.Write("a.txt", "one\x1Atwo\r\nthree\r\n\x1A");
+    for (const long kind : kKinds) {
+        SCOPED_TRACE(kind);
+        const auto text = Make(kind | qzTEXT_MULTILINE);
+        ASSERT_TRUE(text->LoadFile(path.c_str()));
+        EXPECT_STREQ(text->GetValue().c_str(), "one\x1Atwo\nthree\n");
+    }
+}
+
+// Viewers of growing files hold them open and let others write them.
+TEST_F(TextCtrl, AFileThatAnotherHandleHoldsOpenIsSavedIfItMayBeWritten) {
+    const TempFolder folder;
+    const std::string path = folder.Write("a.txt", "old\r\n");
+    const auto text = Make(qzTEXT_MULTILINE, "new");
+    for (const DWORD share : {FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE}) {
+        SCOPED_TRACE(share);
+        const qz::UniqueHandle held(
+            ::CreateFileA(path.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING, 0, nullptr));
+        const LogCapture errors;
+        EXPECT_TRUE(text->SaveFile(path.c_str()));
+        EXPECT_TRUE(errors.IsEmpty());
+        EXPECT_EQ(folder.Read("a.txt"), text->GetValue().c_str());
+        text->AppendText("er");
+    }
+    const qz::UniqueHandle reading(::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                                 nullptr, OPEN_EXISTING, 0, nullptr));
+    const LogCapture errors;
+    EXPECT_FALSE(text->SaveFile(path.c_str()));
+    EXPECT_TRUE(errors.Contains("The text couldn't be saved."));
+    EXPECT_EQ(folder.Read("a.txt"), "newer");
+    EXPECT_TRUE(text->IsModified());
+}
+
+// File dialogs move the current directory.
+TEST_F(TextCtrl, AFileLoadedByARelativeNameIsSavedWhereItCameFrom) {
+    const TempFolder first, second;
+    first.Write("notes.txt", "old\r\n");
+    const auto text = Make(qzTEXT_MULTILINE);
+    {
+        const ScopedWorkingDirectory there(first.Path());
+        ASSERT_TRUE(text->LoadFile("notes.txt"));
+    }
+    text->SetValue("new\n");
+    const ScopedWorkingDirectory elsewhere(second.Path());
+    EXPECT_TRUE(text->SaveFile());
+    EXPECT_EQ(first.Read("notes.txt"), "new\r\n");
+    EXPECT_EQ(::GetFileAttributesA(second.Path("notes.txt").c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
 TEST_F(TextCtrl, EditingKeysBeatAcceleratorsAndTabMovesOn) {

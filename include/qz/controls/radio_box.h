@@ -103,6 +103,8 @@ private:
     void LayOutButtons(const qzRect& frame);
     bool IsLastOfRow(int n) const;
     bool HandleArrowKey(QZWPARAM key);
+    /// Whether the focus is in the box, or above it and so in none of its neighbours.
+    bool HasFocusAtHand() const;
     /// Adds `button` to `buttons`, or takes it out.
     static void HoldBack(qzArray<QZHWND>& buttons, QZHWND button, bool held);
 

@@ -80,7 +80,8 @@ public:
 
     /// These two log a failure. Success clears the modified state.
     virtual bool LoadFile(const qzString& fileName);
-    /// Without a name, saves to the file last loaded or saved.
+    /// Without a name, saves to the file last loaded or saved. A save that fails leaves the file
+    /// as it was, unless another program holds it open and lets others write it.
     virtual bool SaveFile(const qzString& fileName = qzString());
     /// Clears the modified state.
     virtual void DiscardEdits() = 0;
