@@ -193,12 +193,19 @@ TEST_F(TreeCtrl, ItemColoursAreDrawnUnlessSelected) {
     EXPECT_EQ(WindowPixels(tree).Count(RGB(0, 255, 0)), 0);
 }
 
+// Items without data of their own take part too, and every item keeps its data.
 TEST_F(TreeCtrl, ADerivedClassDecidesTheOrder) {
     Plant<BackwardTree>();
     tree->SetItemImage(items['A'], 0, qzTREE_ICON_EXPANDED);
+    for (const char name : {'0', 'D'})
+        items[name] = tree->AppendItem(items['R'], qzString(name));
+    const qzTreeItemData* data = tree->GetItemData(items['B']);
     tree->SortChildren(items['R']);
     EXPECT_TRUE(NativeChildren(tree, items['R'].GetHandle()) ==
-                (std::vector{items['C'], items['B'], items['A']}));
+                (std::vector{items['D'], items['C'], items['B'], items['A'], items['0']}));
+    EXPECT_EQ(tree->GetItemData(items['B']), data);
+    EXPECT_EQ(tree->GetItemData(items['D']), nullptr);
+    EXPECT_EQ(tree->GetItemImage(items['A'], qzTREE_ICON_EXPANDED), 0);
 }
 
 TEST_F(TreeCtrl, SelectingAndExpandingHonourVetoes) {

@@ -165,8 +165,8 @@ public:
 
     // Sorting
 
-    /// Sorts the direct children. OnCompareItems() is used only by a derived class that has a
-    /// class record of its own, and only for items that have data.
+    /// Sorts the direct children, keeping the order of those that compare equal. OnCompareItems()
+    /// is used only by a derived class that has a class record of its own.
     void SortChildren(const qzTreeItemId& item);
     /// By default, compares the texts byte by byte.
     virtual int OnCompareItems(const qzTreeItemId& first, const qzTreeItemId& second);
@@ -228,6 +228,8 @@ private:
     /// Native items to delete once the deletion under way has finished.
     std::vector<void*> m_pendingDeletions;
     bool m_deleting = false;
+    /// While the native control sorts, the parameter words of the items being sorted hold ranks.
+    bool m_sortingByRank = false;
     /// Native selection changes, reported once the native control has finished with the message
     /// that made them, since it goes on to use the new item.
     struct HeldSelectionReport {
