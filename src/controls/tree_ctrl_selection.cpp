@@ -215,10 +215,11 @@ void qzTreeCtrl::DropDragImage() {
     }
 }
 
-void qzTreeCtrl::EndItemDrag(const qzPoint& point) {
+void qzTreeCtrl::EndItemDrag(const qzPoint& point, bool dropped) {
     const HWND tree = m_hWnd;
     DropDragImage();
-    qzTreeEvent event = MakeEvent(qzEVT_COMMAND_TREE_END_DRAG, HitTest(point));
+    qzTreeEvent event =
+        MakeEvent(qzEVT_COMMAND_TREE_END_DRAG, dropped ? HitTest(point) : qzTreeItemId());
     event.SetPoint(point);
     SendOwnEvent(event);
 
@@ -266,7 +267,11 @@ QZLRESULT qzTreeCtrl::HandleTreeMessage(QZUINT message, QZWPARAM wParam, QZLPARA
     else if (m_dragImage && message == WM_MOUSEMOVE)
         MoveItemDrag(qz::UnpackPoint(lParam));
     else if (m_dragImage && (message == WM_LBUTTONUP || message == WM_RBUTTONUP))
-        EndItemDrag(qz::UnpackPoint(lParam));
+        EndItemDrag(qz::UnpackPoint(lParam), true);
+    // Without the mouse the tree would not see the button come up, and the drag would go on
+    // under the pointer until some later click ended it there.
+    else if (m_dragImage && message == WM_CAPTURECHANGED && HWND(lParam) != m_hWnd)
+        EndItemDrag(qz::GetPointerIn(m_hWnd), false);
     else if (HasFlag(qzTR_MULTI_SELECT) && HandleMultipleSelection(message, wParam, lParam))
         return 0;
     return self ? qz::PassOnWithLabelEditor(*this, TVM_GETEDITCONTROL, message, wParam, lParam) : 0;

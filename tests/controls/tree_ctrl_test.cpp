@@ -430,6 +430,47 @@ TEST_F(TreeCtrl, ADragStartsOnlyIfAllowedAndLeavesNoTrace) {
     EXPECT_TRUE(EqualsFullRepaint(tree));
 }
 
+// As when a window that pops up meanwhile takes the mouse: the drag is over, and ends nowhere.
+TEST_F(TreeCtrl, ADragThatLosesTheMouseEndsThere) {
+    Plant();
+    EventRecorder drops(tree, {qzEVT_COMMAND_TREE_END_DRAG});
+    const OnEvent<qzTreeEvent> allow(tree, qzEVT_COMMAND_TREE_BEGIN_DRAG,
+                                     [](qzTreeEvent& event) { event.Allow(); });
+    // The native control runs a loop of its own until the pointer has moved far enough.
+    const qzPoint start = tree->ClientToScreen(OnLabel('A'));
+    const qzPoint way = OnLabel('C') - OnLabel('A');
+    QueueMouseMove(start);
+    QueueMouseButton(Button::Left, true);
+    int step = 0;
+    const When moved(
+        [&] {
+            if (HIWORD(::GetQueueStatus(QS_MOUSE)) == 0 && step < 8) {
+                ++step;
+                QueueMouseMove(start + qzPoint(way.x * step / 8, way.y * step / 8));
+            }
+            return step == 8;
+        },
+        [] {});
+    ASSERT_TRUE(WaitUntil([&] { return step == 8 && ::GetCapture() == tree->GetHWND(); }));
+    Settle();
+
+    const HWND other = AddWindow(qzRect(220, 20, 60, 60))->GetHWND();
+    ::SetCapture(other);
+    ReleaseMouse();
+    ASSERT_EQ(drops.Count(), 1u);
+    EXPECT_FALSE(drops.Last<qzTreeEvent>().GetItem().IsOk());
+    EXPECT_EQ(::GetCapture(), other);
+    ::ReleaseCapture();
+    EXPECT_EQ(Send(tree, TVM_GETITEMSTATE, items['C'].GetHandle(), TVIS_DROPHILITED) &
+                  TVIS_DROPHILITED,
+              0);
+
+    // Later clicks are clicks, not the end of a drag.
+    Click(tree, OnLabel('B'));
+    EXPECT_EQ(drops.Count(), 1u);
+    EXPECT_TRUE(EqualsFullRepaint(tree));
+}
+
 TEST_F(TreeCtrl, ADeleteHandlerMayDeleteMore) {
     using Deleter = std::function<void(qzTreeCtrl&, const qzTreeItemId&)>;
     const auto del = &qzTreeCtrl::Delete;

@@ -204,7 +204,8 @@ private:
     void RefreshSelections();
     void BeginItemDrag(const qzTreeItemId& item, const qzPoint& point);
     void MoveItemDrag(const qzPoint& point);
-    void EndItemDrag(const qzPoint& point);
+    /// Sends END_DRAG with the item under the point, or, when not dropped, with none.
+    void EndItemDrag(const qzPoint& point, bool dropped);
     void DropDragImage();
     QZLRESULT HandleTreeMessage(QZUINT message, QZWPARAM wParam, QZLPARAM lParam);
     void SendHeldSelectionReports();
