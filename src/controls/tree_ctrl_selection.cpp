@@ -130,7 +130,7 @@ bool qzTreeCtrl::HandleSelectionKey(QZWPARAM key, QZLPARAM lParam) {
         return true;
     }
     if (key != VK_UP && key != VK_DOWN)
-        return false;
+        return !modifiers && MoveCaretAlone(WM_KEYDOWN, key, lParam);
     if (!modifiers)
         UnselectAll();
     if (!modifiers || !caret)
@@ -144,6 +144,20 @@ bool qzTreeCtrl::HandleSelectionKey(QZWPARAM key, QZLPARAM lParam) {
         SelectTreeItemRange(m_hWnd, m_selectionAnchor, target);
     else if (self)
         SetTreeFocusItem(m_hWnd, target);
+    return true;
+}
+
+/// Home, End, the page keys, Left to the parent and the typed start of a label move the caret as
+/// Up and Down do, and like them leave the item they reach the only one selected.
+bool qzTreeCtrl::MoveCaretAlone(QZUINT message, QZWPARAM wParam, QZLPARAM lParam) {
+    const qzTreeItemId before = GetCaretItem(m_hWnd);
+    const qz::WindowWatch self(this);
+    qzControl::MSWWindowProc(message, wParam, lParam);
+    const qzTreeItemId after = self ? GetCaretItem(m_hWnd) : before;
+    if (after != before) {
+        UnselectAll();
+        SetTreeItemSelectedState(m_hWnd, after, true);
+    }
     return true;
 }
 
@@ -233,6 +247,8 @@ bool qzTreeCtrl::HandleMultipleSelection(QZUINT message, QZWPARAM wParam, QZLPAR
     case WM_SETFOCUS:
     case WM_KILLFOCUS: RefreshSelections(); return false;
     case WM_KEYDOWN: return HandleSelectionKey(wParam, lParam);
+    case WM_CHAR:
+        return !(qz::GetModifierFlags() & MK_CONTROL) && MoveCaretAlone(message, wParam, lParam);
     case WM_LBUTTONDOWN: return HandleSelectionClick(qz::UnpackPoint(lParam), wParam);
     default: return false;
     }

@@ -301,6 +301,32 @@ TEST_F(TreeCtrl, ShiftAndControlMakeAMultipleSelection) {
     EXPECT_FALSE(tree->GetSelection());
 }
 
+// As Up and Down do; a key that leaves the caret where it is leaves the selection too.
+TEST_F(TreeCtrl, KeysThatMoveTheCaretLeaveItTheOnlySelection) {
+    Plant(qzTR_MULTI_SELECT);
+    tree->Expand(items['A']);
+    const struct {
+        int key;
+        const char* typed;
+        const char* selected;
+    } cases[] = {{VK_HOME, "", "R"},
+                 {VK_PRIOR, "", "R"},
+                 {VK_LEFT, "", "R"},
+                 {VK_END, "", "AC"},
+                 {0, "B", "B"}};
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.key ? std::to_string(test.key) : test.typed);
+        Click(tree, OnLabel('A'));
+        Click(tree, OnLabel('C'), Button::Left, {VK_CONTROL});
+        ASSERT_EQ(Selections(), "AC");
+        if (test.key)
+            PressKey(test.key);
+        else
+            TypeText(test.typed);
+        EXPECT_EQ(Selections(), test.selected);
+    }
+}
+
 TEST_F(TreeCtrl, LabelEditingHonoursVetoes) {
     Plant(qzTR_RENAME_LABELS);
     const auto refuse = [](qzTreeEvent& event) {
