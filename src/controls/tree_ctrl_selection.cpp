@@ -163,8 +163,10 @@ bool qzTreeCtrl::MoveCaretAlone(QZUINT message, QZWPARAM wParam, QZLPARAM lParam
 
 bool qzTreeCtrl::HandleSelectionClick(const qzPoint& point, QZWPARAM buttons) {
     const HWND tree = m_hWnd;
-    const qzTreeItemId item = HitTest(point);
-    if (!item)
+    int flags = 0;
+    const qzTreeItemId item = HitTest(point, flags);
+    // The expand button only expands or collapses, and leaves the selection alone.
+    if (!item || (flags & qzTREE_HIT_BUTTON))
         return false;
 
     if (buttons & MK_CONTROL) {

@@ -327,6 +327,23 @@ TEST_F(TreeCtrl, KeysThatMoveTheCaretLeaveItTheOnlySelection) {
     }
 }
 
+TEST_F(TreeCtrl, TheExpandButtonLeavesAMultipleSelectionAlone) {
+    Plant(qzTR_MULTI_SELECT);
+    Click(tree, OnLabel('B'));
+    Click(tree, OnLabel('C'), Button::Left, {VK_CONTROL});
+    TVHITTESTINFO hit = {{OnLabel('A').x, OnLabel('A').y}, 0, nullptr};
+    while (--hit.pt.x > 0 && !(Send(tree, TVM_HITTEST, 0, &hit) && (hit.flags & TVHT_ONITEMBUTTON)))
+        ;
+    ASSERT_GT(hit.pt.x, 0);
+    const qzPoint button(hit.pt.x, hit.pt.y);
+    Click(tree, button);
+    EXPECT_TRUE(tree->IsExpanded(items['A']));
+    EXPECT_EQ(Selections(), "BC");
+    Click(tree, button, Button::Left, {VK_CONTROL});
+    EXPECT_FALSE(tree->IsExpanded(items['A']));
+    EXPECT_EQ(Selections(), "BC");
+}
+
 TEST_F(TreeCtrl, LabelEditingHonoursVetoes) {
     Plant(qzTR_RENAME_LABELS);
     const auto refuse = [](qzTreeEvent& event) {
