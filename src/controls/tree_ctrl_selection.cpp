@@ -123,16 +123,21 @@ bool qzTreeCtrl::HandleSelectionKey(QZWPARAM key, QZLPARAM lParam) {
     if (!m_selectionAnchor)
         m_selectionAnchor = caret;
 
+    // A range that Shift makes next starts where a key without it has left the one selection.
     if (key == VK_SPACE) {
-        if (!(modifiers & MK_CONTROL))
+        if (!(modifiers & MK_CONTROL)) {
             UnselectAll();
+            m_selectionAnchor = caret;
+        }
         ToggleSelectedState(m_hWnd, caret);
         return true;
     }
     if (key != VK_UP && key != VK_DOWN)
         return !modifiers && MoveCaretAlone(WM_KEYDOWN, key, lParam);
-    if (!modifiers)
+    if (!modifiers) {
         UnselectAll();
+        m_selectionAnchor = qzTreeItemId();
+    }
     if (!modifiers || !caret)
         return false;
 
@@ -157,6 +162,7 @@ bool qzTreeCtrl::MoveCaretAlone(QZUINT message, QZWPARAM wParam, QZLPARAM lParam
     if (after != before) {
         UnselectAll();
         SetTreeItemSelectedState(m_hWnd, after, true);
+        m_selectionAnchor = qzTreeItemId();
     }
     return true;
 }

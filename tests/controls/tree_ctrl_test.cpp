@@ -344,6 +344,23 @@ TEST_F(TreeCtrl, TheExpandButtonLeavesAMultipleSelectionAlone) {
     EXPECT_EQ(Selections(), "BC");
 }
 
+// Shift extends a range from the item that a key without it went to, not from where it started.
+TEST_F(TreeCtrl, ARangeStartsWhereTheKeysLeftTheSelection) {
+    Plant(qzTR_MULTI_SELECT);
+    tree->Expand(items['A']);
+    Click(tree, OnLabel('A'));
+    PressKey(VK_DOWN);
+    PressKey(VK_DOWN, {VK_SHIFT});
+    EXPECT_EQ(Selections(), "aB");
+    Click(tree, OnLabel('R'));
+    PressKey(VK_END);
+    PressKey(VK_UP, {VK_SHIFT});
+    EXPECT_EQ(Selections(), "BC");
+    PressKey(VK_SPACE);
+    PressKey(VK_UP, {VK_SHIFT});
+    EXPECT_EQ(Selections(), "aB");
+}
+
 TEST_F(TreeCtrl, LabelEditingHonoursVetoes) {
     Plant(qzTR_RENAME_LABELS);
     const auto refuse = [](qzTreeEvent& event) {
