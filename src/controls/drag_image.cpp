@@ -133,7 +133,9 @@ void qzDragImage::ReplacePointer(const qzPoint& hotSpot) {
 
 bool qzDragImage::EndDrag() {
     ImageList_EndDrag();
-    ::ReleaseCapture();
+    // The mouse may have gone to another window meanwhile, which keeps it.
+    if (!m_window || !*m_window || ::GetCapture() == (*m_window)->GetHWND())
+        ::ReleaseCapture();
     if (std::exchange(m_pointerHidden, false))
         ::ShowCursor(TRUE);
     m_window.reset();

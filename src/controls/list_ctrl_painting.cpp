@@ -1,6 +1,7 @@
 #include <qz/controls/list_ctrl.h>
 
 #include "controls/item_drawing.h"
+#include "controls/list_native.h"
 #include "windowing/window_watch.h"
 
 #include <qz/graphics/stock.h>
@@ -13,6 +14,18 @@ namespace {
 
 /// The gap that the native control leaves between the headings and the first row.
 constexpr int kGapAboveRows = 2;
+
+/// Keeps the rows and lines off the headings. Given a context to paint into, the native control
+/// brings its headings up to date first and then paints the rows of a scrolled list under them.
+void ExcludeHeadings(HWND list, HDC dc) {
+    const HWND headings = qz::SendTo<HWND>(list, LVM_GETHEADER);
+    if (!headings || !::IsWindowVisible(headings))
+        return;
+    RECT rect = {};
+    ::GetWindowRect(headings, &rect);
+    ::MapWindowPoints(nullptr, list, reinterpret_cast<POINT*>(&rect), 2);
+    ::ExcludeClipRect(dc, rect.left, rect.top, rect.right, rect.bottom);
+}
 
 } // namespace
 
@@ -34,6 +47,7 @@ QZLRESULT qzListCtrl::OnCustomDraw(QZLPARAM lParam) {
 void qzListCtrl::OnPaint(qzPaintEvent& event) {
     const qz::WindowWatch self(this);
     qzPaintDC dc(this);
+    ExcludeHeadings(m_hWnd, dc.GetHDC());
     qzWindow::OnPaint(event);
     if (!self || !HasFlag(qzLIST_REPORT_VIEW) ||
         !HasFlag(qzLIST_HORIZONTAL_LINES | qzLIST_VERTICAL_LINES))

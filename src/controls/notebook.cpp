@@ -332,8 +332,15 @@ void qzNotebook::ShowPage(int page) {
     if (shown)
         shown->Show();
     // In a window that is not on the screen the focus would activate that window unseen.
-    if (shown && ::IsWindowVisible(shown->GetHWND()))
+    if (shown && ::IsWindowVisible(shown->GetHWND()) && MayTakeFocus())
         shown->SetFocus();
+}
+
+/// Whether the keyboard may follow the page: not when the user is at work in another window,
+/// which may be the one choosing the pages.
+bool qzNotebook::MayTakeFocus() const {
+    const HWND focus = ::GetFocus();
+    return !focus || focus == m_hWnd || ::IsChild(m_hWnd, focus) || ::IsChild(focus, m_hWnd);
 }
 
 void qzNotebook::OnSelChange(qzNotebookEvent& event) {

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 using qz::GetRelatedTreeItem;
 using qz::HandleOf;
@@ -42,12 +43,25 @@ DWORD NativeTreeStyle(long style) {
            (wholeRow ? TVS_FULLROWSELECT : 0);
 }
 
-int CALLBACK TreeSortCompareProc(LPARAM firstWord, LPARAM secondWord, LPARAM tree) {
-    const auto* first = qz::ApplicationDataOf(reinterpret_cast<qzTreeItemData*>(firstWord));
-    const auto* second = qz::ApplicationDataOf(reinterpret_cast<qzTreeItemData*>(secondWord));
-    if (!first || !second)
-        return 0;
-    return reinterpret_cast<qzTreeCtrl*>(tree)->OnCompareItems(first->GetId(), second->GetId());
+/// Orders by the ranks that stand in the parameter words while the native control sorts.
+int CALLBACK CompareRanks(LPARAM first, LPARAM second, LPARAM) {
+    return (first > second) - (first < second);
+}
+
+/// A stable merge sort, which stays within the items whatever the comparison answers.
+template <typename ComesFirst>
+void SortItems(std::vector<qzTreeItemId>& items, const ComesFirst& comesFirst) {
+    const size_t count = items.size();
+    std::vector<qzTreeItemId> merged(count);
+    for (size_t width = 1; width < count; width *= 2) {
+        for (size_t start = 0; start < count; start += 2 * width) {
+            const auto begin = items.begin() + start;
+            const auto middle = items.begin() + std::min(start + width, count);
+            const auto end = items.begin() + std::min(start + 2 * width, count);
+            std::merge(begin, middle, middle, end, merged.begin() + start, comesFirst);
+        }
+        items.swap(merged);
+    }
 }
 
 } // namespace
@@ -441,10 +455,37 @@ void qzTreeCtrl::SortChildren(const qzTreeItemId& item) {
 
     if (GetClassInfo() == qzClassOf<qzTreeCtrl>()) {
         SendTo(m_hWnd, TVM_SORTCHILDREN, FALSE, HandleOf(item));
-    } else {
-        const TVSORTCB sorting = {HandleOf(item), TreeSortCompareProc,
-                                  reinterpret_cast<LPARAM>(this)};
-        SendTo(m_hWnd, TVM_SORTCHILDRENCB, FALSE, &sorting);
+        return;
+    }
+
+    // The native control hands a comparison only the parameter words, which cannot tell apart
+    // the items that have no data. So the order is found first, and each item's parameter word
+    // holds its rank while the native control puts the items in that order.
+    std::vector<qzTreeItemId> children;
+    qz::TraverseTree(*this, item, false,
+                     [&children](const qzTreeItemId& child) { children.push_back(child); });
+    const qz::WindowWatch self(this);
+    SortItems(children, [this](const qzTreeItemId& first, const qzTreeItemId& second) {
+        return OnCompareItems(first, second) < 0;
+    });
+    if (!self || children.size() < 2)
+        return;
+
+    std::vector<LPARAM> parameters;
+    for (const qzTreeItemId& child : children) {
+        qz::TreeViewItem word(child, TVIF_PARAM);
+        parameters.push_back(word.Read(m_hWnd) ? word.lParam : 0);
+        word.lParam = static_cast<LPARAM>(parameters.size());
+        word.Write(m_hWnd);
+    }
+    const TVSORTCB sorting = {HandleOf(item), CompareRanks, 0};
+    m_sortingByRank = true;
+    SendTo(m_hWnd, TVM_SORTCHILDRENCB, FALSE, &sorting);
+    m_sortingByRank = false;
+    for (size_t i = 0; i < children.size(); ++i) {
+        qz::TreeViewItem word(children[i], TVIF_PARAM);
+        word.lParam = parameters[i];
+        word.Write(m_hWnd);
     }
 }
 

@@ -76,7 +76,7 @@ bool IsCollapse(const NMTREEVIEWA& change) {
 
 bool qzTreeCtrl::MSWOnNotify(int id, QZLPARAM lParam, QZLRESULT* result) {
     const NMHDR& header = *reinterpret_cast<NMHDR*>(lParam);
-    if (header.hwndFrom != m_hWnd)
+    if (header.hwndFrom != m_hWnd || m_sortingByRank)
         return qzControl::MSWOnNotify(id, lParam, result);
     if (header.code != NM_CUSTOMDRAW)
         return Notification(*this, id, lParam, result).Dispatch();

@@ -123,16 +123,21 @@ bool qzTreeCtrl::HandleSelectionKey(QZWPARAM key, QZLPARAM lParam) {
     if (!m_selectionAnchor)
         m_selectionAnchor = caret;
 
+    // A range that Shift makes next starts where a key without it has left the one selection.
     if (key == VK_SPACE) {
-        if (!(modifiers & MK_CONTROL))
+        if (!(modifiers & MK_CONTROL)) {
             UnselectAll();
+            m_selectionAnchor = caret;
+        }
         ToggleSelectedState(m_hWnd, caret);
         return true;
     }
     if (key != VK_UP && key != VK_DOWN)
-        return false;
-    if (!modifiers)
+        return !modifiers && MoveCaretAlone(WM_KEYDOWN, key, lParam);
+    if (!modifiers) {
         UnselectAll();
+        m_selectionAnchor = qzTreeItemId();
+    }
     if (!modifiers || !caret)
         return false;
 
@@ -147,10 +152,27 @@ bool qzTreeCtrl::HandleSelectionKey(QZWPARAM key, QZLPARAM lParam) {
     return true;
 }
 
+/// Home, End, the page keys, Left to the parent and the typed start of a label move the caret as
+/// Up and Down do, and like them leave the item they reach the only one selected.
+bool qzTreeCtrl::MoveCaretAlone(QZUINT message, QZWPARAM wParam, QZLPARAM lParam) {
+    const qzTreeItemId before = GetCaretItem(m_hWnd);
+    const qz::WindowWatch self(this);
+    qzControl::MSWWindowProc(message, wParam, lParam);
+    const qzTreeItemId after = self ? GetCaretItem(m_hWnd) : before;
+    if (after != before) {
+        UnselectAll();
+        SetTreeItemSelectedState(m_hWnd, after, true);
+        m_selectionAnchor = qzTreeItemId();
+    }
+    return true;
+}
+
 bool qzTreeCtrl::HandleSelectionClick(const qzPoint& point, QZWPARAM buttons) {
     const HWND tree = m_hWnd;
-    const qzTreeItemId item = HitTest(point);
-    if (!item)
+    int flags = 0;
+    const qzTreeItemId item = HitTest(point, flags);
+    // The expand button only expands or collapses, and leaves the selection alone.
+    if (!item || (flags & qzTREE_HIT_BUTTON))
         return false;
 
     if (buttons & MK_CONTROL) {
@@ -215,10 +237,11 @@ void qzTreeCtrl::DropDragImage() {
     }
 }
 
-void qzTreeCtrl::EndItemDrag(const qzPoint& point) {
+void qzTreeCtrl::EndItemDrag(const qzPoint& point, bool dropped) {
     const HWND tree = m_hWnd;
     DropDragImage();
-    qzTreeEvent event = MakeEvent(qzEVT_COMMAND_TREE_END_DRAG, HitTest(point));
+    qzTreeEvent event =
+        MakeEvent(qzEVT_COMMAND_TREE_END_DRAG, dropped ? HitTest(point) : qzTreeItemId());
     event.SetPoint(point);
     SendOwnEvent(event);
 
@@ -232,6 +255,8 @@ bool qzTreeCtrl::HandleMultipleSelection(QZUINT message, QZWPARAM wParam, QZLPAR
     case WM_SETFOCUS:
     case WM_KILLFOCUS: RefreshSelections(); return false;
     case WM_KEYDOWN: return HandleSelectionKey(wParam, lParam);
+    case WM_CHAR:
+        return !(qz::GetModifierFlags() & MK_CONTROL) && MoveCaretAlone(message, wParam, lParam);
     case WM_LBUTTONDOWN: return HandleSelectionClick(qz::UnpackPoint(lParam), wParam);
     default: return false;
     }
@@ -266,7 +291,11 @@ QZLRESULT qzTreeCtrl::HandleTreeMessage(QZUINT message, QZWPARAM wParam, QZLPARA
     else if (m_dragImage && message == WM_MOUSEMOVE)
         MoveItemDrag(qz::UnpackPoint(lParam));
     else if (m_dragImage && (message == WM_LBUTTONUP || message == WM_RBUTTONUP))
-        EndItemDrag(qz::UnpackPoint(lParam));
+        EndItemDrag(qz::UnpackPoint(lParam), true);
+    // Without the mouse the tree would not see the button come up, and the drag would go on
+    // under the pointer until some later click ended it there.
+    else if (m_dragImage && message == WM_CAPTURECHANGED && HWND(lParam) != m_hWnd)
+        EndItemDrag(qz::GetPointerIn(m_hWnd), false);
     else if (HasFlag(qzTR_MULTI_SELECT) && HandleMultipleSelection(message, wParam, lParam))
         return 0;
     return self ? qz::PassOnWithLabelEditor(*this, TVM_GETEDITCONTROL, message, wParam, lParam) : 0;

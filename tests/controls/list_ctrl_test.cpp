@@ -213,6 +213,33 @@ TEST_F(ListCtrl, ItemColoursAreKeptApartAndDrawn) {
     EXPECT_FALSE(list->GetItemBackgroundColour(1).Ok());
 }
 
+// Repainted after it was scrolled, as when a program refreshes what it shows.
+TEST_F(ListCtrl, TheHeadingsStayOverTheRowsOfAScrolledList) {
+    for (const long lines : {0L, qzLIST_HORIZONTAL_LINES | qzLIST_VERTICAL_LINES}) {
+        SCOPED_TRACE(lines);
+        qzListCtrl* list = AddList(lines);
+        for (int i = 0; i < 40; ++i)
+            list->InsertItem(list->GetItemCount(), qzString::Format("row %d", i));
+        RECT headings = {};
+        ::GetClientRect(ListView_GetHeader(list->GetHWND()), &headings);
+        ASSERT_GT(headings.bottom, 0);
+        list->Refresh();
+        const WindowPixels before(list);
+
+        Click(list, OnLabel(list, 0));
+        TurnWheel(-3);
+        ASSERT_GT(list->GetTopItem(), 0);
+        list->Refresh();
+        const WindowPixels after(list);
+        int changed = 0;
+        for (int y = 0; y < headings.bottom; ++y)
+            for (int x = 0; x < headings.right; ++x)
+                changed += before.At(x, y) != after.At(x, y);
+        EXPECT_EQ(changed, 0);
+        delete list;
+    }
+}
+
 TEST_F(ListCtrl, HitTestTellsTheStateIconFromAbove) {
     qzListCtrl* list = AddList();
     auto* states = new qzImageList(16, 16);

@@ -14,6 +14,7 @@
 #include <vssym32.h>
 
 #include <random>
+#include <vector>
 
 using namespace qz::test;
 
@@ -132,6 +133,32 @@ TEST_F(Notebook, PagesOfAHiddenFrameLeaveTheFocusWhereItIs) {
     other->SetSelection(0);
     EXPECT_EQ(::GetFocus(), other->GetPage(0)->GetHWND());
     hidden->Destroy();
+}
+
+// As where a field beside the notebook, or a list, chooses the page while the user types in it.
+TEST_F(Notebook, TurningAPageFromOutsideLeavesTheKeyboardThere) {
+    AddPages(3);
+    std::vector<qzTextCtrl*> inside;
+    for (int i = 0; i < 3; ++i)
+        inside.push_back(new qzTextCtrl(book->GetPage(i), qzID_ANY, "", qzPoint(10, 10)));
+    auto* field = new qzTextCtrl(panel, qzID_ANY, "", qzPoint(300, 10));
+    const OnEvent<qzCommandEvent> choose(field, qzEVT_COMMAND_TEXT_UPDATED, [&](qzCommandEvent&) {
+        const qzString text = field->GetValue();
+        if (!text.IsEmpty())
+            book->SetSelection(text.Last() - '0');
+    });
+    Click(field);
+    TypeText("21");
+    EXPECT_STREQ(field->GetValue().c_str(), "21");
+    ExpectOnlyVisible(1);
+    book->AddPage(new qzPanel(book), "New", true);
+    book->DeletePage(3);
+    EXPECT_EQ(::GetFocus(), field->GetHWND());
+
+    // From a page the keyboard goes along to the next.
+    Click(inside[1]);
+    book->SetSelection(2);
+    EXPECT_EQ(::GetFocus(), inside[2]->GetHWND());
 }
 
 TEST_F(Notebook, SizesFollowThePages) {

@@ -193,12 +193,19 @@ TEST_F(TreeCtrl, ItemColoursAreDrawnUnlessSelected) {
     EXPECT_EQ(WindowPixels(tree).Count(RGB(0, 255, 0)), 0);
 }
 
+// Items without data of their own take part too, and every item keeps its data.
 TEST_F(TreeCtrl, ADerivedClassDecidesTheOrder) {
     Plant<BackwardTree>();
     tree->SetItemImage(items['A'], 0, qzTREE_ICON_EXPANDED);
+    for (const char name : {'0', 'D'})
+        items[name] = tree->AppendItem(items['R'], qzString(name));
+    const qzTreeItemData* data = tree->GetItemData(items['B']);
     tree->SortChildren(items['R']);
     EXPECT_TRUE(NativeChildren(tree, items['R'].GetHandle()) ==
-                (std::vector{items['C'], items['B'], items['A']}));
+                (std::vector{items['D'], items['C'], items['B'], items['A'], items['0']}));
+    EXPECT_EQ(tree->GetItemData(items['B']), data);
+    EXPECT_EQ(tree->GetItemData(items['D']), nullptr);
+    EXPECT_EQ(tree->GetItemImage(items['A'], qzTREE_ICON_EXPANDED), 0);
 }
 
 TEST_F(TreeCtrl, SelectingAndExpandingHonourVetoes) {
@@ -292,6 +299,66 @@ TEST_F(TreeCtrl, ShiftAndControlMakeAMultipleSelection) {
     Click(tree, OnLabel('R'));
     EXPECT_EQ(Selections(), "R");
     EXPECT_FALSE(tree->GetSelection());
+}
+
+// As Up and Down do; a key that leaves the caret where it is leaves the selection too.
+TEST_F(TreeCtrl, KeysThatMoveTheCaretLeaveItTheOnlySelection) {
+    Plant(qzTR_MULTI_SELECT);
+    tree->Expand(items['A']);
+    const struct {
+        int key;
+        const char* typed;
+        const char* selected;
+    } cases[] = {{VK_HOME, "", "R"},
+                 {VK_PRIOR, "", "R"},
+                 {VK_LEFT, "", "R"},
+                 {VK_END, "", "AC"},
+                 {0, "B", "B"}};
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.key ? std::to_string(test.key) : test.typed);
+        Click(tree, OnLabel('A'));
+        Click(tree, OnLabel('C'), Button::Left, {VK_CONTROL});
+        ASSERT_EQ(Selections(), "AC");
+        if (test.key)
+            PressKey(test.key);
+        else
+            TypeText(test.typed);
+        EXPECT_EQ(Selections(), test.selected);
+    }
+}
+
+TEST_F(TreeCtrl, TheExpandButtonLeavesAMultipleSelectionAlone) {
+    Plant(qzTR_MULTI_SELECT);
+    Click(tree, OnLabel('B'));
+    Click(tree, OnLabel('C'), Button::Left, {VK_CONTROL});
+    TVHITTESTINFO hit = {{OnLabel('A').x, OnLabel('A').y}, 0, nullptr};
+    while (--hit.pt.x > 0 && !(Send(tree, TVM_HITTEST, 0, &hit) && (hit.flags & TVHT_ONITEMBUTTON)))
+        ;
+    ASSERT_GT(hit.pt.x, 0);
+    const qzPoint button(hit.pt.x, hit.pt.y);
+    Click(tree, button);
+    EXPECT_TRUE(tree->IsExpanded(items['A']));
+    EXPECT_EQ(Selections(), "BC");
+    Click(tree, button, Button::Left, {VK_CONTROL});
+    EXPECT_FALSE(tree->IsExpanded(items['A']));
+    EXPECT_EQ(Selections(), "BC");
+}
+
+// Shift extends a range from the item that a key without it went to, not from where it started.
+TEST_F(TreeCtrl, ARangeStartsWhereTheKeysLeftTheSelection) {
+    Plant(qzTR_MULTI_SELECT);
+    tree->Expand(items['A']);
+    Click(tree, OnLabel('A'));
+    PressKey(VK_DOWN);
+    PressKey(VK_DOWN, {VK_SHIFT});
+    EXPECT_EQ(Selections(), "aB");
+    Click(tree, OnLabel('R'));
+    PressKey(VK_END);
+    PressKey(VK_UP, {VK_SHIFT});
+    EXPECT_EQ(Selections(), "BC");
+    PressKey(VK_SPACE);
+    PressKey(VK_UP, {VK_SHIFT});
+    EXPECT_EQ(Selections(), "aB");
 }
 
 TEST_F(TreeCtrl, LabelEditingHonoursVetoes) {
@@ -420,6 +487,47 @@ TEST_F(TreeCtrl, ADragStartsOnlyIfAllowedAndLeavesNoTrace) {
     EXPECT_EQ(Send(tree, TVM_GETITEMSTATE, items['C'].GetHandle(), TVIS_DROPHILITED) &
                   TVIS_DROPHILITED,
               0);
+    EXPECT_TRUE(EqualsFullRepaint(tree));
+}
+
+// As when a window that pops up meanwhile takes the mouse: the drag is over, and ends nowhere.
+TEST_F(TreeCtrl, ADragThatLosesTheMouseEndsThere) {
+    Plant();
+    EventRecorder drops(tree, {qzEVT_COMMAND_TREE_END_DRAG});
+    const OnEvent<qzTreeEvent> allow(tree, qzEVT_COMMAND_TREE_BEGIN_DRAG,
+                                     [](qzTreeEvent& event) { event.Allow(); });
+    // The native control runs a loop of its own until the pointer has moved far enough.
+    const qzPoint start = tree->ClientToScreen(OnLabel('A'));
+    const qzPoint way = OnLabel('C') - OnLabel('A');
+    QueueMouseMove(start);
+    QueueMouseButton(Button::Left, true);
+    int step = 0;
+    const When moved(
+        [&] {
+            if (HIWORD(::GetQueueStatus(QS_MOUSE)) == 0 && step < 8) {
+                ++step;
+                QueueMouseMove(start + qzPoint(way.x * step / 8, way.y * step / 8));
+            }
+            return step == 8;
+        },
+        [] {});
+    ASSERT_TRUE(WaitUntil([&] { return step == 8 && ::GetCapture() == tree->GetHWND(); }));
+    Settle();
+
+    const HWND other = AddWindow(qzRect(220, 20, 60, 60))->GetHWND();
+    ::SetCapture(other);
+    ReleaseMouse();
+    ASSERT_EQ(drops.Count(), 1u);
+    EXPECT_FALSE(drops.Last<qzTreeEvent>().GetItem().IsOk());
+    EXPECT_EQ(::GetCapture(), other);
+    ::ReleaseCapture();
+    EXPECT_EQ(Send(tree, TVM_GETITEMSTATE, items['C'].GetHandle(), TVIS_DROPHILITED) &
+                  TVIS_DROPHILITED,
+              0);
+
+    // Later clicks are clicks, not the end of a drag.
+    Click(tree, OnLabel('B'));
+    EXPECT_EQ(drops.Count(), 1u);
     EXPECT_TRUE(EqualsFullRepaint(tree));
 }
 

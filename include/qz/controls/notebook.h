@@ -152,6 +152,7 @@ protected:
 private:
     void ChangePage(int page, bool mayVeto);
     void ShowPage(int page);
+    bool MayTakeFocus() const;
     void EnterPage(qzNavigationKeyEvent& event);
     qzRect GetPageRect() const;
     void LayOutPages();

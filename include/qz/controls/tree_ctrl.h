@@ -165,8 +165,8 @@ public:
 
     // Sorting
 
-    /// Sorts the direct children. OnCompareItems() is used only by a derived class that has a
-    /// class record of its own, and only for items that have data.
+    /// Sorts the direct children, keeping the order of those that compare equal. OnCompareItems()
+    /// is used only by a derived class that has a class record of its own.
     void SortChildren(const qzTreeItemId& item);
     /// By default, compares the texts byte by byte.
     virtual int OnCompareItems(const qzTreeItemId& first, const qzTreeItemId& second);
@@ -199,12 +199,14 @@ private:
 
     bool HandleMultipleSelection(QZUINT message, QZWPARAM wParam, QZLPARAM lParam);
     bool HandleSelectionKey(QZWPARAM key, QZLPARAM lParam);
+    bool MoveCaretAlone(QZUINT message, QZWPARAM wParam, QZLPARAM lParam);
     bool HandleSelectionClick(const qzPoint& point, QZWPARAM buttons);
     void SelectForRightClick(const qzPoint& point);
     void RefreshSelections();
     void BeginItemDrag(const qzTreeItemId& item, const qzPoint& point);
     void MoveItemDrag(const qzPoint& point);
-    void EndItemDrag(const qzPoint& point);
+    /// Sends END_DRAG with the item under the point, or, when not dropped, with none.
+    void EndItemDrag(const qzPoint& point, bool dropped);
     void DropDragImage();
     QZLRESULT HandleTreeMessage(QZUINT message, QZWPARAM wParam, QZLPARAM lParam);
     void SendHeldSelectionReports();
@@ -228,6 +230,8 @@ private:
     /// Native items to delete once the deletion under way has finished.
     std::vector<void*> m_pendingDeletions;
     bool m_deleting = false;
+    /// While the native control sorts, the parameter words of the items being sorted hold ranks.
+    bool m_sortingByRank = false;
     /// Native selection changes, reported once the native control has finished with the message
     /// that made them, since it goes on to use the new item.
     struct HeldSelectionReport {
