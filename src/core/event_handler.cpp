@@ -108,12 +108,24 @@ bool qzEvtHandler::ProcessEvent(qzEvent& event) {
     }
     if (state->destroyed)
         return true;
-    qzEvtHandler* const next = m_nextHandler;
-    const std::weak_ptr<const State> nextState =
-        next ? next->m_state : std::shared_ptr<const State>();
-    if (m_handlerEnabled && SearchOwnTables(event, *state))
-        return !state->destroyed || PassOnFromDestroyed(event, next, nextState);
-    if (m_nextHandler && (m_nextHandler->ProcessEvent(event) || state->destroyed))
+    // A function that takes this handler off its chain, or deletes it, leaves what it skips to the
+    // handler that came next, as it would have had it stayed.
+    const std::weak_ptr<const State> followingState =
+        m_nextHandler ? m_nextHandler->m_state : std::shared_ptr<const State>();
+    qzEvtHandler* const following = m_nextHandler;
+    if (m_handlerEnabled && SearchOwnTables(event, *state)) {
+        qzEvtHandler* const next = state->destroyed && event.GetSkipped()
+                                       ? StillThere(following, followingState)
+                                       : nullptr;
+        // The sender still learns that the event was handled: it may be the handler that has
+        // gone, and it must not go on as though it were there.
+        if (next)
+            next->ProcessEvent(event);
+        return true;
+    }
+    qzEvtHandler* const next =
+        m_nextHandler ? m_nextHandler : StillThere(following, followingState);
+    if (next && (next->ProcessEvent(event) || state->destroyed))
         return true;
     if (qzEvtHandler* const parent = event.IsCommandEvent() ? GetParentHandler() : nullptr)
         return parent->ProcessEvent(event) || state->destroyed;
@@ -122,15 +134,10 @@ bool qzEvtHandler::ProcessEvent(qzEvent& event) {
     return false;
 }
 
-// A handler that takes itself off a chain and skips the event leaves it to the one that followed
-// it, as it would have had it stayed. The sender still learns that the event was handled: it may
-// be the handler that has gone, and it must not go on as though it were there.
-bool qzEvtHandler::PassOnFromDestroyed(qzEvent& event, qzEvtHandler* next,
-                                       const std::weak_ptr<const State>& nextState) {
-    const std::shared_ptr<const State> alive = nextState.lock();
-    if (event.GetSkipped() && alive && !alive->destroyed)
-        next->ProcessEvent(event);
-    return true;
+qzEvtHandler* qzEvtHandler::StillThere(qzEvtHandler* handler,
+                                       const std::weak_ptr<const State>& state) {
+    const std::shared_ptr<const State> alive = state.lock();
+    return alive && !alive->destroyed ? handler : nullptr;
 }
 
 /// Also true if this handler has been destroyed meanwhile.

@@ -208,7 +208,7 @@ TEST(EventDispatch, SurvivesChangesToTheConnections) {
 // A handler pushed for one event, which takes itself off the chain when it comes, must not take
 // the event with it when it skips it. The sender hears that it was handled either way, since it
 // may be the handler that went.
-TEST(EventDispatch, AHandlerThatDeletesItselfPassesOnWhatItSkipped) {
+TEST(EventDispatch, AHandlerThatTakesItselfOffPassesOnWhatItSkipped) {
     for (const bool skip : {true, false}) {
         SCOPED_TRACE(skip);
         Scripted before("before"), after("after");
@@ -225,6 +225,23 @@ TEST(EventDispatch, AHandlerThatDeletesItselfPassesOnWhatItSkipped) {
                   skip ? "before doomed after handled" : "before doomed handled");
         EXPECT_EQ(before.GetNextHandler(), &after);
         EXPECT_EQ(after.GetPreviousHandler(), &before);
+    }
+
+    // Nor when it only unlinks itself, as a window's PopEventHandler() does.
+    {
+        Scripted before("before"), after("after");
+        Scripted unlinked([&](qzEvent& event) {
+            Note("unlinked", event);
+            before.SetNextHandler(&after);
+            after.SetPreviousHandler(&before);
+            unlinked.SetNextHandler(nullptr);
+            unlinked.SetPreviousHandler(nullptr);
+        });
+        before.SetNextHandler(&unlinked);
+        unlinked.SetPreviousHandler(&before);
+        unlinked.SetNextHandler(&after);
+        after.SetPreviousHandler(&unlinked);
+        EXPECT_EQ(TraceOf(before, qzCommandEvent(kPing)), "before unlinked after unhandled");
     }
 
     // Nor may the event go on to a handler that the one going took with it.

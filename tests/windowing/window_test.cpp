@@ -62,10 +62,12 @@ struct TableHelpProvider : qzHelpProvider {
     qzString shown;
 };
 
-/// Sits on a window's chain until the first click passes it, and then takes itself off.
+/// Sits on a window's chain until the first click passes it, and then takes itself off, deleting
+/// itself or not.
 class OneShot : public qzEvtHandler {
 public:
-    OneShot(qzWindow* window, int& clicks) : m_window(window), m_clicks(clicks) {
+    OneShot(qzWindow* window, int& clicks, bool deleteItself)
+        : m_window(window), m_clicks(clicks), m_deleteItself(deleteItself) {
         Connect(qzEVT_COMMAND_BUTTON_CLICKED, &OneShot::OnClick);
     }
 
@@ -73,11 +75,12 @@ private:
     void OnClick(qzCommandEvent& event) {
         ++m_clicks;
         event.Skip();
-        m_window->PopEventHandler(true);
+        m_window->PopEventHandler(m_deleteItself);
     }
 
     qzWindow* m_window;
     int& m_clicks;
+    bool m_deleteItself;
 };
 
 } // namespace
@@ -201,16 +204,24 @@ TEST_F(Window, CommandEventsClimbUntilAWindowBlocksThem) {
 TEST_F(Window, AHandlerThatTakesItselfOffLeavesTheClickToTheWindows) {
     auto* button = new qzButton(panel, 9, "Go", qzPoint(10, 20), qzSize(80, 30));
     EventRecorder seen(frame, {qzEVT_COMMAND_BUTTON_CLICKED});
-    int oneShotClicks = 0;
-    panel->PushEventHandler(new OneShot(panel, oneShotClicks));
     Settle();
+    for (const bool deleteItself : {true, false}) {
+        SCOPED_TRACE(deleteItself);
+        int oneShotClicks = 0;
+        auto* oneShot = new OneShot(panel, oneShotClicks, deleteItself);
+        // Kept by the test unless it goes by itself.
+        std::unique_ptr<OneShot> kept(deleteItself ? nullptr : oneShot);
+        const size_t before = seen.Count();
+        panel->PushEventHandler(oneShot);
 
-    Click(button);
-    EXPECT_EQ(oneShotClicks, 1);
-    EXPECT_EQ(panel->GetEventHandler(), panel);
-    EXPECT_EQ(seen.Count(), 1u);
-    Click(button);
-    EXPECT_EQ(seen.Count(), 2u);
+        Click(button);
+        EXPECT_EQ(oneShotClicks, 1);
+        EXPECT_EQ(panel->GetEventHandler(), panel);
+        EXPECT_EQ(seen.Count(), before + 1);
+        Click(button);
+        EXPECT_EQ(oneShotClicks, 1);
+        EXPECT_EQ(seen.Count(), before + 2);
+    }
 }
 
 TEST_F(Window, SettingTheObjectThatIsHeldKeepsItAlive) {

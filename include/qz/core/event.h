@@ -282,7 +282,8 @@ public:
     /// FilterEvent(), the connected functions, a window's validator, the static tables, the next
     /// handler, a window's parent (command events only) and the application (not idle events).
     /// An event whose processing destroys this handler counts as handled. If the function that ran
-    /// skipped it, it goes on to the handler that came next, if that still exists.
+    /// skipped it, it goes on to the handler that came next, if that still exists; so does an
+    /// event skipped by a function that took this handler off its chain.
     virtual bool ProcessEvent(qzEvent& event);
     virtual bool SearchEventTable(const qzEventTable& table, qzEvent& event);
     bool SearchDynamicEventTable(qzEvent& event);
@@ -328,8 +329,8 @@ private:
     struct State;
 
     bool SearchOwnTables(qzEvent& event, const State& state);
-    static bool PassOnFromDestroyed(qzEvent& event, qzEvtHandler* next,
-                                    const std::weak_ptr<const State>& nextState);
+    /// `handler`, unless it has been deleted since `state` was its own.
+    static qzEvtHandler* StillThere(qzEvtHandler* handler, const std::weak_ptr<const State>& state);
 
     static const qzEventTableEntry sm_eventTableEntries[];
 
