@@ -21,6 +21,9 @@ inline std::optional<int> quitBeforeMainLoop;
 /// window.
 inline bool lastWindowWentUnheeded = false;
 
+/// The task-bar icons that exist: through them a program without a window still hears the user.
+inline int taskBarIcons = 0;
+
 /// Fetches the thread's messages, and holds them back while a worker thread has the GUI lock.
 class MessagePump {
 public:
