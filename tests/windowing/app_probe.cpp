@@ -4,6 +4,7 @@
 #include <qz/core/log.h>
 #include <qz/win32.h>
 #include <qz/windowing/app.h>
+#include <qz/windowing/dialog.h>
 #include <qz/windowing/frame.h>
 #include <qz/windowing/task_bar_icon.h>
 
@@ -59,6 +60,13 @@ public:
             arguments += qzString("|") + *argument;
         Note("init(" + arguments + ")");
 
+        if (Asked("busy-dialog")) {
+            // A program whose one window is a dialog, which the user took down while OnInit still
+            // ran.
+            (new qzDialog(nullptr, qzID_ANY, "Probe"))->Destroy();
+            ProcessIdle();
+            return true;
+        }
         qzFrame* const frame = new ProbeFrame;
         if (Asked("abandon")) {
             const qzLogNull quiet;
@@ -97,7 +105,8 @@ public:
         Note("run");
         if (Asked("close"))
             GetTopWindow()->Close();
-        else if (!Asked("own-loop") && !Asked("busy-init") && !Asked("queued") && !Asked("tray"))
+        else if (!Asked("own-loop") && !Asked("busy-init") && !Asked("busy-dialog") &&
+                 !Asked("queued") && !Asked("tray"))
             ExitMainLoop();
         return qzApp::OnRun();
     }
