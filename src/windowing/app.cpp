@@ -5,6 +5,7 @@
 #include <qz/graphics/dc.h>
 #include <qz/windowing/window.h>
 
+#include "core/pending_handlers.h"
 #include "core/scoped_value.h"
 #include "windowing/message_pump.h"
 #include "windowing/window_watch.h"
@@ -22,6 +23,11 @@ bool OfferToForeignDialog(MSG* message) {
     while (window && (::GetWindowLongPtrA(window, GWL_STYLE) & WS_CHILD))
         window = ::GetParent(window);
     return window && ::IsDialogMessageA(window, message);
+}
+
+bool HasQueuedEvents() {
+    const qz::PendingHandlersLocker locked;
+    return qzPendingEventHandlers && !qzPendingEventHandlers->IsEmpty();
 }
 
 bool IsMessageOtherThanQuitWaiting() {
@@ -57,9 +63,10 @@ qzApp* qzGetApp() {
 
 int qzApp::MainLoop() {
     // A loop that starts with no window left, after the program's last one went before the program
-    // was to end with it, would wait for nothing.
-    if (std::exchange(qz::lastWindowWentUnheeded, false) && qzTopLevelWindows.IsEmpty() &&
-        GetExitOnFrameDelete())
+    // was to end with it, would wait for nothing, unless the program has an icon that the user can
+    // come back through or has queued events that may open its next window.
+    if (std::exchange(qz::lastWindowWentUnheeded, false) && GetExitOnFrameDelete() &&
+        qzTopLevelWindows.IsEmpty() && qz::taskBarIcons == 0 && !HasQueuedEvents())
         return quitCode;
 
     m_keepGoing = true;

@@ -1,14 +1,11 @@
 #include <qz/windowing/frame.h>
 
-#include <qz/core/app_base.h>
 #include <qz/win32.h>
-#include <qz/windowing/globals.h>
 #include <qz/windowing/menu.h>
 #include <qz/windowing/mini_frame.h>
 #include <qz/windowing/system_settings.h>
 
 #include "windowing/frame_updates.h"
-#include "windowing/message_pump.h"
 #include "windowing/window_private.h"
 #include "windowing/window_watch.h"
 
@@ -59,12 +56,6 @@ bool qzFrame::Create(qzWindow* parent, qzWindowID id, const qzString& title, con
 }
 
 qzFrame::~qzFrame() {
-    // The user may close the program's only frame while its OnInit still runs, before the program
-    // is to end with its last window: the main loop is then not to wait for another.
-    const bool isLast =
-        qzTopLevelWindows.GetCount() == 1 && qzTopLevelWindows.GetFirst()->GetData() == this;
-    if (isLast && qzTheApp && !qzTheApp->GetExitOnFrameDelete())
-        qz::lastWindowWentUnheeded = true;
     m_isBeingDeleted = true;
     qz::ForgetUpdateAnswer(*this);
     DeleteAllBars();

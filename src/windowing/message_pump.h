@@ -17,9 +17,12 @@ inline bool inIdleProcessing = false;
 /// The code of a quit message that a loop of the program's own took before the main loop ran.
 inline std::optional<int> quitBeforeMainLoop;
 
-/// Set when the program's last frame went while the program was not (yet) to end with its last
-/// window.
+/// Set when the program's last top-level window went while the program was not (yet) to end with
+/// its last window.
 inline bool lastWindowWentUnheeded = false;
+
+/// The task-bar icons that exist: through them a program without a window still hears the user.
+inline int taskBarIcons = 0;
 
 /// Fetches the thread's messages, and holds them back while a worker thread has the GUI lock.
 class MessagePump {

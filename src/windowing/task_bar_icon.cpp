@@ -7,6 +7,7 @@
 #include <qz/windowing/menu.h>
 
 #include "core/scoped_value.h"
+#include "windowing/message_pump.h"
 
 const qzEventType qzEVT_TASKBAR_MOVE = qzNewEventType();
 const qzEventType qzEVT_TASKBAR_LEFT_DOWN = qzNewEventType();
@@ -150,10 +151,12 @@ QZLRESULT qzTaskBarIcon::WindowProc(QZHWND window, QZUINT message, QZWPARAM wPar
 
 void qzTaskBarIcon::AddObject(qzTaskBarIcon* icon) {
     sm_taskBarIcons.Append(icon);
+    ++qz::taskBarIcons;
 }
 
 void qzTaskBarIcon::RemoveObject(qzTaskBarIcon* icon) {
-    sm_taskBarIcons.DeleteObject(icon);
+    if (sm_taskBarIcons.DeleteObject(icon))
+        --qz::taskBarIcons;
 }
 
 bool qzTaskBarIcon::RegisterWindowClass() {

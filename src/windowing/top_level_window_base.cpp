@@ -4,7 +4,17 @@
 #include <qz/graphics/display.h>
 #include <qz/windowing/popup_window.h>
 
+#include "windowing/message_pump.h"
+
 qzWindowList qzModelessWindows;
+
+namespace {
+
+bool IsOnlyWindow(const qzWindow* window) {
+    return qzTopLevelWindows.GetCount() == 1 && qzTopLevelWindows.GetFirst()->GetData() == window;
+}
+
+} // namespace
 
 QZ_EVENT_TABLE(qzTopLevelWindowBase, qzWindow,
                qzOn(qzEVT_CLOSE_WINDOW, &qzTopLevelWindowBase::OnCloseWindow),
@@ -20,14 +30,17 @@ qzTopLevelWindowBase::~qzTopLevelWindowBase() {
             window->SetParent(nullptr);
 
     const bool wasLast = IsLastBeforeExit();
+    // The user may take the program's one window down while its OnInit still runs, before the
+    // program is to end with its last window: the main loop is then not to wait for another.
+    if (IsOnlyWindow(this) && qzTheApp && !qzTheApp->GetExitOnFrameDelete())
+        qz::lastWindowWentUnheeded = true;
     qzTopLevelWindows.DeleteObject(this);
     if (wasLast)
         qzTheApp->ExitMainLoop();
 }
 
 bool qzTopLevelWindowBase::IsLastBeforeExit() const {
-    return qzTopLevelWindows.GetCount() == 1 && qzTopLevelWindows.GetFirst()->GetData() == this &&
-           qzTheApp && qzTheApp->GetExitOnFrameDelete();
+    return IsOnlyWindow(this) && qzTheApp && qzTheApp->GetExitOnFrameDelete();
 }
 
 bool qzTopLevelWindowBase::Destroy() {

@@ -4,7 +4,9 @@
 #include <qz/core/log.h>
 #include <qz/win32.h>
 #include <qz/windowing/app.h>
+#include <qz/windowing/dialog.h>
 #include <qz/windowing/frame.h>
+#include <qz/windowing/task_bar_icon.h>
 
 #include <cstdio>
 #include <cstring>
@@ -58,6 +60,13 @@ public:
             arguments += qzString("|") + *argument;
         Note("init(" + arguments + ")");
 
+        if (Asked("busy-dialog")) {
+            // A program whose one window is a dialog, which the user took down while OnInit still
+            // ran.
+            (new qzDialog(nullptr, qzID_ANY, "Probe"))->Destroy();
+            ProcessIdle();
+            return true;
+        }
         qzFrame* const frame = new ProbeFrame;
         if (Asked("abandon")) {
             const qzLogNull quiet;
@@ -77,6 +86,18 @@ public:
                     Dispatch();
             }
         }
+        if (Asked("queued") || Asked("tray")) {
+            // A splash screen that the program itself takes down, which leaves it a window to open
+            // from an event that it queued, or a task-bar icon that a timer finds.
+            delete frame;
+            if (Asked("queued")) {
+                Connect(qzEVT_COMMAND_MENU_SELECTED, &ProbeApp::OnQueued);
+                AddPendingEvent(qzCommandEvent(qzEVT_COMMAND_MENU_SELECTED));
+            } else {
+                m_icon = new qzTaskBarIcon;
+                ::SetTimer(nullptr, 0, 10, OnTrayTimer);
+            }
+        }
         return !Asked("refuse");
     }
 
@@ -84,15 +105,31 @@ public:
         Note("run");
         if (Asked("close"))
             GetTopWindow()->Close();
-        else if (!Asked("own-loop") && !Asked("busy-init"))
+        else if (!Asked("own-loop") && !Asked("busy-init") && !Asked("busy-dialog") &&
+                 !Asked("queued") && !Asked("tray"))
             ExitMainLoop();
         return qzApp::OnRun();
     }
 
     int OnExit() override {
+        delete m_icon;
         Note("exit");
         return qzApp::OnExit() + 42;
     }
+
+private:
+    void OnQueued(qzCommandEvent&) {
+        Note("queued");
+        ExitMainLoop();
+    }
+
+    static void CALLBACK OnTrayTimer(HWND, UINT, UINT_PTR timer, DWORD) {
+        ::KillTimer(nullptr, timer);
+        Note("timer");
+        ::PostQuitMessage(0);
+    }
+
+    qzTaskBarIcon* m_icon = nullptr;
 };
 
 } // namespace

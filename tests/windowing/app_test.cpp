@@ -131,6 +131,10 @@ TEST(Entry, RunsAProgramFromStartToEnd) {
         {"own-loop", 42, "module init(app_probe|own-loop) ~frame run exit ~module ~app "},
         // So does the frame that the user closed while OnInit still ran.
         {"busy-init", 42, "module init(app_probe|busy-init) ~frame run exit ~module ~app "},
+        {"busy-dialog", 42, "module init(app_probe|busy-dialog) run exit ~module ~app "},
+        // But not a program that took its splash screen down and has more to come.
+        {"queued", 42, "module init(app_probe|queued) ~frame run queued exit ~module ~app "},
+        {"tray", 42, "module init(app_probe|tray) ~frame run timer exit ~module ~app "},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.arguments);
