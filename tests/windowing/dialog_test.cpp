@@ -9,6 +9,7 @@
 #include <qz/generic/generic_tree_ctrl.h>
 #include <qz/graphics/display.h>
 #include <qz/windowing/message_dialog.h>
+#include <qz/windowing/panel.h>
 #include <qz/windowing/sizer.h>
 #include <qz/windowing/system_settings.h>
 #include <qz/windowing/window_utils.h>
@@ -421,13 +422,15 @@ TEST_F(Dialog, EscapeWhileALabelIsRenamedEndsTheRenamingAndNotTheDialog) {
     EXPECT_EQ(result, qzID_CANCEL);
 }
 
-// They ask Windows for every key, to have Enter or Tab.
+// They ask Windows for every key, to have Enter or Tab; a native edit of several lines would close
+// only the panel that it is in.
 TEST_F(Dialog, EscapeInATextThatTakesEnterStillCancels) {
     for (const long style : {qzTEXT_PROCESS_ENTER, qzTEXT_MULTILINE}) {
         SCOPED_TRACE(style);
         qzDialog* dialog = MakeDialog(frame);
+        auto* panel = new qzPanel(dialog, qzID_ANY, qzPoint(0, 0), qzSize(150, 60));
         auto* text =
-            new qzTextCtrl(dialog, qzID_ANY, "text", qzPoint(10, 10), qzSize(120, 40), style);
+            new qzTextCtrl(panel, qzID_ANY, "text", qzPoint(10, 10), qzSize(120, 40), style);
         const int result = RunModal(dialog, [&] {
             text->SetFocus();
             QueueKey(VK_ESCAPE);
