@@ -4,6 +4,7 @@
 #include <qz/controls/text_ctrl.h>
 #include <qz/controls/text_validator.h>
 #include <qz/grid/grid.h>
+#include <qz/win32.h>
 
 #include "grid/cell_values.h"
 
@@ -11,6 +12,20 @@
 #include <cctype>
 
 namespace {
+
+/// The field that a text of a cell is edited in. Escape ends the edit there, so that a dialog
+/// around the grid must not take the key to cancel itself.
+class CellTextCtrl : public qzTextCtrl {
+public:
+    using qzTextCtrl::qzTextCtrl;
+
+protected:
+    bool MSWShouldPreProcessMessage(QZMSG* msg) override {
+        if (msg->message == WM_KEYDOWN && msg->wParam == VK_ESCAPE)
+            return false;
+        return qzTextCtrl::MSWShouldPreProcessMessage(msg);
+    }
+};
 
 bool IsDigitKey(int key) {
     return (key >= '0' && key <= '9') || (key >= qzKEY_NUMPAD0 && key <= qzKEY_NUMPAD9);
@@ -103,8 +118,8 @@ void qzGridCellTextEditor::SetParameters(const qzString& params) {
 }
 
 void qzGridCellTextEditor::Create(qzWindow* parent, qzWindowID id, qzEvtHandler* evtHandler) {
-    m_control = new qzTextCtrl(parent, id, qzString(), qzDefaultPosition, qzDefaultSize,
-                               qzTEXT_PROCESS_TAB | qzTEXT_AUTO_SCROLL);
+    m_control = new CellTextCtrl(parent, id, qzString(), qzDefaultPosition, qzDefaultSize,
+                                 qzTEXT_PROCESS_TAB | qzTEXT_AUTO_SCROLL);
     if (m_maxLength != 0)
         GetTextCtrl()->SetMaxLength(m_maxLength);
     qzGridCellEditor::Create(parent, id, evtHandler);
@@ -178,8 +193,8 @@ qzGridCellEditor* qzGridCellTextEditor::Clone() const {
 
 void qzGridCellAutoWrapStringEditor::Create(qzWindow* parent, qzWindowID id,
                                             qzEvtHandler* evtHandler) {
-    m_control = new qzTextCtrl(parent, id, qzString(), qzDefaultPosition, qzDefaultSize,
-                               qzTEXT_MULTILINE | qzTEXT_RICH);
+    m_control = new CellTextCtrl(parent, id, qzString(), qzDefaultPosition, qzDefaultSize,
+                                 qzTEXT_MULTILINE | qzTEXT_RICH);
     qzGridCellEditor::Create(parent, id, evtHandler);
 }
 

@@ -68,7 +68,7 @@ bool IsEditOfSeveralLines(HWND hwnd) {
 /// control is asked beneath the library's subclass, whose answer is for every key. An edit of
 /// several lines asks for every key only to have Enter and Tab, so there Escape still cancels.
 bool TakesEscape(HWND focus) {
-    if (!focus || IsEditOfSeveralLines(focus))
+    if (!focus)
         return false;
     MSG escape{};
     escape.hwnd = focus;
@@ -78,6 +78,8 @@ bool TakesEscape(HWND focus) {
     qzWindow* const window = qzFindWinFromHandle(focus);
     if (window && !window->MSWShouldPreProcessMessage(&escape))
         return true;
+    if (IsEditOfSeveralLines(focus))
+        return false;
     const LRESULT code = window ? window->MSWDefWindowProc(WM_GETDLGCODE, VK_ESCAPE, query)
                                 : ::SendMessageA(focus, WM_GETDLGCODE, VK_ESCAPE, query);
     return code & DLGC_WANTMESSAGE;
