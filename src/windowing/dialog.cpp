@@ -75,11 +75,13 @@ bool TakesEscape(HWND focus) {
     escape.message = WM_KEYDOWN;
     escape.wParam = VK_ESCAPE;
     const auto query = reinterpret_cast<LPARAM>(&escape);
-    qzWindow* const window = qzFindWinFromHandle(focus);
-    if (window && !window->MSWShouldPreProcessMessage(&escape))
+    // The edit field of a combo box or spin control answers as a part of it.
+    qzWindow* const owner = qzGetWindowFromHWND(focus);
+    if (owner && !owner->MSWShouldPreProcessMessage(&escape))
         return true;
     if (IsEditOfSeveralLines(focus))
         return false;
+    qzWindow* const window = qzFindWinFromHandle(focus);
     const LRESULT code = window ? window->MSWDefWindowProc(WM_GETDLGCODE, VK_ESCAPE, query)
                                 : ::SendMessageA(focus, WM_GETDLGCODE, VK_ESCAPE, query);
     return code & DLGC_WANTMESSAGE;

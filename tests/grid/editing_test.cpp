@@ -277,25 +277,20 @@ namespace {
 
 // Escape is the dialog's at once, before any window sees the key, unless the field takes it.
 TEST_F(GridEditing, EscapeInADialogEndsTheEditAndNotTheDialog) {
-    const std::pair<const char*, qzGridCellEditor* (*)()> kFields[] = {
-        {"text", Make<qzGridCellTextEditor>},
-        {"wrapped", Make<qzGridCellAutoWrapStringEditor>},
-        {"float", Make<qzGridCellFloatEditor>},
-    };
-    for (const auto& [name, make] : kFields) {
-        SCOPED_TRACE(name);
+    for (const EditorCase& editor : kEditors) {
+        SCOPED_TRACE(editor.name);
         auto* dialog = new qzDialog(frame, qzID_ANY, "Dialog");
         dialog->SetSizerAndFit(dialog->CreateButtonSizer(qzOK | qzCANCEL));
         auto* inside = new qzGrid(dialog, qzID_ANY, qzPoint(), qzSize(200, 100));
         inside->CreateGrid(2, 2);
-        inside->SetCellValue(0, 0, "old");
-        inside->SetCellEditor(0, 0, make());
+        inside->SetCellValue(0, 0, editor.before);
+        inside->SetCellEditor(0, 0, editor.make());
         bool editEnded = false;
         const When running([&] { return dialog->IsModalShowing(); },
                            [&] {
                                inside->SetCurrentCell({0, 0});
                                inside->EnableCellEditControl();
-                               PressKey('7');
+                               PressKey(editor.key);
                                PressKey(VK_ESCAPE);
                                editEnded =
                                    dialog->IsModalShowing() && !inside->IsCellEditControlShown();
@@ -303,7 +298,7 @@ TEST_F(GridEditing, EscapeInADialogEndsTheEditAndNotTheDialog) {
                            });
         EXPECT_EQ(dialog->ShowModal(), qzID_CANCEL);
         EXPECT_TRUE(editEnded);
-        EXPECT_STREQ(inside->GetCellValue(0, 0).c_str(), "old");
+        EXPECT_STREQ(inside->GetCellValue(0, 0).c_str(), editor.before);
         delete dialog;
     }
 }
