@@ -59,6 +59,18 @@ qzSize FrameSizeOf(HWND hwnd) {
     return qzSize(frame.right - frame.left, frame.bottom - frame.top);
 }
 
+/// Whether a native label's box has room for more than one line of its font: its text wraps there
+/// as the dialog resource laid it out, and one line of best size would run out of the box.
+bool HoldsSeveralLines(HWND hwnd) {
+    const qz::BorrowedDC dc(hwnd);
+    const qz::ScopedSelect selected(
+        dc, reinterpret_cast<HGDIOBJ>(::SendMessageA(hwnd, WM_GETFONT, 0, 0)));
+    TEXTMETRICA metrics = {};
+    RECT box = {};
+    return ::GetTextMetricsA(dc, &metrics) && ::GetClientRect(hwnd, &box) &&
+           box.bottom >= 2 * metrics.tmHeight;
+}
+
 } // namespace
 
 QZ_DYNAMIC_CLASS(qzStaticText, qzControl)
@@ -130,6 +142,8 @@ void qzStaticText::AdoptAttributesFromHWND() {
         m_windowStyle |= qzALIGN_CENTRE_HORIZONTAL | qzSTATIC_TEXT_FIXED_SIZE;
     else if (kind == SS_RIGHT)
         m_windowStyle |= qzALIGN_RIGHT | qzSTATIC_TEXT_FIXED_SIZE;
+    else if (kind == SS_LEFT && HoldsSeveralLines(GetHWND()))
+        m_windowStyle |= qzSTATIC_TEXT_FIXED_SIZE;
 }
 
 void qzStaticText::FitToLabel() {

@@ -6,6 +6,7 @@
 #include <qz/graphics/stock.h>
 #include <qz/grid/grid.h>
 
+#include "grid/cell_field.h"
 #include "grid/cell_values.h"
 
 #include <algorithm>
@@ -16,8 +17,8 @@ qzCheckBox* qzGridCellBoolEditor::GetCheckBox() const {
 }
 
 void qzGridCellBoolEditor::Create(qzWindow* parent, qzWindowID id, qzEvtHandler* evtHandler) {
-    m_control =
-        new qzCheckBox(parent, id, qzString(), qzDefaultPosition, qzDefaultSize, qzNO_BORDER);
+    m_control = new qz::CellField<qzCheckBox>(parent, id, qzString(), qzDefaultPosition,
+                                              qzDefaultSize, qzNO_BORDER);
     qzGridCellEditor::Create(parent, id, evtHandler);
 }
 
@@ -94,7 +95,7 @@ qzGridCellEditor* qzGridCellBoolEditor::Clone() const {
 }
 
 /// Tells its editor when the user picks an item.
-class qzGridCellChoiceEditor::ComboBox : public qzComboBox {
+class qzGridCellChoiceEditor::ComboBox : public qz::CellField<qzComboBox> {
 public:
     explicit ComboBox(qzGridCellChoiceEditor& editor) : m_editor(editor) {
         Connect(qzEVT_COMMAND_COMBOBOX_SELECTED, &ComboBox::OnPicked);

@@ -5,6 +5,7 @@
 #include <qz/controls/text_validator.h>
 #include <qz/grid/grid.h>
 
+#include "grid/cell_field.h"
 #include "grid/cell_values.h"
 
 #include <algorithm>
@@ -103,8 +104,9 @@ void qzGridCellTextEditor::SetParameters(const qzString& params) {
 }
 
 void qzGridCellTextEditor::Create(qzWindow* parent, qzWindowID id, qzEvtHandler* evtHandler) {
-    m_control = new qzTextCtrl(parent, id, qzString(), qzDefaultPosition, qzDefaultSize,
-                               qzTEXT_PROCESS_TAB | qzTEXT_AUTO_SCROLL);
+    m_control =
+        new qz::CellField<qzTextCtrl>(parent, id, qzString(), qzDefaultPosition, qzDefaultSize,
+                                      qzTEXT_PROCESS_TAB | qzTEXT_AUTO_SCROLL);
     if (m_maxLength != 0)
         GetTextCtrl()->SetMaxLength(m_maxLength);
     qzGridCellEditor::Create(parent, id, evtHandler);
@@ -178,8 +180,8 @@ qzGridCellEditor* qzGridCellTextEditor::Clone() const {
 
 void qzGridCellAutoWrapStringEditor::Create(qzWindow* parent, qzWindowID id,
                                             qzEvtHandler* evtHandler) {
-    m_control = new qzTextCtrl(parent, id, qzString(), qzDefaultPosition, qzDefaultSize,
-                               qzTEXT_MULTILINE | qzTEXT_RICH);
+    m_control = new qz::CellField<qzTextCtrl>(parent, id, qzString(), qzDefaultPosition,
+                                              qzDefaultSize, qzTEXT_MULTILINE | qzTEXT_RICH);
     qzGridCellEditor::Create(parent, id, evtHandler);
 }
 
@@ -202,8 +204,9 @@ void qzGridCellNumberEditor::Create(qzWindow* parent, qzWindowID id, qzEvtHandle
         m_control->SetValidator(qzTextValidator(qzACCEPT_NUMERIC));
         return;
     }
-    m_control = new qzSpinCtrl(parent, qzID_ANY, qzString(), qzDefaultPosition, qzDefaultSize,
-                               qzSPIN_ARROW_KEYS, m_min, m_max, 0, "qzSpinCtrl");
+    m_control = new qz::CellField<qzSpinCtrl>(parent, qzID_ANY, qzString(), qzDefaultPosition,
+                                              qzDefaultSize, qzSPIN_ARROW_KEYS, m_min, m_max, 0,
+                                              "qzSpinCtrl");
     qzGridCellEditor::Create(parent, id, evtHandler);
 }
 

@@ -55,16 +55,36 @@ void LeaveReturnCode(const qzDialog& dialog) {
     }
 }
 
-constexpr char kComboBoxClass[] = "ComboBox";
+constexpr char kEditClassWord[] = "edit"; // in the class names of plain and rich edits
 
-/// Whether the keyboard is in a combo box whose list is open, or in the edit field of one.
-bool IsInOpenList(HWND focus) {
-    for (HWND hwnd : {focus, focus ? ::GetParent(focus) : nullptr}) {
-        if (hwnd && qzGetWindowClass(hwnd).CmpNoCase(kComboBoxClass) == 0 &&
-            ::SendMessageA(hwnd, CB_GETDROPPEDSTATE, 0, 0))
-            return true;
-    }
-    return false;
+bool IsEditOfSeveralLines(HWND hwnd) {
+    return (::GetWindowLongA(hwnd, GWL_STYLE) & ES_MULTILINE) &&
+           qzGetWindowClass(hwnd).Lower().Contains(kEditClassWord);
+}
+
+/// Whether the window with the keyboard takes Escape itself, as an open list or a label being
+/// renamed does, so that the key ends that and not the dialog. A dialog of Windows asks the
+/// control in the same way; the library's answer for its own windows comes first, and a native
+/// control is asked beneath the library's subclass, whose answer is for every key. An edit of
+/// several lines asks for every key only to have Enter and Tab, so there Escape still cancels.
+bool TakesEscape(HWND focus) {
+    if (!focus)
+        return false;
+    MSG escape{};
+    escape.hwnd = focus;
+    escape.message = WM_KEYDOWN;
+    escape.wParam = VK_ESCAPE;
+    const auto query = reinterpret_cast<LPARAM>(&escape);
+    // The edit field of a combo box or spin control answers as a part of it.
+    qzWindow* const owner = qzGetWindowFromHWND(focus);
+    if (owner && !owner->MSWShouldPreProcessMessage(&escape))
+        return true;
+    if (IsEditOfSeveralLines(focus))
+        return false;
+    qzWindow* const window = qzFindWinFromHandle(focus);
+    const LRESULT code = window ? window->MSWDefWindowProc(WM_GETDLGCODE, VK_ESCAPE, query)
+                                : ::SendMessageA(focus, WM_GETDLGCODE, VK_ESCAPE, query);
+    return code & DLGC_WANTMESSAGE;
 }
 
 } // namespace
@@ -247,9 +267,8 @@ void qzDialog::SendCancel() {
 
 void qzDialog::OnCharHook(qzKeyEvent& event) {
     const HWND hwnd = GetHWND();
-    // Escape in an open list closes only the list, as in a dialog of Windows.
     if (!hwnd || event.GetKeyCode() != qzKEY_ESCAPE || !FindWindow(qzID_CANCEL) ||
-        IsInOpenList(::GetFocus())) {
+        TakesEscape(::GetFocus())) {
         event.Skip();
         return;
     }

@@ -223,25 +223,29 @@ TEST_F(Validators, NativeControlsAreAdoptedWhateverTheirTextPlacement) {
                              "Have not yet implemented bitmap button as BS_BITMAP button.");
 }
 
-// Text placed in the middle or at the right would move if the box shrank to fit it.
-TEST_F(Validators, ACentredOrRightLabelOfADialogResourceKeepsItsBox) {
+// Text placed in the middle or at the right, or wrapped over lines, would move if the box were
+// fitted to it.
+TEST_F(Validators, ALabelOfADialogResourceKeepsTheBoxItsTextIsPlacedIn) {
     qzDialog dialog;
     ASSERT_TRUE(dialog.LoadNativeDialog(frame, kOrderDialog));
     const struct {
         DWORD native;
+        int height;
         long alignment;
         bool keepsBox;
     } kLabels[] = {
-        {SS_LEFT, 0, false},
-        {SS_CENTER, qzALIGN_CENTRE_HORIZONTAL, true},
-        {SS_RIGHT, qzALIGN_RIGHT, true},
+        {SS_LEFT, 14, 0, false},
+        {SS_CENTER, 14, qzALIGN_CENTRE_HORIZONTAL, true},
+        {SS_RIGHT, 14, qzALIGN_RIGHT, true},
+        {SS_LEFT, 60, 0, true}, // a paragraph, whose lines would be run into one
     };
     int id = 60;
     for (const auto& each : kLabels) {
         SCOPED_TRACE(each.native);
+        SCOPED_TRACE(each.height);
         ::CreateWindowExA(0, "STATIC", "label", WS_CHILD | WS_VISIBLE | each.native, 10, 10, 120,
-                          14, dialog.GetHWND(), reinterpret_cast<HMENU>(qzIntPtr{id}), nullptr,
-                          nullptr);
+                          each.height, dialog.GetHWND(), reinterpret_cast<HMENU>(qzIntPtr{id}),
+                          nullptr, nullptr);
         qzWindow* label = dialog.GetWindowChild(id++);
         ASSERT_NE(label, nullptr);
         EXPECT_EQ(label->GetWindowStyleFlag() & qzALIGN_MASK, each.alignment);

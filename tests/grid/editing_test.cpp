@@ -1,6 +1,7 @@
 #include "grid_fixture.h"
 
 #include <qz/controls/control.h>
+#include <qz/windowing/dialog.h>
 
 namespace qz::test {
 namespace {
@@ -265,6 +266,40 @@ TEST_F(GridEditing, AKeyMayEndInTheDeathOfTheEditorOrOfTheGrid) {
         PressKey('7');
         PressKey(VK_RETURN);
         EXPECT_EQ(grid, nullptr);
+    }
+}
+
+} // namespace
+} // namespace qz::test
+
+namespace qz::test {
+namespace {
+
+// Escape is the dialog's at once, before any window sees the key, unless the field takes it.
+TEST_F(GridEditing, EscapeInADialogEndsTheEditAndNotTheDialog) {
+    for (const EditorCase& editor : kEditors) {
+        SCOPED_TRACE(editor.name);
+        auto* dialog = new qzDialog(frame, qzID_ANY, "Dialog");
+        dialog->SetSizerAndFit(dialog->CreateButtonSizer(qzOK | qzCANCEL));
+        auto* inside = new qzGrid(dialog, qzID_ANY, qzPoint(), qzSize(200, 100));
+        inside->CreateGrid(2, 2);
+        inside->SetCellValue(0, 0, editor.before);
+        inside->SetCellEditor(0, 0, editor.make());
+        bool editEnded = false;
+        const When running([&] { return dialog->IsModalShowing(); },
+                           [&] {
+                               inside->SetCurrentCell({0, 0});
+                               inside->EnableCellEditControl();
+                               PressKey(editor.key);
+                               PressKey(VK_ESCAPE);
+                               editEnded =
+                                   dialog->IsModalShowing() && !inside->IsCellEditControlShown();
+                               PressKey(VK_ESCAPE);
+                           });
+        EXPECT_EQ(dialog->ShowModal(), qzID_CANCEL);
+        EXPECT_TRUE(editEnded);
+        EXPECT_STREQ(inside->GetCellValue(0, 0).c_str(), editor.before);
+        delete dialog;
     }
 }
 

@@ -3,8 +3,13 @@
 #include <qz/controls/button.h>
 #include <qz/controls/choice.h>
 #include <qz/controls/combo_box.h>
+#include <qz/controls/list_ctrl.h>
+#include <qz/controls/text_ctrl.h>
+#include <qz/controls/tree_ctrl.h>
+#include <qz/generic/generic_tree_ctrl.h>
 #include <qz/graphics/display.h>
 #include <qz/windowing/message_dialog.h>
+#include <qz/windowing/panel.h>
 #include <qz/windowing/sizer.h>
 #include <qz/windowing/system_settings.h>
 #include <qz/windowing/window_utils.h>
@@ -374,6 +379,65 @@ TEST_F(Dialog, EscapeInAnOpenListClosesTheListAndThenTheDialog) {
     });
     EXPECT_EQ(stayed, (std::vector<std::string>{"qzChoice", "qzComboBox"}));
     EXPECT_EQ(result, qzID_CANCEL);
+}
+
+} // namespace
+
+namespace {
+
+// Windows asks the control with the focus whether it takes the key itself.
+TEST_F(Dialog, EscapeWhileALabelIsRenamedEndsTheRenamingAndNotTheDialog) {
+    qzDialog* dialog = MakeDialog(frame);
+    auto* tree = new qzTreeCtrl(dialog, qzID_ANY, qzPoint(10, 10), qzSize(120, 60),
+                                qzTR_DEFAULT_STYLE | qzTR_RENAME_LABELS);
+    const qzTreeItemId root = tree->AddRoot("root");
+    auto* list = new qzListCtrl(dialog, qzID_ANY, qzPoint(10, 80), qzSize(120, 60),
+                                qzLIST_LIST_VIEW | qzLIST_RENAME_LABELS);
+    list->InsertItem(0, "item");
+    auto* drawn = new qzGenericTreeCtrl(dialog, qzID_ANY, qzPoint(10, 150), qzSize(120, 60));
+    const qzTreeItemId drawnRoot = drawn->AddRoot("drawn");
+    std::vector<std::string> stayed;
+    const int result = RunModal(dialog, [&] {
+        const std::pair<const char*, std::function<const qzWindow*()>> kRenames[] = {
+            {"tree", [&] { return tree->EditLabel(root); }},
+            {"list", [&] { return list->EditLabel(0); }},
+            {"drawn tree",
+             [&] {
+                 drawn->Edit(drawnRoot);
+                 return drawn->GetEditControl();
+             }},
+        };
+        for (const auto& [name, rename] : kRenames) {
+            const qzWindow* editor = rename();
+            ASSERT_NE(editor, nullptr);
+            const HWND box = editor->GetHWND(); // the editor goes when the renaming ends
+            ASSERT_TRUE(WaitUntil([&] { return ::GetFocus() == box; }));
+            PressKey(VK_ESCAPE);
+            if (dialog->IsModalShowing() && ::GetFocus() != box)
+                stayed.push_back(name);
+        }
+        PressKey(VK_ESCAPE);
+    });
+    EXPECT_EQ(stayed, (std::vector<std::string>{"tree", "list", "drawn tree"}));
+    EXPECT_EQ(result, qzID_CANCEL);
+}
+
+// They ask Windows for every key, to have Enter or Tab; a native edit of several lines would close
+// only the panel that it is in.
+TEST_F(Dialog, EscapeInATextThatTakesEnterStillCancels) {
+    for (const long style : {qzTEXT_PROCESS_ENTER, qzTEXT_MULTILINE}) {
+        SCOPED_TRACE(style);
+        qzDialog* dialog = MakeDialog(frame);
+        auto* panel = new qzPanel(dialog, qzID_ANY, qzPoint(0, 0), qzSize(150, 60));
+        auto* text =
+            new qzTextCtrl(panel, qzID_ANY, "text", qzPoint(10, 10), qzSize(120, 40), style);
+        const int result = RunModal(dialog, [&] {
+            text->SetFocus();
+            QueueKey(VK_ESCAPE);
+        });
+        EXPECT_EQ(result, qzID_CANCEL);
+        delete dialog;
+    }
 }
 
 } // namespace

@@ -32,8 +32,8 @@ public:
     void SetLabel(const qzString& label) override;
     bool SetFont(const qzFont& font) override;
 
-    /// A label of a dialog resource that is centred or aligned right keeps its place and its box,
-    /// which a best size would move its text out of.
+    /// A label of a dialog resource that is centred, aligned right or wrapped over several lines
+    /// keeps its place and its box, which a best size would move its text out of.
     void AdoptAttributesFromHWND() override;
 
 protected:
