@@ -7,6 +7,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 
 namespace qz {
 namespace {
@@ -115,13 +116,37 @@ bool ConvertArrayToList(SAFEARRAY* array, qzVariant& list) {
     return converted;
 }
 
+/// A whole number of any width: a long where one holds it, as a double otherwise.
+template <typename Whole>
+void SetWholeNumber(qzVariant& variant, Whole value) {
+    bool fits = false;
+    if constexpr (std::is_signed_v<Whole>)
+        fits = value >= LONG_MIN && value <= LONG_MAX;
+    else
+        fits = value <= static_cast<unsigned long>(LONG_MAX);
+    if (fits)
+        variant = static_cast<long>(value);
+    else
+        variant = static_cast<double>(value);
+}
+
 bool IsKnownType(VARTYPE type) {
     for (const VARTYPE known :
-         {VT_EMPTY, VT_NULL, VT_I1, VT_UI1, VT_I2, VT_UI2, VT_I4, VT_INT, VT_R4, VT_CY, VT_R8,
-          VT_DATE, VT_BSTR, VT_DISPATCH, VT_ERROR, VT_BOOL})
+         {VT_EMPTY,   VT_NULL, VT_I1,   VT_UI1,  VT_I2,       VT_UI2,   VT_I4,
+          VT_UI4,     VT_INT,  VT_UINT, VT_I8,   VT_UI8,      VT_R4,    VT_CY,
+          VT_DECIMAL, VT_R8,   VT_DATE, VT_BSTR, VT_DISPATCH, VT_ERROR, VT_BOOL})
         if (type == known)
             return true;
     return false;
+}
+
+/// False for a decimal whose scale is out of range.
+bool SetDecimal(qzVariant& variant, DECIMAL decimal) {
+    double value = 0;
+    if (FAILED(::VarR8FromDec(&decimal, &value)))
+        return false;
+    variant = value;
+    return true;
 }
 
 } // namespace
@@ -184,7 +209,12 @@ bool ConvertOleToVariant(const VARIANT& ole, qzVariant& variant) {
     case VT_UI2: variant = long{ole.uiVal}; break;
     case VT_I4: variant = long{ole.lVal}; break;
     case VT_INT: variant = long{ole.intVal}; break;
-    // Servers give sizes and positions in single precision, and sums of money as currency.
+    case VT_UI4: SetWholeNumber(variant, ole.ulVal); break;
+    case VT_UINT: SetWholeNumber(variant, ole.uintVal); break;
+    case VT_I8: SetWholeNumber(variant, ole.llVal); break;
+    case VT_UI8: SetWholeNumber(variant, ole.ullVal); break;
+    // Servers give sizes and positions in single precision, and sums of money as currency or as
+    // decimals.
     case VT_R4: variant = double{ole.fltVal}; break;
     case VT_CY: variant = static_cast<double>(ole.cyVal.int64) / kCurrencyScale; break;
     case VT_R8: variant = ole.dblVal; break;
@@ -192,6 +222,10 @@ bool ConvertOleToVariant(const VARIANT& ole, qzVariant& variant) {
     case VT_BSTR: variant = Narrow(ole.bstrVal); break;
     case VT_DISPATCH: variant = static_cast<void*>(WithReference(ole.pdispVal)); break;
     case kVariantArray: return ConvertArrayToList(ole.parray, variant);
+    case VT_DECIMAL:
+        if (SetDecimal(variant, ole.decVal))
+            break;
+        [[fallthrough]];
     default:
         qzLogError("qzAutomationObject::ConvertOleToVariant: Unknown variant value type");
         variant.MakeNull();

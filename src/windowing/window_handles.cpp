@@ -96,7 +96,7 @@ void qzWindow::SubclassWin(QZHWND hwnd) {
         m_oldWndProc = old;
 }
 
-// A window may be given its drop target before it has a handle.
+// A window may be given its drop target before it has a handle, or be given a new handle.
 void qzWindow::RegisterDropTargetSetEarlier() {
     if (m_dropTarget && m_hWnd)
         m_dropTarget->Register(m_hWnd);
@@ -105,6 +105,9 @@ void qzWindow::RegisterDropTargetSetEarlier() {
 void qzWindow::UnsubclassWin() {
     qzRemoveHandleAssociation(this);
     const HWND hwnd = std::exchange(m_hWnd, nullptr);
+    // The target goes with the window to the handle that it is given next.
+    if (m_dropTarget)
+        m_dropTarget->Revoke(hwnd);
     const WNDPROC old = std::exchange(m_oldWndProc, nullptr);
     if (old && ::IsWindow(hwnd))
         qz::ExchangeProcedure(hwnd, old);

@@ -40,6 +40,19 @@ struct EnablingChildren {
     const qzWindow* const outer;
 };
 
+/// Windows gives the focus of a child window that it hides to the parent, but leaves it with a
+/// child of that window, where keys would reach a control that nobody sees.
+void TakeFocusFromHiddenChildren(const qzWindow& window) {
+    const HWND hidden = window.GetHWND();
+    const HWND focus = ::GetFocus();
+    if (window.IsTopLevel() || qz::HidingToDestroy::IsHiding(window) || !focus ||
+        !::IsChild(hidden, focus))
+        return;
+    const HWND parent = ::GetParent(hidden);
+    if (parent && ::IsWindowVisible(parent))
+        ::SetFocus(parent);
+}
+
 } // namespace
 
 bool qzWindow::Show(bool show) {
@@ -51,6 +64,8 @@ bool qzWindow::Show(bool show) {
     ::ShowWindow(m_hWnd, show ? SW_SHOW : SW_HIDE);
     if (self && show && MSWRaisesWhenShown())
         ::BringWindowToTop(m_hWnd);
+    if (self && !show)
+        TakeFocusFromHiddenChildren(*this);
     return true;
 }
 

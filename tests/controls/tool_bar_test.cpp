@@ -6,6 +6,7 @@
 #include <qz/controls/text_events.h>
 #include <qz/controls/tool_bar.h>
 #include <qz/images/image.h>
+#include <qz/windowing/drag_drop.h>
 
 #include <commctrl.h>
 
@@ -316,4 +317,19 @@ TEST_F(ToolBar, TheShortHelpIsTheToolTip) {
     request.hdr = {reinterpret_cast<HWND>(Send(bar, TB_GETTOOLTIPS)), 1, TTN_NEEDTEXTA};
     Send(bar, WM_NOTIFY, 1, &request);
     EXPECT_STREQ(request.lpszText, "tip");
+}
+
+struct TakesText : qzTextDropTarget {
+    bool OnTextDropped(qzCoord, qzCoord, const qzString&) override { return true; }
+};
+
+TEST_F(ToolBar, ItsDropTargetFollowsItsWindowWhenTheBarIsMadeAnew) {
+    Add({1});
+    Realize();
+    bar->SetDropTarget(new TakesText);
+    const HWND old = bar->GetHWND();
+    bar->SetWindowStyleFlag(bar->GetWindowStyleFlag() | qzTOOLBAR_TEXT);
+    ASSERT_NE(bar->GetHWND(), old);
+    TakesText other;
+    EXPECT_FALSE(other.Register(bar->GetHWND())) << "the bar's own target is registered there";
 }

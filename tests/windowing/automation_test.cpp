@@ -222,6 +222,41 @@ TEST_F(Automation, NumbersArriveWhateverTheirWidth) {
              return v;
          }(),
          qzVariant('z')},
+        {[] {
+             VARIANT v = {};
+             v.vt = VT_UI4;
+             v.ulVal = 4000000000u;
+             return v;
+         }(),
+         qzVariant(4000000000.0)},
+        {[] {
+             VARIANT v = {};
+             v.vt = VT_UINT;
+             v.uintVal = 42;
+             return v;
+         }(),
+         qzVariant(42)},
+        {[] {
+             VARIANT v = {};
+             v.vt = VT_I8;
+             v.llVal = -5000000000LL;
+             return v;
+         }(),
+         qzVariant(-5000000000.0)},
+        {[] {
+             VARIANT v = {};
+             v.vt = VT_UI8;
+             v.ullVal = 65536;
+             return v;
+         }(),
+         qzVariant(65536)},
+        {[] {
+             VARIANT v = {};
+             ::VarDecFromR8(-12.25, &v.decVal);
+             v.vt = VT_DECIMAL;
+             return v;
+         }(),
+         qzVariant(-12.25)},
     };
     for (const auto& [answer, expected] : answers) {
         SCOPED_TRACE(answer.vt);
@@ -270,7 +305,7 @@ TEST_F(Automation, ResultsAreConvertedWholeOrNotAtAll) {
     EXPECT_EQ(object.GetDispatchProperty("List"), nullptr);
     EXPECT_TRUE(log.IsEmpty());
 
-    secondType = VT_DECIMAL;
+    secondType = VT_BYREF | VT_I2;
     EXPECT_FALSE(call());
     EXPECT_TRUE(result.IsNull());
     EXPECT_EQ(log.Text(), "qzAutomationObject::ConvertOleToVariant: Unknown variant value type\n"

@@ -228,3 +228,19 @@ TEST_F(Panel, DisablingTheWindowWithTheFocusPassesItOnAsTabWould) {
     focus = qzFindWinFromHandle(::GetFocus());
     EXPECT_EQ(focus ? focus->GetLabel() : "none", "a") << "a panel that holds the focus";
 }
+
+TEST_F(Panel, HidingAPanelTakesTheFocusFromTheControlInIt) {
+    AddButton(panel, "s");
+    qzPanel* group = AddPanel(panel, "G");
+    qzButton* inside = AddButton(group, "i");
+    const EventRecorder clicks(frame, {qzEVT_COMMAND_BUTTON_CLICKED});
+    Settle();
+
+    inside->SetFocus();
+    group->Hide();
+    const qzWindow* focus = qzFindWinFromHandle(::GetFocus());
+    EXPECT_EQ(focus ? focus->GetLabel() : "none", "P") << "as Windows does for a hidden control";
+    PressKey(VK_SPACE);
+    Settle();
+    EXPECT_EQ(clicks.Count(), 0u) << "a key reached the hidden button";
+}
