@@ -13,6 +13,7 @@ inline qzFontEncoding EncodingOfCodePage(unsigned long page) {
     if (page >= kFirstWindowsPage && page <= kLastWindowsPage)
         return static_cast<qzFontEncoding>(qzFONTENCODING_CP1250 + (page - kFirstWindowsPage));
     switch (page) {
+    case 874: return qzFONTENCODING_CP874;
     case 932: return qzFONTENCODING_CP932;
     case 936: return qzFONTENCODING_CP936;
     case 949: return qzFONTENCODING_CP949;

@@ -139,20 +139,36 @@ TEST_F(Conversion, AnUnknownNameIsLoggedOnceAndConvertsByteForByte) {
 
 namespace {
 
-UINT WINAPI Utf8CodePage() {
-    return CP_UTF8;
+UINT systemCodePage = 0;
+
+UINT WINAPI SystemCodePage() {
+    return systemCodePage;
 }
 
 } // namespace
 
-TEST_F(Conversion, TheSystemsCharacterSetMayBeUtf8) {
-    const LogCapture log;
-    const ImportHook systemPage("qz24core.dll", "GetACP", &Utf8CodePage);
+TEST_F(Conversion, TheSystemsCharacterSetIsReadWhateverItsCodePage) {
+    const struct {
+        UINT page;
+        const char* narrow;
+        const wchar_t* wide;
+    } kSystems[] = {
+        {CP_UTF8, "caf\xC3\xA9 \xE2\x82\xAC", L"caf\u00E9 \u20AC"},
+        {874, "\xA1\xD2 \x80", L"\u0E01\u0E32 \u20AC"}, // Thai
+        {1251, "\xC4\xE0", L"\u0414\u0430"},
+    };
+    const ImportHook systemPage("qz24core.dll", "GetACP", &SystemCodePage);
     ASSERT_TRUE(systemPage.IsInstalled());
-    const qzCSConv local(nullptr);
-    EXPECT_EQ(Widen(local, "caf\xC3\xA9 \xE2\x82\xAC"), L"caf\u00E9 \u20AC");
-    EXPECT_EQ(Narrow(local, L"caf\u00E9 \u20AC"), "caf\xC3\xA9 \xE2\x82\xAC");
-    EXPECT_EQ(log.Text(), "");
+    for (const auto& [page, narrow, wide] : kSystems) {
+        SCOPED_TRACE(page);
+        systemCodePage = page;
+        const LogCapture log;
+        const qzCSConv local(nullptr);
+        EXPECT_EQ(Widen(local, narrow), wide);
+        EXPECT_EQ(Narrow(local, wide), narrow);
+        EXPECT_EQ(log.Text(), "");
+    }
+    EXPECT_EQ(qzCharsetToCodepage("cp874"), 874);
 }
 
 TEST_F(Conversion, AnAssignedConverterConvertsAsItsSourceDoes) {
