@@ -8,6 +8,8 @@
 
 #include <commctrl.h>
 
+#include <unordered_map>
+
 QZ_ABSTRACT_CLASS(qzToolTip, qzObject)
 
 QZHWND qzToolTip::ms_hwndTT = nullptr;
@@ -18,6 +20,9 @@ namespace {
 // for it.
 bool activated = true;
 long initialDelay = -1; ///< none given
+
+/// The tooltip of each native window that is a tool, for the width at which its lines break.
+std::unordered_map<HWND, const qzToolTip*> tipOfTool;
 
 LRESULT SendToShared(UINT message, WPARAM wParam, LPARAM lParam) {
     const HWND shared = qzToolTip::GetToolTipCtrl();
@@ -35,13 +40,13 @@ LRESULT SendAboutTool(UINT message, HWND tool, const char* text = nullptr) {
 }
 
 /// Line feeds break lines only in a tooltip window that has a maximum width.
-void WrapAtWidthOf(const qzString& line) {
+int MeasureForSharedWindow(const qzString& line) {
     const auto font = reinterpret_cast<HGDIOBJ>(SendToShared(WM_GETFONT, 0, 0));
     const qz::UniqueDC dc(::CreateCompatibleDC(nullptr));
     const qz::ScopedSelect selected(dc, font ? font : ::GetStockObject(DEFAULT_GUI_FONT));
     SIZE extent = {};
     ::GetTextExtentPointA(dc, line.c_str(), static_cast<int>(line.length()), &extent);
-    SendToShared(TTM_SETMAXTIPWIDTH, 0, extent.cx);
+    return extent.cx;
 }
 
 /// Sub-controls are native children of the control or, like a radio box's buttons, of its parent.
@@ -62,6 +67,7 @@ qzToolTip::~qzToolTip() {
 
 void qzToolTip::SetTip(const qzString& tip) {
     m_text = tip;
+    m_wrapWidth = -1;
     for (const HWND tool : m_tools)
         SendAboutTool(TTM_UPDATETIPTEXTA, tool, m_text.c_str());
     // Its lines are broken as those of a tip that the tools got when they were added.
@@ -93,20 +99,27 @@ bool qzToolTip::AddTool(QZHWND hwnd) {
     if (!SendAboutTool(TTM_ADDTOOLA, hwnd, m_text.c_str()))
         return false;
     m_tools.Add(hwnd);
+    tipOfTool[hwnd] = this;
     return true;
 }
 
 void qzToolTip::FoldLines() {
     if (m_text.Find('\n') == qzNOT_FOUND)
         return;
-    if (qz::HasControls(qz::kControls470))
-        WrapAtWidthOf(m_text.BeforeFirst('\n'));
+    if (qz::HasControls(qz::kControls470)) {
+        m_wrapWidth = MeasureForSharedWindow(m_text.BeforeFirst('\n'));
+        SendToShared(TTM_SETMAXTIPWIDTH, 0, m_wrapWidth);
+    }
     m_text.Replace("\n", " ");
 }
 
 void qzToolTip::Remove() {
-    for (const HWND tool : m_tools)
+    for (const HWND tool : m_tools) {
         SendAboutTool(TTM_DELTOOLA, tool);
+        const auto known = tipOfTool.find(tool);
+        if (known != tipOfTool.end() && known->second == this)
+            tipOfTool.erase(known);
+    }
     m_tools.Clear();
 }
 
@@ -123,6 +136,11 @@ void qzToolTip::SetDelay(long milliseconds) {
 }
 
 void qzToolTip::RelayEvent(QZMSG* msg) {
+    // The width set by the last tip of several lines is not to break the lines of this one.
+    const auto known = tipOfTool.find(msg->hwnd);
+    if (known != tipOfTool.end() &&
+        SendToShared(TTM_GETMAXTIPWIDTH, 0, 0) != known->second->m_wrapWidth)
+        SendToShared(TTM_SETMAXTIPWIDTH, 0, known->second->m_wrapWidth);
     SendToShared(TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(msg));
 }
 

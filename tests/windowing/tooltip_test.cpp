@@ -123,6 +123,33 @@ TEST_F(ToolTip, ANewTextOfSeveralLinesIsBrokenAsTheFirstWas) {
     EXPECT_EQ(window->GetToolTip()->GetTip(), "iiii rest");
 }
 
+// The native window has one width for breaking lines; each tip is to be shown with its own.
+TEST_F(ToolTip, EachTipIsBrokenAtTheWidthOfItsOwnFirstLine) {
+    qzToolTip::SetDelay(20);
+    const auto shownHeight = [&](const qzWindow* window) {
+        ParkMouse();
+        EXPECT_TRUE(WaitUntil([] { return !::IsWindowVisible(qzToolTip::ms_hwndTT); }));
+        MoveMouse(window, qzPoint(5, 5));
+        EXPECT_TRUE(WaitUntil([] { return ::IsWindowVisible(qzToolTip::ms_hwndTT); }));
+        RECT rect = {};
+        ::GetWindowRect(qzToolTip::ms_hwndTT, &rect);
+        return rect.bottom - rect.top;
+    };
+    qzWindow* plain = AddWindow();
+    plain->SetToolTip("i");
+    const int oneLine = shownHeight(plain);
+    plain->SetToolTip("A tip of one line");
+    EXPECT_EQ(shownHeight(plain), oneLine);
+
+    qzWindow* lines = AddWindow(qzRect(10, 100, 100, 50));
+    lines->SetToolTip("ii\nrest");
+    EXPECT_EQ(shownHeight(plain), oneLine);
+    EXPECT_GT(shownHeight(lines), oneLine);
+
+    lines->SetToolTip("A new tip of one line");
+    EXPECT_EQ(shownHeight(lines), oneLine);
+}
+
 TEST_F(ToolTip, TextRequestsGetTheWholeText) {
     qzWindow* window = AddWindow();
     window->SetToolTip(qzString('x', 200));
