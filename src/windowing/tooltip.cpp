@@ -7,6 +7,7 @@
 #include <qz/windowing/window.h>
 
 #include <commctrl.h>
+#include <windowsx.h>
 
 #include <unordered_map>
 
@@ -47,6 +48,35 @@ int MeasureForSharedWindow(const qzString& line) {
     SIZE extent = {};
     ::GetTextExtentPointA(dc, line.c_str(), static_cast<int>(line.length()), &extent);
     return extent.cx;
+}
+
+/// The tool at a point of the client area of `window`, or `window` itself. Windows leads the mouse
+/// past a disabled window, or one that lets it through, to the window beneath, of which it is a
+/// child.
+HWND FindToolAt(HWND window, POINT at) {
+    HWND deepest = window;
+    for (HWND child;
+         (child = ::ChildWindowFromPointEx(deepest, at, CWP_SKIPINVISIBLE)) && child != deepest;
+         deepest = child)
+        ::MapWindowPoints(deepest, child, &at, 1);
+    for (HWND hwnd = deepest; hwnd && hwnd != window; hwnd = ::GetParent(hwnd))
+        if (tipOfTool.count(hwnd))
+            return hwnd;
+    return window;
+}
+
+WNDPROC nativeProcedure = nullptr;
+
+/// The native window asks which window is under the pointer before it shows a tip.
+LRESULT CALLBACK SharedWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == TTM_WINDOWFROMPOINT && lParam) {
+        const POINT screen = *reinterpret_cast<const POINT*>(lParam);
+        const HWND beneath = ::WindowFromPoint(screen);
+        POINT at = screen;
+        ::ScreenToClient(beneath, &at);
+        return reinterpret_cast<LRESULT>(beneath ? FindToolAt(beneath, at) : nullptr);
+    }
+    return ::CallWindowProcA(nativeProcedure, hwnd, message, wParam, lParam);
 }
 
 /// Sub-controls are native children of the control or, like a radio box's buttons, of its parent.
@@ -136,12 +166,19 @@ void qzToolTip::SetDelay(long milliseconds) {
 }
 
 void qzToolTip::RelayEvent(QZMSG* msg) {
+    MSG relayed = *msg;
+    if (msg->message == WM_MOUSEMOVE) {
+        POINT at = {GET_X_LPARAM(msg->lParam), GET_Y_LPARAM(msg->lParam)};
+        relayed.hwnd = FindToolAt(msg->hwnd, at);
+        ::MapWindowPoints(msg->hwnd, relayed.hwnd, &at, 1);
+        relayed.lParam = MAKELPARAM(at.x, at.y);
+    }
     // The width set by the last tip of several lines is not to break the lines of this one.
-    const auto known = tipOfTool.find(msg->hwnd);
+    const auto known = tipOfTool.find(relayed.hwnd);
     if (known != tipOfTool.end() &&
         SendToShared(TTM_GETMAXTIPWIDTH, 0, 0) != known->second->m_wrapWidth)
         SendToShared(TTM_SETMAXTIPWIDTH, 0, known->second->m_wrapWidth);
-    SendToShared(TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(msg));
+    SendToShared(TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
 }
 
 QZHWND qzToolTip::GetToolTipCtrl() {
@@ -155,6 +192,8 @@ QZHWND qzToolTip::GetToolTipCtrl() {
     if (!ms_hwndTT)
         return nullptr;
     ::SetWindowPos(ms_hwndTT, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
+    nativeProcedure = reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtrA(ms_hwndTT, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SharedWindowProc)));
     if (!activated)
         ::SendMessageA(ms_hwndTT, TTM_ACTIVATE, FALSE, 0);
     if (initialDelay >= 0)

@@ -1,6 +1,7 @@
 #include "support/window_fixture.h"
 
 #include <qz/controls/control.h>
+#include <qz/controls/static_text.h>
 #include <qz/windowing/tooltip.h>
 
 #include <commctrl.h>
@@ -63,6 +64,25 @@ TEST_F(ToolTip, AppearsWhenTheMouseRests) {
     EXPECT_EQ(AskShared(TTM_GETDELAYTIME, TTDT_INITIAL), 20);
     MoveMouse(window, qzPoint(5, 5));
     EXPECT_TRUE(WaitUntil([] { return ::IsWindowVisible(qzToolTip::ms_hwndTT); }));
+}
+
+// Windows sends the mouse moves over a disabled window, or a label that lets the mouse through, to
+// its parent, which has no tip.
+TEST_F(ToolTip, AppearsOverADisabledWindowOrALabelAndGoesWhenTheMouseLeaves) {
+    qzToolTip::SetDelay(20);
+    qzWindow* disabled = AddWindow();
+    disabled->SetToolTip("Needs a file");
+    disabled->Disable();
+    auto* label = new qzStaticText(panel, qzID_ANY, "Label", qzPoint(10, 100));
+    label->SetToolTip("What it names");
+    for (const qzWindow* window : {disabled, static_cast<qzWindow*>(label)}) {
+        ParkMouse();
+        EXPECT_TRUE(WaitUntil([] { return !::IsWindowVisible(qzToolTip::ms_hwndTT); }));
+        MoveMouse(window, qzPoint(3, 3));
+        EXPECT_TRUE(WaitUntil([] { return ::IsWindowVisible(qzToolTip::ms_hwndTT); }));
+        MoveMouse(panel, qzPoint(200, 200));
+        EXPECT_TRUE(WaitUntil([] { return !::IsWindowVisible(qzToolTip::ms_hwndTT); }));
+    }
 }
 
 // As a program that reads the user's wishes before it makes its windows does.
