@@ -223,6 +223,23 @@ TEST_F(Panel, AltAndTheLetterOfALabelFocusTheFieldAfterIt) {
     EXPECT_EQ(::GetFocus(), name->GetHWND()) << "from a field of the nested panel";
 }
 
+// The dialog looks for the mnemonics of the panels inside it too.
+TEST_F(Panel, AltAndTheLetterOfALabelInAPanelOfADialogFocusTheFieldAfterIt) {
+    auto* dialog = new qzDialog(panel, qzID_ANY, "D", qzPoint(700, 50), qzSize(300, 300));
+    qzButton* start = AddButton(dialog, "start");
+    qzPanel* inner = AddPanel(dialog, "I");
+    new qzStaticText(inner, qzID_ANY, "&City:");
+    auto* city = new qzTextCtrl(inner, qzID_ANY, "abc", qzPoint(60, 0));
+    new qzStaticText(dialog, qzID_ANY, "&Name:", qzPoint(0, 200));
+    auto* name = new qzTextCtrl(dialog, qzID_ANY, "old", qzPoint(60, 200));
+    ShowAndActivate(dialog);
+    start->SetFocus();
+    PressKey('C', {VK_MENU});
+    EXPECT_EQ(::GetFocus(), city->GetHWND());
+    PressKey('N', {VK_MENU});
+    EXPECT_EQ(::GetFocus(), name->GetHWND());
+}
+
 TEST_F(Panel, AFocusHandlerMayDestroyThePanelInTheMiddleOfATab) {
     qzButton* first = AddButton(panel, "a");
     qzButton* second = AddButton(panel, "b");
