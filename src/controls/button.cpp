@@ -140,12 +140,11 @@ void qzButton::SetDefaultStyle(qzButton* button, bool on) {
 }
 
 void qzButton::SetLabel(const qzString& label) {
-    // The native button breaks lines only with this style, which creation gives such a label.
-    const LONG style = ::GetWindowLongA(m_hWnd, GWL_STYLE);
-    const LONG wanted =
-        label.Find('\n') != qzNOT_FOUND ? style | BS_MULTILINE : style & ~BS_MULTILINE;
-    if (m_hWnd && wanted != style)
-        ::SetWindowLongA(m_hWnd, GWL_STYLE, wanted);
+    // The native button breaks lines only with this style, which creation gives such a label. It
+    // stays for a later label of one line: a dialog template may have given it to break a long one.
+    const LONG style = m_hWnd ? ::GetWindowLongA(m_hWnd, GWL_STYLE) : 0;
+    if (m_hWnd && label.Find('\n') != qzNOT_FOUND && !(style & BS_MULTILINE))
+        ::SetWindowLongA(m_hWnd, GWL_STYLE, style | BS_MULTILINE);
     qzButtonBase::SetLabel(label);
 }
 

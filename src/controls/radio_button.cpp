@@ -39,8 +39,11 @@ bool qzRadioButton::Create(qzWindow* parent, qzWindowID id, const qzString& labe
     const DWORD msStyle = WS_TABSTOP | (style & qzRADIO_BUTTON_GROUP ? WS_GROUP : 0) |
                           (style & qzRADIO_BUTTON_SINGLE ? BS_RADIOBUTTON : BS_AUTORADIOBUTTON) |
                           qz::ClipSiblingsStyle(style);
-    if (!CreateControl(parent, id, pos, size, style, validator, name) ||
-        !MSWCreateControl("BUTTON", msStyle, pos, size, label, 0))
+    if (!CreateControl(parent, id, pos, size, style, validator, name))
+        return false;
+    // Its label stands on the parent's ground, as that of a check box does.
+    InheritColours();
+    if (!MSWCreateControl("BUTTON", msStyle, pos, size, label, 0))
         return false;
     if (style & qzRADIO_BUTTON_GROUP)
         SetValue(true);

@@ -11,6 +11,8 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
 using namespace qz;
 
 namespace {
@@ -38,14 +40,17 @@ UniqueBitmap CreateNativeMask(const qzBitmap& bitmap, const qzBitmap& mask) {
     return UniqueBitmap(qzInvertMask(lightGrey.GetMaskBitmap()));
 }
 
-/// A copy of `source` that is at least `width` wide, the part added filled with `fill`. The native
-/// list takes as many images as fit in the width of a bitmap: of a narrower one it would take
-/// none, yet answer an index.
-UniqueBitmap Widened(HBITMAP source, int width, COLORREF fill) {
+/// A copy of `source` that is at least as large as the images of `list`, the part added filled
+/// with `fill`. The native list takes as many images as fit in the width of a bitmap: of a
+/// narrower one it would take none, yet answer an index; a lower one it would stretch.
+UniqueBitmap Padded(HBITMAP source, HIMAGELIST list, COLORREF fill) {
     const BITMAP info = DescribeBitmap(source);
-    if (!source || info.bmWidth >= width)
+    int width = 0, height = 0;
+    ::ImageList_GetIconSize(list, &width, &height);
+    width = std::max(width, static_cast<int>(info.bmWidth));
+    height = std::max(height, static_cast<int>(info.bmHeight));
+    if (!source || (info.bmWidth == width && info.bmHeight == height))
         return UniqueBitmap();
-    const int height = info.bmHeight;
     UniqueBitmap copy(info.bmBitsPixel == 1
                           ? CreateMonoBitmap(width, height)
                           : UniqueBitmap(::CreateCompatibleBitmap(ScreenDC(), width, height)));
@@ -55,14 +60,8 @@ UniqueBitmap Widened(HBITMAP source, int width, COLORREF fill) {
         const RECT all = {0, 0, width, height};
         ::FillRect(dc, &all, UniqueBrush(::CreateSolidBrush(fill)));
     }
-    BlitBitmap(copy, source, {0, 0, info.bmWidth, height});
+    BlitBitmap(copy, source, {0, 0, info.bmWidth, info.bmHeight});
     return copy;
-}
-
-int ImageWidth(HIMAGELIST list) {
-    int width = 0, height = 0;
-    ::ImageList_GetIconSize(list, &width, &height);
-    return width;
 }
 
 int CheckAdded(int index) {
@@ -108,11 +107,10 @@ bool qzImageList::GetSize(int, int& width, int& height) const {
 
 int qzImageList::Add(const qzBitmap& bitmap, const qzBitmap& mask) {
     const UniqueBitmap nativeMask = CreateNativeMask(bitmap, mask);
-    const int width = ImageWidth(m_imageList);
     const LentBitmap lent(bitmap);
-    // What is added beside a narrow bitmap is transparent.
-    const UniqueBitmap wide = Widened(bitmap.GetHBITMAP(), width, RGB(0, 0, 0));
-    const UniqueBitmap wideMask = Widened(nativeMask, width, RGB(255, 255, 255));
+    // What is added beside or below a small bitmap is transparent.
+    const UniqueBitmap wide = Padded(bitmap.GetHBITMAP(), m_imageList, RGB(0, 0, 0));
+    const UniqueBitmap wideMask = Padded(nativeMask, m_imageList, RGB(255, 255, 255));
     return CheckAdded(::ImageList_Add(m_imageList, wide ? wide.Get() : bitmap.GetHBITMAP(),
                                       wideMask ? wideMask.Get() : nativeMask.Get()));
 }
@@ -120,7 +118,7 @@ int qzImageList::Add(const qzBitmap& bitmap, const qzBitmap& mask) {
 int qzImageList::Add(const qzBitmap& bitmap, const qzColour& maskColour) {
     // The native list blackens the masked pixels of the bitmap that it is given.
     const UniqueBitmap copy = CopyBitmap(bitmap.GetHBITMAP());
-    const UniqueBitmap wide = Widened(copy, ImageWidth(m_imageList), maskColour.GetRGB());
+    const UniqueBitmap wide = Padded(copy, m_imageList, maskColour.GetRGB());
     return CheckAdded(
         ::ImageList_AddMasked(m_imageList, wide ? wide.Get() : copy.Get(), maskColour.GetRGB()));
 }
@@ -130,8 +128,11 @@ int qzImageList::Add(const qzIcon& icon) {
 }
 
 bool qzImageList::Replace(int index, const qzBitmap& bitmap, const qzBitmap& mask) {
-    return ::ImageList_Replace(m_imageList, index, bitmap.GetHBITMAP(),
-                               CreateNativeMask(bitmap, mask));
+    const UniqueBitmap nativeMask = CreateNativeMask(bitmap, mask);
+    const UniqueBitmap wide = Padded(bitmap.GetHBITMAP(), m_imageList, RGB(0, 0, 0));
+    const UniqueBitmap wideMask = Padded(nativeMask, m_imageList, RGB(255, 255, 255));
+    return ::ImageList_Replace(m_imageList, index, wide ? wide.Get() : bitmap.GetHBITMAP(),
+                               wideMask ? wideMask.Get() : nativeMask.Get());
 }
 
 bool qzImageList::Replace(int index, const qzIcon& icon) {

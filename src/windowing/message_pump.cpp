@@ -25,7 +25,9 @@ void MessagePump::Save(const MSG& message) {
 }
 
 void RelayToToolTip(const qzWindow& window, MSG* message) {
-    if (message->message == WM_MOUSEMOVE && window.GetToolTip())
+    // Once some tip exists, it is to see the moves over windows without one, which it then hides,
+    // and over a disabled window, of which its parent gets them.
+    if (message->message == WM_MOUSEMOVE && (window.GetToolTip() || qzToolTip::ms_hwndTT))
         qzToolTip::RelayEvent(message);
 }
 

@@ -135,7 +135,36 @@ bool IsFocusReachable() {
     return true;
 }
 
+/// Whether a container around the window, up to its top-level window, takes part in navigation.
+bool HasOuterContainer(const qzWindow& window) {
+    for (const qzWindow* outer = window.IsTopLevel() ? nullptr : window.GetParent(); outer;
+         outer = outer->IsTopLevel() ? nullptr : outer->GetParent())
+        if (outer->HasFlag(qzTAB_TRAVERSAL))
+            return true;
+    return false;
+}
+
+/// The dialog manager looks for a mnemonic among the children of the container that it is given
+/// only, so the outermost container is to look, where the mnemonics of all the nested ones are.
+bool IsLeftToOuterContainer(const qzWindow& window, const MSG& msg) {
+    return (msg.message == WM_CHAR || msg.message == WM_SYSCHAR) && HasOuterContainer(window);
+}
+
 } // namespace
+
+bool qz::MoveDialogFocus(HWND container, WPARAM wParam, LPARAM lParam) {
+    // The system's dialog procedure answers it itself, also for the default push button.
+    if (::GetClassLongPtrA(container, GCW_ATOM) == reinterpret_cast<ULONG_PTR>(WC_DIALOG))
+        return false;
+    const HWND target = LOWORD(lParam) ? reinterpret_cast<HWND>(wParam)
+                                       : ::GetNextDlgTabItem(container, ::GetFocus(), wParam != 0);
+    if (!target || !::IsChild(container, target))
+        return true;
+    ::SetFocus(target);
+    if (::GetFocus() == target && (::SendMessageA(target, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL))
+        ::SendMessageA(target, EM_SETSEL, 0, -1);
+    return true;
+}
 
 bool qzWindow::MSWShouldPreProcessMessage(QZMSG*) {
     return true;
@@ -153,6 +182,8 @@ bool qzWindow::MSWProcessMessage(QZMSG* msg) {
         if (!self || outcome == Outcome::Consumed)
             return true;
         if (outcome == Outcome::ForFocus)
+            return false;
+        if (IsLeftToOuterContainer(*this, *msg))
             return false;
         if ((IsFocusReachable() && ::IsDialogMessageA(m_hWnd, msg)) || !self)
             return true;

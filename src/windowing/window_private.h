@@ -57,6 +57,10 @@ inline INT_PTR CALLBACK DialogTemplateProc(HWND, UINT, WPARAM, LPARAM) {
 /// qzEVT_NULL for a message that is neither a move nor a button of the mouse.
 qzEventType EventTypeOfMouseMessage(UINT message);
 
+/// Answers WM_NEXTDLGCTL for a container that is not of the system's dialog class, as a dialog
+/// does: the dialog manager sends it for the mnemonic of a label or a group box.
+bool MoveDialogFocus(HWND container, WPARAM wParam, LPARAM lParam);
+
 /// The window that declared `part` with MSWAddPart(), or null.
 qzWindow* FindOwnerOfPart(HWND part);
 

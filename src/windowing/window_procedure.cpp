@@ -143,6 +143,8 @@ bool qzWindow::RouteMessage(QZUINT message, QZWPARAM wParam, QZLPARAM lParam, QZ
     }
 
     case WM_GETDLGCODE: return HandleGetDlgCode(result);
+    case WM_NEXTDLGCTL:
+        return HasFlag(qzTAB_TRAVERSAL) && qz::MoveDialogFocus(m_hWnd, wParam, lParam);
     case WM_KEYDOWN: return HandleKeyDownMessage(wParam, lParam);
     // The keys of the system have to keep working, whatever a handler says.
     case WM_SYSKEYDOWN: HandleKeyDownMessage(wParam, lParam); return false;

@@ -147,9 +147,17 @@ TEST_F(PushButton, ShowsALabelOfSeveralLinesOnThem) {
             const qzRect text = WindowPixels(button.get()).BoundsOf(coloured ? kInk : RGB(0, 0, 0));
             EXPECT_GT(text.height, button->GetCharHeight());
             EXPECT_NEAR(text.y, 60 - text.GetBottom() - 1, 3) << "centred";
-            button->SetLabel("One");
-            EXPECT_FALSE(NativeStyle(button.get()) & BS_MULTILINE);
         }
+}
+
+// As a button of a dialog template may be made, to break a long label at its width: a new label
+// without line feeds is broken as well.
+TEST_F(PushButton, KeepsBreakingTheLinesOfALabelWhereItsStyleSaysSo) {
+    qzButton* button = AddButton("Short", qzID_ANY, qzBUTTON_EXACT_FIT);
+    ::SetWindowLongA(button->GetHWND(), GWL_STYLE, NativeStyle(button) | BS_MULTILINE);
+    button->SetSize(60, 60);
+    button->SetLabel("Wide words wrap");
+    EXPECT_GT(WindowPixels(button).BoundsOf(RGB(0, 0, 0)).height, button->GetCharHeight());
 }
 
 TEST_F(PushButton, DrawsItselfOnceItHasColoursOfItsOwn) {

@@ -112,10 +112,12 @@ TEST_F(TwoStateButtons, StandOnTheGroundOfTheirParent) {
     panel->SetBackgroundColour(qzColour(255, 0, 0));
     const std::unique_ptr<qzControl> controls[] = {
         std::make_unique<qzCheckBox>(panel, kId, "Bold", kAt, qzSize(150, 20)),
-        std::make_unique<qzToggleButton>(panel, kId, "Bold", qzPoint(30, 80), qzSize(150, 20))};
+        std::make_unique<qzToggleButton>(panel, kId, "Bold", qzPoint(30, 80), qzSize(150, 20)),
+        std::make_unique<qzRadioButton>(panel, kId, "Bold", qzPoint(30, 160), qzSize(150, 20))};
     for (const auto& control : controls)
         EXPECT_EQ(control->GetBackgroundColour(), qzColour(255, 0, 0));
     EXPECT_EQ(WindowPixels(controls[0].get()).At(140, 10), kRed);
+    EXPECT_EQ(WindowPixels(controls[2].get()).At(140, 10), kRed);
 
     auto* own = new qzCheckBox;
     own->SetBackgroundColour(qzColour(0, 0, 255));

@@ -394,6 +394,35 @@ TEST(ImageList, TakesANarrowBitmapAsAnImageWithATransparentRest) {
     EXPECT_EQ(drawn(2), "RGBW");
 }
 
+TEST(ImageList, TakesALowBitmapAsAnImageWithATransparentRest) {
+    qzImageList list(2, 2);
+    EXPECT_EQ(list.Add(qzBitmap(Picture("RG"))), 0);
+    EXPECT_EQ(list.Add(qzBitmap(Picture("GR")), qzColour(255, 0, 0)), 1);
+    const auto drawn = [&](int index) {
+        const qzBitmap ground(Picture("BB/BB"));
+        qzMemoryDC dc;
+        dc.SelectObject(ground);
+        list.Draw(index, dc, 0, 0);
+        dc.SelectObject(qzNullBitmap);
+        return Letters(ground.ConvertToImage());
+    };
+    EXPECT_EQ(drawn(0), "RG/BB");
+    EXPECT_EQ(drawn(1), "GB/BB");
+}
+
+// A replacing bitmap is taken as an added one is, not stretched.
+TEST(ImageList, ReplacesAnImageByASmallBitmapWithATransparentRest) {
+    qzImageList list(4, 2);
+    ASSERT_EQ(list.Add(qzBitmap(Picture("RGRW/RGRW"))), 0);
+    EXPECT_TRUE(list.Replace(0, qzBitmap(Picture("GR"))));
+    const qzBitmap ground(Picture("BBBB/BBBB"));
+    qzMemoryDC dc;
+    dc.SelectObject(ground);
+    list.Draw(0, dc, 0, 0);
+    dc.SelectObject(qzNullBitmap);
+    EXPECT_EQ(Letters(ground.ConvertToImage()), "GRBB/BBBB");
+}
+
 TEST(ImageList, TakesAMaskThatAContextHolds) {
     qzImageList list(2, 1);
     const qzBitmap mask("\x02", 2, 1);

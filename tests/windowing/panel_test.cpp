@@ -2,7 +2,9 @@
 
 #include <qz/controls/button.h>
 #include <qz/controls/radio_button.h>
+#include <qz/controls/static_box.h>
 #include <qz/controls/static_text.h>
+#include <qz/controls/text_ctrl.h>
 #include <qz/windowing/dialog.h>
 
 #include "support/gui.h"
@@ -193,6 +195,49 @@ TEST_F(Panel, EnterPressesTheDefaultItemWhichIsForgottenWithItsWindow) {
     EXPECT_EQ(panel->GetDefaultItem(), first);
     delete first;
     EXPECT_EQ(panel->GetDefaultItem(), nullptr);
+}
+
+// As in a dialog, the mnemonic of a label or a group box moves the focus to the field after it.
+TEST_F(Panel, AltAndTheLetterOfALabelFocusTheFieldAfterIt) {
+    qzButton* start = AddButton(panel, "start");
+    new qzStaticText(panel, qzID_ANY, "&Name:", qzPoint(0, 40));
+    auto* name = new qzTextCtrl(panel, qzID_ANY, "old", qzPoint(60, 40));
+    new qzStaticBox(panel, qzID_ANY, "&Options", qzPoint(0, 80), qzSize(200, 60));
+    qzButton* inBox = AddButton(panel, "in box");
+    qzPanel* inner = AddPanel(panel, "I");
+    new qzStaticText(inner, qzID_ANY, "&City:");
+    auto* city = new qzTextCtrl(inner, qzID_ANY, "", qzPoint(60, 0));
+
+    start->SetFocus();
+    PressKey('N', {VK_MENU});
+    EXPECT_EQ(::GetFocus(), name->GetHWND());
+    long from = -1, to = -1;
+    name->GetSelection(&from, &to);
+    EXPECT_EQ(std::make_pair(from, to), std::make_pair(0L, 3L)) << "its text is chosen";
+
+    PressKey('O', {VK_MENU});
+    EXPECT_EQ(::GetFocus(), inBox->GetHWND());
+    PressKey('C', {VK_MENU});
+    EXPECT_EQ(::GetFocus(), city->GetHWND()) << "a label in a nested panel";
+    PressKey('N', {VK_MENU});
+    EXPECT_EQ(::GetFocus(), name->GetHWND()) << "from a field of the nested panel";
+}
+
+// The dialog looks for the mnemonics of the panels inside it too.
+TEST_F(Panel, AltAndTheLetterOfALabelInAPanelOfADialogFocusTheFieldAfterIt) {
+    auto* dialog = new qzDialog(panel, qzID_ANY, "D", qzPoint(700, 50), qzSize(300, 300));
+    qzButton* start = AddButton(dialog, "start");
+    qzPanel* inner = AddPanel(dialog, "I");
+    new qzStaticText(inner, qzID_ANY, "&City:");
+    auto* city = new qzTextCtrl(inner, qzID_ANY, "abc", qzPoint(60, 0));
+    new qzStaticText(dialog, qzID_ANY, "&Name:", qzPoint(0, 200));
+    auto* name = new qzTextCtrl(dialog, qzID_ANY, "old", qzPoint(60, 200));
+    ShowAndActivate(dialog);
+    start->SetFocus();
+    PressKey('C', {VK_MENU});
+    EXPECT_EQ(::GetFocus(), city->GetHWND());
+    PressKey('N', {VK_MENU});
+    EXPECT_EQ(::GetFocus(), name->GetHWND());
 }
 
 TEST_F(Panel, AFocusHandlerMayDestroyThePanelInTheMiddleOfATab) {

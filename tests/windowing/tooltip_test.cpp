@@ -1,6 +1,7 @@
 #include "support/window_fixture.h"
 
 #include <qz/controls/control.h>
+#include <qz/controls/static_text.h>
 #include <qz/windowing/tooltip.h>
 
 #include <commctrl.h>
@@ -65,6 +66,25 @@ TEST_F(ToolTip, AppearsWhenTheMouseRests) {
     EXPECT_TRUE(WaitUntil([] { return ::IsWindowVisible(qzToolTip::ms_hwndTT); }));
 }
 
+// Windows sends the mouse moves over a disabled window, or a label that lets the mouse through, to
+// its parent, which has no tip.
+TEST_F(ToolTip, AppearsOverADisabledWindowOrALabelAndGoesWhenTheMouseLeaves) {
+    qzToolTip::SetDelay(20);
+    qzWindow* disabled = AddWindow();
+    disabled->SetToolTip("Needs a file");
+    disabled->Disable();
+    auto* label = new qzStaticText(panel, qzID_ANY, "Label", qzPoint(10, 100));
+    label->SetToolTip("What it names");
+    for (const qzWindow* window : {disabled, static_cast<qzWindow*>(label)}) {
+        ParkMouse();
+        EXPECT_TRUE(WaitUntil([] { return !::IsWindowVisible(qzToolTip::ms_hwndTT); }));
+        MoveMouse(window, qzPoint(3, 3));
+        EXPECT_TRUE(WaitUntil([] { return ::IsWindowVisible(qzToolTip::ms_hwndTT); }));
+        MoveMouse(panel, qzPoint(200, 200));
+        EXPECT_TRUE(WaitUntil([] { return !::IsWindowVisible(qzToolTip::ms_hwndTT); }));
+    }
+}
+
 // As a program that reads the user's wishes before it makes its windows does.
 TEST_F(ToolTip, SettingsMadeBeforeAnyTipHoldForTheFirst) {
     ::DestroyWindow(std::exchange(qzToolTip::ms_hwndTT, nullptr));
@@ -121,6 +141,33 @@ TEST_F(ToolTip, ANewTextOfSeveralLinesIsBrokenAsTheFirstWas) {
     EXPECT_EQ(AskShared(TTM_GETMAXTIPWIDTH), 2 * narrow);
     EXPECT_EQ(ToolTexts(), Texts{"iiii\nrest"});
     EXPECT_EQ(window->GetToolTip()->GetTip(), "iiii rest");
+}
+
+// The native window has one width for breaking lines; each tip is to be shown with its own.
+TEST_F(ToolTip, EachTipIsBrokenAtTheWidthOfItsOwnFirstLine) {
+    qzToolTip::SetDelay(20);
+    const auto shownHeight = [&](const qzWindow* window) {
+        ParkMouse();
+        EXPECT_TRUE(WaitUntil([] { return !::IsWindowVisible(qzToolTip::ms_hwndTT); }));
+        MoveMouse(window, qzPoint(5, 5));
+        EXPECT_TRUE(WaitUntil([] { return ::IsWindowVisible(qzToolTip::ms_hwndTT); }));
+        RECT rect = {};
+        ::GetWindowRect(qzToolTip::ms_hwndTT, &rect);
+        return rect.bottom - rect.top;
+    };
+    qzWindow* plain = AddWindow();
+    plain->SetToolTip("i");
+    const int oneLine = shownHeight(plain);
+    plain->SetToolTip("A tip of one line");
+    EXPECT_EQ(shownHeight(plain), oneLine);
+
+    qzWindow* lines = AddWindow(qzRect(10, 100, 100, 50));
+    lines->SetToolTip("ii\nrest");
+    EXPECT_EQ(shownHeight(plain), oneLine);
+    EXPECT_GT(shownHeight(lines), oneLine);
+
+    lines->SetToolTip("A new tip of one line");
+    EXPECT_EQ(shownHeight(lines), oneLine);
 }
 
 TEST_F(ToolTip, TextRequestsGetTheWholeText) {

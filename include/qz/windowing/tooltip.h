@@ -49,4 +49,5 @@ private:
     qzString m_text;
     qzWindow* m_window = nullptr;
     qzArray<QZHWND> m_tools;
+    int m_wrapWidth = -1; ///< where the shared window breaks the lines of this tip; -1 for nowhere
 };
