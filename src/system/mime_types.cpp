@@ -162,8 +162,9 @@ qzMimeTypesManagerImpl& qzMimeTypesManager::EnsureImpl() {
 qzFileType* qzMimeTypesManager::GetFileTypeFromExtension(const qzString& extension) {
     if (qzFileType* const type = EnsureImpl().GetFileTypeFromExtension(extension))
         return type;
+    // Windows ignores the case of an extension, as the registry does: "PHOTO.JPG" is a JPEG file.
     for (const qzFileTypeInfo& fallback : m_fallbacks) {
-        if (fallback.GetExtensions().Index(extension) != qzNOT_FOUND)
+        if (fallback.GetExtensions().Index(extension, false) != qzNOT_FOUND)
             return new qzFileType(fallback);
     }
     return nullptr;
