@@ -105,6 +105,7 @@ TEST_F(MimeTypes, FallbacksAnswerWhatTheRegistryDoesNot) {
     EXPECT_FALSE(type->Unassociate());
 
     EXPECT_TRUE(Type(m_manager.GetFileTypeFromExtension("QZB")));
+    EXPECT_TRUE(Type(m_manager.GetFileTypeFromExtension(".qza")));
     EXPECT_TRUE(Type(m_manager.GetFileTypeFromMimeType("QZ/anything")));
     EXPECT_FALSE(Type(m_manager.GetFileTypeFromMimeType("text/x-qz2")));
     EXPECT_STREQ(Registered("edit")->GetOpenCommand("f"), "edit f");
