@@ -39,7 +39,8 @@ QZ_DYNAMIC_CLASS(qzSashEvent, qzCommandEvent)
 QZ_EVENT_TABLE(qzSashWindow, qzWindow, qzOn(qzEVT_PAINT, &qzSashWindow::OnPaint),
                qzOn(qzEVT_SIZE, &qzSashWindow::OnSize),
                QZ_ON_MOUSE_EVENTS(&qzSashWindow::OnMouseEvent),
-               qzOn(qzEVT_SET_CURSOR, &qzSashWindow::OnSetCursor))
+               qzOn(qzEVT_SET_CURSOR, &qzSashWindow::OnSetCursor),
+               qzOn(qzEVT_MOUSE_CAPTURE_CHANGED, &qzSashWindow::OnCaptureChanged))
 
 qzSashWindow::qzSashWindow() {
     Init();
@@ -252,6 +253,20 @@ void qzSashWindow::EndDrag(const qzPoint& point) {
 
     DrawSashTracker(edge, m_trackerPoint.x, m_trackerPoint.y);
     ReportDrag(edge, point);
+}
+
+void qzSashWindow::CancelDrag() {
+    const DragMode mode = std::exchange(m_dragMode, DragMode::None);
+    const qzSashEdgePosition edge = std::exchange(m_draggingEdge, qzSASH_NONE);
+    if (mode == DragMode::Dragging)
+        DrawSashTracker(edge, m_trackerPoint.x, m_trackerPoint.y);
+}
+
+// A window that takes the mouse away meanwhile (a dialog, a menu) gets the release, and without
+// this a later press and move anywhere in the window would go on with the old drag.
+void qzSashWindow::OnCaptureChanged(qzMouseCaptureChangedEvent& event) {
+    if (event.GetCapturedWindow() != this)
+        CancelDrag();
 }
 
 void qzSashWindow::ReportDrag(qzSashEdgePosition edge, const qzPoint& point) {

@@ -4,6 +4,8 @@
 #include <qz/win32.h>
 #include <qz/windowing/system_settings.h>
 
+#include <algorithm>
+
 QZ_DYNAMIC_CLASS(qzStatusBarGeneric, qzWindow)
 
 QZ_EVENT_TABLE(qzStatusBarGeneric, qzWindow, qzOn(qzEVT_PAINT, &qzStatusBarGeneric::OnPaint),
@@ -106,8 +108,10 @@ bool qzStatusBarGeneric::GetFieldRect(int field, qzRect& rect) const {
     int left = 0;
     for (int before = 0; before < field; ++before)
         left += m_absoluteWidths[before];
-    rect = qzRect(left + m_borderX, m_borderY, m_absoluteWidths[field] - 2 * m_borderX,
-                  client.height - 2 * m_borderY);
+    // A field narrower than its borders has no inside, rather than one that reaches back over
+    // its neighbour.
+    rect = qzRect(left + m_borderX, m_borderY, std::max(m_absoluteWidths[field] - 2 * m_borderX, 0),
+                  std::max(client.height - 2 * m_borderY, 0));
     return true;
 }
 
@@ -118,7 +122,7 @@ void qzStatusBarGeneric::SetMinHeight(int height) {
 
 void qzStatusBarGeneric::DrawField(qzDC& dc, int field) {
     qzRect rect;
-    if (!GetFieldRect(field, rect))
+    if (!GetFieldRect(field, rect) || rect.width == 0 || rect.height == 0)
         return;
 
     const int right = rect.x + rect.width;

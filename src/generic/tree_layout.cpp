@@ -11,6 +11,16 @@ namespace {
 constexpr qzSize kNamelessSize(70, 20);
 constexpr int kHitMargin = 10;
 
+/// A node's y is the middle of its text.
+qzCoord TextTop(long y, int height) {
+    return static_cast<qzCoord>(y - height / 2.0);
+}
+
+/// How far `at` lies before `start` or at or after `start + length`; 0 inside.
+int DistanceOutside(int at, int start, int length) {
+    return std::max({start - at, at - (start + length - 1), 0});
+}
+
 std::vector<long> ChildrenOf(qzTreeLayout& layout, long id) {
     qzList list;
     layout.GetChildren(id, list);
@@ -81,8 +91,7 @@ void qzTreeLayout::DrawNode(long id, qzDC& dc) {
     qzString text = GetNodeName(id);
     if (text.IsEmpty())
         text = qzTranslate("<unnamed>");
-    const double top = GetNodeY(id) - dc.GetTextExtent(text).height / 2.0;
-    dc.DrawText(text, GetNodeX(id), static_cast<qzCoord>(top));
+    dc.DrawText(text, GetNodeX(id), TextTop(GetNodeY(id), dc.GetTextExtent(text).height));
 }
 
 void qzTreeLayout::DrawBranch(long from, long to, qzDC& dc) {
@@ -221,11 +230,23 @@ long qzTreeLayoutStored::GetNodeParent(long id) {
 }
 
 qzString qzTreeLayoutStored::HitTest(qzMouseEvent& event, qzDC& dc) {
-    for (const qzStoredNode& node : m_nodes) {
-        const qzRect reach(qzPoint(node.x - kHitMargin, node.y - kHitMargin),
-                           dc.GetTextExtent(node.name) + qzSize(2 * kHitMargin, 2 * kHitMargin));
-        if (reach.Inside(event.GetPosition()))
-            return node.name;
+    // Only what is drawn can be hit, around where its text is drawn, and where the margins of two
+    // nodes overlap the nearer text wins.
+    const qzPoint mouse = event.GetPosition();
+    const qzString* nearest = nullptr;
+    int nearestDistance = kHitMargin + 1;
+    for (long id = GetTopNode(); HasNode(id); id = GetNextNode(id)) {
+        const qzStoredNode& node = m_nodes[id];
+        if (!node.active)
+            continue;
+        const qzSize text = dc.GetTextExtent(node.name);
+        const qzRect drawn(qzPoint(node.x, TextTop(node.y, text.height)), text);
+        const int distance = std::max(DistanceOutside(mouse.x, drawn.x, drawn.width),
+                                      DistanceOutside(mouse.y, drawn.y, drawn.height));
+        if (distance < nearestDistance) {
+            nearest = &node.name;
+            nearestDistance = distance;
+        }
     }
-    return qzString();
+    return nearest ? *nearest : qzString();
 }

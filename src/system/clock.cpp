@@ -2,6 +2,7 @@
 #include <qz/core/log.h>
 #include <qz/core/translate.h>
 #include <qz/system/timer.h>
+#include <qz/win32.h>
 
 #include <ctime>
 #include <sys/timeb.h>
@@ -10,10 +11,24 @@ namespace {
 
 qzInt64 globalStart = 0;
 
+/// Milliseconds from some moment, on a clock that nobody sets: the time of day is set back and
+/// forth by users and by time servers, and a stop watch on it would show hours that never passed,
+/// or run backwards.
+qzInt64 SteadyMillis() {
+    static const qzInt64 frequency = [] {
+        LARGE_INTEGER value;
+        return ::QueryPerformanceFrequency(&value) && value.QuadPart > 0 ? value.QuadPart : 0;
+    }();
+    LARGE_INTEGER count;
+    if (frequency == 0 || !::QueryPerformanceCounter(&count))
+        return static_cast<qzInt64>(::GetTickCount64());
+    return count.QuadPart / frequency * 1000 + count.QuadPart % frequency * 1000 / frequency;
+}
+
 } // namespace
 
 void qzStopWatch::Start(long elapsed) {
-    m_start = qzGetLocalTimeMillis() - elapsed;
+    m_start = SteadyMillis() - elapsed;
     m_pausedAt = 0;
     m_pauseCount = 0;
 }
@@ -29,15 +44,15 @@ void qzStopWatch::Resume() {
 }
 
 long qzStopWatch::GetElapsedTime() const {
-    return static_cast<long>(qzGetLocalTimeMillis() - m_start);
+    return static_cast<long>(SteadyMillis() - m_start);
 }
 
 void qzStartTimer() {
-    globalStart = qzGetLocalTimeMillis();
+    globalStart = SteadyMillis();
 }
 
 long qzGetElapsedTime(bool resetTimer) {
-    const qzInt64 now = qzGetLocalTimeMillis();
+    const qzInt64 now = SteadyMillis();
     const long elapsed = static_cast<long>(now - globalStart);
     if (resetTimer)
         globalStart = now;

@@ -35,6 +35,18 @@ size_t ExpandReference(std::string_view text, qzString& result) {
 
     const size_t start = bracket ? 2 : 1;
     size_t end = std::find_if_not(text.begin() + start, text.end(), IsNameCharacter) - text.begin();
+    // Windows names hold other characters too, as in %ProgramFiles(x86)%, and its own expansion
+    // takes all up to the closing sign. A blank still ends the name, as in "50% off 10%".
+    if (closing == '%' && end < text.size() && text[end] != '%') {
+        const size_t close = text.find('%', end);
+        const std::string_view name = text.substr(start, close - start);
+        if (close != std::string_view::npos && name.find_first_of(" \t=") == name.npos) {
+            qzString value(text.substr(0, close + 1));
+            qzGetEnv(qzString(name), &value);
+            result += value;
+            return close + 1;
+        }
+    }
     const qzString name(text.substr(start, end - start));
     if (closing && end < text.size() && text[end] == closing)
         ++end;

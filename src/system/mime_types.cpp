@@ -162,8 +162,11 @@ qzMimeTypesManagerImpl& qzMimeTypesManager::EnsureImpl() {
 qzFileType* qzMimeTypesManager::GetFileTypeFromExtension(const qzString& extension) {
     if (qzFileType* const type = EnsureImpl().GetFileTypeFromExtension(extension))
         return type;
+    // As in the registry, the case of an extension does not matter ("PHOTO.JPG" is a JPEG file)
+    // and a leading dot may be given.
+    const qzString bare = extension.StartsWith(".") ? extension.Mid(1) : extension;
     for (const qzFileTypeInfo& fallback : m_fallbacks) {
-        if (fallback.GetExtensions().Index(extension) != qzNOT_FOUND)
+        if (fallback.GetExtensions().Index(bare, false) != qzNOT_FOUND)
             return new qzFileType(fallback);
     }
     return nullptr;

@@ -67,6 +67,22 @@ NOTIFYICONDATAA IconRecord(HWND window, UINT callbackMessage) {
     return record;
 }
 
+NOTIFYICONDATAA IconRecord(HWND window, UINT callbackMessage, const qzIcon& icon,
+                           const qzString& tooltip) {
+    NOTIFYICONDATAA record = IconRecord(window, callbackMessage);
+    record.hIcon = icon.GetHICON();
+    ::lstrcpynA(record.szTip, tooltip, kTooltipSize);
+    record.uFlags |= (record.hIcon ? NIF_ICON : 0) | (tooltip.IsEmpty() ? 0 : NIF_TIP);
+    return record;
+}
+
+/// Sent to every top-level window when the task bar has been made anew, without the icons that
+/// the one before showed.
+UINT TaskbarCreatedMessage() {
+    static const UINT message = ::RegisterWindowMessageA("TaskbarCreated");
+    return message;
+}
+
 } // namespace
 
 qzTaskBarIcon::qzTaskBarIcon() {
@@ -85,19 +101,28 @@ qzTaskBarIcon::~qzTaskBarIcon() {
 bool qzTaskBarIcon::SetIcon(const qzIcon& icon, const qzString& tooltip) {
     if (!IsOk())
         return false;
-    NOTIFYICONDATAA record = IconRecord(m_hWnd, sm_taskbarMsg);
-    record.hIcon = icon.GetHICON();
-    ::lstrcpynA(record.szTip, tooltip, kTooltipSize);
-    record.uFlags |= (record.hIcon ? NIF_ICON : 0) | (tooltip.IsEmpty() ? 0 : NIF_TIP);
-    if (m_iconAdded)
-        return ::Shell_NotifyIconA(NIM_MODIFY, &record);
-    m_iconAdded = ::Shell_NotifyIconA(NIM_ADD, &record);
-    return m_iconAdded;
+    NOTIFYICONDATAA record = IconRecord(m_hWnd, sm_taskbarMsg, icon, tooltip);
+    const bool done = ::Shell_NotifyIconA(m_iconAdded ? NIM_MODIFY : NIM_ADD, &record);
+    m_iconAdded = m_iconAdded || done;
+    // What a change leaves out, the shell keeps.
+    if (done && icon.GetHICON())
+        m_icon = std::make_unique<qzIcon>(icon);
+    if (done && !tooltip.IsEmpty())
+        m_tooltip = tooltip;
+    return done;
+}
+
+bool qzTaskBarIcon::AddAgain() {
+    const qzIcon none;
+    NOTIFYICONDATAA record = IconRecord(m_hWnd, sm_taskbarMsg, m_icon ? *m_icon : none, m_tooltip);
+    return ::Shell_NotifyIconA(NIM_ADD, &record);
 }
 
 bool qzTaskBarIcon::RemoveIcon() {
     if (!std::exchange(m_iconAdded, false))
         return false;
+    m_icon.reset();
+    m_tooltip.Empty();
     NOTIFYICONDATAA record = IconRecord(m_hWnd, sm_taskbarMsg);
     return ::Shell_NotifyIconA(NIM_DELETE, &record);
 }
@@ -140,6 +165,11 @@ qzTaskBarIcon* qzTaskBarIcon::FindObjectForHWND(QZHWND window) {
 
 QZLRESULT qzTaskBarIcon::WindowProc(QZHWND window, QZUINT message, QZWPARAM wParam,
                                     QZLPARAM lParam) {
+    if (message == TaskbarCreatedMessage() && message != 0) {
+        if (m_iconAdded)
+            m_iconAdded = AddAgain();
+        return 0;
+    }
     if (message != sm_taskbarMsg)
         return ::DefWindowProcA(window, message, wParam, lParam);
     if (const qzEventType type = EventTypeFor(lParam); type != qzEVT_NULL) {

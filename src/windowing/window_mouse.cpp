@@ -73,6 +73,18 @@ HCURSOR ChooseOutermostCursor(HCURSOR own) {
     return !own && global ? global->GetHCURSOR() : own;
 }
 
+// The system would show the arrow over a window that is disabled, as the windows of a busy
+// program often are, and the program would look ready for the user.
+bool ShowBusyOverDisabled(int mouseMessage) {
+    const bool pressed = mouseMessage == WM_LBUTTONDOWN || mouseMessage == WM_RBUTTONDOWN ||
+                         mouseMessage == WM_MBUTTONDOWN || mouseMessage == WM_XBUTTONDOWN;
+    // The answer that the system gives to a click there.
+    if (pressed)
+        ::MessageBeep(0);
+    ::SetCursor(qzGetCurrentBusyCursor());
+    return true;
+}
+
 /// The parent of a child window; GetParent() would also give the owner of a popup, which does
 /// not contain it.
 HWND NativeParentOf(HWND hwnd) {
@@ -186,7 +198,9 @@ bool qzWindow::HandleCaptureChanged(QZHWND gainer) {
     return SendOwnEvent(event);
 }
 
-bool qzWindow::HandleSetCursor(QZHWND, short hitTest, int) {
+bool qzWindow::HandleSetCursor(QZHWND, short hitTest, int mouseMessage) {
+    if (hitTest == HTERROR && qzIsBusy() && qzGetCurrentBusyCursor())
+        return ShowBusyOverDisabled(mouseMessage);
     if (hitTest != HTCLIENT)
         return false;
 

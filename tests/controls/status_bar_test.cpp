@@ -121,3 +121,18 @@ TEST_F(StatusBar, TheGenericBarDrawsSunkenFieldsAndMayOutliveItsParent) {
     panel->Destroy();
     EXPECT_EQ(bar.GetParent(), nullptr);
 }
+
+TEST_F(StatusBar, AGenericFieldWithNoRoomDrawsNothingOnItsNeighbour) {
+    qzStatusBarGeneric bar(panel);
+    bar.SetSize(0, 0, 150, 20);
+    constexpr int kShared[] = {-1, 200};
+    bar.SetFieldsCount(2, kShared);
+    qzRect field;
+    ASSERT_TRUE(bar.GetFieldRect(0, field));
+    EXPECT_EQ(field, qzRect(2, 2, 0, 16));
+
+    const WindowPixels pixels(&bar);
+    for (const qzPoint corner : {qzPoint(0, 2), qzPoint(1, 2), qzPoint(0, 18), qzPoint(1, 18)})
+        EXPECT_EQ(pixels.At(corner), ::GetSysColor(COLOR_BTNFACE)) << corner.x << "," << corner.y;
+    EXPECT_EQ(pixels.At(2, 10), ::GetSysColor(COLOR_BTNSHADOW));
+}

@@ -50,6 +50,26 @@ TEST_F(Sash, DragsReportLimitedSizesAndLeaveNoTracker) {
     }
 }
 
+TEST_F(Sash, ADragWhoseCaptureIsTakenEndsThere) {
+    auto* window = new qzSashWindow(panel, qzID_ANY, qzPoint(60, 40), qzSize(100, 80));
+    window->SetSashVisible(qzSASH_RIGHT, true);
+    EventRecorder events(panel, {qzEVT_SASH_DRAGGED});
+    MoveMouse(window, qzPoint(99, 40));
+    PressMouse();
+    MoveMouse(window, qzPoint(80, 40));
+    MoveMouse(window, qzPoint(70, 40));
+    // As a dialog or a menu that opens meanwhile would.
+    panel->CaptureMouse();
+    ReleaseMouse();
+    panel->ReleaseMouse();
+
+    Drag(window, qzPoint(40, 40), qzPoint(50, 40));
+    EXPECT_EQ(events.Count(), 0u);
+    Drag(window, qzPoint(99, 40), qzPoint(70, 40));
+    ASSERT_EQ(events.Count(), 1u);
+    EXPECT_EQ(events.Last<qzSashEvent>().GetDragRect().width, 70);
+}
+
 TEST_F(Sash, DockedWindowsTileWhatTheSashesLeave) {
     auto* parent = new qzSashWindow(panel);
     parent->SetSashVisible(qzSASH_LEFT, true);

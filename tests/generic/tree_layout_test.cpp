@@ -45,6 +45,27 @@ TEST_F(TreeLayout, ParentsAreCentredOnTheirChildrenEitherWay) {
     EXPECT_EQ(At(0), qzPoint((26 + bee.width) / 2, 5));
 }
 
+TEST_F(TreeLayout, AClickFindsTheNodeWhoseTextItFalls) {
+    store.SetSpacing(16, 2);
+    store.DoLayout(dc);
+    store.Draw(dc);
+    const int height = dc.GetTextExtent("C").height;
+    qzMouseEvent mouse;
+    for (const long id : {1L, 2L}) {
+        SCOPED_TRACE(id);
+        mouse.SetPosition(At(id) + qzPoint(0, 1 - height / 2));
+        EXPECT_EQ(store.HitTest(mouse, dc), store.GetNodeName(id));
+        mouse.SetPosition(At(id) + qzPoint(0, height / 2 - 1));
+        EXPECT_EQ(store.HitTest(mouse, dc), store.GetNodeName(id));
+    }
+
+    // Nodes before a new top node are no longer drawn, so no longer hit.
+    const qzPoint oldChild = At(1);
+    store.DoLayout(dc, 2);
+    mouse.SetPosition(oldChild);
+    EXPECT_EQ(store.HitTest(mouse, dc), "");
+}
+
 TEST_F(TreeLayout, MissingNodesAreRefusedOrIgnored) {
     EXPECT_EQ(store.AddChild("full", "A"), qzTreeLayout::kNoNode);
     store.SetTopNode(2);

@@ -123,7 +123,7 @@ TEST(Location, FileUrls) {
 }
 
 TEST_F(FileSystem, AwkwardNamesOpenByUrlAndByTheirOwnLocation) {
-    for (const char* name : {"a b.htm", "100%.htm", "%3A%25.htm", "c#\\#1.htm"}) {
+    for (const char* name : {"a b.htm", "100%.htm", "%3A%25.htm", "c#\\#1.htm", "README.HTM"}) {
         folder.Write(name, name);
         const auto file = Open(qzFileSystem::FileNameToURL(qzFileName(name)) + "#top");
         ASSERT_TRUE(file) << name;

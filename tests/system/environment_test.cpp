@@ -32,7 +32,9 @@ TEST(Environment, WindowsAndTheRunTimeAgree) {
 
 TEST(Environment, Expansion) {
     const ScopedVariable variable("V", "$V!");
+    const ScopedVariable windowsName("V(x86)", "C:\\Programs");
     const std::pair<const char*, const char*> cases[] = {
+        {"%V(x86)%\\app %V(y)% %V-1% 50% off %V%", "C:\\Programs\\app %V(y)% %V-1% 50% off $V!"},
         {"$V/${V}/$(V)/%V%", "$V!/$V!/$V!/$V!"},
         {"$NONE ${NONE} $(NONE) %NONE%", "$NONE ${NONE} $(NONE) %NONE%"},
         {"\\$V \\%V\\% a\\b\\", "$V %V% a\\b\\"},

@@ -104,7 +104,8 @@ TEST_F(MimeTypes, FallbacksAnswerWhatTheRegistryDoesNot) {
     EXPECT_EQ(type->GetAllCommands(nullptr, &all, Parameters("f")), 1u);
     EXPECT_FALSE(type->Unassociate());
 
-    EXPECT_FALSE(Type(m_manager.GetFileTypeFromExtension("QZB")));
+    EXPECT_TRUE(Type(m_manager.GetFileTypeFromExtension("QZB")));
+    EXPECT_TRUE(Type(m_manager.GetFileTypeFromExtension(".qza")));
     EXPECT_TRUE(Type(m_manager.GetFileTypeFromMimeType("QZ/anything")));
     EXPECT_FALSE(Type(m_manager.GetFileTypeFromMimeType("text/x-qz2")));
     EXPECT_STREQ(Registered("edit")->GetOpenCommand("f"), "edit f");

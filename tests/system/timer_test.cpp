@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <sys/timeb.h>
 
 using namespace qz::test;
 
@@ -133,6 +134,23 @@ TEST(StopWatch, CountsFromItsStartButNotWhilePaused) {
     const long sinceReset = qzGetElapsedTime(false);
     const long sinceResume = watch.Time() - paused;
     EXPECT_LE(std::max(sinceReset, sinceResume), qzGetLocalTimeMillis() - resumed);
+}
+
+TEST(StopWatch, IgnoresTheClockBeingSet) {
+    qzStopWatch watch;
+    qzStartTimer();
+    // The time of day goes back an hour, as when a user or a time server sets it.
+    const ImportHook clock(
+        "qz24core.dll", "_ftime64", +[](__timeb64* now) {
+            ::_ftime64(now);
+            now->time -= 60 * 60;
+        });
+    ASSERT_TRUE(clock.IsInstalled());
+    ASSERT_LT(qzGetLocalTimeMillis(), (_time64(nullptr) - 60 * 60 + 1) * 1000);
+    for (const long elapsed : {watch.Time(), qzGetElapsedTime(false)}) {
+        EXPECT_GE(elapsed, 0);
+        EXPECT_LT(elapsed, 60 * 1000);
+    }
 }
 
 TEST(Clock, LocalTimeIsShiftedByTheStandardOffset) {

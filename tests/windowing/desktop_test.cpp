@@ -1,5 +1,6 @@
 // The busy cursor, the window disabler, searches, the task-bar icon and the visual-styles engine.
 
+#include <qz/graphics/bitmap.h>
 #include <qz/graphics/cursor.h>
 #include <qz/graphics/icon.h>
 #include <qz/system/timer.h>
@@ -10,11 +11,15 @@
 #include <qz/windowing/theme_engine.h>
 #include <qz/windowing/window_utils.h>
 
+#include "support/import_hook.h"
+
 #include <gtest/gtest.h>
 
 #include <uxtheme.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -141,6 +146,41 @@ TEST(TaskBarIcon, NotificationsReachTheirOwnObject) {
     second.Notify(WM_MBUTTONDOWN);
     EXPECT_EQ(first.trace, "up ");
     EXPECT_EQ(second.trace, "double ");
+}
+
+struct ShellCall {
+    DWORD action;
+    bool withIcon;
+    std::string tip;
+};
+std::vector<ShellCall> shellCalls;
+
+BOOL WINAPI RecordShellCall(DWORD action, NOTIFYICONDATAA* record) {
+    shellCalls.push_back({action, record->hIcon != nullptr, record->szTip});
+    return TRUE;
+}
+
+TEST(TaskBarIcon, ComesBackWhenTheTaskBarIsMadeAnew) {
+    const qz::test::ImportHook shell("qz24core.dll", "Shell_NotifyIconA", RecordShellCall);
+    ASSERT_TRUE(shell.IsInstalled());
+    shellCalls.clear();
+    TrayIcon icon;
+    const qzIcon picture(qzBitmap(16, 16));
+    const auto remake = [&] {
+        ::SendMessageA(icon.GetHWND(), ::RegisterWindowMessageA("TaskbarCreated"), 0, 0);
+    };
+    ASSERT_TRUE(icon.SetIcon(picture, "tip"));
+    ASSERT_TRUE(icon.SetIcon(qzNullIcon, ""));
+    remake();
+    ASSERT_EQ(shellCalls.size(), 3u);
+    EXPECT_EQ(shellCalls[2].action, DWORD(NIM_ADD));
+    EXPECT_TRUE(shellCalls[2].withIcon);
+    EXPECT_EQ(shellCalls[2].tip, "tip");
+    EXPECT_TRUE(icon.IsIconInstalled());
+
+    icon.RemoveIcon();
+    remake();
+    EXPECT_EQ(shellCalls.size(), 4u);
 }
 
 TEST(TaskBarIcon, MenuCommandMayDeleteTheIcon) {

@@ -197,6 +197,17 @@ TEST_F(WindowInput, TheCursorIsTheWindowsUnlessAHandlerOrBusinessSaysOtherwise) 
     EXPECT_EQ(::GetCursor(), qzGetCurrentBusyCursor());
 }
 
+TEST_F(WindowInput, ABusyProgramShowsItsCursorOverTheWindowsItDisabled) {
+    const qzCursor hourglass(qzCURSOR_WAIT);
+    const qzBusyCursor busy(&hourglass);
+    const qzWindowDisabler disabler;
+    for (const qzWindow* under : {static_cast<qzWindow*>(panel), window}) {
+        ::SetCursor(nullptr);
+        MoveMouse(under, qzPoint(20 + (under == panel ? 200 : 0), 20));
+        EXPECT_EQ(::GetCursor(), hourglass.GetHCURSOR());
+    }
+}
+
 TEST_F(WindowInput, DialogKeysBecomeNavigationUnlessTheFocusWantsThem) {
     qzWindow* modest = AddWindow();
     long flags = 0;

@@ -91,6 +91,9 @@ private:
     void BeginDrag(const qzPoint& point);
     void ContinueDrag(const qzPoint& point);
     void EndDrag(const qzPoint& point);
+    /// Ends a drag without reporting it.
+    void CancelDrag();
+    void OnCaptureChanged(qzMouseCaptureChangedEvent& event);
     void ReportDrag(qzSashEdgePosition edge, const qzPoint& point);
 
     qzSashEdge m_sashes[qzSASH_LEFT + 1];

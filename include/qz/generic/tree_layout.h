@@ -104,7 +104,8 @@ public:
     void Initialize(int capacity);
     int GetNodeCount() const { return m_count; }
     qzStoredNode* GetNode(long id) { return &m_nodes[id]; }
-    /// The name of the first node near the mouse; empty if there is none.
+    /// The name of the drawn node whose text is nearest the mouse, within 10 pixels of it; empty
+    /// if there is none. The position is taken as it stands, in the coordinates of `dc`.
     qzString HitTest(qzMouseEvent& event, qzDC& dc);
 
     void GetChildren(long id, qzList& list) override;

@@ -10,8 +10,10 @@ QZ_API bool qzGetEnv(const qzString& name, qzString* value);
 /// Changes the variable for Windows and for the C run time alike. A null value removes it.
 QZ_API bool qzSetEnv(const qzString& name, const char* value);
 
-/// Expands $NAME, $(NAME), ${NAME} and %NAME%. A variable that is not set stays as written, and a
-/// backslash before '$' or '%' makes that sign literal.
+/// Expands $NAME, $(NAME), ${NAME} and %NAME%. After '$' a name is letters, digits and '_'; between
+/// two '%' it is whatever lies between them without a blank or '=', as in %ProgramFiles(x86)%. A
+/// variable that is not set stays as written, and a backslash before '$' or '%' makes that sign
+/// literal.
 QZ_API qzString qzExpandEnvVars(const qzString& text);
 
 /// Fills `dir` from HOME, else HOMEDRIVE and HOMEPATH, else USERPROFILE, else with the directory

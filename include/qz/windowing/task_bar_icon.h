@@ -5,6 +5,8 @@
 #include <qz/core/event.h>
 #include <qz/core/list.h>
 
+#include <memory>
+
 class qzIcon;
 class qzMenu;
 
@@ -31,7 +33,8 @@ public:
     /// The hidden window that the shell notifies.
     QZHWND GetHWND() const { return m_hWnd; }
 
-    /// Adds the icon or changes it. The tooltip is cut to 63 characters.
+    /// Adds the icon or changes it. The tooltip is cut to 63 characters. The icon is added again
+    /// when the task bar is made anew, as after its program was restarted.
     bool SetIcon(const qzIcon& icon, const qzString& tooltip = qzEmptyString);
     bool RemoveIcon();
 
@@ -55,6 +58,7 @@ private:
     static void RemoveObject(qzTaskBarIcon* icon);
     static bool RegisterWindowClass();
     static QZHWND CreateTaskBarWindow();
+    bool AddAgain();
 
     static qzTypedList<qzTaskBarIcon> sm_taskBarIcons;
     static bool sm_registeredClass;
@@ -62,6 +66,9 @@ private:
 
     QZHWND m_hWnd = nullptr;
     bool m_iconAdded = false;
+    /// What the shell was last given, for a task bar that forgot it.
+    std::unique_ptr<qzIcon> m_icon;
+    qzString m_tooltip;
 };
 
 class QZ_API qzTaskBarIconEvent : public qzEvent {
