@@ -91,7 +91,7 @@ qzString qzFileSystemHandler::GetMimeTypeFromExt(const qzString& location) {
 }
 
 bool qzLocalFSHandler::CanOpen(const qzString& location) {
-    return GetProtocol(location) == "file";
+    return IsFileProtocol(GetProtocol(location));
 }
 
 qzFSFile* qzLocalFSHandler::OpenFile(qzFileSystem&, const qzString& location) {

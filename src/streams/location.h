@@ -23,6 +23,9 @@ bool NamesAScheme(std::string_view reference);
 /// from the root stays on the host, and "." and ".." steps are taken out of the path.
 qzString ResolveOnHost(std::string_view base, std::string_view reference);
 
+/// Whether a protocol is that of local files; schemes mind no case, so "FILE" is one too.
+bool IsFileProtocol(const qzString& protocol);
+
 /// The path without the slashes that a file URL puts in front of a drive.
 std::string_view WithoutSlashesBeforeDrive(std::string_view path);
 

@@ -48,7 +48,7 @@ qzMemoryFSHandler::~qzMemoryFSHandler() {
 }
 
 bool qzMemoryFSHandler::CanOpen(const qzString& location) {
-    return GetProtocol(location) == "memory";
+    return GetProtocol(location).IsSameAs("memory", false);
 }
 
 qzFSFile* qzMemoryFSHandler::OpenFile(qzFileSystem&, const qzString& location) {

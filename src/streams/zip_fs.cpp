@@ -4,6 +4,7 @@
 #include <qz/core/translate.h>
 #include <qz/streams/zip_stream.h>
 
+#include "streams/location.h"
 #include "streams/zip_archive.h"
 
 #include <unordered_set>
@@ -13,7 +14,7 @@ namespace {
 constexpr const char* kZipLink = "#zip:";
 
 bool CheckIsLocal(const qzString& archiveLocation) {
-    if (qzFileSystemHandler::GetProtocol(archiveLocation) == "file")
+    if (qz::IsFileProtocol(qzFileSystemHandler::GetProtocol(archiveLocation)))
         return true;
     qzLogError(qzTranslate("ZIP handler currently supports only local files!"));
     return false;
@@ -96,7 +97,8 @@ qzZipFSHandler::qzZipFSHandler() = default;
 qzZipFSHandler::~qzZipFSHandler() = default;
 
 bool qzZipFSHandler::CanOpen(const qzString& location) {
-    return GetProtocol(location) == "zip" && GetProtocol(GetLeftLocation(location)) == "file";
+    return GetProtocol(location) == "zip" &&
+           qz::IsFileProtocol(GetProtocol(GetLeftLocation(location)));
 }
 
 qzFSFile* qzZipFSHandler::OpenFile(qzFileSystem&, const qzString& location) {

@@ -4,6 +4,7 @@
 #include <qz/images/image.h>
 #include <qz/streams/memory_fs.h>
 #include <qz/streams/zip_fs.h>
+#include <qz/win32.h>
 
 #include "support/host.h"
 #include "support/zip_writer.h"
@@ -117,9 +118,15 @@ TEST(Location, FileUrls) {
                               {"file://c:/a.htm", "c:\\a.htm"},
                               {"file:///dir/a.htm", "\\dir\\a.htm"},
                               {"/dir/a.htm", "\\dir\\a.htm"},
-                              {"file:a.htm", "a.htm"}};
+                              {"file:a.htm", "a.htm"},
+                              {"FILE:///C:/My%20Docs/a%2eb.htm", "C:\\My Docs\\a.b.htm"},
+                              {"File:/C%3a/x", "C:\\x"},
+                              {"file:/C%3A/%2541/100%.htm/%2", "C:\\%41\\100%.htm\\%2"},
+                              {"file:/C%3A/caf%C3%A9%20%E9t%E9.htm", "C:\\caf\xE9 \xE9t\xE9.htm"},
+                              {"file:/C%3A/%E2%82%AC/%E4%B8%AD", "C:\\\x80\\\xE4\xB8\xAD"}};
+    ASSERT_EQ(::GetACP(), 1252u); // the escaped UTF-8 goes into it where it can
     for (const auto& [url, path] : oneWay)
-        EXPECT_STREQ(qzFileSystem::URLToFileName(url).GetFullPath(), path);
+        EXPECT_STREQ(qzFileSystem::URLToFileName(url).GetFullPath(), path) << url;
 }
 
 TEST_F(FileSystem, AwkwardNamesOpenByUrlAndByTheirOwnLocation) {
@@ -137,6 +144,25 @@ TEST_F(FileSystem, AwkwardNamesOpenByUrlAndByTheirOwnLocation) {
     ASSERT_TRUE(file);
     EXPECT_EQ(Read(file->GetLocation()), "a b.htm");
     EXPECT_EQ(Read(Path("a b.htm").Mid(2)), "a b.htm");
+}
+
+TEST_F(FileSystem, FileUrlsThatOtherProgramsWriteOpen) {
+    folder.Write("My Docs\\a b.htm", "page");
+    folder.Write("My Docs\\book.zip", ZipWriter().Add("x y.htm", "member").Bytes());
+    qzString url = "file:///" + Path("My Docs");
+    url.Replace("\\", "/");
+    url.Replace(" ", "%20");
+    EXPECT_EQ(Read(url + "/a%20b.htm"), "page");
+    EXPECT_EQ(Read("FILE" + url.Mid(4) + "/a%20b.htm#top"), "page");
+    EXPECT_EQ(Read("File" + url.Mid(4) + "/book.zip#zip:x y.htm"), "member");
+
+    // A page loaded from a file links to its neighbours as a web page would.
+    fs.ChangePathTo(qzFileSystem::FileNameToURL(qzFileName(Path("My Docs\\a b.htm"))));
+    EXPECT_EQ(Read("a%20b.htm"), "page");
+    const auto file = Open("a%20b.htm");
+    ASSERT_TRUE(file);
+    EXPECT_EQ(Read(file->GetLocation()), "page");
+    EXPECT_EQ(log.Text(), "");
 }
 
 TEST_F(FileSystem, TheCurrentPathComesFirst) {
@@ -162,7 +188,7 @@ TEST_F(FileSystem, MemoryFiles) {
     EXPECT_EQ(log.Text(), "Memory VFS already contains file 'page.png'!");
     EXPECT_EQ(Read("memory:empty"), "");
     EXPECT_EQ(Read("memory:Page.png"), "not found");
-    EXPECT_EQ(Read("MEMORY:page.png"), "not found");
+    EXPECT_EQ(Read("MEMORY:page.png"), "first");
 
     const auto file = Open("memory:page.png#top");
     ASSERT_TRUE(file);
