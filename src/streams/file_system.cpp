@@ -1,5 +1,6 @@
 #include <qz/streams/file_system.h>
 
+#include <qz/core/log.h>
 #include <qz/core/module.h>
 #include <qz/streams/file_stream.h>
 #include <qz/system/mime_types.h>
@@ -100,6 +101,9 @@ qzFSFile* qzLocalFSHandler::OpenFile(qzFileSystem&, const qzString& location) {
     if (!qzFileExists(path))
         return nullptr;
 
+    // A file that is there but cannot be read, such as one that another program holds, is only
+    // not opened: the next location may well be.
+    const qzLogNull quiet;
     auto stream = std::make_unique<qzFFileInputStream>(path);
     if (!stream->IsOpened())
         return nullptr;

@@ -56,12 +56,14 @@ int HexDigit(char c) {
     return lower >= 'a' && lower <= 'f' ? lower - 'a' + 10 : -1;
 }
 
-/// The byte of the escape at the start of the text, or -1 when it does not begin with one.
+/// The byte of the escape at the start of the text, or -1 when it does not begin with one. "%00"
+/// is none: a name ends at a zero byte, and "secret%00.htm" would open 'secret'.
 int EscapedByte(std::string_view text) {
     if (text.size() < 3 || text[0] != '%')
         return -1;
     const int high = HexDigit(text[1]), low = HexDigit(text[2]);
-    return high < 0 || low < 0 ? -1 : high * 16 + low;
+    const int byte = high < 0 || low < 0 ? -1 : high * 16 + low;
+    return byte == 0 ? -1 : byte;
 }
 
 /// The character that a UTF-8 sequence stands for, in the code page of file names; empty when the

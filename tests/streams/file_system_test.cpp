@@ -122,6 +122,7 @@ TEST(Location, FileUrls) {
                               {"FILE:///C:/My%20Docs/a%2eb.htm", "C:\\My Docs\\a.b.htm"},
                               {"File:/C%3a/x", "C:\\x"},
                               {"file:/C%3A/%2541/100%.htm/%2", "C:\\%41\\100%.htm\\%2"},
+                              {"file:/C%3A/a%00.htm", "C:\\a%00.htm"},
                               {"file:/C%3A/caf%C3%A9%20%E9t%E9.htm", "C:\\caf\xE9 \xE9t\xE9.htm"},
                               {"file:/C%3A/%E2%82%AC/%E4%B8%AD", "C:\\\x80\\\xE4\xB8\xAD"}};
     ASSERT_EQ(::GetACP(), 1252u); // the escaped UTF-8 goes into it where it can
@@ -175,6 +176,11 @@ TEST_F(FileSystem, TheCurrentPathComesFirst) {
     EXPECT_EQ(Read("other"), "other");
     EXPECT_EQ(Read(Path("page")), "outer");
     EXPECT_EQ(Read("missing"), "not found");
+    EXPECT_EQ(Read("page%00.htm"), "not found");
+    const HANDLE holder = ::CreateFileA(Path("other").c_str(), GENERIC_WRITE, 0, nullptr,
+                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    EXPECT_EQ(Read("other"), "not found");
+    ::CloseHandle(holder);
     EXPECT_EQ(Find("*", qzFIND_FILES), Strings{"docs\\page"});
     EXPECT_EQ(Find("unknown:*", qzFIND_ALL), Strings{});
     EXPECT_STREQ(fs.FindNext(), "");
