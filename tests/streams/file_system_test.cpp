@@ -191,6 +191,11 @@ TEST_F(FileSystem, MemoryFiles) {
     qzMemoryFSHandler::AddFile("page.png", "first");
     qzMemoryFSHandler::AddFile("page.png", "second");
     qzMemoryFSHandler::AddFile("empty", "");
+    qzMemoryFSHandler::AddFile("dir\\a.txt", "a");
+    EXPECT_EQ(Read("memory:dir\\a.txt"), "a");
+    EXPECT_EQ(Read("memory:dir/a.txt"), "a");
+    qzMemoryFSHandler::RemoveFile("dir\\a.txt");
+    EXPECT_EQ(Read("memory:dir/a.txt"), "not found");
     EXPECT_EQ(log.Text(), "Memory VFS already contains file 'page.png'!");
     EXPECT_EQ(Read("memory:empty"), "");
     EXPECT_EQ(Read("memory:Page.png"), "not found");

@@ -16,8 +16,8 @@ public:
     bool CanOpen(const qzString& location) override;
     qzFSFile* OpenFile(qzFileSystem& fileSystem, const qzString& location) override;
 
-    /// Store a copy. Names mind case, though "memory:" does not; one that is taken logs an error
-    /// and keeps its contents.
+    /// Store a copy. Names mind case, though "memory:" does not, and a '\' in them is a '/', as in
+    /// locations. A name that is taken logs an error and keeps its contents.
     static void AddFile(const qzString& name, const void* data, unsigned size);
     static void AddFile(const qzString& name, const qzString& text);
 
