@@ -84,7 +84,9 @@ qzString qzFileSystemHandler::GetMimeTypeFromExt(const qzString& location) {
         return qzString();
 
     AddFallbackTypesOnce();
-    const qzString extension = last == qzString::npos ? qzString() : right.Mid(last + 1);
+    // Windows minds no case in extensions, and neither does its registry: 'INDEX.HTM' is a page
+    // also where only the fallback table knows the type.
+    const qzString extension = last == qzString::npos ? qzString() : right.Mid(last + 1).Lower();
     const std::unique_ptr<qzFileType> type(
         qzTheMimeTypesManager->GetFileTypeFromExtension(extension));
     qzString mimeType;

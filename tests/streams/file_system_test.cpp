@@ -71,6 +71,15 @@ TEST(Location, ComesApart) {
     }
 }
 
+TEST(Location, ExtensionsMindNoCase) {
+    const Rewrite types[] = {{"INDEX.HTM", "text/html"},
+                             {"memory:Logo.Png", "image/png"},
+                             {"c:/book.zip#zip:A.JPEG#top", "image/jpeg"},
+                             {"dir.GIF/", ""}};
+    for (const auto& [location, type] : types)
+        EXPECT_STREQ(Handler::GetMimeTypeFromExt(location), type) << location;
+}
+
 TEST(Location, IsCleanedForTheCurrentPath) {
     const Rewrite directories[] = {{"dir\\sub\\..\\a", "dir/a/"},
                                    {"./docs", "docs/"},
