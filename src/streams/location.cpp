@@ -338,6 +338,10 @@ std::string_view qz::WithoutSlashesBeforeDrive(std::string_view path) {
     return StartsWithDrive(rest) ? rest : path;
 }
 
+qzString qz::Unescaped(const qzString& text) {
+    return qzString(std::string_view(Unescape(text.View())));
+}
+
 bool qz::IsFileProtocol(const qzString& protocol) {
     return protocol.IsSameAs("file", false);
 }

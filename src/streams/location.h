@@ -23,6 +23,9 @@ bool NamesAScheme(std::string_view reference);
 /// from the root stays on the host, and "." and ".." steps are taken out of the path.
 qzString ResolveOnHost(std::string_view base, std::string_view reference);
 
+/// The text with every escape of a URL decoded, as a file URL is read: "x%20y.htm" is 'x y.htm'.
+qzString Unescaped(const qzString& text);
+
 /// Whether a protocol is that of local files; schemes mind no case, so "FILE" is one too.
 bool IsFileProtocol(const qzString& protocol);
 

@@ -107,8 +107,15 @@ qzFSFile* qzZipFSHandler::OpenFile(qzFileSystem&, const qzString& location) {
         return nullptr;
 
     const qzString archive = ArchivePath(left);
-    const qzString member = MemberName(GetRightLocation(location));
+    qzString member = MemberName(GetRightLocation(location));
     auto stream = std::make_unique<qzZipInputStream>(archive, member);
+    // A link on a page is escaped as a URL ("x%20y.htm" for 'x y.htm'); a member whose name holds
+    // the escape itself still comes first.
+    if (const qzString unescaped = MemberName(qz::Unescaped(GetRightLocation(location)));
+        !stream->IsStreamOk() && unescaped != member) {
+        member = unescaped;
+        stream = std::make_unique<qzZipInputStream>(archive, member);
+    }
     if (!stream->IsStreamOk())
         return nullptr;
     return new qzFSFile(stream.release(), left + kZipLink + member, GetMimeTypeFromExt(location),

@@ -158,13 +158,17 @@ TEST_F(FileSystem, AwkwardNamesOpenByUrlAndByTheirOwnLocation) {
 
 TEST_F(FileSystem, FileUrlsThatOtherProgramsWriteOpen) {
     folder.Write("My Docs\\a b.htm", "page");
-    folder.Write("My Docs\\book.zip", ZipWriter().Add("x y.htm", "member").Bytes());
+    folder.Write("My Docs\\book.zip",
+                 ZipWriter().Add("x y.htm", "member").Add("a%20b.htm", "escape").Bytes());
     qzString url = "file:///" + Path("My Docs");
     url.Replace("\\", "/");
     url.Replace(" ", "%20");
     EXPECT_EQ(Read(url + "/a%20b.htm"), "page");
     EXPECT_EQ(Read("FILE" + url.Mid(4) + "/a%20b.htm#top"), "page");
     EXPECT_EQ(Read("File" + url.Mid(4) + "/book.zip#zip:x y.htm"), "member");
+    fs.ChangePathTo(url + "/book.zip#zip:index.htm");
+    EXPECT_EQ(Read("x%20y.htm"), "member");
+    EXPECT_EQ(Read("a%20b.htm"), "escape");
 
     // A page loaded from a file links to its neighbours as a web page would.
     fs.ChangePathTo(qzFileSystem::FileNameToURL(qzFileName(Path("My Docs\\a b.htm"))));
