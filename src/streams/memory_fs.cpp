@@ -5,6 +5,8 @@
 #include <qz/core/translate.h>
 #include <qz/streams/memory_stream.h>
 
+#include "streams/location.h"
+
 #include <memory>
 #include <string>
 
@@ -59,7 +61,14 @@ bool qzMemoryFSHandler::CanOpen(const qzString& location) {
 }
 
 qzFSFile* qzMemoryFSHandler::OpenFile(qzFileSystem&, const qzString& location) {
-    const qzObject* const entry = m_Hash ? m_Hash->Get(GetRightLocation(location)) : nullptr;
+    if (!m_Hash)
+        return nullptr;
+    // A link on a page is escaped as a URL ("x%20y.htm" for 'x y.htm'); a file whose name holds the
+    // escape itself still comes first.
+    const qzString name = GetRightLocation(location);
+    const qzObject* entry = m_Hash->Get(name);
+    if (!entry)
+        entry = m_Hash->Get(qz::Unescaped(name));
     if (!entry)
         return nullptr;
     const auto& file = static_cast<const MemFSHashObj&>(*entry);

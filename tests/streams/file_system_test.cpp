@@ -209,6 +209,10 @@ TEST_F(FileSystem, MemoryFiles) {
     EXPECT_EQ(Read("memory:dir/a.txt"), "a");
     qzMemoryFSHandler::RemoveFile("dir\\a.txt");
     EXPECT_EQ(Read("memory:dir/a.txt"), "not found");
+    qzMemoryFSHandler::AddFile("a b.htm", "space");
+    qzMemoryFSHandler::AddFile("100%25.htm", "escape");
+    EXPECT_EQ(Read("memory:a%20b.htm"), "space");
+    EXPECT_EQ(Read("memory:100%25.htm"), "escape");
     EXPECT_EQ(log.Text(), "Memory VFS already contains file 'page.png'!");
     EXPECT_EQ(Read("memory:empty"), "");
     EXPECT_EQ(Read("memory:Page.png"), "not found");
