@@ -8,7 +8,8 @@ class qzImage;
 
 /// Serves files held in memory as "memory:name", once the application has registered one handler
 /// with qzFileSystem::AddHandler(). The files belong to the process, and destroying any handler
-/// removes them all. A file that is open stays readable after its removal.
+/// removes them all. A file that is open stays readable after its removal. A link escaped as a URL,
+/// "memory:a%20b.htm", opens 'a b.htm' unless a file is named with the escape itself.
 class QZ_API qzMemoryFSHandler : public qzFileSystemHandler {
 public:
     ~qzMemoryFSHandler() override;
