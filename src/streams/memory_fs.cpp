@@ -65,7 +65,7 @@ qzFSFile* qzMemoryFSHandler::OpenFile(qzFileSystem&, const qzString& location) {
         return nullptr;
     // A link on a page is escaped as a URL ("x%20y.htm" for 'x y.htm'); a file whose name holds the
     // escape itself still comes first.
-    const qzString name = GetRightLocation(location);
+    const qzString name = StoredName(GetRightLocation(location));
     const qzObject* entry = m_Hash->Get(name);
     if (!entry)
         entry = m_Hash->Get(qz::Unescaped(name));

@@ -21,7 +21,7 @@ using Handler = qzFileSystemHandler;
 class FileSystem : public InFolder {
 protected:
     FileSystem() {
-        qzFileSystem::AddHandler(new qzMemoryFSHandler);
+        qzFileSystem::AddHandler(memory);
         qzFileSystem::AddHandler(new qzZipFSHandler);
     }
 
@@ -47,6 +47,7 @@ protected:
     }
 
     qzFileSystem fs;
+    qzMemoryFSHandler* const memory = new qzMemoryFSHandler;
 };
 
 } // namespace
@@ -207,6 +208,7 @@ TEST_F(FileSystem, MemoryFiles) {
     qzMemoryFSHandler::AddFile("dir\\a.txt", "a");
     EXPECT_EQ(Read("memory:dir\\a.txt"), "a");
     EXPECT_EQ(Read("memory:dir/a.txt"), "a");
+    EXPECT_TRUE(std::unique_ptr<qzFSFile>(memory->OpenFile(fs, "memory:dir\\a.txt")));
     qzMemoryFSHandler::RemoveFile("dir\\a.txt");
     EXPECT_EQ(Read("memory:dir/a.txt"), "not found");
     qzMemoryFSHandler::AddFile("a b.htm", "space");
