@@ -32,8 +32,28 @@ void AddFallbackTypesOnce() {
     qzTheMimeTypesManager->AddFallbacks(types);
 }
 
-qzString LocalPath(const qzString& rightLocation) {
-    return qzFileSystem::URLToFileName(rightLocation).GetFullPath();
+/// The path that a local location names, its escapes decoded. A name may itself hold what reads as
+/// an escape, as downloads named 'a%20b.htm' do: where nothing answers to the decoded path and
+/// something does to the name as it stands, that is the path.
+template <typename Present>
+qzString LocalPath(const qzString& rightLocation, Present isPresent) {
+    const qzString decoded = qzFileSystem::URLToFileName(rightLocation).GetFullPath();
+    if (isPresent(decoded))
+        return decoded;
+    const qzString asWritten = FileNameOfUrl(rightLocation, true).GetFullPath();
+    return asWritten != decoded && isPresent(asWritten) ? asWritten : decoded;
+}
+
+qzString LocalFilePath(const qzString& rightLocation) {
+    return LocalPath(rightLocation, [](const qzString& path) { return qzFileExists(path); });
+}
+
+/// The search's pattern may hold escapes too; it is the folder that must be there.
+qzString LocalSearchPath(const qzString& rightLocation) {
+    return LocalPath(rightLocation, [](const qzString& spec) {
+        const qzString folder = qzPathOnly(spec);
+        return folder.IsEmpty() || qzPathExists(folder);
+    });
 }
 
 /// Whether the location begins with a protocol or a drive, and so needs no current path.
@@ -99,7 +119,7 @@ bool qzLocalFSHandler::CanOpen(const qzString& location) {
 
 qzFSFile* qzLocalFSHandler::OpenFile(qzFileSystem&, const qzString& location) {
     const qzString right = GetRightLocation(location);
-    const qzString path = LocalPath(right);
+    const qzString path = LocalFilePath(right);
     if (!qzFileExists(path))
         return nullptr;
 
@@ -117,7 +137,7 @@ qzFSFile* qzLocalFSHandler::OpenFile(qzFileSystem&, const qzString& location) {
 }
 
 qzString qzLocalFSHandler::FindFirst(const qzString& spec, int flags) {
-    return qzFindFirstFile(LocalPath(GetRightLocation(spec)), flags);
+    return qzFindFirstFile(LocalSearchPath(GetRightLocation(spec)), flags);
 }
 
 qzString qzLocalFSHandler::FindNext() {

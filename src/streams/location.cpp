@@ -102,12 +102,21 @@ std::string FromEscapedUtf8(std::string_view bytes) {
     return result;
 }
 
-/// Every escape of a URL decoded, once: "%2541" stands for "%41".
-std::string Unescape(std::string_view text) {
+/// Whether an escape is one of those that file URLs made here hold.
+bool IsOwnEscape(std::string_view text) {
+    return std::any_of(std::begin(kEscapes), std::end(kEscapes), [&](const UrlEscape& escape) {
+        return StartsWithNoCase(text, escape.code);
+    });
+}
+
+/// Every escape of a URL decoded, once: "%2541" stands for "%41". With `onlyOwn`, only the
+/// escapes that file URLs made here hold.
+std::string Unescape(std::string_view text, bool onlyOwn = false) {
     std::string result;
     while (!text.empty()) {
         std::string escaped;
-        for (int byte = EscapedByte(text); byte >= 0; byte = EscapedByte(text)) {
+        const auto next = [&] { return !onlyOwn || IsOwnEscape(text) ? EscapedByte(text) : -1; };
+        for (int byte = next(); byte >= 0; byte = next()) {
             escaped += static_cast<char>(byte);
             text.remove_prefix(3);
         }
@@ -372,13 +381,18 @@ qzString qzFileSystemHandler::GetAnchor(const qzString& location) {
 }
 
 qzFileName qzFileSystem::URLToFileName(const qzString& url) {
+    return qz::FileNameOfUrl(url, false);
+}
+
+qzFileName qz::FileNameOfUrl(const qzString& url, bool onlyOwnEscapes) {
     std::string_view rest = url.View();
     RemovePrefix(rest, "file:");
     // Two slashes introduce a host, which may be empty. Without a path after it, it is a file.
     const bool hasHost = rest.substr(0, 2) == "//";
     if (hasHost && (rest.substr(2, 1) == "/" || rest.find('/', 2) == npos))
         rest.remove_prefix(2);
-    return qzFileName(WithBackslashes(qzString(WithoutSlashesBeforeDrive(Unescape(rest)))));
+    const std::string path = Unescape(rest, onlyOwnEscapes);
+    return qzFileName(WithBackslashes(qzString(WithoutSlashesBeforeDrive(path))));
 }
 
 qzString qzFileSystem::FileNameToURL(const qzFileName& fileName) {

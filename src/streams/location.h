@@ -1,6 +1,7 @@
 #pragma once
 
 #include <qz/core/string.h>
+#include <qz/streams/file_name.h>
 
 namespace qz {
 
@@ -25,6 +26,10 @@ qzString ResolveOnHost(std::string_view base, std::string_view reference);
 
 /// The text with every escape of a URL decoded, as a file URL is read: "x%20y.htm" is 'x y.htm'.
 qzString Unescaped(const qzString& text);
+
+/// The file that a file URL names (qzFileSystem::URLToFileName()); with `onlyOwnEscapes`, only the
+/// escapes that FileNameToURL() makes are decoded, as for a name that holds "%20" itself.
+qzFileName FileNameOfUrl(const qzString& url, bool onlyOwnEscapes);
 
 /// Whether a protocol is that of local files; schemes mind no case, so "FILE" is one too.
 bool IsFileProtocol(const qzString& protocol);

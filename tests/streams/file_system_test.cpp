@@ -141,7 +141,8 @@ TEST(Location, FileUrls) {
 }
 
 TEST_F(FileSystem, AwkwardNamesOpenByUrlAndByTheirOwnLocation) {
-    for (const char* name : {"a b.htm", "100%.htm", "%3A%25.htm", "c#\\#1.htm"}) {
+    for (const char* name :
+         {"a b.htm", "100%.htm", "%3A%25.htm", "c#\\#1.htm", "a%20b%C3%A9.htm"}) {
         folder.Write(name, name);
         const auto file = Open(qzFileSystem::FileNameToURL(qzFileName(name)) + "#top");
         ASSERT_TRUE(file) << name;
@@ -155,6 +156,14 @@ TEST_F(FileSystem, AwkwardNamesOpenByUrlAndByTheirOwnLocation) {
     ASSERT_TRUE(file);
     EXPECT_EQ(Read(file->GetLocation()), "a b.htm");
     EXPECT_EQ(Read(Path("a b.htm").Mid(2)), "a b.htm");
+
+    // A name that holds an escape itself opens as it stands, where no name is the decoded one.
+    EXPECT_EQ(Read(Path("a%20b%C3%A9.htm")), "a%20b%C3%A9.htm");
+    EXPECT_EQ(Read(Path("a%20b.htm")), "a b.htm");
+    folder.Write("x%41y\\z.htm", "z");
+    fs.ChangePathTo("x%41y", true);
+    EXPECT_EQ(Read("z.htm"), "z");
+    EXPECT_EQ(Find("*.htm", qzFIND_FILES), Strings{"x%41y\\z.htm"});
 }
 
 TEST_F(FileSystem, FileUrlsThatOtherProgramsWriteOpen) {
