@@ -32,25 +32,13 @@ void AddFallbackTypesOnce() {
     qzTheMimeTypesManager->AddFallbacks(types);
 }
 
-/// The path that a local location names, its escapes decoded. A name may itself hold what reads as
-/// an escape, as downloads named 'a%20b.htm' do: where nothing answers to the decoded path and
-/// something does to the name as it stands, that is the path.
-template <typename Present>
-qzString LocalPath(const qzString& rightLocation, Present isPresent) {
-    const qzString decoded = qzFileSystem::URLToFileName(rightLocation).GetFullPath();
-    if (isPresent(decoded))
-        return decoded;
-    const qzString asWritten = FileNameOfUrl(rightLocation, true).GetFullPath();
-    return asWritten != decoded && isPresent(asWritten) ? asWritten : decoded;
-}
-
 qzString LocalFilePath(const qzString& rightLocation) {
-    return LocalPath(rightLocation, [](const qzString& path) { return qzFileExists(path); });
+    return PathOfUrl(rightLocation, [](const qzString& path) { return qzFileExists(path); });
 }
 
 /// The search's pattern may hold escapes too; it is the folder that must be there.
 qzString LocalSearchPath(const qzString& rightLocation) {
-    return LocalPath(rightLocation, [](const qzString& spec) {
+    return PathOfUrl(rightLocation, [](const qzString& spec) {
         const qzString folder = qzPathOnly(spec);
         return folder.IsEmpty() || qzPathExists(folder);
     });

@@ -31,6 +31,18 @@ qzString Unescaped(const qzString& text);
 /// escapes that FileNameToURL() makes are decoded, as for a name that holds "%20" itself.
 qzFileName FileNameOfUrl(const qzString& url, bool onlyOwnEscapes);
 
+/// The path that a file URL or a local location names, its escapes decoded. A name may itself hold
+/// what reads as an escape, as downloads named 'a%20b.htm' do: where nothing answers to the decoded
+/// path and something does to the name as it stands, that is the path.
+template <typename Present>
+qzString PathOfUrl(const qzString& url, Present isPresent) {
+    const qzString decoded = FileNameOfUrl(url, false).GetFullPath();
+    if (isPresent(decoded))
+        return decoded;
+    const qzString asWritten = FileNameOfUrl(url, true).GetFullPath();
+    return asWritten != decoded && isPresent(asWritten) ? asWritten : decoded;
+}
+
 /// Whether a protocol is that of local files; schemes mind no case, so "FILE" is one too.
 bool IsFileProtocol(const qzString& protocol);
 

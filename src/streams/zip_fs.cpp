@@ -2,6 +2,7 @@
 
 #include <qz/core/log.h>
 #include <qz/core/translate.h>
+#include <qz/streams/file_functions.h>
 #include <qz/streams/zip_stream.h>
 
 #include "streams/location.h"
@@ -21,7 +22,7 @@ bool CheckIsLocal(const qzString& archiveLocation) {
 }
 
 qzString ArchivePath(const qzString& archiveLocation) {
-    return qzFileSystem::URLToFileName(archiveLocation).GetFullPath();
+    return qz::PathOfUrl(archiveLocation, [](const qzString& path) { return qzFileExists(path); });
 }
 
 qzString MemberName(qzString path) {

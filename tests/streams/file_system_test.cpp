@@ -164,6 +164,8 @@ TEST_F(FileSystem, AwkwardNamesOpenByUrlAndByTheirOwnLocation) {
     fs.ChangePathTo("x%41y", true);
     EXPECT_EQ(Read("z.htm"), "z");
     EXPECT_EQ(Find("*.htm", qzFIND_FILES), Strings{"x%41y\\z.htm"});
+    folder.Write("x%41y.zip", ZipWriter().Add("m.htm", "member").Bytes());
+    EXPECT_EQ(Read(Path("x%41y.zip") + "#zip:m.htm"), "member");
 }
 
 TEST_F(FileSystem, FileUrlsThatOtherProgramsWriteOpen) {
