@@ -127,6 +127,15 @@ TEST_F(HtmlWindow, FollowsLinksAndWalksItsHistory) {
     EXPECT_EQ(log.Text(), "");
 }
 
+TEST_F(HtmlWindow, PagesNamedInCapitalsAndLinkedWithEscapesOpen) {
+    folder.Write("MY PAGE.HTM", "<b>second</b>");
+    ASSERT_TRUE(Load("INDEX.HTM", "<a href='MY%20PAGE.HTM'>next</a>"));
+    ASSERT_TRUE(viewer->Word("next"));
+    Click(viewer, viewer->PointOn("next"));
+    EXPECT_TRUE(viewer->Word("second"));
+    EXPECT_EQ(log.Text(), "");
+}
+
 TEST_F(HtmlWindow, LinksReachAnchorsWhoseNamesHaveBlanksWrittenPlainOrEscaped) {
     folder.Write("b.htm", kFiller + "<a name='Far Away'>far</a>" + kFiller);
     ASSERT_TRUE(
