@@ -4,6 +4,7 @@
 #include <qz/core/app_base.h>
 #include <qz/dialogs/log_gui.h>
 #include <qz/dialogs/log_window.h>
+#include <qz/graphics/display.h>
 
 #include "core/scoped_value.h"
 #include "dialog_support.h"
@@ -110,6 +111,35 @@ TEST_F(GuiLog, SeveralMessagesAreListedInADialog) {
     });
     gui->Flush();
     EXPECT_FALSE(gui->HasPendingMessages());
+}
+
+TEST_F(GuiLog, AMessageLargerThanTheDisplayLeavesTheButtonsAndTheListOnIt) {
+    qzString tall;
+    for (int line = 0; line < 200; ++line)
+        tall << "line " << line << "\n";
+    for (const qzString& last : {tall, qzString('w', 3000)}) {
+        qzLogError("first");
+        qzLogError("%s", last.c_str());
+        const TitledAnswer answer("Editor Error", [](HWND native) {
+            const qzRect display = qzGetClientDisplayRect();
+            const auto isOnDisplay = [&display](HWND window) {
+                RECT rect;
+                ::GetWindowRect(window, &rect);
+                return display.Inside(rect.left, rect.top) &&
+                       display.Inside(rect.right - 1, rect.bottom - 1);
+            };
+            const Texts labels = LabelsOf(native);
+            EXPECT_TRUE(labels.size() == 1 || (labels.size() == 21 && labels.back() == "..."));
+            PressButton(native, qzID_MORE);
+            const auto* list = FindChild<qzListCtrl>(qzFindWinFromHandle(native));
+            EXPECT_TRUE(isOnDisplay(native));
+            EXPECT_TRUE(isOnDisplay(::GetDlgItem(native, qzID_CANCEL)));
+            EXPECT_TRUE(isOnDisplay(list->GetHWND()));
+            EXPECT_GE(list->GetCountPerPage(), 2);
+            PostButtonPress(native, qzID_CANCEL);
+        });
+        gui->Flush();
+    }
 }
 
 TEST_F(GuiLog, TheDialogSavesAndAFailureIsShownAfterwards) {
