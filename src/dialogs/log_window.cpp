@@ -7,6 +7,7 @@
 #include <qz/windowing/menu.h>
 
 #include "dialogs/log_file.h"
+#include "windowing/program_end.h"
 #include "windowing/window_watch.h"
 
 namespace {
@@ -65,6 +66,8 @@ qzLogFrame::qzLogFrame(qzFrame* parent, qzLogWindow* logWindow, const char* titl
       m_logWindow(logWindow) {
     SetMenuBar(CreateLogMenuBar());
     CreateStatusBar();
+    // Closing only hides it, so a program that waited for it would never end.
+    qz::LetProgramEndWithout(*this);
     m_logWindow->OnFrameCreate(this);
 }
 

@@ -60,6 +60,12 @@ TEST(DefaultLogTarget, ShowsAFatalRecordAtOnceAndEndsTheProgram) {
     EXPECT_EQ(output.find("went on"), std::string::npos);
 }
 
+TEST(LogWindow, DoesNotKeepTheProgramRunningAfterItsMainFrame) {
+    const ProgramResult result = RunProgram("log_window_probe.exe");
+    EXPECT_EQ(result.output, "ended\n");
+    EXPECT_EQ(result.exitCode, 0);
+}
+
 TEST_F(GuiLog, OneMessageIsABoxAndWhatIsLoggedMeanwhileFollows) {
     qzLogInfo("not verbose");
     qzLogGeneric(qzLOG_DEBUG, "never");
