@@ -232,4 +232,17 @@ TEST_F(GuiLog, ATextControlGetsStampedLines) {
     EXPECT_EQ(text->GetValue(), "noon: Warning: careful\nnoon: fine\n");
 }
 
+// A program may log on its way out, after the window that held the control has gone.
+TEST_F(GuiLog, ATextControlTargetOutlivesItsControl) {
+    auto* gone = new qzTextCtrl(frame, qzID_ANY, "", {}, {200, 100}, qzTEXT_MULTILINE);
+    auto* kept = new qzTextCtrl(frame, qzID_ANY, "", {}, {200, 100}, qzTEXT_MULTILINE);
+    delete qzLog::SetActiveTarget(new qzLogTextCtrl(gone));
+    auto* other = new qzLogTextCtrl(kept);
+    delete gone;
+    qzLogMessage("after the control");
+    delete qzLog::SetActiveTarget(other);
+    qzLogMessage("still written");
+    EXPECT_EQ(kept->GetValue(), "noon: still written\n");
+}
+
 } // namespace
