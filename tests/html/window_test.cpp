@@ -222,6 +222,22 @@ TEST_F(HtmlWindow, ResizingReflowsAndSetsTheScrollBar) {
     EXPECT_FALSE(NativeStyle(unscrolled) & WS_VSCROLL);
 }
 
+TEST_F(HtmlWindow, HomeAndEndGoToTheTopAndTheEndOfThePage) {
+    viewer->SetPage(("first" + kFiller + "<p>last").c_str());
+    Click(viewer, viewer->PointOn("first"));
+    const int bottom = viewer->GetClientSize().height;
+    for (const Modifiers& modifiers : {Modifiers{}, Modifiers{VK_CONTROL}}) {
+        viewer->Scroll(0, 5);
+        PressKey(VK_HOME, modifiers);
+        EXPECT_EQ(viewer->GetViewStart(), qzPoint(0, 0));
+        PressKey(VK_END, modifiers);
+        EXPECT_GT(viewer->GetViewStart().y, 5);
+        EXPECT_LT(viewer->PointOn("last").y, bottom);
+    }
+    PressKey(VK_NEXT);
+    EXPECT_GT(viewer->GetViewStart().y, 0);
+}
+
 TEST_F(HtmlWindow, APageWithARelativePictureIsTheSameFromEverySource) {
     const std::string page = "<h3>Title</h3><img src=art/red.bmp width=30 height=20> text";
     const std::string picture = folder.Read("red.bmp");

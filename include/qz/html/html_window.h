@@ -144,6 +144,8 @@ protected:
     void OnSize(qzSizeEvent& event);
     void OnMouseEvent(qzMouseEvent& event);
     void OnIdle(qzIdleEvent& event);
+    /// Home and End go to the top and the end of the page, as they do with Control.
+    void OnChar(qzKeyEvent& event);
 
 private:
     qzString RunProcessors(const qzString& source) const;
