@@ -386,6 +386,8 @@ TEST_F(HtmlImages, MapsAnswerInThePicturesOwnCoordinates) {
             EXPECT_EQ(linkAt(area, point.x, point.y), "") << area;
     }
 
+    EXPECT_EQ(linkAt("<area coords=0,0,10,10 href=plain>", 5, 5), "plain");
+
     const std::string all = "<area shape=rect coords=0,0,40,40 href=all>";
     EXPECT_EQ(linkAt(all, 80, 80, 2), "all");
     EXPECT_EQ(linkAt("<area shape=rect coords=0,0,9,9 href=''>" + all, 5, 5), "");
