@@ -25,6 +25,17 @@ namespace {
 
 using namespace qz::test;
 
+const qzHtmlCell* FirstWord(const qzHtmlCell* cell) {
+    for (; cell; cell = cell->GetNext()) {
+        if (dynamic_cast<const qzHtmlWordCell*>(cell))
+            return cell;
+        const auto* container = dynamic_cast<const qzHtmlContainerCell*>(cell);
+        if (const qzHtmlCell* found = container ? FirstWord(container->GetFirstCell()) : nullptr)
+            return found;
+    }
+    return nullptr;
+}
+
 class HelpViewer : public GuiTest {
 protected:
     HelpViewer() {
@@ -115,6 +126,18 @@ TEST_F(HelpViewer, ContentsAndPageFollowEachOther) {
     }
     EXPECT_EQ(log.Text(), "");
     EXPECT_FALSE(help->Display(4) || help->Display(99) || help->Display("nothing"));
+}
+
+TEST_F(HelpViewer, ContentsFollowALinkThatSpellsThePageInOtherCase) {
+    folder.Write("Guide\\d.htm", "<a href=\"A.HTM\">upper</a>");
+    ASSERT_TRUE(help->DisplayContents() && help->Display("d.htm"));
+    Settle();
+    const qzHtmlCell* word = FirstWord(Pane()->GetRootCell());
+    ASSERT_TRUE(word);
+    Click(Pane(), Pane()->CalcScrolledPosition(word->GetPagePosition() + qzPoint(3, 3)));
+    EXPECT_EQ(Place(), "A.HTM A");
+    Tool(qzID_HELPVIEW_NEXT);
+    EXPECT_EQ(Place(), "b.htm B");
 }
 
 TEST_F(HelpViewer, StyleShapesTheTreeAndTheFrame) {
