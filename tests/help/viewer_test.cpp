@@ -310,6 +310,18 @@ TEST_F(HelpViewer, AnIconizedFrameLeavesTheStoredGeometry) {
     EXPECT_TRUE(config.HasEntry("/help/hcSashPos"));
 }
 
+TEST_F(HelpViewer, AskedAgainAMinimisedOrHiddenFrameComesBack) {
+    ASSERT_TRUE(help->DisplayContents());
+    qzHtmlHelpFrame* const frame = help->GetFrame();
+    frame->Iconize();
+    ASSERT_TRUE(help->Display("C"));
+    EXPECT_FALSE(::IsIconic(frame->GetHWND()));
+    frame->Hide();
+    ASSERT_TRUE(help->DisplayIndex());
+    EXPECT_TRUE(::IsWindowVisible(frame->GetHWND()));
+    EXPECT_EQ(help->GetFrame(), frame);
+}
+
 TEST_F(HelpViewer, OpensArchivesAndPrints) {
     help->DisplayContents();
     const std::string archive =
