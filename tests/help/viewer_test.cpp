@@ -10,6 +10,7 @@
 #include <qz/help/html_help_controller.h>
 #include <qz/html/html_window.h>
 #include <qz/system/file_config.h>
+#include <qz/win32.h>
 
 #include <climits>
 
