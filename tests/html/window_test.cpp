@@ -145,6 +145,19 @@ TEST_F(HtmlWindow, LinksReachAnchorsWhoseNamesHaveBlanksWrittenPlainOrEscaped) {
     EXPECT_LT(std::abs(viewer->PointOn("far").y), 2 * qzHTML_SCROLL_STEP);
     EXPECT_FALSE(viewer->ScrollToAnchor("part%20one"));
     EXPECT_EQ(log.Text(), "HTML anchor part%20one does not exist.");
+
+    // Sections are often named with dots, and a link to one in another page finds it.
+    folder.Write("c.htm", kFiller + "<a name='S1.2'>section</a>" + kFiller);
+    ASSERT_TRUE(Load("e.htm", "<a href='c.htm#S1.2'>dotted</a> <a href='c.htm#x.y'>missing</a>"));
+    Click(viewer, viewer->PointOn("dotted"));
+    EXPECT_EQ(viewer->Place(), "c.htm#S1.2");
+    EXPECT_LT(std::abs(viewer->PointOn("section").y), 2 * qzHTML_SCROLL_STEP);
+    EXPECT_TRUE(viewer->HistoryBack() && viewer->HistoryForward());
+    EXPECT_EQ(viewer->Place(), "c.htm#S1.2");
+    EXPECT_TRUE(viewer->HistoryBack());
+    Click(viewer, viewer->PointOn("missing"));
+    EXPECT_EQ(viewer->Place(), "c.htm#");
+    EXPECT_EQ(log.Text(), "HTML anchor part%20one does not exist.");
 }
 
 // Its idle handler stands in for the window's own, which notices the mouse leaving.

@@ -154,7 +154,8 @@ private:
     void FitScrollbarsToPage();
     bool FindAnchorOfOpenedPage(const qzString& location, qzString* anchor) const;
     bool OpenPage(const qzString& location);
-    bool ShowFile(const qzFSFile& file);
+    bool ShowFile(const qzFSFile& file, const qzString& linkAnchor);
+    const qzHtmlCell* FindAnchorCell(const qzString& anchor) const;
     qzString ReadThroughFilters(const qzFSFile& file);
     void ShowStatus(const qzString& text);
     void ShowProgress(const qzString& text);
