@@ -28,8 +28,11 @@ struct qzHtmlHelpFrame::PageHash {
                                      : location.Left(anchor).Lower() + location.Mid(anchor);
     }
 
+    /// A place in a page that the contents list only as a whole leads to the page's entry.
     const qzHtmlHelpHashData* Find(const qzString& location) const {
-        const auto found = places.find(Key(location));
+        auto found = places.find(Key(location));
+        if (found == places.end() && location.Contains("#"))
+            found = places.find(Key(location.BeforeLast('#')));
         return found != places.end() ? &found->second : nullptr;
     }
 
