@@ -146,6 +146,42 @@ TEST(HtmlPrintout, OffersItsPageCountOncePrepared) {
     EXPECT_EQ(maxPage(withoutContext), qzHTML_PRINT_MAX_PAGES);
 }
 
+/// A page of 150 dots to the inch on a context that is smaller by `shrink`, as a preview has it.
+class ZoomedPrintout : public qzHtmlPrintout {
+public:
+    ZoomedPrintout(const std::string& html, int shrink) {
+        dc.SelectObject(qzBitmap(kPage.width / shrink, kPage.height / shrink));
+        SetTargetDC(&dc);
+        SetPageSizeInPixels(kPage.width, kPage.height);
+        SetPageSizeInMillimetres(210, 297);
+        SetScreenResolution(96, 96);
+        SetPrinterResolution(150, 150);
+        SetHtmlText(html.c_str());
+    }
+
+    int CountPages() {
+        OnPreparePrinting();
+        int first = 0, last = 0, from = 0, to = 0;
+        GetPageInfo(&first, &last, &from, &to);
+        return last;
+    }
+
+    static constexpr qzSize kPage{1240, 1754};
+    qzMemoryDC dc;
+};
+
+TEST(HtmlPrintout, BreaksItsPagesAlikeAtEveryZoom) {
+    std::string html;
+    for (int i = 0; i < 150; ++i)
+        html += "<p>Paragraph " + std::to_string(i) +
+                " with words enough to wrap over the line, again and again, as they go on.";
+    std::vector<int> counts;
+    for (const int shrink : {1, 2, 3, 5, 7})
+        counts.push_back(ZoomedPrintout(html, shrink).CountPages());
+    EXPECT_EQ(counts, std::vector<int>(counts.size(), counts[0]));
+    EXPECT_GT(counts[0], 1);
+}
+
 TEST(HtmlPrintout, CutsAPictureTallerThanAPage) {
     LogCapture log;
     EXPECT_EQ(SmallPrintout("a<p><img src=none height=500>b").PrintAll(),
