@@ -154,6 +154,19 @@ TEST_F(HtmlWindow, LinksReachAnchorsWhoseNamesHaveBlanksWrittenPlainOrEscaped) {
     EXPECT_LT(std::abs(viewer->PointOn("far").y), 2 * qzHTML_SCROLL_STEP);
     EXPECT_FALSE(viewer->ScrollToAnchor("part%20one"));
     EXPECT_EQ(log.Text(), "HTML anchor part%20one does not exist.");
+
+    // Sections are often named with dots, and a link to one in another page finds it.
+    folder.Write("c.htm", kFiller + "<a name='S1.2'>section</a>" + kFiller);
+    ASSERT_TRUE(Load("e.htm", "<a href='c.htm#S1.2'>dotted</a> <a href='c.htm#x.y'>missing</a>"));
+    Click(viewer, viewer->PointOn("dotted"));
+    EXPECT_EQ(viewer->Place(), "c.htm#S1.2");
+    EXPECT_LT(std::abs(viewer->PointOn("section").y), 2 * qzHTML_SCROLL_STEP);
+    EXPECT_TRUE(viewer->HistoryBack() && viewer->HistoryForward());
+    EXPECT_EQ(viewer->Place(), "c.htm#S1.2");
+    EXPECT_TRUE(viewer->HistoryBack());
+    Click(viewer, viewer->PointOn("missing"));
+    EXPECT_EQ(viewer->Place(), "c.htm#");
+    EXPECT_EQ(log.Text(), "HTML anchor part%20one does not exist.");
 }
 
 // Its idle handler stands in for the window's own, which notices the mouse leaving.
@@ -229,6 +242,22 @@ TEST_F(HtmlWindow, ResizingReflowsAndSetsTheScrollBar) {
     auto* unscrolled = new Viewer(panel, qzHTML_NO_SCROLLBARS);
     unscrolled->SetPage(text);
     EXPECT_FALSE(NativeStyle(unscrolled) & WS_VSCROLL);
+}
+
+TEST_F(HtmlWindow, HomeAndEndGoToTheTopAndTheEndOfThePage) {
+    viewer->SetPage(("first" + kFiller + "<p>last").c_str());
+    Click(viewer, viewer->PointOn("first"));
+    const int bottom = viewer->GetClientSize().height;
+    for (const Modifiers& modifiers : {Modifiers{}, Modifiers{VK_CONTROL}}) {
+        viewer->Scroll(0, 5);
+        PressKey(VK_HOME, modifiers);
+        EXPECT_EQ(viewer->GetViewStart(), qzPoint(0, 0));
+        PressKey(VK_END, modifiers);
+        EXPECT_GT(viewer->GetViewStart().y, 5);
+        EXPECT_LT(viewer->PointOn("last").y, bottom);
+    }
+    PressKey(VK_NEXT);
+    EXPECT_GT(viewer->GetViewStart().y, 0);
 }
 
 TEST_F(HtmlWindow, APageWithARelativePictureIsTheSameFromEverySource) {
