@@ -199,7 +199,7 @@ private:
 
     bool HandleMultipleSelection(QZUINT message, QZWPARAM wParam, QZLPARAM lParam);
     bool HandleSelectionKey(QZWPARAM key, QZLPARAM lParam);
-    bool MoveCaretAlone(QZUINT message, QZWPARAM wParam, QZLPARAM lParam);
+    bool MoveCaret(QZUINT message, QZWPARAM wParam, QZLPARAM lParam, QZUINT modifiers);
     bool HandleSelectionClick(const qzPoint& point, QZWPARAM buttons);
     void SelectForRightClick(const qzPoint& point);
     void RefreshSelections();
