@@ -166,7 +166,8 @@ public:
     // Sorting
 
     /// Sorts the direct children, keeping the order of those that compare equal. OnCompareItems()
-    /// is used only by a derived class that has a class record of its own.
+    /// is used only by a derived class that has a class record of its own, and is given the items
+    /// that have no data too.
     void SortChildren(const qzTreeItemId& item);
     /// By default, compares the texts byte by byte.
     virtual int OnCompareItems(const qzTreeItemId& first, const qzTreeItemId& second);
