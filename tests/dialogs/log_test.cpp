@@ -6,6 +6,8 @@
 #include <qz/dialogs/log_window.h>
 #include <qz/graphics/display.h>
 
+#include <utility>
+
 #include "core/scoped_value.h"
 #include "dialog_support.h"
 #include "support/child_program.h"
@@ -60,10 +62,16 @@ TEST(DefaultLogTarget, ShowsAFatalRecordAtOnceAndEndsTheProgram) {
     EXPECT_EQ(output.find("went on"), std::string::npos);
 }
 
+// The program's log window ends with its main frame, when the frame closes or goes during OnInit,
+// and a log window that is the program's main window keeps it running beyond a passing dialog.
 TEST(LogWindow, DoesNotKeepTheProgramRunningAfterItsMainFrame) {
-    const ProgramResult result = RunProgram("log_window_probe.exe");
-    EXPECT_EQ(result.output, "ended\n");
-    EXPECT_EQ(result.exitCode, 0);
+    const std::pair<const char*, const char*> cases[] = {
+        {"closed", "ended\n"}, {"in-init", "ended\n"}, {"log-main", "alive\nended\n"}};
+    for (const auto& [way, output] : cases) {
+        const ProgramResult result = RunProgram("log_window_probe.exe", way);
+        EXPECT_EQ(result.output, output) << way;
+        EXPECT_EQ(result.exitCode, 0) << way;
+    }
 }
 
 TEST_F(GuiLog, OneMessageIsABoxAndWhatIsLoggedMeanwhileFollows) {
