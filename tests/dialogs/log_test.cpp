@@ -127,33 +127,46 @@ TEST_F(GuiLog, SeveralMessagesAreListedInADialog) {
     EXPECT_FALSE(gui->HasPendingMessages());
 }
 
+// On the display as it is, and on one as low as a laptop's at a large user scale.
 TEST_F(GuiLog, AMessageLargerThanTheDisplayLeavesTheButtonsAndTheListOnIt) {
+    RECT saved;
+    ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &saved, 0);
+    RECT low = saved;
+    low.bottom = low.top + 400;
     qzString tall;
     for (int line = 0; line < 200; ++line)
         tall << "line " << line << "\n";
-    for (const qzString& last : {tall, qzString('w', 3000)}) {
-        qzLogError("first");
-        qzLogError("%s", last.c_str());
-        const TitledAnswer answer("Editor Error", [](HWND native) {
-            const qzRect display = qzGetClientDisplayRect();
-            const auto isOnDisplay = [&display](HWND window) {
-                RECT rect;
-                ::GetWindowRect(window, &rect);
-                return display.Inside(rect.left, rect.top) &&
-                       display.Inside(rect.right - 1, rect.bottom - 1);
-            };
-            const Texts labels = LabelsOf(native);
-            EXPECT_TRUE(labels.size() == 1 || (labels.size() == 21 && labels.back() == "..."));
-            PressButton(native, qzID_MORE);
-            const auto* list = FindChild<qzListCtrl>(qzFindWinFromHandle(native));
-            EXPECT_TRUE(isOnDisplay(native));
-            EXPECT_TRUE(isOnDisplay(::GetDlgItem(native, qzID_CANCEL)));
-            EXPECT_TRUE(isOnDisplay(list->GetHWND()));
-            EXPECT_GE(list->GetCountPerPage(), 2);
-            PostButtonPress(native, qzID_CANCEL);
-        });
-        gui->Flush();
+    for (const RECT& workArea : {saved, low}) {
+        ::SystemParametersInfoA(SPI_SETWORKAREA, 0, const_cast<RECT*>(&workArea), 0);
+        const bool isLow = workArea.bottom == low.bottom;
+        for (const qzString& last : {tall, qzString('w', 3000)}) {
+            qzLogError("first");
+            qzLogError("%s", last.c_str());
+            const TitledAnswer answer("Editor Error", [&](HWND native) {
+                const qzRect display = qzGetClientDisplayRect();
+                const auto isOnDisplay = [&display](HWND window) {
+                    RECT rect;
+                    ::GetWindowRect(window, &rect);
+                    return display.Inside(rect.left, rect.top) &&
+                           display.Inside(rect.right - 1, rect.bottom - 1);
+                };
+                const Texts labels = LabelsOf(native);
+                EXPECT_TRUE(
+                    labels.size() == 1 ||
+                    (labels.back() == "..." && (isLow ? labels.size() < 21 : labels.size() == 21)))
+                    << labels.size();
+                PressButton(native, qzID_MORE);
+                const auto* list = FindChild<qzListCtrl>(qzFindWinFromHandle(native));
+                EXPECT_TRUE(isOnDisplay(native));
+                EXPECT_TRUE(isOnDisplay(::GetDlgItem(native, qzID_CANCEL)));
+                EXPECT_TRUE(isOnDisplay(list->GetHWND()));
+                EXPECT_GE(list->GetCountPerPage(), 2);
+                PostButtonPress(native, qzID_CANCEL);
+            });
+            gui->Flush();
+        }
     }
+    ::SystemParametersInfoA(SPI_SETWORKAREA, 0, &saved, 0);
 }
 
 TEST_F(GuiLog, TheDialogSavesAndAFailureIsShownAfterwards) {
