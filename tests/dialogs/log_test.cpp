@@ -65,8 +65,11 @@ TEST(DefaultLogTarget, ShowsAFatalRecordAtOnceAndEndsTheProgram) {
 // The program's log window ends with its main frame, when the frame closes or goes during OnInit,
 // and a log window that is the program's main window keeps it running beyond a passing dialog.
 TEST(LogWindow, DoesNotKeepTheProgramRunningAfterItsMainFrame) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"closed", "ended\n"}, {"in-init", "ended\n"}, {"log-main", "alive\nended\n"}};
+    const std::pair<const char*, const char*> cases[] = {{"closed", "ended\n"},
+                                                         {"in-init", "ended\n"},
+                                                         {"log-main", "alive\nended\n"},
+                                                         {"two", "ended\n"},
+                                                         {"log-first", "ended\n"}};
     for (const auto& [way, output] : cases) {
         const ProgramResult result = RunProgram("log_window_probe.exe", way);
         EXPECT_EQ(result.output, output) << way;

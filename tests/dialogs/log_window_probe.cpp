@@ -1,9 +1,13 @@
-// A program with a log window that has no parent, run in one of three ways (the argument):
-//   closed   its main frame closes at once, and the program is to end with it, although the log
-//            frame is still there;
-//   in-init  its main frame goes while OnInit runs, and the program is to end as the loop starts;
-//   log-main the log frame is its main window: a dialog that comes and goes does not end the
-//            program, which ends when the log window is deleted.
+// A program with a log window that has no parent, run in one of these ways (the argument):
+//   closed     its main frame closes at once, and the program is to end with it, although the
+//              log frame is still there;
+//   log-first  as closed, with the log window made before the main frame, whose frame is then
+//              the oldest window;
+//   two        as closed, with two log windows;
+//   in-init    its main frame goes while OnInit runs, and the program is to end as the loop
+//              starts;
+//   log-main   the log frame is its main window: a dialog that comes and goes does not end the
+//              program, which ends when the log window is deleted.
 // A program that does not end prints "still running" after a while.
 #include <qz/dialogs/log_window.h>
 #include <qz/win32.h>
@@ -49,10 +53,17 @@ public:
             ::SetTimer(nullptr, 0, kLingerMs, DeleteLogWindow);
             return true;
         }
+        if (way == "log-first")
+            logWindow = new qzLogWindow(nullptr, "Log", true, false);
         auto* frame = new qzFrame(nullptr, qzID_ANY, "Main");
         frame->Show();
         SetTopWindow(frame);
-        logWindow = new qzLogWindow(nullptr, "Log", true, false);
+        if (way == "two") {
+            new qzLogWindow(nullptr, "Log1", true, true);
+            logWindow = new qzLogWindow(nullptr, "Log2", true, true);
+        } else if (way != "log-first") {
+            logWindow = new qzLogWindow(nullptr, "Log", true, false);
+        }
         qzLogMessage("started");
         if (way == "in-init")
             delete frame;
