@@ -25,6 +25,9 @@ constexpr int kSpareListLines = 4;
 constexpr long kIconMask = qzICON_WARNING | qzICON_ERROR | qzICON_QUESTION | qzICON_INFORMATION;
 /// The summary shows no more lines of the last message: the list holds all of it.
 constexpr int kMaxSummaryLines = 20;
+/// On a display too low for those lines, the summary takes no more of its height, leaving the
+/// rest to the list.
+constexpr int kSummaryShareOfDisplay = 2;
 
 enum Column { kMessageColumn, kTimeColumn };
 enum RowIcon { kNoIcon = -1, kErrorIcon, kWarningIcon, kInformationIcon };
@@ -47,9 +50,11 @@ qzString FormatLogTime(long time) {
     return qzString(text, length);
 }
 
-qzString GetSummaryText(const qzString& message) {
+qzString GetSummaryText(const qzString& message, int lineHeight) {
+    const int fitting = qzGetClientDisplayRect().height / kSummaryShareOfDisplay / lineHeight;
+    const int lines = std::clamp(fitting, 1, kMaxSummaryLines);
     unsigned end = 0;
-    for (int line = 0; line < kMaxSummaryLines; ++line) {
+    for (int line = 0; line < lines; ++line) {
         end = message.find('\n', end);
         if (end == qzString::npos)
             return message;
@@ -62,6 +67,19 @@ qzString GetSummaryText(const qzString& message) {
 qzSize FitOnDisplay(const qzSize& size) {
     const qzRect display = qzGetClientDisplayRect();
     return qzSize(std::min(size.width, display.width), std::min(size.height, display.height));
+}
+
+/// Moves the window, which is no larger than the display, as little as puts all of it on it.
+void KeepOnDisplay(qzWindow& window) {
+    const qzRect display = qzGetClientDisplayRect();
+    const qzRect rect = window.GetRect();
+    const auto within = [](int at, int length, int first, int room) {
+        return std::max(first, std::min(at, first + room - length));
+    };
+    const qzPoint kept(within(rect.x, rect.width, display.x, display.width),
+                       within(rect.y, rect.height, display.y, display.height));
+    if (kept != rect.GetPosition())
+        window.Move(kept);
 }
 
 qzIcon GetSummaryIcon(long style) {
@@ -117,6 +135,7 @@ qzLogDialog::qzLogDialog(qzWindow* parent, const qzArrayString& messages, const 
 
     FindWindow(qzID_CANCEL)->SetFocus();
     Centre();
+    KeepOnDisplay(*this);
 }
 
 void qzLogDialog::AddLines(const qzString& message, int level, long time) {
@@ -136,7 +155,8 @@ qzSizer* qzLogDialog::CreateSummary(const qzString& message, long style) {
 
     auto* row = new qzBoxSizer(qzHORIZONTAL);
     row->Add(new qzStaticBitmap(this, qzID_ANY, GetSummaryIcon(style)));
-    row->Add(CreateTextSizer(GetSummaryText(message)), 1, qzSF_CENTRE_Y | kSideBorders, kMargin);
+    row->Add(CreateTextSizer(GetSummaryText(message, GetCharHeight())), 1,
+             qzSF_CENTRE_Y | kSideBorders, kMargin);
     row->Add(buttons, 0, qzSF_RIGHT | qzSF_LEFT_BORDER, kMargin);
     return row;
 }
@@ -188,12 +208,7 @@ void qzLogDialog::FitHeight() {
     const qzSize size = FitOnDisplay(GetSizer()->GetMinSize() + (GetSize() - GetClientSize()));
     SetSizeHints(size.width, size.height, GetMaxWidth(), m_showingDetails ? -1 : size.height);
     SetSize(-1, size.height);
-
-    const qzRect display = qzGetClientDisplayRect();
-    const qzRect rect = GetRect();
-    const int top = std::max(display.y, std::min(rect.y, display.y + display.height - rect.height));
-    if (top != rect.y)
-        Move(rect.x, top);
+    KeepOnDisplay(*this);
 }
 
 void qzLogDialog::OnToggleDetails(qzCommandEvent&) {

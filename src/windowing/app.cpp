@@ -8,6 +8,7 @@
 #include "core/pending_handlers.h"
 #include "core/scoped_value.h"
 #include "windowing/message_pump.h"
+#include "windowing/program_end.h"
 #include "windowing/window_watch.h"
 
 namespace {
@@ -62,11 +63,12 @@ qzApp* qzGetApp() {
 }
 
 int qzApp::MainLoop() {
-    // A loop that starts with no window left, after the program's last one went before the program
-    // was to end with it, would wait for nothing, unless the program has an icon that the user can
-    // come back through or has queued events that may open its next window.
+    // A loop that starts with no window left that it waits for (a log window's frame is not), after
+    // the program's last one went before the program was to end with it, would wait for nothing,
+    // unless the program has an icon that the user can come back through or has queued events that
+    // may open its next window.
     if (std::exchange(qz::lastWindowWentUnheeded, false) && GetExitOnFrameDelete() &&
-        qzTopLevelWindows.IsEmpty() && qz::taskBarIcons == 0 && !HasQueuedEvents())
+        qz::OnlyWindowsNotWaitedForRemain() && qz::taskBarIcons == 0 && !HasQueuedEvents())
         return quitCode;
 
     m_keepGoing = true;

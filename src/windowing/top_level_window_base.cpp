@@ -13,13 +13,23 @@ qzWindowList qzModelessWindows;
 
 namespace {
 
-bool IsOnlyWindow(const qzWindow* window) {
-    return qzTopLevelWindows.GetCount() == 1 && qzTopLevelWindows.GetFirst()->GetData() == window;
-}
-
 std::unordered_set<const qzWindow*>& WindowsNotWaitedFor() {
     static std::unordered_set<const qzWindow*> windows;
     return windows;
+}
+
+// A program whose main window is its log window's frame runs for as long as that frame is there.
+bool IsWaitedFor(const qzWindow* window) {
+    return !WindowsNotWaitedFor().count(window) || (qzTheApp && qzTheApp->GetTopWindow() == window);
+}
+
+bool IsLastWaitedFor(const qzWindow* window) {
+    if (!qzTopLevelWindows.Find(window))
+        return false;
+    for (const qzWindow* other : qzTopLevelWindows)
+        if (other != window && IsWaitedFor(other))
+            return false;
+    return true;
 }
 
 } // namespace
@@ -28,11 +38,21 @@ void qz::LetProgramEndWithout(const qzTopLevelWindowBase& window) {
     WindowsNotWaitedFor().insert(&window);
 }
 
+bool qz::OnlyWindowsNotWaitedForRemain() {
+    for (const qzWindow* window : qzTopLevelWindows)
+        if (!WindowsNotWaitedFor().count(window))
+            return false;
+    return true;
+}
+
 QZ_EVENT_TABLE(qzTopLevelWindowBase, qzWindow,
                qzOn(qzEVT_CLOSE_WINDOW, &qzTopLevelWindowBase::OnCloseWindow),
                qzOn(qzEVT_SIZE, &qzTopLevelWindowBase::OnSize))
 
 qzTopLevelWindowBase::~qzTopLevelWindowBase() {
+    // Asked while this is still the top window, so that the oldest other window, which may be a
+    // log window's frame, does not become the one the program waits for.
+    const bool wasLastWaitedFor = IsLastWaitedFor(this);
     if (qzTheApp && qzTheApp->GetTopWindow() == this)
         qzTheApp->SetTopWindow(nullptr);
 
@@ -41,10 +61,10 @@ qzTopLevelWindowBase::~qzTopLevelWindowBase() {
         if (window->GetParent() == this && !GetChildren().Find(window))
             window->SetParent(nullptr);
 
-    const bool wasLast = IsLastBeforeExit();
+    const bool wasLast = wasLastWaitedFor && qzTheApp && qzTheApp->GetExitOnFrameDelete();
     // The user may take the program's one window down while its OnInit still runs, before the
     // program is to end with its last window: the main loop is then not to wait for another.
-    if (IsOnlyWindow(this) && qzTheApp && !qzTheApp->GetExitOnFrameDelete())
+    if (wasLastWaitedFor && qzTheApp && !qzTheApp->GetExitOnFrameDelete())
         qz::lastWindowWentUnheeded = true;
     qzTopLevelWindows.DeleteObject(this);
     WindowsNotWaitedFor().erase(this);
@@ -53,12 +73,7 @@ qzTopLevelWindowBase::~qzTopLevelWindowBase() {
 }
 
 bool qzTopLevelWindowBase::IsLastBeforeExit() const {
-    if (!qzTheApp || !qzTheApp->GetExitOnFrameDelete() || !qzTopLevelWindows.Find(this))
-        return false;
-    for (const qzWindow* window : qzTopLevelWindows)
-        if (window != this && !WindowsNotWaitedFor().count(window))
-            return false;
-    return true;
+    return qzTheApp && qzTheApp->GetExitOnFrameDelete() && IsLastWaitedFor(this);
 }
 
 bool qzTopLevelWindowBase::Destroy() {

@@ -6,6 +6,8 @@
 #include <qz/dialogs/log_window.h>
 #include <qz/graphics/display.h>
 
+#include <utility>
+
 #include "core/scoped_value.h"
 #include "dialog_support.h"
 #include "support/child_program.h"
@@ -60,10 +62,19 @@ TEST(DefaultLogTarget, ShowsAFatalRecordAtOnceAndEndsTheProgram) {
     EXPECT_EQ(output.find("went on"), std::string::npos);
 }
 
+// The program's log window ends with its main frame, when the frame closes or goes during OnInit,
+// and a log window that is the program's main window keeps it running beyond a passing dialog.
 TEST(LogWindow, DoesNotKeepTheProgramRunningAfterItsMainFrame) {
-    const ProgramResult result = RunProgram("log_window_probe.exe");
-    EXPECT_EQ(result.output, "ended\n");
-    EXPECT_EQ(result.exitCode, 0);
+    const std::pair<const char*, const char*> cases[] = {{"closed", "ended\n"},
+                                                         {"in-init", "ended\n"},
+                                                         {"log-main", "alive\nended\n"},
+                                                         {"two", "ended\n"},
+                                                         {"log-first", "ended\n"}};
+    for (const auto& [way, output] : cases) {
+        const ProgramResult result = RunProgram("log_window_probe.exe", way);
+        EXPECT_EQ(result.output, output) << way;
+        EXPECT_EQ(result.exitCode, 0) << way;
+    }
 }
 
 TEST_F(GuiLog, OneMessageIsABoxAndWhatIsLoggedMeanwhileFollows) {
@@ -119,33 +130,46 @@ TEST_F(GuiLog, SeveralMessagesAreListedInADialog) {
     EXPECT_FALSE(gui->HasPendingMessages());
 }
 
+// On the display as it is, and on one as low as a laptop's at a large user scale.
 TEST_F(GuiLog, AMessageLargerThanTheDisplayLeavesTheButtonsAndTheListOnIt) {
+    RECT saved;
+    ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &saved, 0);
+    RECT low = saved;
+    low.bottom = low.top + 400;
     qzString tall;
     for (int line = 0; line < 200; ++line)
         tall << "line " << line << "\n";
-    for (const qzString& last : {tall, qzString('w', 3000)}) {
-        qzLogError("first");
-        qzLogError("%s", last.c_str());
-        const TitledAnswer answer("Editor Error", [](HWND native) {
-            const qzRect display = qzGetClientDisplayRect();
-            const auto isOnDisplay = [&display](HWND window) {
-                RECT rect;
-                ::GetWindowRect(window, &rect);
-                return display.Inside(rect.left, rect.top) &&
-                       display.Inside(rect.right - 1, rect.bottom - 1);
-            };
-            const Texts labels = LabelsOf(native);
-            EXPECT_TRUE(labels.size() == 1 || (labels.size() == 21 && labels.back() == "..."));
-            PressButton(native, qzID_MORE);
-            const auto* list = FindChild<qzListCtrl>(qzFindWinFromHandle(native));
-            EXPECT_TRUE(isOnDisplay(native));
-            EXPECT_TRUE(isOnDisplay(::GetDlgItem(native, qzID_CANCEL)));
-            EXPECT_TRUE(isOnDisplay(list->GetHWND()));
-            EXPECT_GE(list->GetCountPerPage(), 2);
-            PostButtonPress(native, qzID_CANCEL);
-        });
-        gui->Flush();
+    for (const RECT& workArea : {saved, low}) {
+        ::SystemParametersInfoA(SPI_SETWORKAREA, 0, const_cast<RECT*>(&workArea), 0);
+        const bool isLow = workArea.bottom == low.bottom;
+        for (const qzString& last : {tall, qzString('w', 3000)}) {
+            qzLogError("first");
+            qzLogError("%s", last.c_str());
+            const TitledAnswer answer("Editor Error", [&](HWND native) {
+                const qzRect display = qzGetClientDisplayRect();
+                const auto isOnDisplay = [&display](HWND window) {
+                    RECT rect;
+                    ::GetWindowRect(window, &rect);
+                    return display.Inside(rect.left, rect.top) &&
+                           display.Inside(rect.right - 1, rect.bottom - 1);
+                };
+                const Texts labels = LabelsOf(native);
+                EXPECT_TRUE(
+                    labels.size() == 1 ||
+                    (labels.back() == "..." && (isLow ? labels.size() < 21 : labels.size() == 21)))
+                    << labels.size();
+                PressButton(native, qzID_MORE);
+                const auto* list = FindChild<qzListCtrl>(qzFindWinFromHandle(native));
+                EXPECT_TRUE(isOnDisplay(native));
+                EXPECT_TRUE(isOnDisplay(::GetDlgItem(native, qzID_CANCEL)));
+                EXPECT_TRUE(isOnDisplay(list->GetHWND()));
+                EXPECT_GE(list->GetCountPerPage(), 2);
+                PostButtonPress(native, qzID_CANCEL);
+            });
+            gui->Flush();
+        }
     }
+    ::SystemParametersInfoA(SPI_SETWORKAREA, 0, &saved, 0);
 }
 
 TEST_F(GuiLog, TheDialogSavesAndAFailureIsShownAfterwards) {

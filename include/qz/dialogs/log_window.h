@@ -37,7 +37,7 @@ private:
     qzLogFrame* m_frame = nullptr;
 };
 
-/// Appends each line to a text control, which must outlive the target.
+/// Appends each line to a text control that the application owns.
 class QZ_API qzLogTextCtrl : public qzLog {
 public:
     /// Records that arrive after the control was destroyed are dropped.

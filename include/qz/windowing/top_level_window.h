@@ -88,7 +88,8 @@ public:
     virtual bool IsOneOfBars(const qzWindow* window) const;
 
     /// Whether the application ends with this window: it is the only top-level window, or the
-    /// only one besides those that the program does not wait for (a log window's frame).
+    /// only one besides those that the program does not wait for (a log window's frame, unless
+    /// that is the application's top window).
     bool IsLastBeforeExit() const;
 
     bool SendIconizeEvent(bool iconized = true);
