@@ -6,7 +6,12 @@
 #include <qz/html/html_window.h>
 
 #include "core/scoped_value.h"
+#include "streams/location.h"
 #include "windowing/window_watch.h"
+
+#include <qz/win32.h>
+
+#include <string>
 
 namespace {
 
@@ -69,6 +74,21 @@ private:
     std::vector<Ancestor> m_path;
 };
 
+/// Where the anchor of a location begins: at its last '#', unless that joins an archive to its
+/// member ("book.zip#zip:page.htm").
+int FindAnchor(const qzString& location) {
+    const int hash = location.Find('#', true);
+    return hash == qzNOT_FOUND || location.Find(':', true) > hash ? qzNOT_FOUND : hash;
+}
+
+/// The text in lower case as Windows folds the names of files, letters beyond ASCII too.
+qzString FoldCase(const qzString& text) {
+    std::string folded(text.c_str(), text.Length());
+    if (!folded.empty())
+        ::CharLowerBuffA(folded.data(), static_cast<DWORD>(folded.size()));
+    return qzString(folded.c_str(), static_cast<unsigned>(folded.size()));
+}
+
 /// The entry's location as the pane reports it once it is open.
 qzString GetLocation(const qzHtmlContentsItem& entry) {
     qzString location = entry.GetFullPath();
@@ -77,6 +97,20 @@ qzString GetLocation(const qzHtmlContentsItem& entry) {
 }
 
 } // namespace
+
+qzString qzHtmlHelpFrame::PageHash::Key(const qzString& location) {
+    const int anchor = FindAnchor(location);
+    const qzString page = anchor == qzNOT_FOUND ? location : location.Left(anchor);
+    const qzString key = FoldCase(qz::Unescaped(page));
+    return anchor == qzNOT_FOUND ? key : key + location.Mid(anchor);
+}
+
+const qzHtmlHelpHashData* qzHtmlHelpFrame::PageHash::Find(const qzString& location) const {
+    auto found = places.find(Key(location));
+    if (const int anchor = FindAnchor(location); found == places.end() && anchor != qzNOT_FOUND)
+        found = places.find(Key(location.Left(anchor)));
+    return found != places.end() ? &found->second : nullptr;
+}
 
 void qzHtmlHelpFrame::CreateContents() {
     if (!m_contentsTree)

@@ -29,7 +29,8 @@ void qzHtmlWindow::OnMouseEvent(qzMouseEvent& event) {
         return;
 
     const qz::WindowWatch self(this);
-    SetFocus();
+    // The page itself, not the first field in it as a panel would, so that its keys move it.
+    qzWindow::SetFocus();
     if (!self)
         return;
     const qzPoint point = ToPage(*this, event.GetPosition());

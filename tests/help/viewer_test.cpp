@@ -13,6 +13,7 @@
 #include <qz/win32.h>
 
 #include <climits>
+#include <tuple>
 
 #include "book_folder.h"
 #include "support/file_dialog_input.h"
@@ -146,6 +147,42 @@ TEST_F(HelpViewer, ContentsFollowALinkThatSpellsThePageInOtherCase) {
     EXPECT_EQ(Place(), "A.HTM A");
     Tool(qzID_HELPVIEW_NEXT);
     EXPECT_EQ(Place(), "b.htm B");
+}
+
+// However a link spells a page (in an archive too, with letters beyond ASCII, with escapes), the
+// contents find the entry of the page that it opens.
+TEST_F(HelpViewer, ContentsFollowEverySpellingOfAPage) {
+    const std::string links = "<a href=\"Z.HTM\">archived</a> <a href=\"a%20b.htm#x\">blank</a>";
+    folder.Write("spelt.zip",
+                 ZipWriter()
+                     .Add("book.hhp", HelpProject("Spelt", "in/start.htm"))
+                     .Add("book.hhc", SitemapList(SitemapEntry("Start", "in\\start.htm") +
+                                                  SitemapEntry("Z", "in\\z.htm") +
+                                                  SitemapEntry("Blank", "in\\a b.htm#x")))
+                     .Add("book.hhk", "")
+                     .Add("in/start.htm", links)
+                     .Add("in/z.htm", links)
+                     .Add("in/a b.htm", "<a name=x></a>" + links)
+                     .Bytes());
+    folder.WriteBook("Fruit", SitemapEntry("Orchard", "fruit.htm") +
+                                  SitemapEntry("Apple", "\xE4pfel.htm") +
+                                  SitemapEntry("Pear", "a pear.htm"));
+    folder.Write("Fruit\\fruit.htm",
+                 "<a href=\"\xC4PFEL.HTM\">apple</a> <a href=\"a%20pear.htm\">pear</a>");
+    folder.Write("Fruit\\a pear.htm", "Juicy");
+    folder.Write("Fruit\\\xE4pfel.htm", "Crisp");
+    ASSERT_TRUE(help->AddBook(folder.Path("spelt.zip").c_str()) &&
+                help->AddBook(folder.Path("Fruit\\book.hhp").c_str()) && help->DisplayContents());
+    for (const auto& [from, word, place] : {std::tuple{"Start", "archived", "Z.HTM Z"},
+                                            {"Start", "blank", "a b.htm Blank"},
+                                            {"Orchard", "apple", "\xC4PFEL.HTM Apple"},
+                                            {"Orchard", "pear", "a%20pear.htm Pear"}}) {
+        SCOPED_TRACE(word);
+        ASSERT_TRUE(help->Display(from));
+        Settle();
+        ClickWord(word);
+        EXPECT_EQ(Place(), place);
+    }
 }
 
 TEST_F(HelpViewer, ContentsFollowALinkToAPlaceInAPageThatTheyListWhole) {

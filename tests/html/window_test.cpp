@@ -1,5 +1,6 @@
 // The HTML window, driven as a user would.
 #include <qz/controls/status_bar.h>
+#include <qz/controls/text_ctrl.h>
 #include <qz/graphics/cursor.h>
 #include <qz/graphics/memory_dc.h>
 #include <qz/html/dc_renderer.h>
@@ -77,6 +78,17 @@ struct WidgetHandler : qzHtmlWinTagHandler {
         return false;
     }
     qzWindow* widget = nullptr;
+};
+
+struct FieldHandler : qzHtmlWinTagHandler {
+    qzString GetSupportedTags() override { return "FIELD"; }
+    bool HandleTag(const qzHtmlTag&) override {
+        field = new qzTextCtrl(m_winParser->GetWindow(), qzID_ANY, "some words", qzPoint(),
+                               qzSize(100, 24));
+        m_winParser->GetContainer()->InsertCell(new qzHtmlWidgetCell(field, 50));
+        return false;
+    }
+    qzTextCtrl* field = nullptr;
 };
 
 class HtmlWindow : public PanelTest {
@@ -612,3 +624,22 @@ TEST_F(HtmlWindow, PagesShownAgainAndAgainLeaveMemoryFlat) {
 }
 
 } // namespace
+
+// A click on the page gives it the keys, and a field in it keeps those that it is given.
+TEST_F(HtmlWindow, KeysMoveAPageThatHoldsAFieldAndTheFieldKeepsItsOwn) {
+    auto* handler = new FieldHandler;
+    viewer->GetParser()->AddTagHandler(handler);
+    viewer->SetPage(("first<field>" + kFiller + "<p>last").c_str());
+    Settle();
+    Click(viewer, viewer->PointOn("first"));
+    EXPECT_EQ(qzWindow::FindFocus(), viewer);
+    PressKey(VK_END);
+    const int end = viewer->GetViewStart().y;
+    EXPECT_GT(end, 0);
+
+    handler->field->SetFocus();
+    handler->field->SetInsertionPoint(4);
+    PressKey(VK_HOME);
+    EXPECT_EQ(handler->field->GetInsertionPoint(), 0);
+    EXPECT_EQ(viewer->GetViewStart().y, end);
+}
