@@ -7,6 +7,7 @@
 #include <qz/windowing/menu.h>
 
 #include "core/scoped_value.h"
+#include "core/system_library.h"
 #include "windowing/message_pump.h"
 
 const qzEventType qzEVT_TASKBAR_MOVE = qzNewEventType();
@@ -83,12 +84,23 @@ UINT TaskbarCreatedMessage() {
     return message;
 }
 
+/// A program that runs with more rights than the shell, as one started as administrator, hears
+/// from the shell only the messages that it lets through.
+void HearWhenTheTaskBarIsMadeAnew(HWND window) {
+    using Filter = BOOL WINAPI(HWND, UINT, DWORD, CHANGEFILTERSTRUCT*);
+    Filter* filter = nullptr;
+    if (window &&
+        qz::FindExport(::GetModuleHandleA("user32.dll"), "ChangeWindowMessageFilterEx", filter))
+        filter(window, TaskbarCreatedMessage(), MSGFLT_ALLOW, nullptr);
+}
+
 } // namespace
 
 qzTaskBarIcon::qzTaskBarIcon() {
     AddObject(this);
     if (RegisterWindowClass())
         m_hWnd = CreateTaskBarWindow();
+    HearWhenTheTaskBarIsMadeAnew(m_hWnd);
 }
 
 qzTaskBarIcon::~qzTaskBarIcon() {

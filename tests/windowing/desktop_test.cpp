@@ -216,6 +216,35 @@ TEST(TaskBarIcon, ComesWhenTheTaskBarDoesIfItWasNotThereYet) {
     EXPECT_EQ(shellCalls.back().action, DWORD(NIM_MODIFY));
 }
 
+/// The messages that windows of the library let through to them from programs with fewer rights.
+std::vector<std::pair<HWND, UINT>> allowedMessages;
+
+BOOL WINAPI RecordAllowedMessage(HWND window, UINT message, DWORD action, CHANGEFILTERSTRUCT*) {
+    if (action == MSGFLT_ALLOW)
+        allowedMessages.emplace_back(window, message);
+    return TRUE;
+}
+
+FARPROC WINAPI FindRecordingFilter(HMODULE module, LPCSTR name) {
+    if (HIWORD(reinterpret_cast<ULONG_PTR>(name)) &&
+        std::string(name) == "ChangeWindowMessageFilterEx")
+        return reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(RecordAllowedMessage));
+    return ::GetProcAddress(module, name);
+}
+
+// The shell runs with the user's rights, and a program started as administrator would not hear
+// that it was restarted.
+TEST(TaskBarIcon, HearsTheTaskBarAlsoWhenItsProgramHasMoreRights) {
+    const qz::test::ImportHook finder("qz24core.dll", "GetProcAddress", FindRecordingFilter);
+    ASSERT_TRUE(finder.IsInstalled());
+    allowedMessages.clear();
+    const TrayIcon icon;
+    const std::pair<HWND, UINT> expected(icon.GetHWND(),
+                                         ::RegisterWindowMessageA("TaskbarCreated"));
+    ASSERT_EQ(allowedMessages.size(), 1u);
+    EXPECT_EQ(allowedMessages[0], expected);
+}
+
 TEST(TaskBarIcon, MenuCommandMayDeleteTheIcon) {
     auto* icon = new TrayIcon;
     const HWND window = icon->GetHWND();
