@@ -133,8 +133,9 @@ void qzDragImage::ReplacePointer(const qzPoint& hotSpot) {
 
 bool qzDragImage::EndDrag() {
     ImageList_EndDrag();
-    // The mouse may have gone to another window meanwhile, which keeps it.
-    if (!m_window || !*m_window || ::GetCapture() == (*m_window)->GetHWND())
+    // The mouse may have gone to another window meanwhile, which keeps it; so does the window that
+    // takes it after the drag's window has gone, or after the drag has ended once.
+    if (const qzWindow* window = qz::GetDragWindow(m_window); window && window->HasCapture())
         ::ReleaseCapture();
     if (std::exchange(m_pointerHidden, false))
         ::ShowCursor(TRUE);

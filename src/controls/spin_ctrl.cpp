@@ -99,6 +99,7 @@ QZLRESULT __stdcall qzSpinCtrl::SpinBuddySubclassProc(QZHWND buddy, QZUINT messa
     qzSpinCtrl* control = ControlOf(buddy);
     if (!control)
         return 0;
+    qz::WaitForClipboardIfOpening(message, wParam);
     // Without the arrow keys, a dialog would move the focus instead of the caret or the value.
     if (message == WM_GETDLGCODE)
         return DLGC_WANTCHARS | DLGC_WANTARROWS;

@@ -5,6 +5,9 @@
 
 namespace qz {
 
+/// The room for a tab's text when it is read back, its end included; the rest is cut off.
+constexpr int kTabTextSize = 256;
+
 inline TCITEMA MakeTabItem(UINT mask) {
     TCITEMA item = {};
     item.mask = mask;
@@ -21,7 +24,7 @@ inline bool InsertTab(HWND tabs, int index, const qzString& text, int image, voi
 }
 
 inline qzString GetTabText(HWND tabs, int index) {
-    char text[256] = "";
+    char text[kTabTextSize] = "";
     TCITEMA item = MakeTabItem(TCIF_TEXT);
     item.pszText = text;
     item.cchTextMax = sizeof text;

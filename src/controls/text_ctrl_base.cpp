@@ -1,5 +1,6 @@
 #include <qz/controls/text_ctrl.h>
 
+#include "core/handles.h"
 #include "windowing/window_watch.h"
 
 #include <qz/core/log.h>
@@ -7,6 +8,8 @@
 #include <qz/streams/file.h>
 #include <qz/streams/file_name.h>
 #include <qz/win32.h>
+
+#include <vector>
 
 QZ_DYNAMIC_CLASS(qzTextUrlEvent, qzCommandEvent)
 
@@ -42,20 +45,48 @@ bool IsWritable(const qzString& name) {
     return false;
 }
 
-/// Whether another file can take this one's place: not while another program holds it open.
-bool CanBeReplaced(const qzString& name) {
-    const HANDLE file = ::CreateFileA(name.c_str(), DELETE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return ::GetLastError() != ERROR_SHARING_VIOLATION;
-    ::CloseHandle(file);
-    return true;
+/// The path that the file system gives an open file, past any link that led to it; empty when
+/// it gives none.
+qzString FinalPath(HANDLE file) {
+    constexpr DWORD kForm = FILE_NAME_NORMALIZED | VOLUME_NAME_DOS;
+    const DWORD size = ::GetFinalPathNameByHandleA(file, nullptr, 0, kForm);
+    if (size == 0)
+        return qzString();
+    std::vector<char> path(size + 1, '\0');
+    const DWORD length = ::GetFinalPathNameByHandleA(file, path.data(), size + 1, kForm);
+    if (length == 0 || length > size)
+        return qzString();
+    // The plain forms of a path on a drive and on a share.
+    const qzString final(path.data(), length);
+    qzString rest;
+    if (final.StartsWith("\\\\?\\UNC\\", &rest))
+        return "\\\\" + rest;
+    if (final.StartsWith("\\\\?\\", &rest))
+        return rest;
+    return final;
+}
+
+/// The file that a new one written beside it can replace: past a symbolic link, which the new file
+/// would otherwise replace by a plain file. Empty when the file is to be written in place: while
+/// another program holds it open, since it may be reading it as it grows; when it has other names
+/// (hard links), which would keep the old text; or when it may be written but not replaced.
+qzString FileToReplace(const qzString& name) {
+    const qz::UniqueHandle file(qz::NullIfInvalid(::CreateFileA(
+        name.c_str(), DELETE | FILE_READ_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr)));
+    if (!file)
+        return ::GetLastError() == ERROR_FILE_NOT_FOUND ? name : qzString();
+    BY_HANDLE_FILE_INFORMATION info;
+    if (::GetFileInformationByHandle(file, &info) && info.nNumberOfLinks > 1)
+        return qzString();
+    const qzString final = FinalPath(file);
+    return final.IsEmpty() ? name : final;
 }
 
 /// Writes beside the file and then puts it in its place, so that a save that fails halfway, on a
-/// full disk, leaves the file as it was. A file that another program holds open is written in
-/// place, if that program lets others write it.
+/// full disk, leaves the file as it was. Where that cannot be done, the file is written in place.
 bool SaveText(const qzString& name, const qzString& text) {
-    if (!CanBeReplaced(name)) {
+    const qzString target = FileToReplace(name);
+    if (target.IsEmpty()) {
         // The last of the text is written only by closing.
         qzFFile file(name.c_str(), "w");
         return file.IsOpened() && file.Write(text) && file.Close();
@@ -63,12 +94,12 @@ bool SaveText(const qzString& name, const qzString& text) {
 
     qzString withLineEnds = text; // as a file written as text has them
     withLineEnds.Replace("\n", "\r\n");
-    const DWORD attributes = ::GetFileAttributesA(name.c_str());
+    const DWORD attributes = ::GetFileAttributesA(target.c_str());
     qzTempFile file;
-    if (file.Open(name) && file.Write(withLineEnds) && file.Commit()) {
+    if (file.Open(target) && file.Write(withLineEnds) && file.Commit()) {
         // A hidden file stays hidden.
         if (attributes != INVALID_FILE_ATTRIBUTES)
-            ::SetFileAttributesA(name.c_str(), attributes);
+            ::SetFileAttributesA(target.c_str(), attributes);
         return true;
     }
     // A whole text that could not take the file's place is still in the control.

@@ -8,6 +8,8 @@
 
 #include <qz/controls/drag_image.h>
 
+#include <unordered_set>
+
 using qz::SetTreeItemSelectedState;
 
 namespace {
@@ -33,6 +35,17 @@ void SelectTreeItemRange(HWND tree, const qzTreeItemId& oneEnd, const qzTreeItem
         SetTreeItemSelectedState(tree, item, endsHere > 0 || endsPassed == 1);
         endsPassed += endsHere;
     }
+    ::UpdateWindow(tree);
+}
+
+/// Selects the visible items that are among the given ones, and unselects the other visible ones.
+void SelectVisibleTreeItems(HWND tree, const qzArrayTreeItemIds& chosen) {
+    std::unordered_set<void*> handles;
+    for (const qzTreeItemId& item : chosen)
+        handles.insert(item.GetHandle());
+    for (qzTreeItemId item = qz::GetTreeItem(tree, TVGN_ROOT); item;
+         item = qz::GetRelatedTreeItem(tree, item, TVGN_NEXTVISIBLE))
+        SetTreeItemSelectedState(tree, item, handles.count(item.GetHandle()) > 0);
     ::UpdateWindow(tree);
 }
 
@@ -133,7 +146,7 @@ bool qzTreeCtrl::HandleSelectionKey(QZWPARAM key, QZLPARAM lParam) {
         return true;
     }
     if (key != VK_UP && key != VK_DOWN)
-        return !modifiers && MoveCaretAlone(WM_KEYDOWN, key, lParam);
+        return MoveCaret(WM_KEYDOWN, key, lParam, modifiers);
     if (!modifiers) {
         UnselectAll();
         m_selectionAnchor = qzTreeItemId();
@@ -153,17 +166,29 @@ bool qzTreeCtrl::HandleSelectionKey(QZWPARAM key, QZLPARAM lParam) {
 }
 
 /// Home, End, the page keys, Left to the parent and the typed start of a label move the caret as
-/// Up and Down do, and like them leave the item they reach the only one selected.
-bool qzTreeCtrl::MoveCaretAlone(QZUINT message, QZWPARAM wParam, QZLPARAM lParam) {
+/// Up and Down do, and like them extend the range with Shift, leave the highlights with Ctrl, and
+/// otherwise leave the item they reach the only one selected.
+bool qzTreeCtrl::MoveCaret(QZUINT message, QZWPARAM wParam, QZLPARAM lParam, QZUINT modifiers) {
     const qzTreeItemId before = GetCaretItem(m_hWnd);
+    qzArrayTreeItemIds selections;
+    GetSelections(selections);
     const qz::WindowWatch self(this);
     qzControl::MSWWindowProc(message, wParam, lParam);
     const qzTreeItemId after = self ? GetCaretItem(m_hWnd) : before;
-    if (after != before) {
-        UnselectAll();
-        SetTreeItemSelectedState(m_hWnd, after, true);
-        m_selectionAnchor = qzTreeItemId();
+    if (after == before)
+        return true;
+    if (modifiers & MK_SHIFT) {
+        SelectTreeItemRange(m_hWnd, m_selectionAnchor ? m_selectionAnchor : after, after);
+        return true;
     }
+    if (modifiers & MK_CONTROL) {
+        // A key handler may have deleted items, so only the items still shown are compared.
+        SelectVisibleTreeItems(m_hWnd, selections);
+        return true;
+    }
+    UnselectAll();
+    SetTreeItemSelectedState(m_hWnd, after, true);
+    m_selectionAnchor = qzTreeItemId();
     return true;
 }
 
@@ -256,7 +281,7 @@ bool qzTreeCtrl::HandleMultipleSelection(QZUINT message, QZWPARAM wParam, QZLPAR
     case WM_KILLFOCUS: RefreshSelections(); return false;
     case WM_KEYDOWN: return HandleSelectionKey(wParam, lParam);
     case WM_CHAR:
-        return !(qz::GetModifierFlags() & MK_CONTROL) && MoveCaretAlone(message, wParam, lParam);
+        return !(qz::GetModifierFlags() & MK_CONTROL) && MoveCaret(message, wParam, lParam, 0);
     case WM_LBUTTONDOWN: return HandleSelectionClick(qz::UnpackPoint(lParam), wParam);
     default: return false;
     }

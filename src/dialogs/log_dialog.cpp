@@ -23,6 +23,8 @@ constexpr int kSideBorders = qzSF_LEFT_BORDER | qzSF_RIGHT_BORDER;
 constexpr qzSize kRowIconSize(16, 16);
 constexpr int kSpareListLines = 4;
 constexpr long kIconMask = qzICON_WARNING | qzICON_ERROR | qzICON_QUESTION | qzICON_INFORMATION;
+/// The summary shows no more lines of the last message: the list holds all of it.
+constexpr int kMaxSummaryLines = 20;
 
 enum Column { kMessageColumn, kTimeColumn };
 enum RowIcon { kNoIcon = -1, kErrorIcon, kWarningIcon, kInformationIcon };
@@ -43,6 +45,23 @@ qzString FormatLogTime(long time) {
     const size_t length =
         std::strftime(text, sizeof text, format && *format ? format : "%c", local);
     return qzString(text, length);
+}
+
+qzString GetSummaryText(const qzString& message) {
+    unsigned end = 0;
+    for (int line = 0; line < kMaxSummaryLines; ++line) {
+        end = message.find('\n', end);
+        if (end == qzString::npos)
+            return message;
+        ++end;
+    }
+    return end < message.Length() ? message.Left(end) + "..." : message;
+}
+
+/// A dialog larger than the display would have its buttons or its list beyond the edge.
+qzSize FitOnDisplay(const qzSize& size) {
+    const qzRect display = qzGetClientDisplayRect();
+    return qzSize(std::min(size.width, display.width), std::min(size.height, display.height));
 }
 
 qzIcon GetSummaryIcon(long style) {
@@ -92,8 +111,9 @@ qzLogDialog::qzLogDialog(qzWindow* parent, const qzArrayString& messages, const 
     auto* column = new qzBoxSizer(qzVERTICAL);
     column->Add(CreateSummary(messages.Last(), style), 0, qzSF_EXPAND | qzSF_ALL_BORDERS, kMargin);
     SetSizer(column);
-    const qzSize size = column->Fit(this);
+    const qzSize size = FitOnDisplay(column->Fit(this));
     SetSizeHints(size.width, size.height, GetMaxWidth(), size.height);
+    SetSize(size);
 
     FindWindow(qzID_CANCEL)->SetFocus();
     Centre();
@@ -116,7 +136,7 @@ qzSizer* qzLogDialog::CreateSummary(const qzString& message, long style) {
 
     auto* row = new qzBoxSizer(qzHORIZONTAL);
     row->Add(new qzStaticBitmap(this, qzID_ANY, GetSummaryIcon(style)));
-    row->Add(CreateTextSizer(message), 1, qzSF_CENTRE_Y | kSideBorders, kMargin);
+    row->Add(CreateTextSizer(GetSummaryText(message)), 1, qzSF_CENTRE_Y | kSideBorders, kMargin);
     row->Add(buttons, 0, qzSF_RIGHT | qzSF_LEFT_BORDER, kMargin);
     return row;
 }
@@ -165,9 +185,15 @@ int qzLogDialog::ChooseListHeight() const {
 
 // Without the list there is nothing that could use more height.
 void qzLogDialog::FitHeight() {
-    const qzSize size = GetSizer()->GetMinSize() + (GetSize() - GetClientSize());
+    const qzSize size = FitOnDisplay(GetSizer()->GetMinSize() + (GetSize() - GetClientSize()));
     SetSizeHints(size.width, size.height, GetMaxWidth(), m_showingDetails ? -1 : size.height);
     SetSize(-1, size.height);
+
+    const qzRect display = qzGetClientDisplayRect();
+    const qzRect rect = GetRect();
+    const int top = std::max(display.y, std::min(rect.y, display.y + display.height - rect.height));
+    if (top != rect.y)
+        Move(rect.x, top);
 }
 
 void qzLogDialog::OnToggleDetails(qzCommandEvent&) {

@@ -7,7 +7,10 @@
 #include <qz/windowing/menu.h>
 
 #include "dialogs/log_file.h"
+#include "windowing/program_end.h"
 #include "windowing/window_watch.h"
+
+#include <unordered_map>
 
 namespace {
 
@@ -65,6 +68,8 @@ qzLogFrame::qzLogFrame(qzFrame* parent, qzLogWindow* logWindow, const char* titl
       m_logWindow(logWindow) {
     SetMenuBar(CreateLogMenuBar());
     CreateStatusBar();
+    // Closing only hides it, so a program that waited for it would never end.
+    qz::LetProgramEndWithout(*this);
     m_logWindow->OnFrameCreate(this);
 }
 
@@ -131,6 +136,26 @@ void qzLogWindow::OnFrameDelete(qzFrame*) {
     m_frame = nullptr;
 }
 
+namespace {
+
+/// Whether the control of each text-control target still exists: a program may log on its way
+/// out, after the window that held the control has gone.
+std::unordered_map<const qzLogTextCtrl*, qz::WindowWatch>& WatchedControls() {
+    static std::unordered_map<const qzLogTextCtrl*, qz::WindowWatch> controls;
+    return controls;
+}
+
+} // namespace
+
+qzLogTextCtrl::qzLogTextCtrl(qzTextCtrl* textCtrl) : m_textCtrl(textCtrl) {
+    WatchedControls()[this].Reset(textCtrl);
+}
+
+qzLogTextCtrl::~qzLogTextCtrl() {
+    WatchedControls().erase(this);
+}
+
 void qzLogTextCtrl::DoLogString(const char* text, long) {
-    AppendLine(*m_textCtrl, text);
+    if (WatchedControls()[this])
+        AppendLine(*m_textCtrl, text);
 }

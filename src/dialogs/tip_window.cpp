@@ -27,7 +27,11 @@ qzCoord WidthOf(const qzDC& dc, const qzString& text) {
 qzArrayString Wrap(const qzDC& dc, const qzString& text, qzCoord maxLength) {
     qzArrayString lines;
     qzString line;
-    for (const char ch : text) {
+    for (unsigned i = 0; i < text.Length(); ++i) {
+        const char ch = text[i];
+        // Texts from files and resources may end their lines in Windows' way.
+        if (ch == '\r' && i + 1 < text.Length() && text[i + 1] == '\n')
+            continue;
         const bool isBlank = ch == ' ' || ch == '\t';
         if (ch == '\n' || (isBlank && !line.IsEmpty() && WidthOf(dc, line) > maxLength))
             lines.Add(std::exchange(line, qzString()));

@@ -268,6 +268,14 @@ void qzCalendarCtrl::RecalcGeometry() const {
     }
 }
 
+bool qzCalendarCtrl::SetFont(const qzFont& font) {
+    if (!qzControl::SetFont(font))
+        return false;
+    m_cell = qzSize();
+    Refresh();
+    return true;
+}
+
 int qzCalendarCtrl::GetRowTop(int row) const {
     return (row + HasFlag(qzCAL_STEP_MONTHS)) * m_cell.height;
 }

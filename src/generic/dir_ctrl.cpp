@@ -77,15 +77,34 @@ qzString Normalized(qzString path) {
     return WithSeparator(path).Lower();
 }
 
+/// A filter may hold several patterns, as the file dialog takes them: "*.txt;*.log".
+std::vector<qzString> SplitPatterns(const qzString& spec) {
+    std::vector<qzString> patterns;
+    for (qzString rest = spec; !rest.IsEmpty(); rest = rest.AfterFirst(';'))
+        if (const qzString pattern = rest.BeforeFirst(';').Strip(qzString::both);
+            !pattern.IsEmpty())
+            patterns.push_back(pattern);
+    // qzDir takes an empty pattern for every name.
+    if (patterns.empty())
+        patterns.emplace_back();
+    return patterns;
+}
+
 std::vector<qzString> ReadSortedNames(const qzString& path, const qzString& spec, int flags) {
     std::vector<qzString> names;
     const qzDir dir(path);
     qzString name;
-    for (bool more = dir.GetFirst(&name, spec, flags); more; more = dir.GetNext(&name))
-        names.push_back(name);
+    for (const qzString& pattern : SplitPatterns(spec))
+        for (bool more = dir.GetFirst(&name, pattern, flags); more; more = dir.GetNext(&name))
+            names.push_back(name);
+
+    // A name that several patterns match is listed once. Names that differ only in case can both
+    // exist in a folder that tells them apart.
     std::sort(names.begin(), names.end(), [](const qzString& first, const qzString& second) {
-        return first.CmpNoCase(second.c_str()) < 0;
+        const int order = first.CmpNoCase(second.c_str());
+        return order != 0 ? order < 0 : first.Cmp(second.c_str()) < 0;
     });
+    names.erase(std::unique(names.begin(), names.end()), names.end());
     return names;
 }
 
@@ -131,7 +150,12 @@ bool qzDirItemData::HasSubDirs() const {
 
 bool qzDirItemData::HasFiles(const qzString& spec) const {
     const qzLogNull silence;
-    return !m_path.IsEmpty() && qzDir(m_path).HasFiles(spec);
+    if (m_path.IsEmpty())
+        return false;
+    const qzDir dir(m_path);
+    const std::vector<qzString> patterns = SplitPatterns(spec);
+    return std::any_of(patterns.begin(), patterns.end(),
+                       [&dir](const qzString& pattern) { return dir.HasFiles(pattern); });
 }
 
 void qzGenericDirCtrl::Init() {

@@ -173,6 +173,8 @@ qzSize qzGridCellAutoWrapStringRenderer::GetBestSize(qzGrid& grid, qzGridCellAtt
     constexpr int kMaxPasses = 250;
     constexpr double kWidthPerHeight = 1.68;
 
+    // The lines are measured in the cell's font, and so must their height be.
+    dc.SetFont(attr.GetFont());
     const int lineHeight = dc.GetTextExtent("My").height;
     qzRect area(0, 0, grid.GetColSize(col), kStep);
     for (int pass = 1;; ++pass, area.width += kStep) {

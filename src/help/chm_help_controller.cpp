@@ -90,8 +90,9 @@ bool qzCHMHelpController::DisplaySection(int section) {
     return CanShowFile() && CallViewer(HH_HELP_CONTEXT, section);
 }
 
+// A topic is a file of the compiled book, which may be named in any case ("INDEX.HTM").
 bool qzCHMHelpController::DisplaySection(const qzString& section) {
-    if (!section.Contains(".htm"))
+    if (!section.Lower().Contains(".htm"))
         return KeywordSearch(section);
     return CanShowFile() &&
            CallViewer(HH_DISPLAY_TOPIC, reinterpret_cast<qzUIntPtr>(section.c_str()));

@@ -91,7 +91,8 @@ void qzHtmlHelpFrame::CreateContents() {
         if (entry.page.IsEmpty())
             continue; // a heading: no page that is shown belongs to it
         qzHtmlHelpHashData& place =
-            m_pageHash->places.emplace(GetLocation(entry), qzHtmlHelpHashData{i, item})
+            m_pageHash->places
+                .emplace(PageHash::Key(GetLocation(entry)), qzHtmlHelpHashData{i, item})
                 .first->second;
         if (!place.item)
             place.item = item;
@@ -160,7 +161,8 @@ void qzHtmlHelpFrame::GoToNext() {
         return;
 
     int next = shown + 1;
-    while (next < last && GetLocation(entries[next]) == GetShownLocation())
+    while (next < last &&
+           PageHash::Key(GetLocation(entries[next])) == PageHash::Key(GetShownLocation()))
         ++next;
     ShowEntry(entries[next]);
 }

@@ -20,8 +20,19 @@ struct qzHtmlHelpHashData {
 
 /// Leads from a page's location to the first contents entry that has it.
 struct qzHtmlHelpFrame::PageHash {
+    /// Files are named without regard to case, so a link may well spell a page otherwise than the
+    /// contents do; the anchor after '#' keeps its case.
+    static qzString Key(const qzString& location) {
+        const int anchor = location.Find('#');
+        return anchor == qzNOT_FOUND ? location.Lower()
+                                     : location.Left(anchor).Lower() + location.Mid(anchor);
+    }
+
+    /// A place in a page that the contents list only as a whole leads to the page's entry.
     const qzHtmlHelpHashData* Find(const qzString& location) const {
-        const auto found = places.find(location);
+        auto found = places.find(Key(location));
+        if (found == places.end() && location.Contains("#"))
+            found = places.find(Key(location.BeforeLast('#')));
         return found != places.end() ? &found->second : nullptr;
     }
 

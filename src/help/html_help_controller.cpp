@@ -115,7 +115,11 @@ qzHtmlHelpFrame* qzHtmlHelpController::CreateHelpFrame(qzHtmlHelpData* data) {
 }
 
 void qzHtmlHelpController::CreateHelpWindow() {
+    // Asked for help again, the user has to see it, even where they minimised or a program hid it.
     if (m_frame) {
+        if (m_frame->IsIconized())
+            m_frame->Iconize(false);
+        m_frame->Show();
         m_frame->Raise();
         return;
     }

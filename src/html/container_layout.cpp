@@ -17,6 +17,11 @@ struct qzHtmlContainerCell::Line {
 
 namespace {
 
+/// What a container that has any width at all gives its children, however deep its indents, so
+/// that they still stand in lines one below another (and reach out to the right) rather than all
+/// at one place.
+constexpr int kMinLineWidth = 1;
+
 int GetVerticalOffset(int align, int height) {
     switch (align) {
     case qzHTML_ALIGN_BOTTOM: return -height;
@@ -54,7 +59,8 @@ void qzHtmlContainerCell::Layout(int width) {
     m_width = width == 0 ? 0 : GetRequestedWidth(width);
     const int left = IndentToPixels(m_indentLeft);
     const int right = IndentToPixels(m_indentRight);
-    const int lineWidth = width == 0 ? 0 : qz::ClampExtent(m_width - left - right);
+    const int lineWidth =
+        width == 0 ? 0 : std::max(kMinLineWidth, qz::ClampExtent(qzInt64{m_width} - left - right));
     for (qzHtmlCell* cell = m_firstCell; cell; cell = cell->GetNext())
         cell->Layout(lineWidth);
 

@@ -45,6 +45,9 @@ int qzHtmlDCRenderer::Render(int x, int y, int from, bool measureOnly, int maxHe
     // A forced break cannot be taken where it would cut a word in the next column of a table.
     if (end <= from && knownBreaks)
         end = FindPageEnd(from, nullptr, 0);
+    // A picture taller than a page has to be cut, or the slices would never pass it.
+    if (end <= from)
+        end = qz::AddExtents(from, m_size.height);
 
     const int height = std::min(end - from, maxHeight);
     if (!measureOnly && height > 0) {

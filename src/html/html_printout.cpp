@@ -3,15 +3,20 @@
 #include <qz/core/log.h>
 #include <qz/core/translate.h>
 #include <qz/graphics/dc.h>
+#include <qz/graphics/memory_dc.h>
 #include <qz/html/filter.h>
 #include <qz/streams/file_system.h>
 #include <qz/windowing/window_utils.h>
 
 #include <algorithm>
+#include <optional>
 
 struct qzHtmlPrintout::PageMeasures {
     qzSize pixels;
     qzSize millimetres;
+    /// Of the context: below 1 where the page is drawn smaller, as in a preview.
+    double userScale = 1;
+    double pixelScale = 1;
 
     float ToPixelsX(float length) const { return length * Ratio(pixels.width, millimetres.width); }
     float ToPixelsY(float length) const {
@@ -74,19 +79,22 @@ qzHtmlPrintout::PageMeasures qzHtmlPrintout::PrepareDC(qzDC* dc) {
     GetPageSizeInPixels(&page.pixels.width, &page.pixels.height);
     GetPageSizeInMillimetres(&page.millimetres.width, &page.millimetres.height);
     if (page.pixels.width > 0) {
-        const double userScale = static_cast<double>(dc->GetSize().width) / page.pixels.width;
-        dc->SetUserScale(userScale, userScale);
+        page.userScale = static_cast<double>(dc->GetSize().width) / page.pixels.width;
+        dc->SetUserScale(page.userScale, page.userScale);
     }
 
     qzSize printer;
     qzSize screen;
     GetPrinterResolution(&printer.width, &printer.height);
     GetScreenResolution(&screen.width, &screen.height);
-    const double pixelScale =
-        screen.height > 0 ? static_cast<double>(printer.height) / screen.height : 1;
+    page.pixelScale = screen.height > 0 ? static_cast<double>(printer.height) / screen.height : 1;
+    SetRenderersDC(dc, page.pixelScale);
+    return page;
+}
+
+void qzHtmlPrintout::SetRenderersDC(qzDC* dc, double pixelScale) {
     m_renderer.SetDC(dc, pixelScale);
     m_headerRenderer.SetDC(dc, pixelScale);
-    return page;
 }
 
 void qzHtmlPrintout::OnPreparePrinting() {
@@ -106,7 +114,15 @@ bool qzHtmlPrintout::OnBeginDocument(int startPage, int endPage) {
 }
 
 void qzHtmlPrintout::Paginate() {
-    const PageMeasures page = PrepareDC(GetTargetDC());
+    qzDC* const target = GetTargetDC();
+    const PageMeasures page = PrepareDC(target);
+    // Drawn smaller, text takes widths that round otherwise, and the lines and pages would break
+    // elsewhere at each zoom of a preview: the page is measured at its full size.
+    std::optional<qzMemoryDC> fullSize;
+    if (page.userScale != 1) {
+        fullSize.emplace(target);
+        SetRenderersDC(&*fullSize, page.pixelScale);
+    }
     const int width = page.ToPixelsX(page.millimetres.width - m_marginLeft - m_marginRight);
     float height = page.ToPixelsY(page.millimetres.height - m_marginTop - m_marginBottom);
     m_headerRenderer.SetSize(width, height);
@@ -121,6 +137,8 @@ void qzHtmlPrintout::Paginate() {
     m_renderer.SetSize(width, height);
     m_renderer.SetHtmlText(m_document, m_basePath, m_baseIsDirectory);
     CountPages();
+    if (fullSize)
+        SetRenderersDC(target, page.pixelScale);
 }
 
 int qzHtmlPrintout::MeasureHeight(const qzHtmlPageTexts& texts) {

@@ -20,7 +20,7 @@ QZ_EVENT_TABLE(qzHtmlWindow, qzScrolledWindow, qzOn(qzEVT_SIZE, &qzHtmlWindow::O
                qzOn(qzEVT_LEFT_DOWN, &qzHtmlWindow::OnMouseEvent),
                qzOn(qzEVT_RIGHT_DOWN, &qzHtmlWindow::OnMouseEvent),
                qzOn(qzEVT_MOTION, &qzHtmlWindow::OnMouseEvent),
-               qzOn(qzEVT_IDLE, &qzHtmlWindow::OnIdle))
+               qzOn(qzEVT_IDLE, &qzHtmlWindow::OnIdle), qzOn(qzEVT_CHAR, &qzHtmlWindow::OnChar))
 
 qzTypedList<qzHtmlFilter> qzHtmlWindow::m_Filters;
 qzHtmlFilter* qzHtmlWindow::m_DefaultFilter = nullptr;

@@ -47,12 +47,29 @@ bool qzHtmlWindow::FindAnchorOfOpenedPage(const qzString& location, qzString* an
            m_parser->GetFS()->GetPath() + page == m_openedPage;
 }
 
-bool qzHtmlWindow::ScrollToAnchor(const qzString& anchor) {
+namespace {
+
+/// What follows the last '#' of a location, unless that '#' joins an archive to its member
+/// ("book.zip#zip:page.htm").
+qzString AnchorOfLink(const qzString& location) {
+    const int hash = location.Find('#', true);
+    return hash == qzNOT_FOUND || location.Find(':', true) > hash ? qzString()
+                                                                  : location.Mid(hash + 1);
+}
+
+} // namespace
+
+const qzHtmlCell* qzHtmlWindow::FindAnchorCell(const qzString& anchor) const {
     const qzHtmlCell* cell = m_root ? m_root->Find(qzHTML_COND_ISANCHOR, &anchor) : nullptr;
     // A link to a name with blanks or other such characters has them escaped, as "#a%20b".
     if (const qzString decoded = qzURL::ConvertFromURI(anchor);
         !cell && m_root && decoded != anchor)
         cell = m_root->Find(qzHTML_COND_ISANCHOR, &decoded);
+    return cell;
+}
+
+bool qzHtmlWindow::ScrollToAnchor(const qzString& anchor) {
+    const qzHtmlCell* const cell = FindAnchorCell(anchor);
     if (!cell) {
         qzLogWarning(qzTranslate("HTML anchor %s does not exist."), anchor.c_str());
         return false;
@@ -79,15 +96,16 @@ bool qzHtmlWindow::OpenPage(const qzString& location) {
     }
 
     ShowProgress(qzTranslate("Loading : ") + location);
-    if (!ShowFile(*file))
+    if (!ShowFile(*file, AnchorOfLink(location)))
         return false;
     ShowStatus(qzTranslate("Done"));
     Refresh();
     return true;
 }
 
-// False if the window has been destroyed.
-bool qzHtmlWindow::ShowFile(const qzFSFile& file) {
+// False if the window has been destroyed. A file system leaves out an anchor that has a dot in
+// it ("S1.2"), which might as well end the name of a file; the page's own names tell which it is.
+bool qzHtmlWindow::ShowFile(const qzFSFile& file, const qzString& linkAnchor) {
     const qz::WindowWatch self(this);
     const qzString text = ReadThroughFilters(file);
     if (!self)
@@ -99,6 +117,8 @@ bool qzHtmlWindow::ShowFile(const qzFSFile& file) {
     m_openedPage = file.GetLocation();
     if (!file.GetAnchor().IsEmpty())
         ScrollToAnchor(file.GetAnchor());
+    else if (!linkAnchor.IsEmpty() && FindAnchorCell(linkAnchor))
+        ScrollToAnchor(linkAnchor);
     return static_cast<bool>(self);
 }
 

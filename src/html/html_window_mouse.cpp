@@ -1,6 +1,7 @@
-// Clicks, and the link under the mouse.
+// Clicks, the link under the mouse, and the keys that move about the page.
 #include <qz/html/html_window.h>
 
+#include <qz/core/key_codes.h>
 #include <qz/graphics/cursor.h>
 
 #include "windowing/window_watch.h"
@@ -34,6 +35,20 @@ void qzHtmlWindow::OnMouseEvent(qzMouseEvent& event) {
     const qzPoint point = ToPage(*this, event.GetPosition());
     if (qzHtmlCell* cell = FindCellAt(point))
         OnCellClicked(cell, point.x, point.y, event);
+}
+
+// A page is read from top to bottom and is seldom wider than the window, so on their own these keys
+// go where a reader means, rather than to the ends of a line.
+void qzHtmlWindow::OnChar(qzKeyEvent& event) {
+    const int key = event.GetKeyCode();
+    if ((key != qzKEY_HOME && key != qzKEY_END) || event.ControlDown()) {
+        event.Skip();
+        return;
+    }
+    qzKeyEvent whole(event);
+    whole.SetControlDown(true);
+    HandleOnChar(whole);
+    event.Skip(whole.GetSkipped());
 }
 
 void qzHtmlWindow::OnCellClicked(qzHtmlCell* cell, int x, int y, const qzMouseEvent& event) {

@@ -39,7 +39,10 @@ qzString ReadMapName(const qzHtmlTag& img) {
     return name.StartsWith("#") ? name.Mid(1) : name;
 }
 
+// An area that names no shape is a rectangle, as HTML has it.
 std::optional<Shape> ReadShape(const qzHtmlTag& area) {
+    if (!area.HasParam("SHAPE"))
+        return Shape::Rectangle;
     const qzString shape = area.GetParam("SHAPE").Upper();
     if (shape == "POLY")
         return Shape::Polygon;

@@ -159,6 +159,8 @@ bool qzSocketBase::Skip(qzUint32 size) {
 
 qzSocketBase& qzSocketBase::WriteMsg(const void* buffer, qzUint32 size) {
     const qz::ScopedValue writing(m_writing, true);
+    // A socket that reads only what has come would otherwise wait for whole buffers from now on.
+    const qz::ScopedValue flags(m_state.flags, GetFlags());
     RequireWholeTransfers();
     const bool begun = WriteSignedField(kHeaderSignature, size);
     const qzUint32 written = begun ? _Write(buffer, size) : 0;

@@ -1,5 +1,6 @@
 #include <qz/streams/file_system.h>
 
+#include <qz/core/log.h>
 #include <qz/core/module.h>
 #include <qz/streams/file_stream.h>
 #include <qz/system/mime_types.h>
@@ -31,8 +32,16 @@ void AddFallbackTypesOnce() {
     qzTheMimeTypesManager->AddFallbacks(types);
 }
 
-qzString LocalPath(const qzString& rightLocation) {
-    return qzFileSystem::URLToFileName(rightLocation).GetFullPath();
+qzString LocalFilePath(const qzString& rightLocation) {
+    return PathOfUrl(rightLocation, [](const qzString& path) { return qzFileExists(path); });
+}
+
+/// The search's pattern may hold escapes too; it is the folder that must be there.
+qzString LocalSearchPath(const qzString& rightLocation) {
+    return PathOfUrl(rightLocation, [](const qzString& spec) {
+        const qzString folder = qzPathOnly(spec);
+        return folder.IsEmpty() || qzPathExists(folder);
+    });
 }
 
 /// Whether the location begins with a protocol or a drive, and so needs no current path.
@@ -83,7 +92,9 @@ qzString qzFileSystemHandler::GetMimeTypeFromExt(const qzString& location) {
         return qzString();
 
     AddFallbackTypesOnce();
-    const qzString extension = last == qzString::npos ? qzString() : right.Mid(last + 1);
+    // Windows minds no case in extensions, and neither does its registry: 'INDEX.HTM' is a page
+    // also where only the fallback table knows the type.
+    const qzString extension = last == qzString::npos ? qzString() : right.Mid(last + 1).Lower();
     const std::unique_ptr<qzFileType> type(
         qzTheMimeTypesManager->GetFileTypeFromExtension(extension));
     qzString mimeType;
@@ -91,15 +102,18 @@ qzString qzFileSystemHandler::GetMimeTypeFromExt(const qzString& location) {
 }
 
 bool qzLocalFSHandler::CanOpen(const qzString& location) {
-    return GetProtocol(location) == "file";
+    return IsFileProtocol(GetProtocol(location));
 }
 
 qzFSFile* qzLocalFSHandler::OpenFile(qzFileSystem&, const qzString& location) {
     const qzString right = GetRightLocation(location);
-    const qzString path = LocalPath(right);
+    const qzString path = LocalFilePath(right);
     if (!qzFileExists(path))
         return nullptr;
 
+    // A file that is there but cannot be read, such as one that another program holds, is only
+    // not opened: the next location may well be.
+    const qzLogNull quiet;
     auto stream = std::make_unique<qzFFileInputStream>(path);
     if (!stream->IsOpened())
         return nullptr;
@@ -111,7 +125,7 @@ qzFSFile* qzLocalFSHandler::OpenFile(qzFileSystem&, const qzString& location) {
 }
 
 qzString qzLocalFSHandler::FindFirst(const qzString& spec, int flags) {
-    return qzFindFirstFile(LocalPath(GetRightLocation(spec)), flags);
+    return qzFindFirstFile(LocalSearchPath(GetRightLocation(spec)), flags);
 }
 
 qzString qzLocalFSHandler::FindNext() {

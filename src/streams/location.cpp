@@ -5,6 +5,8 @@
 
 #include "streams/paths.h"
 
+#include <qz/win32.h>
+
 #include <algorithm>
 #include <cctype>
 #include <optional>
@@ -22,11 +24,22 @@ struct UrlEscape {
     std::string_view code;
 };
 
-// The percent sign comes first, so that escaping in this order never escapes an escape.
+// What file URLs made here escape. The percent sign comes first, so that escaping in this order
+// never escapes an escape.
 constexpr UrlEscape kEscapes[] = {{"%", "%25"}, {":", "%3A"}, {"#", "%23"}};
 
+/// Whether the text begins with the prefix, letters in either case, as schemes are compared.
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+    const auto same = [](char a, char b) {
+        return std::tolower(static_cast<unsigned char>(a)) ==
+               std::tolower(static_cast<unsigned char>(b));
+    };
+    return text.size() >= prefix.size() &&
+           std::equal(prefix.begin(), prefix.end(), text.begin(), same);
+}
+
 bool RemovePrefix(std::string_view& text, std::string_view prefix) {
-    const bool present = text.substr(0, prefix.size()) == prefix;
+    const bool present = StartsWithNoCase(text, prefix);
     if (present)
         text.remove_prefix(prefix.size());
     return present;
@@ -36,16 +49,82 @@ bool EndsWith(std::string_view text, std::string_view suffix) {
     return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
 }
 
-std::string Unescape(std::string_view text) {
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    const char lower = static_cast<char>(c | 0x20);
+    return lower >= 'a' && lower <= 'f' ? lower - 'a' + 10 : -1;
+}
+
+/// The byte of the escape at the start of the text, or -1 when it does not begin with one. "%00"
+/// is none: a name ends at a zero byte, and "secret%00.htm" would open 'secret'.
+int EscapedByte(std::string_view text) {
+    if (text.size() < 3 || text[0] != '%')
+        return -1;
+    const int high = HexDigit(text[1]), low = HexDigit(text[2]);
+    const int byte = high < 0 || low < 0 ? -1 : high * 16 + low;
+    return byte == 0 ? -1 : byte;
+}
+
+/// The character that a UTF-8 sequence stands for, in the code page of file names; empty when the
+/// sequence is malformed or the character has no place there.
+std::string FromUtf8(std::string_view sequence) {
+    wchar_t wide[2];
+    const int wideLength = ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, sequence.data(),
+                                                 static_cast<int>(sequence.size()), wide,
+                                                 static_cast<int>(std::size(wide)));
+    char local[8];
+    BOOL lost = FALSE;
+    const int localLength =
+        wideLength > 0 ? ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide, wideLength,
+                                               local, sizeof local, nullptr, &lost)
+                       : 0;
+    return localLength > 0 && !lost ? std::string(local, static_cast<size_t>(localLength))
+                                    : std::string();
+}
+
+size_t Utf8SequenceLength(unsigned char lead) {
+    return lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+}
+
+/// Escaped bytes beyond ASCII are UTF-8, as other programs write them ("caf%C3%A9.htm"), and go
+/// into the code page of file names where the character has a place there. Any other byte, one
+/// escaped in the code page itself, stays as it is.
+std::string FromEscapedUtf8(std::string_view bytes) {
+    std::string result;
+    while (!bytes.empty()) {
+        const size_t length = Utf8SequenceLength(static_cast<unsigned char>(bytes.front()));
+        const std::string character =
+            length > 1 && length <= bytes.size() ? FromUtf8(bytes.substr(0, length)) : "";
+        result += character.empty() ? std::string(1, bytes.front()) : character;
+        bytes.remove_prefix(character.empty() ? 1 : length);
+    }
+    return result;
+}
+
+/// Whether an escape is one of those that file URLs made here hold.
+bool IsOwnEscape(std::string_view text) {
+    return std::any_of(std::begin(kEscapes), std::end(kEscapes), [&](const UrlEscape& escape) {
+        return StartsWithNoCase(text, escape.code);
+    });
+}
+
+/// Every escape of a URL decoded, once: "%2541" stands for "%41". With `onlyOwn`, only the
+/// escapes that file URLs made here hold.
+std::string Unescape(std::string_view text, bool onlyOwn = false) {
     std::string result;
     while (!text.empty()) {
-        const UrlEscape* const escape =
-            std::find_if(std::begin(kEscapes), std::end(kEscapes), [&](const UrlEscape& e) {
-                return text.substr(0, e.code.size()) == e.code;
-            });
-        const bool escaped = escape != std::end(kEscapes);
-        result += escaped ? *escape->character : text.front();
-        text.remove_prefix(escaped ? escape->code.size() : 1);
+        std::string escaped;
+        const auto next = [&] { return !onlyOwn || IsOwnEscape(text) ? EscapedByte(text) : -1; };
+        for (int byte = next(); byte >= 0; byte = next()) {
+            escaped += static_cast<char>(byte);
+            text.remove_prefix(3);
+        }
+        result += FromEscapedUtf8(escaped);
+        if (!text.empty()) {
+            result += text.front();
+            text.remove_prefix(1);
+        }
     }
     return result;
 }
@@ -68,8 +147,9 @@ bool IsDriveColon(std::string_view location, size_t colon) {
     if (location[colon - 2] == ':')
         return true;
     const std::string_view before = location.substr(0, colon - 1);
-    return StartsWithDrive(location.substr(colon - 1)) &&
-           EndsWith(before.substr(0, before.find_last_not_of("/\\") + 1), "file:");
+    const std::string_view scheme = before.substr(0, before.find_last_not_of("/\\") + 1);
+    return StartsWithDrive(location.substr(colon - 1)) && scheme.size() >= 5 &&
+           StartsWithNoCase(scheme.substr(scheme.size() - 5), "file:");
 }
 
 size_t FindProtocolColon(std::string_view location) {
@@ -104,7 +184,7 @@ size_t FindRemovableDirectory(std::string_view location) {
 
     const size_t start = location.find_last_of("/:") + 1;
     const std::string_view name = location.substr(start);
-    const bool isEscapedDrive = name.size() == 4 && EndsWith(name, "%3A");
+    const bool isEscapedDrive = name.size() == 4 && StartsWithNoCase(name.substr(1), "%3A");
     return name.empty() || name == "." || name == ".." || isEscapedDrive ? npos : start;
 }
 
@@ -213,7 +293,7 @@ bool qz::NamesAHost(std::string_view location) {
     if (start == npos)
         return false;
     const Reference link = Parse(location.substr(start));
-    return link.scheme && *link.scheme != "file" && link.authority;
+    return link.scheme && !IsFileProtocol(qzString(*link.scheme)) && link.authority;
 }
 
 bool qz::NamesAScheme(std::string_view reference) {
@@ -267,6 +347,14 @@ std::string_view qz::WithoutSlashesBeforeDrive(std::string_view path) {
     return StartsWithDrive(rest) ? rest : path;
 }
 
+qzString qz::Unescaped(const qzString& text) {
+    return qzString(std::string_view(Unescape(text.View())));
+}
+
+bool qz::IsFileProtocol(const qzString& protocol) {
+    return protocol.IsSameAs("file", false);
+}
+
 qzString qzFileSystemHandler::GetProtocol(const qzString& location) {
     const size_t start = FindLastLink(location.View());
     return start == npos ? qzString("file")
@@ -293,13 +381,18 @@ qzString qzFileSystemHandler::GetAnchor(const qzString& location) {
 }
 
 qzFileName qzFileSystem::URLToFileName(const qzString& url) {
+    return qz::FileNameOfUrl(url, false);
+}
+
+qzFileName qz::FileNameOfUrl(const qzString& url, bool onlyOwnEscapes) {
     std::string_view rest = url.View();
     RemovePrefix(rest, "file:");
     // Two slashes introduce a host, which may be empty. Without a path after it, it is a file.
     const bool hasHost = rest.substr(0, 2) == "//";
     if (hasHost && (rest.substr(2, 1) == "/" || rest.find('/', 2) == npos))
         rest.remove_prefix(2);
-    return qzFileName(WithBackslashes(qzString(WithoutSlashesBeforeDrive(Unescape(rest)))));
+    const std::string path = Unescape(rest, onlyOwnEscapes);
+    return qzFileName(WithBackslashes(qzString(WithoutSlashesBeforeDrive(path))));
 }
 
 qzString qzFileSystem::FileNameToURL(const qzFileName& fileName) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <qz/core/string.h>
+#include <qz/streams/file_name.h>
 
 namespace qz {
 
@@ -22,6 +23,28 @@ bool NamesAScheme(std::string_view reference);
 /// The reference resolved against the location of a document on a host, as on the web: a path
 /// from the root stays on the host, and "." and ".." steps are taken out of the path.
 qzString ResolveOnHost(std::string_view base, std::string_view reference);
+
+/// The text with every escape of a URL decoded, as a file URL is read: "x%20y.htm" is 'x y.htm'.
+qzString Unescaped(const qzString& text);
+
+/// The file that a file URL names (qzFileSystem::URLToFileName()); with `onlyOwnEscapes`, only the
+/// escapes that FileNameToURL() makes are decoded, as for a name that holds "%20" itself.
+qzFileName FileNameOfUrl(const qzString& url, bool onlyOwnEscapes);
+
+/// The path that a file URL or a local location names, its escapes decoded. A name may itself hold
+/// what reads as an escape, as downloads named 'a%20b.htm' do: where nothing answers to the decoded
+/// path and something does to the name as it stands, that is the path.
+template <typename Present>
+qzString PathOfUrl(const qzString& url, Present isPresent) {
+    const qzString decoded = FileNameOfUrl(url, false).GetFullPath();
+    if (isPresent(decoded))
+        return decoded;
+    const qzString asWritten = FileNameOfUrl(url, true).GetFullPath();
+    return asWritten != decoded && isPresent(asWritten) ? asWritten : decoded;
+}
+
+/// Whether a protocol is that of local files; schemes mind no case, so "FILE" is one too.
+bool IsFileProtocol(const qzString& protocol);
 
 /// The path without the slashes that a file URL puts in front of a drive.
 std::string_view WithoutSlashesBeforeDrive(std::string_view path);

@@ -5,6 +5,8 @@
 #include <qz/core/translate.h>
 #include <qz/streams/memory_stream.h>
 
+#include "streams/location.h"
+
 #include <memory>
 #include <string>
 
@@ -38,6 +40,13 @@ private:
     SharedBytes m_bytes;
 };
 
+/// The key of a stored file. A location has only forward slashes, so 'dir\a.htm' is kept as
+/// 'dir/a.htm', which 'memory:dir\a.htm' opens.
+qzString StoredName(qzString name) {
+    name.Replace("\\", "/");
+    return name;
+}
+
 } // namespace
 
 qzHashTable* qzMemoryFSHandler::m_Hash = nullptr;
@@ -48,11 +57,18 @@ qzMemoryFSHandler::~qzMemoryFSHandler() {
 }
 
 bool qzMemoryFSHandler::CanOpen(const qzString& location) {
-    return GetProtocol(location) == "memory";
+    return GetProtocol(location).IsSameAs("memory", false);
 }
 
 qzFSFile* qzMemoryFSHandler::OpenFile(qzFileSystem&, const qzString& location) {
-    const qzObject* const entry = m_Hash ? m_Hash->Get(GetRightLocation(location)) : nullptr;
+    if (!m_Hash)
+        return nullptr;
+    // A link on a page is escaped as a URL ("x%20y.htm" for 'x y.htm'); a file whose name holds the
+    // escape itself still comes first.
+    const qzString name = StoredName(GetRightLocation(location));
+    const qzObject* entry = m_Hash->Get(name);
+    if (!entry)
+        entry = m_Hash->Get(qz::Unescaped(name));
     if (!entry)
         return nullptr;
     const auto& file = static_cast<const MemFSHashObj&>(*entry);
@@ -65,7 +81,7 @@ bool qzMemoryFSHandler::CheckHash(const qzString& name) {
         m_Hash = new qzHashTable(qzKEY_STRING);
         m_Hash->DeleteContents(true);
     }
-    if (!m_Hash->Get(name))
+    if (!m_Hash->Get(StoredName(name)))
         return true;
     qzLogError(qzTranslate("Memory VFS already contains file '%s'!"), name.c_str());
     return false;
@@ -73,7 +89,7 @@ bool qzMemoryFSHandler::CheckHash(const qzString& name) {
 
 void qzMemoryFSHandler::AddFile(const qzString& name, const void* data, unsigned size) {
     if (CheckHash(name))
-        m_Hash->Put(name, new MemFSHashObj(data, size));
+        m_Hash->Put(StoredName(name), new MemFSHashObj(data, size));
 }
 
 void qzMemoryFSHandler::AddFile(const qzString& name, const qzString& text) {
@@ -81,7 +97,7 @@ void qzMemoryFSHandler::AddFile(const qzString& name, const qzString& text) {
 }
 
 void qzMemoryFSHandler::RemoveFile(const qzString& name) {
-    const std::unique_ptr<qzObject> entry(m_Hash ? m_Hash->Delete(name) : nullptr);
+    const std::unique_ptr<qzObject> entry(m_Hash ? m_Hash->Delete(StoredName(name)) : nullptr);
     if (!entry) {
         qzLogError(qzTranslate("Trying to remove file '%s' from memory VFS, but it is not loaded!"),
                    name.c_str());

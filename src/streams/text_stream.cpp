@@ -213,13 +213,20 @@ void qzTextOutputStream::WriteDouble(double value) {
 
 void qzTextOutputStream::WriteString(const qzString& text) {
     const char* const lineEnd = m_mode == qzEOL_DOS ? "\r\n" : m_mode == qzEOL_MAC ? "\r" : "\n";
+    // Text from Windows, such as that of a multi-line edit control, ends its lines with CR LF
+    // already: where line ends are converted, that is one line end too, not a CR and another.
+    const bool converts = m_mode == qzEOL_DOS || m_mode == qzEOL_MAC;
     qzString converted;
     converted.Alloc(text.Length());
-    for (const char c : text) {
-        if (c == '\n')
+    for (unsigned i = 0; i < text.Length(); ++i) {
+        const bool pair =
+            converts && text[i] == '\r' && i + 1 < text.Length() && text[i + 1] == '\n';
+        if (pair || text[i] == '\n') {
             converted += lineEnd;
-        else
-            converted += c;
+            i += pair ? 1 : 0;
+        } else {
+            converted += text[i];
+        }
     }
     m_stream->Write(converted.c_str(), converted.Length());
 }

@@ -37,6 +37,12 @@ struct Filter {
 
 using FileInfoMap = std::unordered_map<qzString, VolumeInfo>;
 
+/// Windows minds no case in the names of drives and shares, so neither does the table: 'c:\' is
+/// the 'C:\' that was listed.
+qzString TableKey(const qzString& root) {
+    return root.Lower();
+}
+
 std::atomic<bool> g_searchCancelled{false};
 
 FileInfoMap& VolumeTable() {
@@ -45,7 +51,7 @@ FileInfoMap& VolumeTable() {
 }
 
 VolumeInfo RecordedInfo(const qzFSVolume& volume) {
-    const auto entry = VolumeTable().find(volume.GetName());
+    const auto entry = VolumeTable().find(TableKey(volume.GetName()));
     const bool known = volume.IsOk() && entry != VolumeTable().end();
     return known ? entry->second : VolumeInfo{-1, qzVOLKIND_OTHER};
 }
@@ -79,7 +85,7 @@ void Examine(const qzString& root, Filter filter, qzArrayString& list) {
         if (answer.dwAttributes & SFGAO_REMOVABLE)
             info.flags |= qzVOLFLAG_REMOVABLE;
     }
-    VolumeTable()[root] = info;
+    VolumeTable()[TableKey(root)] = info;
     if (filter.Accepts(info.flags))
         list.Add(root);
 }
@@ -153,7 +159,7 @@ private:
             root += '\\';
         Examine(root, {filter.required, filter.refused & ~qzVOLFLAG_MOUNTED}, shares);
         if (!(filter.required & qzVOLFLAG_MOUNTED))
-            VolumeTable()[root].flags &= ~qzVOLFLAG_MOUNTED;
+            VolumeTable()[TableKey(root)].flags &= ~qzVOLFLAG_MOUNTED;
     }
 
     qz::SystemLibrary m_library;
@@ -184,7 +190,7 @@ qzArrayString ListShares(Filter filter) {
         if (filter.refused & qzVOLFLAG_MOUNTED)
             shares.RemoveAt(index);
         else
-            VolumeTable()[shares[index]].flags |= qzVOLFLAG_MOUNTED;
+            VolumeTable()[TableKey(shares[index])].flags |= qzVOLFLAG_MOUNTED;
     }
     return shares;
 }

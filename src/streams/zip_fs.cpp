@@ -2,8 +2,10 @@
 
 #include <qz/core/log.h>
 #include <qz/core/translate.h>
+#include <qz/streams/file_functions.h>
 #include <qz/streams/zip_stream.h>
 
+#include "streams/location.h"
 #include "streams/zip_archive.h"
 
 #include <unordered_set>
@@ -13,14 +15,14 @@ namespace {
 constexpr const char* kZipLink = "#zip:";
 
 bool CheckIsLocal(const qzString& archiveLocation) {
-    if (qzFileSystemHandler::GetProtocol(archiveLocation) == "file")
+    if (qz::IsFileProtocol(qzFileSystemHandler::GetProtocol(archiveLocation)))
         return true;
     qzLogError(qzTranslate("ZIP handler currently supports only local files!"));
     return false;
 }
 
 qzString ArchivePath(const qzString& archiveLocation) {
-    return qzFileSystem::URLToFileName(archiveLocation).GetFullPath();
+    return qz::PathOfUrl(archiveLocation, [](const qzString& path) { return qzFileExists(path); });
 }
 
 qzString MemberName(qzString path) {
@@ -96,7 +98,8 @@ qzZipFSHandler::qzZipFSHandler() = default;
 qzZipFSHandler::~qzZipFSHandler() = default;
 
 bool qzZipFSHandler::CanOpen(const qzString& location) {
-    return GetProtocol(location) == "zip" && GetProtocol(GetLeftLocation(location)) == "file";
+    return GetProtocol(location) == "zip" &&
+           qz::IsFileProtocol(GetProtocol(GetLeftLocation(location)));
 }
 
 qzFSFile* qzZipFSHandler::OpenFile(qzFileSystem&, const qzString& location) {
@@ -105,8 +108,15 @@ qzFSFile* qzZipFSHandler::OpenFile(qzFileSystem&, const qzString& location) {
         return nullptr;
 
     const qzString archive = ArchivePath(left);
-    const qzString member = MemberName(GetRightLocation(location));
+    qzString member = MemberName(GetRightLocation(location));
     auto stream = std::make_unique<qzZipInputStream>(archive, member);
+    // A link on a page is escaped as a URL ("x%20y.htm" for 'x y.htm'); a member whose name holds
+    // the escape itself still comes first.
+    if (const qzString unescaped = MemberName(qz::Unescaped(GetRightLocation(location)));
+        !stream->IsStreamOk() && unescaped != member) {
+        member = unescaped;
+        stream = std::make_unique<qzZipInputStream>(archive, member);
+    }
     if (!stream->IsStreamOk())
         return nullptr;
     return new qzFSFile(stream.release(), left + kZipLink + member, GetMimeTypeFromExt(location),

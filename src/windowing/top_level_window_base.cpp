@@ -5,6 +5,9 @@
 #include <qz/windowing/popup_window.h>
 
 #include "windowing/message_pump.h"
+#include "windowing/program_end.h"
+
+#include <unordered_set>
 
 qzWindowList qzModelessWindows;
 
@@ -14,7 +17,16 @@ bool IsOnlyWindow(const qzWindow* window) {
     return qzTopLevelWindows.GetCount() == 1 && qzTopLevelWindows.GetFirst()->GetData() == window;
 }
 
+std::unordered_set<const qzWindow*>& WindowsNotWaitedFor() {
+    static std::unordered_set<const qzWindow*> windows;
+    return windows;
+}
+
 } // namespace
+
+void qz::LetProgramEndWithout(const qzTopLevelWindowBase& window) {
+    WindowsNotWaitedFor().insert(&window);
+}
 
 QZ_EVENT_TABLE(qzTopLevelWindowBase, qzWindow,
                qzOn(qzEVT_CLOSE_WINDOW, &qzTopLevelWindowBase::OnCloseWindow),
@@ -35,12 +47,18 @@ qzTopLevelWindowBase::~qzTopLevelWindowBase() {
     if (IsOnlyWindow(this) && qzTheApp && !qzTheApp->GetExitOnFrameDelete())
         qz::lastWindowWentUnheeded = true;
     qzTopLevelWindows.DeleteObject(this);
+    WindowsNotWaitedFor().erase(this);
     if (wasLast)
         qzTheApp->ExitMainLoop();
 }
 
 bool qzTopLevelWindowBase::IsLastBeforeExit() const {
-    return IsOnlyWindow(this) && qzTheApp && qzTheApp->GetExitOnFrameDelete();
+    if (!qzTheApp || !qzTheApp->GetExitOnFrameDelete() || !qzTopLevelWindows.Find(this))
+        return false;
+    for (const qzWindow* window : qzTopLevelWindows)
+        if (window != this && !WindowsNotWaitedFor().count(window))
+            return false;
+    return true;
 }
 
 bool qzTopLevelWindowBase::Destroy() {

@@ -192,6 +192,29 @@ TYPED_TEST(AnyDragImage, GoingDuringADragEndsIt) {
     EXPECT_TRUE(WindowPixels(window) == before);
 }
 
+// The mouse that another window took stays there, also when a drag is ended twice or its window
+// has gone.
+TYPED_TEST(AnyDragImage, EndingLeavesTheMouseToTheWindowThatTookIt) {
+    const HWND other = this->AddWindow(qzRect(150, 10, 40, 40))->GetHWND();
+    for (const bool windowGoes : {false, true}) {
+        SCOPED_TRACE(windowGoes);
+        TypeParam image;
+        ASSERT_TRUE(image.Create(RedSquare()));
+        qzWindow* window = this->AddWindow();
+        ASSERT_TRUE(image.BeginDrag(qzPoint(5, 5), window));
+        if (windowGoes)
+            delete window;
+        ::SetCapture(other);
+        image.EndDrag();
+        EXPECT_EQ(::GetCapture(), other);
+        image.EndDrag();
+        EXPECT_EQ(::GetCapture(), other);
+        ::ReleaseCapture();
+        if (!windowGoes)
+            delete window;
+    }
+}
+
 TYPED_TEST(AnyDragImage, EndsWhenItsWindowHasGoneBeforeIt) {
     const int displayCount = PointerDisplayCount();
     auto image = std::make_unique<TypeParam>();

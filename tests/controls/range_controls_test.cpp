@@ -1,4 +1,5 @@
 #include "command_log.h"
+#include "support/clipboard_text.h"
 #include "support/import_hook.h"
 
 #include <qz/controls/gauge.h>
@@ -229,6 +230,23 @@ TEST_F(RangeControls, ASpinControlReportsArrowsTypingAndEnter) {
     EXPECT_EQ(log.Take(), One(qzEVT_COMMAND_TEXT_ENTER, kId, 200000, "200000"));
     spin->SetValue("many");
     EXPECT_EQ(spin->GetValue(), INT_MIN);
+}
+
+// Viewers and managers of the clipboard keep it open for a moment after every change.
+TEST_F(RangeControls, ASpinControlPastesThroughAClipboardThatIsHeldOpen) {
+    auto* spin = new qzSpinCtrl(panel, kId, "", kAt, qzDefaultSize, 0, 0, 1000, 417);
+    spin->SetFocus();
+    spin->SetSelection(-1, -1);
+    PressKey('C', {VK_CONTROL});
+    ASSERT_EQ(ClipboardText(), "417");
+    spin->SetValue(0);
+    spin->SetSelection(-1, -1);
+    {
+        const ClipboardHolder holder;
+        ASSERT_TRUE(holder.IsHolding());
+        PressKey('V', {VK_CONTROL});
+    }
+    EXPECT_EQ(spin->GetValue(), 417);
 }
 
 TEST_F(RangeControls, ASpinControlReadsATypedNumberBeyondAnIntAsTheEndOfTheRange) {

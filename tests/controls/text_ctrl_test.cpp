@@ -337,6 +337,20 @@ TEST_F(TextCtrl, AFileThatAnotherHandleHoldsOpenIsSavedIfItMayBeWritten) {
     EXPECT_TRUE(text->IsModified());
 }
 
+// A file with several names is one file: saving it under one of them changes it under all.
+TEST_F(TextCtrl, SavingAFileWithAnotherNameKeepsTheNamesTogether) {
+    const TempFolder folder;
+    const std::string path = folder.Write("a.txt", "old\r\n");
+    ASSERT_TRUE(::CreateHardLinkA(folder.Path("b.txt").c_str(), path.c_str(), nullptr));
+    const auto text = Make(qzTEXT_MULTILINE, "new");
+    EXPECT_TRUE(text->SaveFile(path.c_str()));
+    EXPECT_EQ(folder.Read("a.txt"), "new");
+    EXPECT_EQ(folder.Read("b.txt"), "new");
+    text->AppendText("er");
+    EXPECT_TRUE(text->SaveFile(folder.Path("b.txt").c_str()));
+    EXPECT_EQ(folder.Read("a.txt"), "newer");
+}
+
 // File dialogs move the current directory.
 TEST_F(TextCtrl, AFileLoadedByARelativeNameIsSavedWhereItCameFrom) {
     const TempFolder first, second;

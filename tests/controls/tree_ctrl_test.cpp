@@ -327,6 +327,31 @@ TEST_F(TreeCtrl, KeysThatMoveTheCaretLeaveItTheOnlySelection) {
     }
 }
 
+// With Shift or Ctrl too they do what Up and Down do: extend the range, or leave the highlights.
+TEST_F(TreeCtrl, KeysThatMoveTheCaretHonourShiftAndCtrl) {
+    Plant(qzTR_MULTI_SELECT);
+    tree->Expand(items['A']);
+    const struct {
+        char clicked;
+        int key;
+        int modifier;
+        const char* selected;
+        char caret;
+    } cases[] = {{'A', VK_END, VK_SHIFT, "aABC", 'C'},   {'C', VK_HOME, VK_SHIFT, "RaABC", 'R'},
+                 {'B', VK_PRIOR, VK_SHIFT, "RaAB", 'R'}, {'a', VK_LEFT, VK_SHIFT, "aA", 'A'},
+                 {'a', VK_HOME, VK_CONTROL, "aB", 'R'},  {'a', VK_END, VK_CONTROL, "aB", 'C'}};
+    for (const auto& test : cases) {
+        SCOPED_TRACE(std::string(1, test.clicked) + " " + std::to_string(test.key));
+        Click(tree, OnLabel('B'));
+        Click(tree, OnLabel(test.clicked), Button::Left,
+              {test.clicked == 'B' ? VK_SHIFT : VK_CONTROL});
+        PressKey(test.key, {test.modifier});
+        EXPECT_EQ(Selections(), test.selected);
+        EXPECT_EQ(Send(tree, TVM_GETNEXTITEM, TVGN_CARET, 0),
+                  LRESULT(items[test.caret].GetHandle()));
+    }
+}
+
 TEST_F(TreeCtrl, TheExpandButtonLeavesAMultipleSelectionAlone) {
     Plant(qzTR_MULTI_SELECT);
     Click(tree, OnLabel('B'));

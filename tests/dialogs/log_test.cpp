@@ -4,6 +4,7 @@
 #include <qz/core/app_base.h>
 #include <qz/dialogs/log_gui.h>
 #include <qz/dialogs/log_window.h>
+#include <qz/graphics/display.h>
 
 #include "core/scoped_value.h"
 #include "dialog_support.h"
@@ -59,6 +60,12 @@ TEST(DefaultLogTarget, ShowsAFatalRecordAtOnceAndEndsTheProgram) {
     EXPECT_EQ(output.find("went on"), std::string::npos);
 }
 
+TEST(LogWindow, DoesNotKeepTheProgramRunningAfterItsMainFrame) {
+    const ProgramResult result = RunProgram("log_window_probe.exe");
+    EXPECT_EQ(result.output, "ended\n");
+    EXPECT_EQ(result.exitCode, 0);
+}
+
 TEST_F(GuiLog, OneMessageIsABoxAndWhatIsLoggedMeanwhileFollows) {
     qzLogInfo("not verbose");
     qzLogGeneric(qzLOG_DEBUG, "never");
@@ -110,6 +117,35 @@ TEST_F(GuiLog, SeveralMessagesAreListedInADialog) {
     });
     gui->Flush();
     EXPECT_FALSE(gui->HasPendingMessages());
+}
+
+TEST_F(GuiLog, AMessageLargerThanTheDisplayLeavesTheButtonsAndTheListOnIt) {
+    qzString tall;
+    for (int line = 0; line < 200; ++line)
+        tall << "line " << line << "\n";
+    for (const qzString& last : {tall, qzString('w', 3000)}) {
+        qzLogError("first");
+        qzLogError("%s", last.c_str());
+        const TitledAnswer answer("Editor Error", [](HWND native) {
+            const qzRect display = qzGetClientDisplayRect();
+            const auto isOnDisplay = [&display](HWND window) {
+                RECT rect;
+                ::GetWindowRect(window, &rect);
+                return display.Inside(rect.left, rect.top) &&
+                       display.Inside(rect.right - 1, rect.bottom - 1);
+            };
+            const Texts labels = LabelsOf(native);
+            EXPECT_TRUE(labels.size() == 1 || (labels.size() == 21 && labels.back() == "..."));
+            PressButton(native, qzID_MORE);
+            const auto* list = FindChild<qzListCtrl>(qzFindWinFromHandle(native));
+            EXPECT_TRUE(isOnDisplay(native));
+            EXPECT_TRUE(isOnDisplay(::GetDlgItem(native, qzID_CANCEL)));
+            EXPECT_TRUE(isOnDisplay(list->GetHWND()));
+            EXPECT_GE(list->GetCountPerPage(), 2);
+            PostButtonPress(native, qzID_CANCEL);
+        });
+        gui->Flush();
+    }
 }
 
 TEST_F(GuiLog, TheDialogSavesAndAFailureIsShownAfterwards) {
@@ -194,6 +230,19 @@ TEST_F(GuiLog, ATextControlGetsStampedLines) {
     qzLogWarning("careful");
     qzLogMessage("fine");
     EXPECT_EQ(text->GetValue(), "noon: Warning: careful\nnoon: fine\n");
+}
+
+// A program may log on its way out, after the window that held the control has gone.
+TEST_F(GuiLog, ATextControlTargetOutlivesItsControl) {
+    auto* gone = new qzTextCtrl(frame, qzID_ANY, "", {}, {200, 100}, qzTEXT_MULTILINE);
+    auto* kept = new qzTextCtrl(frame, qzID_ANY, "", {}, {200, 100}, qzTEXT_MULTILINE);
+    delete qzLog::SetActiveTarget(new qzLogTextCtrl(gone));
+    auto* other = new qzLogTextCtrl(kept);
+    delete gone;
+    qzLogMessage("after the control");
+    delete qzLog::SetActiveTarget(other);
+    qzLogMessage("still written");
+    EXPECT_EQ(kept->GetValue(), "noon: still written\n");
 }
 
 } // namespace

@@ -28,6 +28,7 @@ TEST_F(TipWindow, BreaksAtTheFirstBlankAfterTheLimit) {
         {"aa bb cc dd", {"aa bb cc", "dd"}},
         {"unbreakable-word  next\tword", {"unbreakable-word", " next\tword"}},
         {"a\n\nb", {"a", "", "b"}},
+        {"a\r\nb", {"a", "b"}},
         {"", {""}}};
     for (const auto& [text, lines] : cases) {
         Open(text, limit);

@@ -1,5 +1,6 @@
 #include <qz/controls/button.h>
 #include <qz/controls/static_bitmap.h>
+#include <qz/controls/text_ctrl.h>
 #include <qz/dialogs/wizard.h>
 
 #include "dialog_support.h"
@@ -51,6 +52,25 @@ TEST_F(Wizard, EnterPressesNext) {
         if (wizard.GetCurrentPage())
             Press(qzID_CANCEL);
     }));
+}
+
+TEST_F(Wizard, ItsButtonsTakeTheirKeysFromAFieldOnAPage) {
+    auto* first = new qzWizardPageSimple(&wizard);
+    auto* second = new qzWizardPageSimple(&wizard);
+    qzWizardPageSimple::Chain(first, second);
+    auto* firstField = new qzTextCtrl(first, qzID_ANY, "", {10, 10}, {100, 24});
+    auto* secondField = new qzTextCtrl(second, qzID_ANY, "", {10, 10}, {100, 24});
+    EXPECT_FALSE(Run(first, [&] {
+        TypeText("a");
+        PressKey('N', {VK_MENU});
+        EXPECT_EQ(wizard.GetCurrentPage(), second);
+        TypeText("b");
+        PressKey('B', {VK_MENU});
+        EXPECT_EQ(wizard.GetCurrentPage(), first);
+        PressKey('C', {VK_MENU});
+    }));
+    EXPECT_EQ(firstField->GetValue(), "a");
+    EXPECT_EQ(secondField->GetValue(), "b");
 }
 
 TEST_F(Wizard, RunsABranchingChainTwiceWithVetoes) {

@@ -6,6 +6,7 @@
 
 #include "support/window_fixture.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -163,6 +164,23 @@ TEST_F(Calendar, ClicksSendTheirEvents) {
                           qzEVT_CALENDAR_DOUBLECLICKED, qzEVT_CALENDAR_WEEKDAY_CLICKED}));
     EXPECT_EQ(calendar->HitTest(On(8, 0)), qzCAL_HIT_NOWHERE);
     EXPECT_EQ(calendar->HitTest(qzPoint(-1, On(1, 1).y)), qzCAL_HIT_NOWHERE);
+}
+
+TEST_F(Calendar, AFontSetLaterGivesCellsOfItsSize) {
+    Make(qzCAL_STEP_MONTHS);
+    calendar->SetFont(qzFont(20, qzSWISS, qzNORMAL, qzBOLD));
+    calendar->SetSize(calendar->GetBestSize());
+    qzSize widest;
+    for (const char* name : {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"}) {
+        qzSize extent;
+        calendar->GetTextExtent(name, &extent.width, &extent.height);
+        widest = qzSize(std::max(widest.width, extent.width), extent.height);
+    }
+    cell = widest + qzSize(2, 2);
+    EXPECT_EQ(calendar->GetBestSize().width, 7 * cell.width);
+
+    Click(calendar, On(5, 3));
+    EXPECT_EQ(Selected(), "2024-01-18");
 }
 
 TEST_F(Calendar, MonthAndYearControlsDriveAndFollowTheDate) {

@@ -102,6 +102,13 @@ TEST_F(DirCtrl, TheFilterChoiceSelectsTheFiles) {
         EXPECT_FALSE(control->ExtractWildcard(broken, 0, pattern, description)) << broken;
 }
 
+TEST_F(DirCtrl, AFilterMayHoldSeveralPatternsAsTheFileDialogTakesThem) {
+    Make(0, "Notes and data|*.txt; *.dat;?.txt");
+    EXPECT_EQ(Listing(), "docs+ Zoo+ A.txt b.txt c.dat ");
+    Make(0, "Data|;*.dat;");
+    EXPECT_EQ(Listing(), "docs+ Zoo+ c.dat ");
+}
+
 TEST_F(DirCtrl, RenamingMovesTheEntryAndThePathsBelowIt) {
     Make(qzDIRCTRL_RENAMING);
     control->ExpandPath(PathOf("docs\\deep\\note.txt"));

@@ -1,6 +1,8 @@
 #include "generic/tree_fixture.h"
 
+#include <qz/windowing/dialog.h>
 #include <qz/windowing/message_dialog.h>
+#include <qz/windowing/sizer.h>
 
 #include <functional>
 
@@ -173,6 +175,30 @@ TEST_F(TreeInput, LabelsAreEditedInPlace) {
     Settle();
     EXPECT_EQ(events.Count(), 3u);
     EXPECT_TRUE(tree->GetChildren().IsEmpty());
+}
+
+TEST_F(TreeInput, EscapeInADialogCancelsTheRenamingBeforeTheDialog) {
+    auto* dialog = new qzDialog(panel, qzID_ANY, "Dialog");
+    auto* inner = new qzGenericTreeCtrl(dialog, qzID_ANY, qzPoint(), qzSize(200, 120),
+                                        qzTR_DEFAULT_STYLE | qzTR_RENAME_LABELS);
+    const qzTreeItemId root = inner->AddRoot("root");
+    auto* sizer = new qzBoxSizer(qzVERTICAL);
+    sizer->Add(inner);
+    sizer->Add(dialog->CreateButtonSizer(qzOK | qzCANCEL));
+    dialog->SetSizerAndFit(sizer);
+    bool stayed = false;
+    const When running([&] { return dialog->IsModalShowing(); },
+                       [&] {
+                           inner->Edit(root);
+                           TypeText("no");
+                           PressKey(VK_ESCAPE);
+                           stayed = dialog->IsModalShowing();
+                           PressKey(VK_ESCAPE);
+                       });
+    EXPECT_EQ(dialog->ShowModal(), qzID_CANCEL);
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(inner->GetItemText(root), "root");
+    dialog->Destroy();
 }
 
 TEST_F(TreeInput, AClickOrKeySoonAfterASlowClickOpensNoEditor) {

@@ -74,6 +74,30 @@ TEST_F(GridDrawing, WrappingBreaksBetweenWordsAndNeverBeforeTheFirst) {
     attr->Release();
 }
 
+// A wrapped cell in a font larger than the grid's gets a row tall enough for its lines.
+TEST_F(GridDrawing, AutoSizeMakesRoomForWrappedLinesInTheirOwnFont) {
+    MakeGrid(3, 2);
+    for (const int row : {0, 1, 2}) {
+        grid->SetCellRenderer(row, 1, new qzGridCellAutoWrapStringRenderer);
+        grid->SetCellValue(row, 1, "one two three four five six seven eight nine ten eleven");
+    }
+    grid->SetCellFont(1, 1, qzFont(28, qzSWISS, qzNORMAL, qzNORMAL));
+    grid->AutoSize();
+    for (const int row : {0, 1, 2}) {
+        SCOPED_TRACE(row);
+        qzGridCellAttr* attr = grid->GetCellAttr(row, 1);
+        auto* renderer =
+            static_cast<qzGridCellAutoWrapStringRenderer*>(attr->GetRenderer(grid, row, 1));
+        Surface surface;
+        surface.dc.SetFont(attr->GetFont());
+        const qzRect text(0, 0, grid->GetColSize(1) - 2, grid->GetRowSize(row) - 2);
+        const int lines = renderer->GetTextLines(*grid, surface.dc, *attr, text, row, 1).GetCount();
+        EXPECT_GE(text.height, lines * surface.dc.GetCharHeight());
+        renderer->Release();
+        attr->Release();
+    }
+}
+
 TEST_F(GridDrawing, TextIsAlignedInItsSpanAndSpillsOnlyIntoEmptyCells) {
     MakeGrid(6, 5);
     grid->SetCellSize(1, 1, 3, 3);

@@ -2,6 +2,7 @@
 
 #include <qz/controls/control.h>
 #include <qz/windowing/dialog.h>
+#include <qz/windowing/sizer.h>
 
 namespace qz::test {
 namespace {
@@ -267,6 +268,40 @@ TEST_F(GridEditing, AKeyMayEndInTheDeathOfTheEditorOrOfTheGrid) {
         PressKey(VK_RETURN);
         EXPECT_EQ(grid, nullptr);
     }
+}
+
+// Escape in a cell editor ends the edit; only Escape in the grid itself cancels the dialog.
+TEST_F(GridEditing, EscapeInADialogCancelsTheEditBeforeTheDialog) {
+    auto* dialog = new qzDialog(panel, qzID_ANY, "Dialog");
+    auto* cells = new qzGrid(dialog, qzID_ANY, qzPoint(), qzSize(300, 150));
+    cells->SetTable(new qzGridStringTable(2, 2), true);
+    auto* sizer = new qzBoxSizer(qzVERTICAL);
+    sizer->Add(cells);
+    sizer->Add(dialog->CreateButtonSizer(qzOK | qzCANCEL));
+    dialog->SetSizerAndFit(sizer);
+    std::vector<std::string> closed;
+    const When running([&] { return dialog->IsModalShowing(); },
+                       [&] {
+                           for (const EditorCase& editor : kEditors) {
+                               cells->SetCellEditor(0, 0, editor.make());
+                               cells->SetCellValue(0, 0, editor.before);
+                               cells->GetGridWindow()->SetFocus();
+                               cells->SetCurrentCell({0, 0});
+                               PressKey(VK_F2);
+                               if (cells->IsCellEditControlShown())
+                                   PressKey(editor.key);
+                               PressKey(VK_ESCAPE);
+                               if (!dialog->IsModalShowing() || cells->IsCellEditControlEnabled() ||
+                                   cells->GetCellValue(0, 0) != editor.before)
+                                   closed.push_back(editor.name);
+                               if (!dialog->IsModalShowing())
+                                   return;
+                           }
+                           PressKey(VK_ESCAPE);
+                       });
+    EXPECT_EQ(dialog->ShowModal(), qzID_CANCEL);
+    EXPECT_EQ(closed, std::vector<std::string>());
+    dialog->Destroy();
 }
 
 } // namespace

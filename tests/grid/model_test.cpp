@@ -535,3 +535,22 @@ TEST_F(GridModel, AQueuedEventKeepsItsCell) {
 
 } // namespace
 } // namespace qz::test
+namespace qz::test {
+TEST_F(GridTest, ProbeSpanWithRowAttr) {
+    MakeGrid(5, 5);
+    auto* row = new qzGridCellAttr;
+    row->SetBackgroundColour(qzColour(0, 0, 255));
+    grid->SetRowAttr(1, row);
+    auto* col = new qzGridCellAttr;
+    col->SetTextColour(qzColour(255, 0, 0));
+    grid->SetColAttr(3, col);
+    grid->SetCellSize(1, 1, 2, 3);
+    for (int r = 1; r <= 2; ++r)
+        for (int c = 1; c <= 3; ++c) {
+            int rows = 0, cols = 0;
+            grid->GetCellSize(r, c, &rows, &cols);
+            printf("cell %d,%d size %d x %d\n", r, c, rows, cols);
+        }
+    printf("rect of 1,1: %d %d\n", grid->CellToRect(1, 1).width, grid->CellToRect(1, 1).height);
+}
+} // namespace qz::test

@@ -127,6 +127,7 @@ TEST_F(HelpControllers, HtmlHelpGetsTheRightCommands) {
     EXPECT_EQ(Sent(help.DisplayContents()), Call(file, HH_DISPLAY_TOPIC, "0"));
     EXPECT_EQ(Sent(help.DisplayBlock(5)), Call(file, HH_HELP_CONTEXT, "5"));
     EXPECT_EQ(Sent(help.DisplaySection("a.html")), Call(file, HH_DISPLAY_TOPIC, "a.html"));
+    EXPECT_EQ(Sent(help.DisplaySection("INTRO.HTM")), Call(file, HH_DISPLAY_TOPIC, "INTRO.HTM"));
     EXPECT_EQ(Sent(help.DisplaySection("word")), Call(file, HH_KEYWORD_LOOKUP, "word"));
     EXPECT_EQ(Sent(help.DisplayContextPopup(6)), Call(file, HH_DISPLAY_TEXT_POPUP, "6"));
 

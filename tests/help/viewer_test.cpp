@@ -10,12 +10,14 @@
 #include <qz/help/html_help_controller.h>
 #include <qz/html/html_window.h>
 #include <qz/system/file_config.h>
+#include <qz/win32.h>
 
 #include <climits>
 
 #include "book_folder.h"
 #include "support/file_dialog_input.h"
 #include "support/gui.h"
+#include "support/host.h"
 #include "support/log_capture.h"
 #include "support/printer.h"
 #include "support/scoped_process_state.h"
@@ -24,6 +26,20 @@
 namespace {
 
 using namespace qz::test;
+
+/// The first word cell that reads `word`, or the very first with none given.
+const qzHtmlCell* FindWord(const qzHtmlCell* cell, const char* word = nullptr) {
+    for (; cell; cell = cell->GetNext()) {
+        const auto* text = dynamic_cast<const qzHtmlWordCell*>(cell);
+        if (text && (!word || text->GetWord().Strip() == word))
+            return cell;
+        const auto* container = dynamic_cast<const qzHtmlContainerCell*>(cell);
+        if (const qzHtmlCell* found =
+                container ? FindWord(container->GetFirstCell(), word) : nullptr)
+            return found;
+    }
+    return nullptr;
+}
 
 class HelpViewer : public GuiTest {
 protected:
@@ -65,6 +81,11 @@ protected:
         help->GetFrame()->GetEventHandler()->ProcessEvent(event);
     }
     void Tool(int id) { Send(qzEVT_COMMAND_MENU_SELECTED, id); }
+    void ClickWord(const char* text) {
+        const qzHtmlCell* word = FindWord(Pane()->GetRootCell(), text);
+        ASSERT_TRUE(word) << text;
+        Click(Pane(), Pane()->CalcScrolledPosition(word->GetPagePosition() + qzPoint(3, 3)));
+    }
     void Press(int id) { Send(qzEVT_COMMAND_BUTTON_CLICKED, id); }
     void PickBookmark(int item) {
         Bookmarks()->SetSelection(item);
@@ -115,6 +136,37 @@ TEST_F(HelpViewer, ContentsAndPageFollowEachOther) {
     }
     EXPECT_EQ(log.Text(), "");
     EXPECT_FALSE(help->Display(4) || help->Display(99) || help->Display("nothing"));
+}
+
+TEST_F(HelpViewer, ContentsFollowALinkThatSpellsThePageInOtherCase) {
+    folder.Write("Guide\\d.htm", "<a href=\"A.HTM\">upper</a>");
+    ASSERT_TRUE(help->DisplayContents() && help->Display("d.htm"));
+    Settle();
+    ClickWord("upper");
+    EXPECT_EQ(Place(), "A.HTM A");
+    Tool(qzID_HELPVIEW_NEXT);
+    EXPECT_EQ(Place(), "b.htm B");
+}
+
+TEST_F(HelpViewer, ContentsFollowALinkToAPlaceInAPageThatTheyListWhole) {
+    folder.Write("g.but", "\\title Garden\n\n\\C{soil} Soil\n\nSee \\k{clay}.\n\n"
+                          "\\H{clay} Clay\n\nWet.\n\n\\C{roses} Roses\n\nRed.\n");
+    const HostResult made = RunOnHost(
+        "halibut --html -Chtml-mshtmlhelp-project:g.hhp -Chtml-mshtmlhelp-chm:g.chm "
+        "-Chtml-mshtmlhelp-contents:g.hhc -Chtml-mshtmlhelp-index:g.hhk "
+        "-Chtml-leaf-level:infinite g.but && grep -q 'Section1.1.html#S1.1' Chapter1.html",
+        folder.Path());
+    ASSERT_EQ(made.status, 0) << made.errors;
+    ASSERT_TRUE(help->AddBook(folder.Path("g.hhp").c_str()) && help->DisplayContents());
+    ASSERT_TRUE(help->Display("Soil"));
+    Settle();
+
+    // Its links lead to an anchor at the head of each section; its contents name the pages.
+    ClickWord("1.1");
+    EXPECT_EQ(Place(), "Section1.1.html Clay");
+    EXPECT_EQ(Pane()->GetOpenedAnchor(), "S1.1");
+    Tool(qzID_HELPVIEW_PREVIOUS);
+    EXPECT_EQ(Place(), "Chapter1.html Soil");
 }
 
 TEST_F(HelpViewer, StyleShapesTheTreeAndTheFrame) {
@@ -285,6 +337,18 @@ TEST_F(HelpViewer, AnIconizedFrameLeavesTheStoredGeometry) {
     EXPECT_EQ(config.Read("/help/hcW"), "555");
     EXPECT_FALSE(config.HasEntry("/help/hcX"));
     EXPECT_TRUE(config.HasEntry("/help/hcSashPos"));
+}
+
+TEST_F(HelpViewer, AskedAgainAMinimisedOrHiddenFrameComesBack) {
+    ASSERT_TRUE(help->DisplayContents());
+    qzHtmlHelpFrame* const frame = help->GetFrame();
+    frame->Iconize();
+    ASSERT_TRUE(help->Display("C"));
+    EXPECT_FALSE(::IsIconic(frame->GetHWND()));
+    frame->Hide();
+    ASSERT_TRUE(help->DisplayIndex());
+    EXPECT_TRUE(::IsWindowVisible(frame->GetHWND()));
+    EXPECT_EQ(help->GetFrame(), frame);
 }
 
 TEST_F(HelpViewer, OpensArchivesAndPrints) {

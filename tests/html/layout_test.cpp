@@ -75,6 +75,10 @@ TEST(HtmlLayout, Lists) {
         {"<ol type=a start=26><li>a<li>b</ol><ol type=i start=0><li>c</ol>", 200,
          "z.@20,0 a@42,0 aa.@10,20 b@42,20 0.@20,40 c@42,40"},
         {"<ul><li value=5>a</ul>", 200, "a@42,0", "dot 26,6 6x6"},
+        // Lists nested deeper than the page is wide stand one below another, as a word too long
+        // for its item does, and reach out to the right.
+        {"<ol><li>a<ol><li>b<ol><li>c d</ol></ol></ol>", 60,
+         "1.@20,0 a@22,20 1.@42,40 b@44,60 1.@64,80 c@66,100 d@66,120"},
         // No further than the indent: a wider number widens its label, and stays in its cell.
         {"<table><tr><td><ol type=I start=38><li>a<li>b</ol></table>", 200,
          "XXXVIII.@5,5 a@87,5 XXXIX.@5,25 b@67,25"},
@@ -381,6 +385,8 @@ TEST_F(HtmlImages, MapsAnswerInThePicturesOwnCoordinates) {
         for (const qzPoint& point : each.misses)
             EXPECT_EQ(linkAt(area, point.x, point.y), "") << area;
     }
+
+    EXPECT_EQ(linkAt("<area coords=0,0,10,10 href=plain>", 5, 5), "plain");
 
     const std::string all = "<area shape=rect coords=0,0,40,40 href=all>";
     EXPECT_EQ(linkAt(all, 80, 80, 2), "all");

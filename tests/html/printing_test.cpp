@@ -1,5 +1,6 @@
 // Pagination, the printout and easy printing.
 #include <qz/controls/status_bar.h>
+#include <qz/html/dc_renderer.h>
 #include <qz/html/easy_printing.h>
 #include <qz/html/html_printout.h>
 #include <qz/printing/preview_frame.h>
@@ -145,11 +146,62 @@ TEST(HtmlPrintout, OffersItsPageCountOncePrepared) {
     EXPECT_EQ(maxPage(withoutContext), qzHTML_PRINT_MAX_PAGES);
 }
 
+/// A page of 150 dots to the inch on a context that is smaller by `shrink`, as a preview has it.
+class ZoomedPrintout : public qzHtmlPrintout {
+public:
+    ZoomedPrintout(const std::string& html, int shrink) {
+        dc.SelectObject(qzBitmap(kPage.width / shrink, kPage.height / shrink));
+        SetTargetDC(&dc);
+        SetPageSizeInPixels(kPage.width, kPage.height);
+        SetPageSizeInMillimetres(210, 297);
+        SetScreenResolution(96, 96);
+        SetPrinterResolution(150, 150);
+        SetHtmlText(html.c_str());
+    }
+
+    int CountPages() {
+        OnPreparePrinting();
+        int first = 0, last = 0, from = 0, to = 0;
+        GetPageInfo(&first, &last, &from, &to);
+        return last;
+    }
+
+    static constexpr qzSize kPage{1240, 1754};
+    qzMemoryDC dc;
+};
+
+TEST(HtmlPrintout, BreaksItsPagesAlikeAtEveryZoom) {
+    std::string html;
+    for (int i = 0; i < 150; ++i)
+        html += "<p>Paragraph " + std::to_string(i) +
+                " with words enough to wrap over the line, again and again, as they go on.";
+    std::vector<int> counts;
+    for (const int shrink : {1, 2, 3, 5, 7})
+        counts.push_back(ZoomedPrintout(html, shrink).CountPages());
+    EXPECT_EQ(counts, std::vector<int>(counts.size(), counts[0]));
+    EXPECT_GT(counts[0], 1);
+}
+
+TEST(HtmlPrintout, CutsAPictureTallerThanAPage) {
+    LogCapture log;
+    EXPECT_EQ(SmallPrintout("a<p><img src=none height=500>b").PrintAll(),
+              (Pages{"a@30,10", "", "", "b@61,154"}));
+    EXPECT_EQ(log.Text(), "");
+
+    // Slices taken one after another, as a program takes them, come to the end.
+    FixedDC dc;
+    qzHtmlDCRenderer renderer;
+    renderer.SetDC(&dc);
+    renderer.SetSize(100, 100);
+    renderer.SetHtmlText("<img src=none height=250>b");
+    std::vector<int> starts = {0};
+    while (starts.back() < renderer.GetTotalHeight() && starts.size() < 10)
+        starts.push_back(renderer.Render(0, 0, starts.back()));
+    EXPECT_EQ(starts, (std::vector<int>{0, 100, 200, renderer.GetTotalHeight()}));
+}
+
 TEST(HtmlPrintout, StopsAndSaysSoWhenItCannotGoOn) {
     LogCapture log;
-    EXPECT_EQ(SmallPrintout("a<p><img src=none height=500>b").PrintAll(), Pages{"a@30,10"});
-    EXPECT_EQ(log.Text(), "The HTML document cannot be printed from page 2 on.");
-
     SmallPrintout endless(Repeated("a" + kBreak, 1100));
     EXPECT_TRUE(endless.OnBeginDocument(1, 999) && endless.HasPage(998) && !endless.HasPage(999));
     EXPECT_TRUE(log.Contains("page 999"));

@@ -127,6 +127,15 @@ TEST_F(HtmlWindow, FollowsLinksAndWalksItsHistory) {
     EXPECT_EQ(log.Text(), "");
 }
 
+TEST_F(HtmlWindow, PagesNamedInCapitalsAndLinkedWithEscapesOpen) {
+    folder.Write("MY PAGE.HTM", "<b>second</b>");
+    ASSERT_TRUE(Load("INDEX.HTM", "<a href='MY%20PAGE.HTM'>next</a>"));
+    ASSERT_TRUE(viewer->Word("next"));
+    Click(viewer, viewer->PointOn("next"));
+    EXPECT_TRUE(viewer->Word("second"));
+    EXPECT_EQ(log.Text(), "");
+}
+
 TEST_F(HtmlWindow, LinksReachAnchorsWhoseNamesHaveBlanksWrittenPlainOrEscaped) {
     folder.Write("b.htm", kFiller + "<a name='Far Away'>far</a>" + kFiller);
     ASSERT_TRUE(
@@ -144,6 +153,19 @@ TEST_F(HtmlWindow, LinksReachAnchorsWhoseNamesHaveBlanksWrittenPlainOrEscaped) {
     EXPECT_EQ(viewer->Place(), "b.htm#Far%20Away");
     EXPECT_LT(std::abs(viewer->PointOn("far").y), 2 * qzHTML_SCROLL_STEP);
     EXPECT_FALSE(viewer->ScrollToAnchor("part%20one"));
+    EXPECT_EQ(log.Text(), "HTML anchor part%20one does not exist.");
+
+    // Sections are often named with dots, and a link to one in another page finds it.
+    folder.Write("c.htm", kFiller + "<a name='S1.2'>section</a>" + kFiller);
+    ASSERT_TRUE(Load("e.htm", "<a href='c.htm#S1.2'>dotted</a> <a href='c.htm#x.y'>missing</a>"));
+    Click(viewer, viewer->PointOn("dotted"));
+    EXPECT_EQ(viewer->Place(), "c.htm#S1.2");
+    EXPECT_LT(std::abs(viewer->PointOn("section").y), 2 * qzHTML_SCROLL_STEP);
+    EXPECT_TRUE(viewer->HistoryBack() && viewer->HistoryForward());
+    EXPECT_EQ(viewer->Place(), "c.htm#S1.2");
+    EXPECT_TRUE(viewer->HistoryBack());
+    Click(viewer, viewer->PointOn("missing"));
+    EXPECT_EQ(viewer->Place(), "c.htm#");
     EXPECT_EQ(log.Text(), "HTML anchor part%20one does not exist.");
 }
 
@@ -220,6 +242,22 @@ TEST_F(HtmlWindow, ResizingReflowsAndSetsTheScrollBar) {
     auto* unscrolled = new Viewer(panel, qzHTML_NO_SCROLLBARS);
     unscrolled->SetPage(text);
     EXPECT_FALSE(NativeStyle(unscrolled) & WS_VSCROLL);
+}
+
+TEST_F(HtmlWindow, HomeAndEndGoToTheTopAndTheEndOfThePage) {
+    viewer->SetPage(("first" + kFiller + "<p>last").c_str());
+    Click(viewer, viewer->PointOn("first"));
+    const int bottom = viewer->GetClientSize().height;
+    for (const Modifiers& modifiers : {Modifiers{}, Modifiers{VK_CONTROL}}) {
+        viewer->Scroll(0, 5);
+        PressKey(VK_HOME, modifiers);
+        EXPECT_EQ(viewer->GetViewStart(), qzPoint(0, 0));
+        PressKey(VK_END, modifiers);
+        EXPECT_GT(viewer->GetViewStart().y, 5);
+        EXPECT_LT(viewer->PointOn("last").y, bottom);
+    }
+    PressKey(VK_NEXT);
+    EXPECT_GT(viewer->GetViewStart().y, 0);
 }
 
 TEST_F(HtmlWindow, APageWithARelativePictureIsTheSameFromEverySource) {

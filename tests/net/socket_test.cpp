@@ -186,6 +186,8 @@ c = accept()
 print(read(c, 21 + 16).hex())
 def frame(payload, trailer='edfeadde'):
     return bytes.fromhex('addeedfe') + struct.pack('<I', len(payload)) + payload + bytes.fromhex(trailer) + bytes(4)
+c.sendall(b'short')
+read(c, 1)
 trickle(c, frame(b'slowly') + frame(b''))
 c.sendall(frame(b'long' * 7500) + frame(b'torn', '00000000') + b'no header')
 )");
@@ -193,9 +195,14 @@ c.sendall(frame(b'long' * 7500) + frame(b'torn', '00000000') + b'no header')
     ASSERT_TRUE(client.Connect(Loopback(peer.Port())));
     EXPECT_EQ(client.WriteMsg("hello", 5).LastCount(), 5u);
     EXPECT_FALSE(client.WriteMsg(nullptr, 0).Error());
-    EXPECT_EQ(client.GetFlags(), qzSOCKET_WAITALL);
+    EXPECT_EQ(client.GetFlags(), qzSOCKET_NOWAIT);
 
-    client.SetFlags(qzSOCKET_NOWAIT);
+    // Messages sent leave a socket reading what has come, not waiting for a whole buffer.
+    client.SetTimeout(5);
+    ASSERT_TRUE(client.WaitForRead());
+    EXPECT_EQ(Read(client, 100), "short");
+    EXPECT_FALSE(client.Error());
+    client.Write("!", 1);
     LogCapture log;
     for (const auto& [payload, failed] :
          {std::pair("slowly", false), {"", false}, {"longlo", false}, {"torn", true}, {"", true}}) {

@@ -4,6 +4,7 @@
 #include <qz/images/image.h>
 #include <qz/streams/memory_fs.h>
 #include <qz/streams/zip_fs.h>
+#include <qz/win32.h>
 
 #include "support/host.h"
 #include "support/zip_writer.h"
@@ -20,7 +21,7 @@ using Handler = qzFileSystemHandler;
 class FileSystem : public InFolder {
 protected:
     FileSystem() {
-        qzFileSystem::AddHandler(new qzMemoryFSHandler);
+        qzFileSystem::AddHandler(memory);
         qzFileSystem::AddHandler(new qzZipFSHandler);
     }
 
@@ -46,6 +47,7 @@ protected:
     }
 
     qzFileSystem fs;
+    qzMemoryFSHandler* const memory = new qzMemoryFSHandler;
 };
 
 } // namespace
@@ -68,6 +70,15 @@ TEST(Location, ComesApart) {
                          Handler::GetAnchor(location),
                      parts);
     }
+}
+
+TEST(Location, ExtensionsMindNoCase) {
+    const Rewrite types[] = {{"INDEX.HTM", "text/html"},
+                             {"memory:Logo.Png", "image/png"},
+                             {"c:/book.zip#zip:A.JPEG#top", "image/jpeg"},
+                             {"dir.GIF/", ""}};
+    for (const auto& [location, type] : types)
+        EXPECT_STREQ(Handler::GetMimeTypeFromExt(location), type) << location;
 }
 
 TEST(Location, IsCleanedForTheCurrentPath) {
@@ -117,13 +128,21 @@ TEST(Location, FileUrls) {
                               {"file://c:/a.htm", "c:\\a.htm"},
                               {"file:///dir/a.htm", "\\dir\\a.htm"},
                               {"/dir/a.htm", "\\dir\\a.htm"},
-                              {"file:a.htm", "a.htm"}};
+                              {"file:a.htm", "a.htm"},
+                              {"FILE:///C:/My%20Docs/a%2eb.htm", "C:\\My Docs\\a.b.htm"},
+                              {"File:/C%3a/x", "C:\\x"},
+                              {"file:/C%3A/%2541/100%.htm/%2", "C:\\%41\\100%.htm\\%2"},
+                              {"file:/C%3A/a%00.htm", "C:\\a%00.htm"},
+                              {"file:/C%3A/caf%C3%A9%20%E9t%E9.htm", "C:\\caf\xE9 \xE9t\xE9.htm"},
+                              {"file:/C%3A/%E2%82%AC/%E4%B8%AD", "C:\\\x80\\\xE4\xB8\xAD"}};
+    ASSERT_EQ(::GetACP(), 1252u); // the escaped UTF-8 goes into it where it can
     for (const auto& [url, path] : oneWay)
-        EXPECT_STREQ(qzFileSystem::URLToFileName(url).GetFullPath(), path);
+        EXPECT_STREQ(qzFileSystem::URLToFileName(url).GetFullPath(), path) << url;
 }
 
 TEST_F(FileSystem, AwkwardNamesOpenByUrlAndByTheirOwnLocation) {
-    for (const char* name : {"a b.htm", "100%.htm", "%3A%25.htm", "c#\\#1.htm", "README.HTM"}) {
+    for (const char* name :
+         {"a b.htm", "100%.htm", "%3A%25.htm", "c#\\#1.htm", "a%20b%C3%A9.htm", "README.HTM"}) {
         folder.Write(name, name);
         const auto file = Open(qzFileSystem::FileNameToURL(qzFileName(name)) + "#top");
         ASSERT_TRUE(file) << name;
@@ -137,6 +156,39 @@ TEST_F(FileSystem, AwkwardNamesOpenByUrlAndByTheirOwnLocation) {
     ASSERT_TRUE(file);
     EXPECT_EQ(Read(file->GetLocation()), "a b.htm");
     EXPECT_EQ(Read(Path("a b.htm").Mid(2)), "a b.htm");
+
+    // A name that holds an escape itself opens as it stands, where no name is the decoded one.
+    EXPECT_EQ(Read(Path("a%20b%C3%A9.htm")), "a%20b%C3%A9.htm");
+    EXPECT_EQ(Read(Path("a%20b.htm")), "a b.htm");
+    folder.Write("x%41y\\z.htm", "z");
+    fs.ChangePathTo("x%41y", true);
+    EXPECT_EQ(Read("z.htm"), "z");
+    EXPECT_EQ(Find("*.htm", qzFIND_FILES), Strings{"x%41y\\z.htm"});
+    folder.Write("x%41y.zip", ZipWriter().Add("m.htm", "member").Bytes());
+    EXPECT_EQ(Read(Path("x%41y.zip") + "#zip:m.htm"), "member");
+}
+
+TEST_F(FileSystem, FileUrlsThatOtherProgramsWriteOpen) {
+    folder.Write("My Docs\\a b.htm", "page");
+    folder.Write("My Docs\\book.zip",
+                 ZipWriter().Add("x y.htm", "member").Add("a%20b.htm", "escape").Bytes());
+    qzString url = "file:///" + Path("My Docs");
+    url.Replace("\\", "/");
+    url.Replace(" ", "%20");
+    EXPECT_EQ(Read(url + "/a%20b.htm"), "page");
+    EXPECT_EQ(Read("FILE" + url.Mid(4) + "/a%20b.htm#top"), "page");
+    EXPECT_EQ(Read("File" + url.Mid(4) + "/book.zip#zip:x y.htm"), "member");
+    fs.ChangePathTo(url + "/book.zip#zip:index.htm");
+    EXPECT_EQ(Read("x%20y.htm"), "member");
+    EXPECT_EQ(Read("a%20b.htm"), "escape");
+
+    // A page loaded from a file links to its neighbours as a web page would.
+    fs.ChangePathTo(qzFileSystem::FileNameToURL(qzFileName(Path("My Docs\\a b.htm"))));
+    EXPECT_EQ(Read("a%20b.htm"), "page");
+    const auto file = Open("a%20b.htm");
+    ASSERT_TRUE(file);
+    EXPECT_EQ(Read(file->GetLocation()), "page");
+    EXPECT_EQ(log.Text(), "");
 }
 
 TEST_F(FileSystem, TheCurrentPathComesFirst) {
@@ -149,6 +201,11 @@ TEST_F(FileSystem, TheCurrentPathComesFirst) {
     EXPECT_EQ(Read("other"), "other");
     EXPECT_EQ(Read(Path("page")), "outer");
     EXPECT_EQ(Read("missing"), "not found");
+    EXPECT_EQ(Read("page%00.htm"), "not found");
+    const HANDLE holder = ::CreateFileA(Path("other").c_str(), GENERIC_WRITE, 0, nullptr,
+                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    EXPECT_EQ(Read("other"), "not found");
+    ::CloseHandle(holder);
     EXPECT_EQ(Find("*", qzFIND_FILES), Strings{"docs\\page"});
     EXPECT_EQ(Find("unknown:*", qzFIND_ALL), Strings{});
     EXPECT_STREQ(fs.FindNext(), "");
@@ -159,10 +216,20 @@ TEST_F(FileSystem, MemoryFiles) {
     qzMemoryFSHandler::AddFile("page.png", "first");
     qzMemoryFSHandler::AddFile("page.png", "second");
     qzMemoryFSHandler::AddFile("empty", "");
+    qzMemoryFSHandler::AddFile("dir\\a.txt", "a");
+    EXPECT_EQ(Read("memory:dir\\a.txt"), "a");
+    EXPECT_EQ(Read("memory:dir/a.txt"), "a");
+    EXPECT_TRUE(std::unique_ptr<qzFSFile>(memory->OpenFile(fs, "memory:dir\\a.txt")));
+    qzMemoryFSHandler::RemoveFile("dir\\a.txt");
+    EXPECT_EQ(Read("memory:dir/a.txt"), "not found");
+    qzMemoryFSHandler::AddFile("a b.htm", "space");
+    qzMemoryFSHandler::AddFile("100%25.htm", "escape");
+    EXPECT_EQ(Read("memory:a%20b.htm"), "space");
+    EXPECT_EQ(Read("memory:100%25.htm"), "escape");
     EXPECT_EQ(log.Text(), "Memory VFS already contains file 'page.png'!");
     EXPECT_EQ(Read("memory:empty"), "");
     EXPECT_EQ(Read("memory:Page.png"), "not found");
-    EXPECT_EQ(Read("MEMORY:page.png"), "not found");
+    EXPECT_EQ(Read("MEMORY:page.png"), "first");
 
     const auto file = Open("memory:page.png#top");
     ASSERT_TRUE(file);

@@ -172,6 +172,10 @@ TEST(TextStream, WritesNumbersAndLineEnds) {
         writer << qzString("a\0\n", 3) << 1.5 << ' ' << short{-1} << ' ' << 4000000000u << endl;
         writer.Write8(255);
         qzEndL(sink);
-        EXPECT_EQ(sink.bytes, "a\0"s + end + "1.500000 -1 4000000000" + end + "255\r\n");
+        writer << "b\r\nc\r"
+               << "\r\n";
+        const std::string windowsEnd = mode == qzEOL_UNIX ? "\r\n" : end;
+        EXPECT_EQ(sink.bytes, "a\0"s + end + "1.500000 -1 4000000000" + end + "255\r\n" + "b" +
+                                  windowsEnd + "c\r" + windowsEnd);
     }
 }

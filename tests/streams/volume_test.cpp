@@ -99,6 +99,7 @@ TEST(Volume, DrivesAreListedAndDescribed) {
     EXPECT_FALSE(drive.GetDisplayName().IsEmpty());
     EXPECT_EQ(drive.GetKind(), qzVOLKIND_DISK);
     EXPECT_EQ(drive.GetFlags(), qzVOLFLAG_MOUNTED);
+    EXPECT_EQ(qzFSVolume("c:\\").GetKind(), qzVOLKIND_DISK);
 
     const qzFSVolume unlisted("C:\\windows");
     EXPECT_TRUE(unlisted.IsOk());
@@ -124,6 +125,7 @@ TEST(Volume, SharesAreMergedWithTheConnections) {
     EXPECT_EQ(Shares(0, 0), (Strings{"\\\\srv\\a\\", "\\\\srv\\B\\", "\\\\srv\\c\\"}));
     EXPECT_EQ(qzFSVolume("\\\\srv\\a\\").GetFlags(), qzVOLFLAG_REMOTE);
     EXPECT_EQ(qzFSVolume("\\\\srv\\B\\").GetFlags(), qzVOLFLAG_REMOTE | qzVOLFLAG_MOUNTED);
+    EXPECT_EQ(qzFSVolume("\\\\srv\\b\\").GetFlags(), qzVOLFLAG_REMOTE | qzVOLFLAG_MOUNTED);
 }
 
 TEST(Volume, ACancelledSearchStopsAfterTheEntryInProgress) {

@@ -17,6 +17,8 @@
 
 #include "support/gui.h"
 
+#include <commctrl.h>
+
 namespace {
 
 using namespace qz::test;
@@ -400,6 +402,39 @@ TEST_F(Dialog, EscapeInAnOpenListClosesTheListAndThenTheDialog) {
         PressKey(VK_ESCAPE);
     });
     EXPECT_EQ(stayed, (std::vector<std::string>{"qzChoice", "qzComboBox"}));
+    EXPECT_EQ(result, qzID_CANCEL);
+}
+
+// Renamings started by the program, and by the user inside the native control.
+TEST_F(Dialog, EscapeWhileRenamingALabelCancelsTheRenamingAndThenTheDialog) {
+    qzDialog* dialog = MakeDialog(frame);
+    auto* list = new qzListCtrl(dialog, qzID_ANY, qzPoint(10, 10), qzSize(150, 80),
+                                qzLIST_REPORT_VIEW | qzLIST_RENAME_LABELS);
+    list->InsertColumn(0, "name");
+    list->InsertItem(0, "list");
+    auto* tree = new qzTreeCtrl(dialog, qzID_ANY, qzPoint(10, 100), qzSize(150, 80),
+                                qzTR_DEFAULT_STYLE | qzTR_RENAME_LABELS);
+    const qzTreeItemId root = tree->AddRoot("tree");
+    const std::function<void()> renamings[] = {
+        [&] { list->EditLabel(0); },
+        [&] { ::SendMessageA(list->GetHWND(), LVM_EDITLABELA, 0, 0); },
+        [&] { tree->EditLabel(root); },
+    };
+    std::vector<std::string> labels;
+    const int result = RunModal(dialog, [&] {
+        for (const auto& rename : renamings) {
+            rename();
+            TypeText("x");
+            PressKey(VK_ESCAPE);
+            if (!dialog->IsModalShowing())
+                return;
+            labels.push_back(std::string(list->GetItemText(0).c_str()) + ' ' +
+                             tree->GetItemText(root).c_str());
+        }
+        tree->SetFocus();
+        PressKey(VK_ESCAPE);
+    });
+    EXPECT_EQ(labels, (std::vector<std::string>(3, "list tree")));
     EXPECT_EQ(result, qzID_CANCEL);
 }
 

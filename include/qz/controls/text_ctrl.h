@@ -80,8 +80,10 @@ public:
 
     /// These two log a failure. Success clears the modified state.
     virtual bool LoadFile(const qzString& fileName);
-    /// Without a name, saves to the file last loaded or saved. A save that fails leaves the file
-    /// as it was, unless another program holds it open and lets others write it.
+    /// Without a name, saves to the file last loaded or saved, through a symbolic link to the file
+    /// it names. A save that fails leaves the file as it was, unless it is written in place: while
+    /// another program holds it open and lets others write it, or when it has other names (hard
+    /// links), which are to keep the same text.
     virtual bool SaveFile(const qzString& fileName = qzString());
     /// Clears the modified state.
     virtual void DiscardEdits() = 0;

@@ -166,7 +166,8 @@ public:
     // Sorting
 
     /// Sorts the direct children, keeping the order of those that compare equal. OnCompareItems()
-    /// is used only by a derived class that has a class record of its own.
+    /// is used only by a derived class that has a class record of its own, and is given the items
+    /// that have no data too.
     void SortChildren(const qzTreeItemId& item);
     /// By default, compares the texts byte by byte.
     virtual int OnCompareItems(const qzTreeItemId& first, const qzTreeItemId& second);
@@ -199,7 +200,7 @@ private:
 
     bool HandleMultipleSelection(QZUINT message, QZWPARAM wParam, QZLPARAM lParam);
     bool HandleSelectionKey(QZWPARAM key, QZLPARAM lParam);
-    bool MoveCaretAlone(QZUINT message, QZWPARAM wParam, QZLPARAM lParam);
+    bool MoveCaret(QZUINT message, QZWPARAM wParam, QZLPARAM lParam, QZUINT modifiers);
     bool HandleSelectionClick(const qzPoint& point, QZWPARAM buttons);
     void SelectForRightClick(const qzPoint& point);
     void RefreshSelections();

@@ -40,7 +40,9 @@ private:
 /// Appends each line to a text control, which must outlive the target.
 class QZ_API qzLogTextCtrl : public qzLog {
 public:
-    explicit qzLogTextCtrl(qzTextCtrl* textCtrl) : m_textCtrl(textCtrl) {}
+    /// Records that arrive after the control was destroyed are dropped.
+    explicit qzLogTextCtrl(qzTextCtrl* textCtrl);
+    ~qzLogTextCtrl() override;
 
 protected:
     void DoLogString(const char* text, long time) override;

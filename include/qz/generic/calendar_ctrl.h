@@ -87,6 +87,8 @@ public:
     bool Destroy() override;
     bool Show(bool show = true) override;
     bool Enable(bool enable = true) override;
+    /// The cells are measured again for the new font; the size stays until the caller sets it.
+    bool SetFont(const qzFont& font) override;
 
     // The selected date
 
@@ -176,7 +178,7 @@ protected:
     void ShowCurrentControls();
     void SetHolidayAttrs();
     void ResetHolidayAttrs();
-    /// Measures the cells, once.
+    /// Measures the cells, once for each font.
     void RecalcGeometry() const;
     void RefreshDate(const qzDateTime& date);
     /// Fills the cells of both dates and of those between them.

@@ -47,7 +47,7 @@ public:
     /// Sets the path, and the name to its last part.
     void SetNewDirName(const qzString& path);
 
-    /// These two ask the disk.
+    /// These two ask the disk. The spec may hold several patterns, parted by ';'.
     bool HasSubDirs() const;
     bool HasFiles(const qzString& spec = qzString()) const;
 

@@ -24,8 +24,9 @@ public:
                   const int* sizes = nullptr);
 
     /// Draws at (x, y) the slice that begins at the document position `from`, cutting no word or
-    /// picture, and returns where the next slice begins. Forced page breaks count only when
-    /// `knownBreaks` is given: the starts of the `pageCount` pages so far, and `from`.
+    /// picture unless it is taller than the slice, and returns where the next slice begins. Forced
+    /// page breaks count only when `knownBreaks` is given: the starts of the `pageCount` pages so
+    /// far, and `from`.
     int Render(int x, int y, int from = 0, bool measureOnly = false, int maxHeight = INT_MAX,
                const int* knownBreaks = nullptr, int pageCount = 0);
 

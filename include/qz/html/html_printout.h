@@ -47,6 +47,7 @@ private:
     static constexpr float kSpaces = 5;
 
     PageMeasures PrepareDC(qzDC* dc);
+    void SetRenderersDC(qzDC* dc, double pixelScale);
     void Paginate();
     int MeasureHeight(const qzHtmlPageTexts& texts);
     void CountPages();

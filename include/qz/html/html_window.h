@@ -144,6 +144,8 @@ protected:
     void OnSize(qzSizeEvent& event);
     void OnMouseEvent(qzMouseEvent& event);
     void OnIdle(qzIdleEvent& event);
+    /// Home and End go to the top and the end of the page, as they do with Control.
+    void OnChar(qzKeyEvent& event);
 
 private:
     qzString RunProcessors(const qzString& source) const;
@@ -152,7 +154,8 @@ private:
     void FitScrollbarsToPage();
     bool FindAnchorOfOpenedPage(const qzString& location, qzString* anchor) const;
     bool OpenPage(const qzString& location);
-    bool ShowFile(const qzFSFile& file);
+    bool ShowFile(const qzFSFile& file, const qzString& linkAnchor);
+    const qzHtmlCell* FindAnchorCell(const qzString& anchor) const;
     qzString ReadThroughFilters(const qzFSFile& file);
     void ShowStatus(const qzString& text);
     void ShowProgress(const qzString& text);

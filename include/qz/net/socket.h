@@ -114,7 +114,7 @@ public:
     qzSocketBase& Unread(const void* buffer, qzUint32 size);
     /// Drops what has arrived. Leaves the flags at qzSOCKET_NOWAIT.
     qzSocketBase& Discard();
-    /// Sends a message for ReadMsg(). Leaves qzSOCKET_WAITALL set and qzSOCKET_NOWAIT clear.
+    /// Sends a message for ReadMsg(), waiting until all of it is sent; the flags stay as they were.
     qzSocketBase& WriteMsg(const void* buffer, qzUint32 size);
     /// Reads one whole message, dropping what the buffer has no room for.
     qzSocketBase& ReadMsg(void* buffer, qzUint32 size);

@@ -3,7 +3,9 @@
 ///
 /// A location is `[left location#][protocol:]right location[#anchor]`, for example `page.htm#top`,
 /// `file:/C%3A/help/page.htm`, `memory:logo.png` or `book.zip#zip:html/page.htm`. Without a
-/// protocol it names a local file.
+/// protocol it names a local file. Protocols mind no case. A local file's location is read as a
+/// file URL, whose escapes are decoded: "a%20b.htm" names 'a b.htm', and a '%' of a name is "%25";
+/// where no such file is there, a file named 'a%20b.htm' itself is opened.
 #pragma once
 
 #include <qz/core/list.h>
@@ -105,6 +107,8 @@ public:
     /// Deletes every handler, the local one included.
     static void CleanUpHandlers();
 
+    /// Decodes every escape; escaped UTF-8, as other programs write it, comes in the system's code
+    /// page where the character has a place there, and byte for byte otherwise.
     static qzFileName URLToFileName(const qzString& url);
 
     /// An absolute "file:" URL, with '%', ':' and '#' escaped.

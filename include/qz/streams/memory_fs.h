@@ -8,7 +8,8 @@ class qzImage;
 
 /// Serves files held in memory as "memory:name", once the application has registered one handler
 /// with qzFileSystem::AddHandler(). The files belong to the process, and destroying any handler
-/// removes them all. A file that is open stays readable after its removal.
+/// removes them all. A file that is open stays readable after its removal. A link escaped as a URL,
+/// "memory:a%20b.htm", opens 'a b.htm' unless a file is named with the escape itself.
 class QZ_API qzMemoryFSHandler : public qzFileSystemHandler {
 public:
     ~qzMemoryFSHandler() override;
@@ -16,7 +17,8 @@ public:
     bool CanOpen(const qzString& location) override;
     qzFSFile* OpenFile(qzFileSystem& fileSystem, const qzString& location) override;
 
-    /// Store a copy. Names mind case; one that is taken logs an error and keeps its contents.
+    /// Store a copy. Names mind case, though "memory:" does not, and a '\' in them is a '/', as in
+    /// locations. A name that is taken logs an error and keeps its contents.
     static void AddFile(const qzString& name, const void* data, unsigned size);
     static void AddFile(const qzString& name, const qzString& text);
 

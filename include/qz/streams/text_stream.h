@@ -70,7 +70,9 @@ public:
     /// Writes six decimals.
     virtual void WriteDouble(double value);
 
-    /// Everything that this class writes passes through here.
+    /// Everything that this class writes passes through here. In the DOS and Mac modes each LF, and
+    /// each CR LF of one string, is written as the mode's line end; the Unix mode writes the text
+    /// as it stands.
     virtual void WriteString(const qzString& text);
 
     void Write32(qzUint32 value);

@@ -87,7 +87,8 @@ public:
     /// Whether the window places this child itself, outside the client area.
     virtual bool IsOneOfBars(const qzWindow* window) const;
 
-    /// Whether this is the only top-level window and the application ends with it.
+    /// Whether the application ends with this window: it is the only top-level window, or the
+    /// only one besides those that the program does not wait for (a log window's frame).
     bool IsLastBeforeExit() const;
 
     bool SendIconizeEvent(bool iconized = true);
