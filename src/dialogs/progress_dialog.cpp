@@ -126,7 +126,7 @@ int qzProgressDialog::CreateTimeRows(qzWindow** above) {
     if (HasFlag(qzPD_REMAINING_TIME))
         m_remaining = CreateLabel(qzTranslate("Remaining time : "), above);
 
-    m_timeStart = qzGetLocalTime();
+    m_clock.Start();
     return (m_elapsed != nullptr) + (m_estimated != nullptr) + (m_remaining != nullptr);
 }
 
@@ -205,8 +205,7 @@ void qzProgressDialog::UpdateTimes(int value) {
     if (!m_elapsed && !m_estimated && !m_remaining)
         return;
 
-    // The clock may have been put back.
-    const int elapsed = std::max(static_cast<int>(qzGetLocalTime() - m_timeStart), 0);
+    const int elapsed = static_cast<int>(m_clock.Time() / 1000);
     SetTimeLabel(elapsed, m_elapsed);
     // Until some of the work is done, nothing can be estimated.
     if (value <= 0)

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <utility>
 
 namespace {
 
@@ -44,6 +45,7 @@ QZ_EVENT_TABLE(qzSplitterWindow, qzWindow, qzOn(qzEVT_PAINT, &qzSplitterWindow::
                qzOn(qzEVT_IDLE, &qzSplitterWindow::OnIdle),
                QZ_ON_MOUSE_EVENTS(&qzSplitterWindow::OnMouseEvent),
                qzOn(qzEVT_SET_CURSOR, &qzSplitterWindow::OnSetCursor),
+               qzOn(qzEVT_MOUSE_CAPTURE_CHANGED, &qzSplitterWindow::OnCaptureChanged),
                qzOn(qzEVT_SET_FOCUS, &qzSplitterWindow::OnFocus),
                qzOn(qzEVT_CHILD_FOCUS, &qzSplitterWindow::OnChildFocus),
                qzOn(qzEVT_NAVIGATION_KEY, &qzSplitterWindow::OnNavigationKey))
@@ -425,6 +427,21 @@ void qzSplitterWindow::EndDrag(const qzPoint& point) {
     const int position = ProposeDragPosition(point);
     if (position != kRefused)
         DropSash(position);
+}
+
+void qzSplitterWindow::CancelDrag() {
+    if (!std::exchange(m_isDragging, false))
+        return;
+    SetCursor(*qzSTANDARD_CURSOR);
+    if (!HasFlag(qzSPLITTER_LIVE_UPDATE))
+        DrawSashTracker(m_lastDragPoint.x, m_lastDragPoint.y);
+}
+
+// A window that takes the mouse away meanwhile (a dialog, a menu) gets the release, and without
+// this the tracker would stay on the screen and the next drag would start from it.
+void qzSplitterWindow::OnCaptureChanged(qzMouseCaptureChangedEvent& event) {
+    if (event.GetCapturedWindow() != this)
+        CancelDrag();
 }
 
 void qzSplitterWindow::DropSash(int position) {

@@ -16,6 +16,11 @@ qzCoord TextTop(long y, int height) {
     return static_cast<qzCoord>(y - height / 2.0);
 }
 
+/// What is drawn for a node of this name.
+qzString DrawnText(const qzString& name) {
+    return name.IsEmpty() ? qzString(qzTranslate("<unnamed>")) : name;
+}
+
 /// How far `at` lies before `start` or at or after `start + length`; 0 inside.
 int DistanceOutside(int at, int start, int length) {
     return std::max({start - at, at - (start + length - 1), 0});
@@ -88,9 +93,7 @@ void qzTreeLayout::DrawBranches(qzDC& dc) {
 }
 
 void qzTreeLayout::DrawNode(long id, qzDC& dc) {
-    qzString text = GetNodeName(id);
-    if (text.IsEmpty())
-        text = qzTranslate("<unnamed>");
+    const qzString text = DrawnText(GetNodeName(id));
     dc.DrawText(text, GetNodeX(id), TextTop(GetNodeY(id), dc.GetTextExtent(text).height));
 }
 
@@ -239,7 +242,7 @@ qzString qzTreeLayoutStored::HitTest(qzMouseEvent& event, qzDC& dc) {
         const qzStoredNode& node = m_nodes[id];
         if (!node.active)
             continue;
-        const qzSize text = dc.GetTextExtent(node.name);
+        const qzSize text = dc.GetTextExtent(DrawnText(node.name));
         const qzRect drawn(qzPoint(node.x, TextTop(node.y, text.height)), text);
         const int distance = std::max(DistanceOutside(mouse.x, drawn.x, drawn.width),
                                       DistanceOutside(mouse.y, drawn.y, drawn.height));

@@ -302,8 +302,10 @@ QZLRESULT qzDialog::MSWWindowProc(QZUINT message, QZWPARAM wParam, QZLPARAM lPar
     if (message == WM_CLOSE && (!Close() || !self))
         return 0;
 
-    // However busy the application is, a modal dialog is waiting for the user.
-    if (message == WM_SETCURSOR && IsModalShowing() && qzIsBusy()) {
+    // However busy the application is, a modal dialog is waiting for the user, unless another
+    // that it showed has disabled it.
+    if (message == WM_SETCURSOR && IsModalShowing() && qzIsBusy() &&
+        static_cast<short>(LOWORD(lParam)) != HTERROR) {
         ShowIdleCursor();
         return 0;
     }

@@ -7,6 +7,7 @@
 #include <qz/windowing/menu.h>
 
 #include "core/scoped_value.h"
+#include "core/system_library.h"
 #include "windowing/message_pump.h"
 
 const qzEventType qzEVT_TASKBAR_MOVE = qzNewEventType();
@@ -83,12 +84,23 @@ UINT TaskbarCreatedMessage() {
     return message;
 }
 
+/// A program that runs with more rights than the shell, as one started as administrator, hears
+/// from the shell only the messages that it lets through.
+void HearWhenTheTaskBarIsMadeAnew(HWND window) {
+    using Filter = BOOL WINAPI(HWND, UINT, DWORD, CHANGEFILTERSTRUCT*);
+    Filter* filter = nullptr;
+    if (window &&
+        qz::FindExport(::GetModuleHandleA("user32.dll"), "ChangeWindowMessageFilterEx", filter))
+        filter(window, TaskbarCreatedMessage(), MSGFLT_ALLOW, nullptr);
+}
+
 } // namespace
 
 qzTaskBarIcon::qzTaskBarIcon() {
     AddObject(this);
     if (RegisterWindowClass())
         m_hWnd = CreateTaskBarWindow();
+    HearWhenTheTaskBarIsMadeAnew(m_hWnd);
 }
 
 qzTaskBarIcon::~qzTaskBarIcon() {
@@ -101,28 +113,39 @@ qzTaskBarIcon::~qzTaskBarIcon() {
 bool qzTaskBarIcon::SetIcon(const qzIcon& icon, const qzString& tooltip) {
     if (!IsOk())
         return false;
+    // Kept whether the shell takes it or not: a task bar that is not there yet, as while the
+    // user logs on, or that is made anew, gets it when it says so. A change leaves the shell what
+    // it leaves out; a record to add starts afresh.
+    m_iconWanted = true;
+    if (!m_iconAdded) {
+        m_icon.reset();
+        m_tooltip.Empty();
+    }
+    if (icon.GetHICON())
+        m_icon = std::make_unique<qzIcon>(icon);
+    if (!tooltip.IsEmpty())
+        m_tooltip = tooltip;
+
     NOTIFYICONDATAA record = IconRecord(m_hWnd, sm_taskbarMsg, icon, tooltip);
     const bool done = ::Shell_NotifyIconA(m_iconAdded ? NIM_MODIFY : NIM_ADD, &record);
     m_iconAdded = m_iconAdded || done;
-    // What a change leaves out, the shell keeps.
-    if (done && icon.GetHICON())
-        m_icon = std::make_unique<qzIcon>(icon);
-    if (done && !tooltip.IsEmpty())
-        m_tooltip = tooltip;
     return done;
 }
 
 bool qzTaskBarIcon::AddAgain() {
     const qzIcon none;
     NOTIFYICONDATAA record = IconRecord(m_hWnd, sm_taskbarMsg, m_icon ? *m_icon : none, m_tooltip);
-    return ::Shell_NotifyIconA(NIM_ADD, &record);
+    // A task bar that says it was made anew may still show the icon, as after a change of the
+    // screen's scale, and then refuses to add it twice.
+    return ::Shell_NotifyIconA(NIM_ADD, &record) || ::Shell_NotifyIconA(NIM_MODIFY, &record);
 }
 
 bool qzTaskBarIcon::RemoveIcon() {
-    if (!std::exchange(m_iconAdded, false))
-        return false;
+    m_iconWanted = false;
     m_icon.reset();
     m_tooltip.Empty();
+    if (!std::exchange(m_iconAdded, false))
+        return false;
     NOTIFYICONDATAA record = IconRecord(m_hWnd, sm_taskbarMsg);
     return ::Shell_NotifyIconA(NIM_DELETE, &record);
 }
@@ -166,7 +189,7 @@ qzTaskBarIcon* qzTaskBarIcon::FindObjectForHWND(QZHWND window) {
 QZLRESULT qzTaskBarIcon::WindowProc(QZHWND window, QZUINT message, QZWPARAM wParam,
                                     QZLPARAM lParam) {
     if (message == TaskbarCreatedMessage() && message != 0) {
-        if (m_iconAdded)
+        if (m_iconWanted)
             m_iconAdded = AddAgain();
         return 0;
     }

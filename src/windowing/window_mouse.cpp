@@ -73,18 +73,6 @@ HCURSOR ChooseOutermostCursor(HCURSOR own) {
     return !own && global ? global->GetHCURSOR() : own;
 }
 
-// The system would show the arrow over a window that is disabled, as the windows of a busy
-// program often are, and the program would look ready for the user.
-bool ShowBusyOverDisabled(int mouseMessage) {
-    const bool pressed = mouseMessage == WM_LBUTTONDOWN || mouseMessage == WM_RBUTTONDOWN ||
-                         mouseMessage == WM_MBUTTONDOWN || mouseMessage == WM_XBUTTONDOWN;
-    // The answer that the system gives to a click there.
-    if (pressed)
-        ::MessageBeep(0);
-    ::SetCursor(qzGetCurrentBusyCursor());
-    return true;
-}
-
 /// The parent of a child window; GetParent() would also give the owner of a popup, which does
 /// not contain it.
 HWND NativeParentOf(HWND hwnd) {
@@ -198,9 +186,16 @@ bool qzWindow::HandleCaptureChanged(QZHWND gainer) {
     return SendOwnEvent(event);
 }
 
-bool qzWindow::HandleSetCursor(QZHWND, short hitTest, int mouseMessage) {
-    if (hitTest == HTERROR && qzIsBusy() && qzGetCurrentBusyCursor())
-        return ShowBusyOverDisabled(mouseMessage);
+bool qzWindow::HandleSetCursor(QZHWND window, short hitTest, int mouseMessage) {
+    if (hitTest == HTERROR && qzIsBusy() && qzGetCurrentBusyCursor()) {
+        // Over a window that is disabled, as the windows of a busy program often are, the system
+        // would show the arrow, and the program would look ready for the user. What the system
+        // does there besides, as its answer to a click, still happens.
+        MSWDefWindowProc(WM_SETCURSOR, reinterpret_cast<QZWPARAM>(window),
+                         MAKELPARAM(hitTest, mouseMessage));
+        ::SetCursor(qzGetCurrentBusyCursor());
+        return true;
+    }
     if (hitTest != HTCLIENT)
         return false;
 

@@ -5,6 +5,7 @@
 
 #include "core/handles.h"
 #include "dialog_support.h"
+#include "support/import_hook.h"
 #include "support/surface.h"
 #include "support/window_pixels.h"
 
@@ -103,13 +104,33 @@ TEST_F(ProgressDialog, MayBeDeletedWhileItWaitsAtTheMaximum) {
 // A download of unknown size reports 0 all along.
 TEST_F(ProgressDialog, TheElapsedTimeRunsBeforeThereIsAnythingToEstimateFrom) {
     qzProgressDialog dialog("Work", "", 100, frame, qzPD_ELAPSED_TIME | qzPD_REMAINING_TIME);
-    const long start = qzGetLocalTime();
-    ASSERT_TRUE(WaitUntil([&] { return qzGetLocalTime() > start; }));
+    const qzStopWatch second;
+    ASSERT_TRUE(WaitUntil([&] { return second.Time() >= 1000; }));
     dialog.Update(0);
 
     const Texts labels = LabelsOf(dialog.GetHWND());
     EXPECT_NE(labels[0], "0:00:00");
     EXPECT_EQ(labels[2], "unknown");
+}
+
+TEST_F(ProgressDialog, TheTimesIgnoreTheClockBeingSet) {
+    qzProgressDialog dialog("Work", "", 100, frame, qzPD_ELAPSED_TIME | qzPD_REMAINING_TIME);
+    const long before = qzGetLocalTime();
+    // The time of day goes on an hour, as when a user or a time server sets it.
+    const ImportHook clock(
+        "qz24core.dll", "_time64", +[](__time64_t* out) {
+            const __time64_t now = ::_time64(nullptr) + 60 * 60;
+            if (out)
+                *out = now;
+            return now;
+        });
+    ASSERT_TRUE(clock.IsInstalled());
+    ASSERT_GE(qzGetLocalTime() - before, 60 * 60);
+    dialog.Update(50);
+
+    const Texts labels = LabelsOf(dialog.GetHWND());
+    EXPECT_EQ(labels[0].substr(0, 2), "0:");
+    EXPECT_EQ(labels[2].substr(0, 2), "0:");
 }
 
 TEST_F(ProgressDialog, CancelsResumesAndFinishes) {
@@ -184,8 +205,8 @@ TEST_F(ProgressDialog, EstimatesFromTheTimeSoFar) {
     EXPECT_EQ(LabelsOf(dialog.GetHWND()),
               (Texts{"0:00:00", "Elapsed time : ", "unknown", "Estimated time : ", "unknown",
                      "Remaining time : "}));
-    const long start = qzGetLocalTime();
-    ASSERT_TRUE(WaitUntil([&] { return qzGetLocalTime() > start; }));
+    const qzStopWatch second;
+    ASSERT_TRUE(WaitUntil([&] { return second.Time() >= 1000; }));
     dialog.Update(1);
 
     const Texts labels = LabelsOf(dialog.GetHWND());
@@ -199,8 +220,8 @@ TEST_F(ProgressDialog, EstimatesFromTheTimeSoFar) {
 TEST_F(ProgressDialog, LabelsShowTheirWholeText) {
     qzProgressDialog dialog("Work", "Copying the files", 36001, frame,
                             qzPD_ELAPSED_TIME | qzPD_ESTIMATED_TIME | qzPD_REMAINING_TIME);
-    const long start = qzGetLocalTime();
-    ASSERT_TRUE(WaitUntil([&] { return qzGetLocalTime() > start; }));
+    const qzStopWatch second;
+    ASSERT_TRUE(WaitUntil([&] { return second.Time() >= 1000; }));
     dialog.Update(1);
 
     for (const qzWindow* child : dialog.GetChildren()) {

@@ -164,17 +164,18 @@ TEST_F(Splitter, ARequestedPositionIsNotRescuedOnTheWay) {
     EXPECT_EQ(events.Count(), 0u);
 }
 
+struct Tracked : qzSplitterWindow {
+    using qzSplitterWindow::qzSplitterWindow;
+    void DrawSashTracker(int x, int y) override {
+        // Each drawing inverts, so a line drawn twice is gone.
+        if (!shown.erase(x))
+            shown.insert(x);
+        qzSplitterWindow::DrawSashTracker(x, y);
+    }
+    std::set<int> shown;
+};
+
 TEST_F(Splitter, TheTrackerComesBackToTheSashWithTheMouse) {
-    struct Tracked : qzSplitterWindow {
-        using qzSplitterWindow::qzSplitterWindow;
-        void DrawSashTracker(int x, int y) override {
-            // Each drawing inverts, so a line drawn twice is gone.
-            if (!shown.erase(x))
-                shown.insert(x);
-            qzSplitterWindow::DrawSashTracker(x, y);
-        }
-        std::set<int> shown;
-    };
     auto* tracked = new Tracked(panel, qzID_ANY, qzPoint(20, 10), qzSize(200, 200), 0);
     splitter = tracked;
     one = new qzWindow(splitter, qzID_ANY);
@@ -192,6 +193,28 @@ TEST_F(Splitter, TheTrackerComesBackToTheSashWithTheMouse) {
     ReleaseMouse();
     EXPECT_TRUE(tracked->shown.empty());
     ExpectTiling(30);
+}
+
+TEST_F(Splitter, ADragWhoseCaptureIsTakenEndsThere) {
+    auto* tracked = new Tracked(panel, qzID_ANY, qzPoint(20, 10), qzSize(200, 200), 0);
+    splitter = tracked;
+    one = new qzWindow(splitter, qzID_ANY);
+    two = new qzWindow(splitter, qzID_ANY);
+    ASSERT_TRUE(splitter->SplitVertically(one, two, 100));
+    Settle();
+    MoveMouse(splitter, qzPoint(101, 50));
+    PressMouse();
+    MoveMouse(splitter, qzPoint(130, 50));
+    ASSERT_EQ(tracked->shown.size(), 1u);
+    // As a dialog or a menu that opens meanwhile would.
+    panel->CaptureMouse();
+    ReleaseMouse();
+    panel->ReleaseMouse();
+    EXPECT_TRUE(tracked->shown.empty());
+
+    DragSashTo(60);
+    EXPECT_TRUE(tracked->shown.empty());
+    ExpectTiling(60);
 }
 
 TEST_F(Splitter, StrangersAreRefusedAndDestroyedPanesForgotten) {

@@ -66,6 +66,25 @@ TEST_F(TreeLayout, AClickFindsTheNodeWhoseTextItFalls) {
     EXPECT_EQ(store.HitTest(mouse, dc), "");
 }
 
+// A click on the text of a nameless node hits that node, whose name is empty, and not the
+// neighbour whose margin reaches over it.
+TEST_F(TreeLayout, AClickOnUnnamedHitsTheNamelessNode) {
+    store.Initialize(4);
+    store.AddChild("A");
+    store.AddChild("", "A");
+    store.AddChild("C", "A");
+    store.SetSpacing(16, 0);
+    store.DoLayout(dc);
+    const qzSize c = dc.GetTextExtent("C");
+    const qzPoint onUnnamed = At(1) + qzPoint(c.width + 2, c.height / 2 - 1);
+    ASSERT_LT(onUnnamed.x, At(1).x + dc.GetTextExtent("<unnamed>").width);
+    qzMouseEvent mouse;
+    mouse.SetPosition(onUnnamed);
+    EXPECT_EQ(store.HitTest(mouse, dc), "");
+    mouse.SetPosition(At(2));
+    EXPECT_EQ(store.HitTest(mouse, dc), "C");
+}
+
 TEST_F(TreeLayout, MissingNodesAreRefusedOrIgnored) {
     EXPECT_EQ(store.AddChild("full", "A"), qzTreeLayout::kNoNode);
     store.SetTopNode(2);

@@ -1,4 +1,5 @@
 #include <qz/system/environment.h>
+#include <qz/win32.h>
 
 #include "support/files.h"
 #include "support/scoped_process_state.h"
@@ -42,6 +43,19 @@ TEST(Environment, Expansion) {
         {"100% $ ${ %% $", "100% $ ${ %% $"}};
     for (const auto& [text, expected] : cases)
         EXPECT_STREQ(qzExpandEnvVars(text), expected);
+}
+
+// Where a text holds lone '%' signs, as paths and stored values do, the names found are those that
+// Windows finds. (Windows would also take "% off %" for a name, and knows no backslash before '%'.)
+TEST(Environment, PercentSignsEndNamesWhereWindowsEndsThem) {
+    const ScopedVariable variable("V", "$V!");
+    const ScopedVariable windowsName("V(x86)", "C:/Programs");
+    for (const char* text : {"C:/Reports/100%/%V%", "%NONE%V%", "100%", "a%b%c%V%d%", "%NONE%%V%",
+                             "%V(x86)%/%V(y)%%V%", "%V%%V%"}) {
+        char windows[256] = {};
+        ASSERT_GT(::ExpandEnvironmentStringsA(text, windows, sizeof windows), 0u);
+        EXPECT_STREQ(qzExpandEnvVars(text), windows) << text;
+    }
 }
 
 TEST(Environment, HomeDirectory) {

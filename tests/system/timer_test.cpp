@@ -153,6 +153,31 @@ TEST(StopWatch, IgnoresTheClockBeingSet) {
     }
 }
 
+/// The counter as it reads from 10 ms before its count times a thousand passes 63 bits, as after
+/// five weeks on a machine whose counter runs at the processor's rate.
+qzInt64 counterOrigin = 0;
+
+BOOL WINAPI CounterOfALongRun(LARGE_INTEGER* count) {
+    LARGE_INTEGER frequency;
+    const BOOL read = ::QueryPerformanceCounter(count) && ::QueryPerformanceFrequency(&frequency);
+    count->QuadPart += INT64_MAX / 1000 - frequency.QuadPart / 100 - counterOrigin;
+    return read;
+}
+
+TEST(StopWatch, CountsOnAfterALongRun) {
+    LARGE_INTEGER now;
+    ASSERT_TRUE(::QueryPerformanceCounter(&now));
+    counterOrigin = now.QuadPart;
+    const ImportHook counter("qz24core.dll", "QueryPerformanceCounter", CounterOfALongRun);
+    ASSERT_TRUE(counter.IsInstalled());
+    const qzStopWatch watch;
+    const ULONGLONG start = ::GetTickCount64();
+    ASSERT_TRUE(qz::test::WaitUntil([&] { return ::GetTickCount64() - start >= 50; }));
+    const long elapsed = watch.Time();
+    EXPECT_GE(elapsed, 30);
+    EXPECT_LT(elapsed, 60 * 1000);
+}
+
 TEST(Clock, LocalTimeIsShiftedByTheStandardOffset) {
     const ScopedZone zone("JST-9");
     const qzInt64 before = _time64(nullptr);

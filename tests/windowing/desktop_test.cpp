@@ -154,10 +154,12 @@ struct ShellCall {
     std::string tip;
 };
 std::vector<ShellCall> shellCalls;
+/// The action that the shell refuses, as one without a task bar or one that shows the icon already.
+DWORD refusedShellCall = ~0u;
 
 BOOL WINAPI RecordShellCall(DWORD action, NOTIFYICONDATAA* record) {
     shellCalls.push_back({action, record->hIcon != nullptr, record->szTip});
-    return TRUE;
+    return action != refusedShellCall;
 }
 
 TEST(TaskBarIcon, ComesBackWhenTheTaskBarIsMadeAnew) {
@@ -181,6 +183,66 @@ TEST(TaskBarIcon, ComesBackWhenTheTaskBarIsMadeAnew) {
     icon.RemoveIcon();
     remake();
     EXPECT_EQ(shellCalls.size(), 4u);
+}
+
+TEST(TaskBarIcon, ComesWhenTheTaskBarDoesIfItWasNotThereYet) {
+    const qz::test::ImportHook shell("qz24core.dll", "Shell_NotifyIconA", RecordShellCall);
+    ASSERT_TRUE(shell.IsInstalled());
+    shellCalls.clear();
+    TrayIcon icon;
+    const qzIcon picture(qzBitmap(16, 16));
+    const auto remake = [&] {
+        ::SendMessageA(icon.GetHWND(), ::RegisterWindowMessageA("TaskbarCreated"), 0, 0);
+    };
+    refusedShellCall = NIM_ADD;
+    EXPECT_FALSE(icon.SetIcon(picture, "tip"));
+    EXPECT_FALSE(icon.IsIconInstalled());
+    refusedShellCall = ~0u;
+    remake();
+    EXPECT_TRUE(icon.IsIconInstalled());
+    // A task bar that still shows the icon, as after a change of scale, refuses to add it again.
+    refusedShellCall = NIM_ADD;
+    remake();
+    refusedShellCall = ~0u;
+    EXPECT_TRUE(icon.IsIconInstalled());
+    ASSERT_EQ(shellCalls.size(), 4u);
+    const DWORD actions[] = {NIM_ADD, NIM_ADD, NIM_ADD, NIM_MODIFY};
+    for (size_t call = 0; call < 4; ++call) {
+        EXPECT_EQ(shellCalls[call].action, actions[call]) << call;
+        EXPECT_TRUE(shellCalls[call].withIcon) << call;
+        EXPECT_EQ(shellCalls[call].tip, "tip") << call;
+    }
+    EXPECT_TRUE(icon.SetIcon(qzNullIcon, "new"));
+    EXPECT_EQ(shellCalls.back().action, DWORD(NIM_MODIFY));
+}
+
+/// The messages that windows of the library let through to them from programs with fewer rights.
+std::vector<std::pair<HWND, UINT>> allowedMessages;
+
+BOOL WINAPI RecordAllowedMessage(HWND window, UINT message, DWORD action, CHANGEFILTERSTRUCT*) {
+    if (action == MSGFLT_ALLOW)
+        allowedMessages.emplace_back(window, message);
+    return TRUE;
+}
+
+FARPROC WINAPI FindRecordingFilter(HMODULE module, LPCSTR name) {
+    if (HIWORD(reinterpret_cast<ULONG_PTR>(name)) &&
+        std::string(name) == "ChangeWindowMessageFilterEx")
+        return reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(RecordAllowedMessage));
+    return ::GetProcAddress(module, name);
+}
+
+// The shell runs with the user's rights, and a program started as administrator would not hear
+// that it was restarted.
+TEST(TaskBarIcon, HearsTheTaskBarAlsoWhenItsProgramHasMoreRights) {
+    const qz::test::ImportHook finder("qz24core.dll", "GetProcAddress", FindRecordingFilter);
+    ASSERT_TRUE(finder.IsInstalled());
+    allowedMessages.clear();
+    const TrayIcon icon;
+    const std::pair<HWND, UINT> expected(icon.GetHWND(),
+                                         ::RegisterWindowMessageA("TaskbarCreated"));
+    ASSERT_EQ(allowedMessages.size(), 1u);
+    EXPECT_EQ(allowedMessages[0], expected);
 }
 
 TEST(TaskBarIcon, MenuCommandMayDeleteTheIcon) {

@@ -7,6 +7,7 @@
 #include <qz/controls/text_ctrl.h>
 #include <qz/controls/tree_ctrl.h>
 #include <qz/generic/generic_tree_ctrl.h>
+#include <qz/graphics/cursor.h>
 #include <qz/graphics/display.h>
 #include <qz/windowing/message_dialog.h>
 #include <qz/windowing/panel.h>
@@ -209,6 +210,27 @@ TEST_F(Dialog, AModalOneIsSparedTheBusyCursor) {
         ::SendMessageA(hwnd, WM_SETCURSOR, WPARAM(hwnd), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
         EXPECT_EQ(::GetCursor(), ::LoadCursorA(nullptr, IDC_ARROW));
         dialog->EndModal(0);
+    });
+}
+
+// The one beneath waits for the other, not for the user, and a click on it is refused.
+TEST_F(Dialog, AModalOneThatAnotherDisabledShowsTheBusyCursor) {
+    const qzCursor hourglass(qzCURSOR_WAIT);
+    const qzBusyCursor busy(&hourglass);
+    qzDialog* outer = MakeDialog(frame);
+    RunModal(outer, [&] {
+        qzDialog* inner = MakeDialog(outer);
+        RunModal(inner, [&] {
+            inner->Move(outer->GetPosition() + qzPoint(0, outer->GetSize().height + 10));
+            for (const qzWindow* under :
+                 {static_cast<qzWindow*>(outer), outer->FindWindow(qzID_OK)}) {
+                ::SetCursor(nullptr);
+                MoveMouse(under, qzPoint(1, 1));
+                EXPECT_EQ(::GetCursor(), hourglass.GetHCURSOR()) << (under == outer);
+            }
+            inner->EndModal(0);
+        });
+        outer->EndModal(0);
     });
 }
 

@@ -1,4 +1,5 @@
 // Real keys and clicks, and the events that come of them.
+#include "support/import_hook.h"
 #include "support/window_fixture.h"
 
 #include <qz/windowing/dialog.h>
@@ -197,6 +198,16 @@ TEST_F(WindowInput, TheCursorIsTheWindowsUnlessAHandlerOrBusinessSaysOtherwise) 
     EXPECT_EQ(::GetCursor(), qzGetCurrentBusyCursor());
 }
 
+/// The clicks on disabled windows that reached the system's own handling.
+int refusedClicks = 0;
+
+LRESULT WINAPI CountRefusedClicks(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_SETCURSOR && short(LOWORD(lParam)) == HTERROR &&
+        HIWORD(lParam) == WM_LBUTTONDOWN)
+        ++refusedClicks;
+    return ::DefWindowProcA(window, message, wParam, lParam);
+}
+
 TEST_F(WindowInput, ABusyProgramShowsItsCursorOverTheWindowsItDisabled) {
     const qzCursor hourglass(qzCURSOR_WAIT);
     const qzBusyCursor busy(&hourglass);
@@ -206,6 +217,16 @@ TEST_F(WindowInput, ABusyProgramShowsItsCursorOverTheWindowsItDisabled) {
         MoveMouse(under, qzPoint(20 + (under == panel ? 200 : 0), 20));
         EXPECT_EQ(::GetCursor(), hourglass.GetHCURSOR());
     }
+
+    // The system still answers a click there as it does (with a beep, or by bringing forward
+    // the window that keeps the user waiting), once.
+    const ImportHook system("qz24core.dll", "DefWindowProcA", CountRefusedClicks);
+    ASSERT_TRUE(system.IsInstalled());
+    refusedClicks = 0;
+    PressMouse();
+    ReleaseMouse();
+    EXPECT_EQ(refusedClicks, 1);
+    EXPECT_EQ(::GetCursor(), hourglass.GetHCURSOR());
 }
 
 TEST_F(WindowInput, DialogKeysBecomeNavigationUnlessTheFocusWantsThem) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <qz/system/timer.h>
 #include <qz/windowing/dialog.h>
 
 #include <memory>
@@ -65,7 +66,8 @@ private:
     qzStaticText* m_elapsed = nullptr;
     qzStaticText* m_estimated = nullptr;
     qzStaticText* m_remaining = nullptr;
-    unsigned long m_timeStart = 0;
+    /// Runs from when the time rows were made. The time of day would jump when the clock is set.
+    qzStopWatch m_clock;
     /// The parent's topmost ancestor, for as long as this dialog keeps it disabled.
     qzWindow* m_parentTop = nullptr;
     State m_state;

@@ -136,6 +136,9 @@ private:
     void BeginDrag(const qzPoint& point);
     void ContinueDrag(const qzPoint& point);
     void EndDrag(const qzPoint& point);
+    /// Ends a drag without moving the sash any further.
+    void CancelDrag();
+    void OnCaptureChanged(qzMouseCaptureChangedEvent& event);
     int GetDragDistance(const qzPoint& point) const;
     int ProposeDragPosition(const qzPoint& point);
     void DropSash(int position);

@@ -34,7 +34,8 @@ public:
     QZHWND GetHWND() const { return m_hWnd; }
 
     /// Adds the icon or changes it. The tooltip is cut to 63 characters. The icon is added again
-    /// when the task bar is made anew, as after its program was restarted.
+    /// when the task bar is made anew, as after its program was restarted, and added then if the
+    /// shell refused it because there was no task bar yet.
     bool SetIcon(const qzIcon& icon, const qzString& tooltip = qzEmptyString);
     bool RemoveIcon();
 
@@ -66,7 +67,9 @@ private:
 
     QZHWND m_hWnd = nullptr;
     bool m_iconAdded = false;
-    /// What the shell was last given, for a task bar that forgot it.
+    /// Set from SetIcon() to RemoveIcon(), whether the shell took the icon or not.
+    bool m_iconWanted = false;
+    /// What the shell was last asked to show, for a task bar that forgot it or never had it.
     std::unique_ptr<qzIcon> m_icon;
     qzString m_tooltip;
 };
