@@ -219,6 +219,7 @@ TEST_F(FileSystem, MemoryFiles) {
     qzMemoryFSHandler::AddFile("dir\\a.txt", "a");
     EXPECT_EQ(Read("memory:dir\\a.txt"), "a");
     EXPECT_EQ(Read("memory:dir/a.txt"), "a");
+    EXPECT_EQ(Read("memory:dir%5Ca.txt"), "a");
     EXPECT_TRUE(std::unique_ptr<qzFSFile>(memory->OpenFile(fs, "memory:dir\\a.txt")));
     qzMemoryFSHandler::RemoveFile("dir\\a.txt");
     EXPECT_EQ(Read("memory:dir/a.txt"), "not found");
