@@ -119,7 +119,11 @@ qzFSFile* qzLocalFSHandler::OpenFile(qzFileSystem&, const qzString& location) {
         return nullptr;
 
     // Without its protocol, "///c:/a" would read as the protocol "///c" when it is opened again.
-    const qzString stored(WithoutSlashesBeforeDrive(right.View()));
+    // A file found by its name as written, such as 'x%41y\page.htm', comes back under a URL that
+    // names it once decoded, so that its escaped links, such as "a%20b.htm", reach its neighbours.
+    const bool foundAsWritten = path != qzFileSystem::URLToFileName(right).GetFullPath();
+    const qzString stored = foundAsWritten ? qzFileSystem::FileNameToURL(qzFileName(path))
+                                           : qzString(WithoutSlashesBeforeDrive(right.View()));
     return new qzFSFile(stream.release(), stored, GetMimeTypeFromExt(location), GetAnchor(location),
                         qzDateTime::FromTimeT(qzFileModificationTime(path)));
 }

@@ -164,6 +164,13 @@ TEST_F(FileSystem, AwkwardNamesOpenByUrlAndByTheirOwnLocation) {
     fs.ChangePathTo("x%41y", true);
     EXPECT_EQ(Read("z.htm"), "z");
     EXPECT_EQ(Find("*.htm", qzFIND_FILES), Strings{"x%41y\\z.htm"});
+    // A page found so links to its neighbours as any other does.
+    folder.Write("x%41y\\a b.htm", "neighbour");
+    const auto page = Open(Path("x%41y\\z.htm"));
+    ASSERT_TRUE(page);
+    fs.ChangePathTo(page->GetLocation());
+    EXPECT_EQ(Read("a%20b.htm"), "neighbour");
+    EXPECT_EQ(Read(page->GetLocation()), "z");
     folder.Write("x%41y.zip", ZipWriter().Add("m.htm", "member").Bytes());
     EXPECT_EQ(Read(Path("x%41y.zip") + "#zip:m.htm"), "member");
 }
