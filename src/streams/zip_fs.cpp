@@ -25,8 +25,11 @@ qzString ArchivePath(const qzString& archiveLocation) {
     return qz::PathOfUrl(archiveLocation, [](const qzString& path) { return qzFileExists(path); });
 }
 
+/// A name that climbs out of the archive, as a link from its root to a file beside it does, is
+/// kept as it stands. That is no error: the next location tried may well open.
 qzString MemberName(qzString path) {
     if (path.Contains("./")) {
+        const qzLogNull quiet;
         qzFileName name(path.StartsWith("/") ? path : '/' + path, qzPATHFMT_UNIX);
         name.Normalize(qzNORMALIZE_DOTS, "/", qzPATHFMT_UNIX);
         path = name.GetFullPath(qzPATHFMT_UNIX);
@@ -67,7 +70,6 @@ struct qzZipFSHandler::Search {
     /// leads or "." and ".." are resolved ("/a.htm" and "x/../a.htm" would open "a.htm"), nor when
     /// the name is too long to be looked up. Of members with the same name, the first is opened.
     static bool OpensItself(const qzString& member) {
-        const qzLogNull quiet; // a name that climbs out is kept as it stands, with a complaint
         return member.Length() <= qz::ZipArchive::kLongestNameToLocate &&
                MemberName(member) == member;
     }

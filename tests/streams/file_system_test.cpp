@@ -386,3 +386,12 @@ TEST_F(FileSystem, ZipMembersThatNoLocationNamesAreNotListed) {
     EXPECT_EQ(Find("b.zip#zip:*.hhp", qzFIND_FILES), Strings{"b.zip#zip:ok.hhp"});
     EXPECT_EQ(Find("b.zip#zip:*", qzFIND_ALL), Strings{"b.zip#zip:ok.hhp"});
 }
+
+TEST_F(FileSystem, ALinkOutOfAnArchiveOpensAFileBesideItWithoutAComplaint) {
+    folder.Write("q.htm", "local");
+    folder.Write("sub\\z.zip", ZipWriter().Add("i.htm", "i").Bytes());
+    fs.ChangePathTo(Path("sub\\z.zip") + "#zip:i.htm");
+    const qzString leaf = qzFileName(Path("q.htm")).GetDirs().Last();
+    EXPECT_EQ(Read("../" + leaf + "/q.htm"), "local") << fs.GetPath();
+    EXPECT_EQ(log.Text(), "");
+}
