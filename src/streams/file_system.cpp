@@ -92,9 +92,8 @@ qzString qzFileSystemHandler::GetMimeTypeFromExt(const qzString& location) {
         return qzString();
 
     AddFallbackTypesOnce();
-    // Windows minds no case in extensions, and neither does its registry: 'INDEX.HTM' is a page
-    // also where only the fallback table knows the type.
-    const qzString extension = last == qzString::npos ? qzString() : right.Mid(last + 1).Lower();
+    // The manager minds no case in extensions, as Windows does, also in the fallback table.
+    const qzString extension = last == qzString::npos ? qzString() : right.Mid(last + 1);
     const std::unique_ptr<qzFileType> type(
         qzTheMimeTypesManager->GetFileTypeFromExtension(extension));
     qzString mimeType;
