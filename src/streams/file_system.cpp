@@ -32,8 +32,12 @@ void AddFallbackTypesOnce() {
     qzTheMimeTypesManager->AddFallbacks(types);
 }
 
+bool IsFileToOpen(const qzString& path) {
+    return qzFileExists(path) && !IsDevice(path);
+}
+
 qzString LocalFilePath(const qzString& rightLocation) {
-    return PathOfUrl(rightLocation, [](const qzString& path) { return qzFileExists(path); });
+    return PathOfUrl(rightLocation, IsFileToOpen);
 }
 
 /// The search's pattern may hold escapes too; it is the folder that must be there.
@@ -107,7 +111,7 @@ bool qzLocalFSHandler::CanOpen(const qzString& location) {
 qzFSFile* qzLocalFSHandler::OpenFile(qzFileSystem&, const qzString& location) {
     const qzString right = GetRightLocation(location);
     const qzString path = LocalFilePath(right);
-    if (!qzFileExists(path))
+    if (!IsFileToOpen(path))
         return nullptr;
 
     // A file that is there but cannot be read, such as one that another program holds, is only

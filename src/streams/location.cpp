@@ -351,6 +351,19 @@ qzString qz::Unescaped(const qzString& text) {
     return qzString(std::string_view(Unescape(text.View())));
 }
 
+bool qz::IsDevice(const qzString& path) {
+    // Asking for no access reads nothing from the device, and opens a file also where another
+    // handle holds it without sharing.
+    const HANDLE file =
+        ::CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    const bool device = ::GetFileType(file) != FILE_TYPE_DISK;
+    ::CloseHandle(file);
+    return device;
+}
+
 bool qz::IsFileProtocol(const qzString& protocol) {
     return protocol.IsSameAs("file", false);
 }

@@ -43,6 +43,11 @@ qzString PathOfUrl(const qzString& url, Present isPresent) {
     return asWritten != decoded && isPresent(asWritten) ? asWritten : decoded;
 }
 
+/// Whether the path names a device, such as "CON", "NUL" or "COM1", which Windows finds in any
+/// folder. A page may link to any name, and reading a console waits for its keys: no handler
+/// opens one.
+bool IsDevice(const qzString& path);
+
 /// Whether a protocol is that of local files; schemes mind no case, so "FILE" is one too.
 bool IsFileProtocol(const qzString& protocol);
 

@@ -110,6 +110,8 @@ qzFSFile* qzZipFSHandler::OpenFile(qzFileSystem&, const qzString& location) {
         return nullptr;
 
     const qzString archive = ArchivePath(left);
+    if (qz::IsDevice(archive))
+        return nullptr;
     qzString member = MemberName(GetRightLocation(location));
     auto stream = std::make_unique<qzZipInputStream>(archive, member);
     // A link on a page is escaped as a URL ("x%20y.htm" for 'x y.htm'); a member whose name holds
@@ -129,7 +131,7 @@ qzFSFile* qzZipFSHandler::OpenFile(qzFileSystem&, const qzString& location) {
 qzString qzZipFSHandler::FindFirst(const qzString& spec, int flags) {
     m_search.reset();
     const qzString left = GetLeftLocation(spec);
-    if (!CheckIsLocal(left))
+    if (!CheckIsLocal(left) || qz::IsDevice(ArchivePath(left)))
         return qzString();
 
     qzString right = GetRightLocation(spec);

@@ -395,3 +395,14 @@ TEST_F(FileSystem, ALinkOutOfAnArchiveOpensAFileBesideItWithoutAComplaint) {
     EXPECT_EQ(Read("../" + leaf + "/q.htm"), "local") << fs.GetPath();
     EXPECT_EQ(log.Text(), "");
 }
+
+TEST_F(FileSystem, DevicesAreNoFiles) {
+    // Windows finds these in every folder; a page that links to one must not wait on a console.
+    for (const char* name : {"con", "NUL", "%43ON", "aux", "prn", "COM1", "lpt1", "CONIN$"}) {
+        EXPECT_EQ(Read(name), "not found") << name;
+        EXPECT_EQ(Read(qzString(name) + ".htm"), "not found") << name;
+        EXPECT_EQ(Read(Path(name) + "#zip:a.htm"), "not found") << name;
+        EXPECT_EQ(Find((qzString(name) + "#zip:*").c_str(), qzFIND_ALL), Strings{}) << name;
+    }
+    EXPECT_EQ(log.Text(), "");
+}
