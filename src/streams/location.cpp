@@ -347,6 +347,12 @@ std::string_view qz::WithoutSlashesBeforeDrive(std::string_view path) {
     return StartsWithDrive(rest) ? rest : path;
 }
 
+qzString qz::Escaped(qzString text) {
+    for (const UrlEscape& escape : kEscapes)
+        text.Replace(escape.character, escape.code.data());
+    return text;
+}
+
 qzString qz::Unescaped(const qzString& text) {
     return qzString(std::string_view(Unescape(text.View())));
 }
@@ -411,8 +417,6 @@ qzFileName qz::FileNameOfUrl(const qzString& url, bool onlyOwnEscapes) {
 qzString qzFileSystem::FileNameToURL(const qzFileName& fileName) {
     qzFileName name = fileName;
     name.Normalize(qzNORMALIZE_DOTS | qzNORMALIZE_TILDE | qzNORMALIZE_ABSOLUTE);
-    qzString path = WithSlashes(name.GetFullPath());
-    for (const UrlEscape& escape : kEscapes)
-        path.Replace(escape.character, escape.code.data());
+    const qzString path = Escaped(WithSlashes(name.GetFullPath()));
     return (path.StartsWith("//") ? "file:" : "file:/") + path;
 }

@@ -24,6 +24,10 @@ bool NamesAScheme(std::string_view reference);
 /// from the root stays on the host, and "." and ".." steps are taken out of the path.
 qzString ResolveOnHost(std::string_view base, std::string_view reference);
 
+/// The text with '%', ':' and '#' escaped, as file URLs made here have them, so that it reads as
+/// one name within a location.
+qzString Escaped(qzString text);
+
 /// The text with every escape of a URL decoded, as a file URL is read: "x%20y.htm" is 'x y.htm'.
 qzString Unescaped(const qzString& text);
 

@@ -112,14 +112,16 @@ qzFSFile* qzZipFSHandler::OpenFile(qzFileSystem&, const qzString& location) {
     const qzString archive = ArchivePath(left);
     if (qz::IsDevice(archive))
         return nullptr;
-    const qzString member = MemberName(GetRightLocation(location));
+    qzString member = MemberName(GetRightLocation(location));
     auto stream = std::make_unique<qzZipInputStream>(archive, member);
     // A link on a page is escaped as a URL ("x%20y.htm" for 'x y.htm'); a member whose name holds
-    // the escape itself still comes first. The file keeps the link's form, which opens it again
-    // where the member's own name could not ("c#d.htm" would end at its '#').
+    // the escape itself still comes first. A member so found keeps in its location the escapes
+    // that it needs to be opened again: "c#d.htm" would end at its '#'.
     if (const qzString unescaped = MemberName(qz::Unescaped(GetRightLocation(location)));
-        !stream->IsStreamOk() && unescaped != member)
+        !stream->IsStreamOk() && unescaped != member) {
         stream = std::make_unique<qzZipInputStream>(archive, unescaped);
+        member = qz::Escaped(unescaped);
+    }
     if (!stream->IsStreamOk())
         return nullptr;
     return new qzFSFile(stream.release(), left + kZipLink + member, GetMimeTypeFromExt(location),

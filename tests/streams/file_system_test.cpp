@@ -284,12 +284,19 @@ TEST_F(FileSystem, ZipMembersOpenRelativeToEachOther) {
     EXPECT_EQ(log.Text(), "");
 
     // A member reached by an escaped link comes back under a location that opens it again.
-    folder.Write("pound.zip", ZipWriter().Add("c#d.htm", "pound").Add("e f.htm", "space").Bytes());
-    for (const char* link : {"c%23d.htm", "e%20f.htm"}) {
+    folder.Write("pound.zip",
+                 ZipWriter().Add("c#d.htm", "pound").Add("html/e f.htm", "space").Bytes());
+    for (const char* link : {"c%23d.htm", "html%2Fe%20f.htm"}) {
         const auto escaped = Open(Path("pound.zip") + "#zip:" + link);
         ASSERT_TRUE(escaped) << link;
         EXPECT_EQ(Read(escaped->GetLocation()), ReadRest(*escaped->GetStream())) << link;
     }
+    const auto page = Open(Path("pound.zip") + "#zip:html%2Fe%20f.htm");
+    ASSERT_TRUE(page);
+    fs.ChangePathTo(page->GetLocation());
+    qzString archive = Path("pound.zip");
+    archive.Replace("\\", "/");
+    EXPECT_STREQ(fs.GetPath(), archive + "#zip:html/");
 
     EXPECT_EQ(qzZipFSHandler().OpenFile(fs, "ftp://host/a.zip#zip:x"), nullptr);
     EXPECT_EQ(log.Text(), "ZIP handler currently supports only local files!");
