@@ -122,11 +122,13 @@ qzFSFile* qzLocalFSHandler::OpenFile(qzFileSystem&, const qzString& location) {
         return nullptr;
 
     // Without its protocol, "///c:/a" would read as the protocol "///c" when it is opened again.
-    // A file found by its name as written, such as 'x%41y\page.htm', comes back under a URL that
-    // names it once decoded, so that its escaped links, such as "a%20b.htm", reach its neighbours.
-    const bool foundAsWritten = path != qzFileSystem::URLToFileName(right).GetFullPath();
-    const qzString stored = foundAsWritten ? qzFileSystem::FileNameToURL(qzFileName(path))
-                                           : qzString(WithoutSlashesBeforeDrive(right.View()));
+    // A location that holds escapes of other characters, such as "html%2Fa%20b.htm" or a name as
+    // written like 'x%41y\page.htm', comes back as the file's URL, which reads one way only: links
+    // relative to it, escaped or not, then reach its neighbours.
+    const bool readsTwoWays = FileNameOfUrl(right, true).GetFullPath() != path ||
+                              FileNameOfUrl(right, false).GetFullPath() != path;
+    const qzString stored = readsTwoWays ? qzFileSystem::FileNameToURL(qzFileName(path))
+                                         : qzString(WithoutSlashesBeforeDrive(right.View()));
     return new qzFSFile(stream.release(), stored, GetMimeTypeFromExt(location), GetAnchor(location),
                         qzDateTime::FromTimeT(qzFileModificationTime(path)));
 }

@@ -189,7 +189,13 @@ TEST_F(FileSystem, FileUrlsThatOtherProgramsWriteOpen) {
     EXPECT_EQ(Read("x%20y.htm"), "member");
     EXPECT_EQ(Read("a%20b.htm"), "escape");
 
-    // A page loaded from a file links to its neighbours as a web page would.
+    // A page loaded from a file links to its neighbours as a web page would, also one reached by
+    // an escaped '/'.
+    fs.ChangePathTo(folder.Path().c_str(), true);
+    const auto inner = Open("My%20Docs%2Fa%20b.htm");
+    ASSERT_TRUE(inner);
+    fs.ChangePathTo(inner->GetLocation());
+    EXPECT_EQ(Read("book.zip#zip:x y.htm"), "member");
     fs.ChangePathTo(qzFileSystem::FileNameToURL(qzFileName(Path("My Docs\\a b.htm"))));
     EXPECT_EQ(Read("a%20b.htm"), "page");
     const auto file = Open("a%20b.htm");
