@@ -32,8 +32,12 @@ void AddFallbackTypesOnce() {
     qzTheMimeTypesManager->AddFallbacks(types);
 }
 
+bool IsFileToOpen(const qzString& path) {
+    return qzFileExists(path) && !IsDevice(path);
+}
+
 qzString LocalFilePath(const qzString& rightLocation) {
-    return PathOfUrl(rightLocation, [](const qzString& path) { return qzFileExists(path); });
+    return PathOfUrl(rightLocation, IsFileToOpen);
 }
 
 /// The search's pattern may hold escapes too; it is the folder that must be there.
@@ -92,9 +96,8 @@ qzString qzFileSystemHandler::GetMimeTypeFromExt(const qzString& location) {
         return qzString();
 
     AddFallbackTypesOnce();
-    // Windows minds no case in extensions, and neither does its registry: 'INDEX.HTM' is a page
-    // also where only the fallback table knows the type.
-    const qzString extension = last == qzString::npos ? qzString() : right.Mid(last + 1).Lower();
+    // The manager minds no case in extensions, as Windows does, also in the fallback table.
+    const qzString extension = last == qzString::npos ? qzString() : right.Mid(last + 1);
     const std::unique_ptr<qzFileType> type(
         qzTheMimeTypesManager->GetFileTypeFromExtension(extension));
     qzString mimeType;
@@ -108,7 +111,7 @@ bool qzLocalFSHandler::CanOpen(const qzString& location) {
 qzFSFile* qzLocalFSHandler::OpenFile(qzFileSystem&, const qzString& location) {
     const qzString right = GetRightLocation(location);
     const qzString path = LocalFilePath(right);
-    if (!qzFileExists(path))
+    if (!IsFileToOpen(path))
         return nullptr;
 
     // A file that is there but cannot be read, such as one that another program holds, is only
@@ -119,7 +122,13 @@ qzFSFile* qzLocalFSHandler::OpenFile(qzFileSystem&, const qzString& location) {
         return nullptr;
 
     // Without its protocol, "///c:/a" would read as the protocol "///c" when it is opened again.
-    const qzString stored(WithoutSlashesBeforeDrive(right.View()));
+    // A location that holds escapes of other characters, such as "html%2Fa%20b.htm" or a name as
+    // written like 'x%41y\page.htm', comes back as the file's URL, which reads one way only: links
+    // relative to it, escaped or not, then reach its neighbours.
+    const bool readsTwoWays = FileNameOfUrl(right, true).GetFullPath() != path ||
+                              FileNameOfUrl(right, false).GetFullPath() != path;
+    const qzString stored = readsTwoWays ? qzFileSystem::FileNameToURL(qzFileName(path))
+                                         : qzString(WithoutSlashesBeforeDrive(right.View()));
     return new qzFSFile(stream.release(), stored, GetMimeTypeFromExt(location), GetAnchor(location),
                         qzDateTime::FromTimeT(qzFileModificationTime(path)));
 }

@@ -347,8 +347,27 @@ std::string_view qz::WithoutSlashesBeforeDrive(std::string_view path) {
     return StartsWithDrive(rest) ? rest : path;
 }
 
+qzString qz::Escaped(qzString text) {
+    for (const UrlEscape& escape : kEscapes)
+        text.Replace(escape.character, escape.code.data());
+    return text;
+}
+
 qzString qz::Unescaped(const qzString& text) {
     return qzString(std::string_view(Unescape(text.View())));
+}
+
+bool qz::IsDevice(const qzString& path) {
+    // Asking for no access reads nothing from the device, and opens a file also where another
+    // handle holds it without sharing.
+    const HANDLE file =
+        ::CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    const bool device = ::GetFileType(file) != FILE_TYPE_DISK;
+    ::CloseHandle(file);
+    return device;
 }
 
 bool qz::IsFileProtocol(const qzString& protocol) {
@@ -398,8 +417,6 @@ qzFileName qz::FileNameOfUrl(const qzString& url, bool onlyOwnEscapes) {
 qzString qzFileSystem::FileNameToURL(const qzFileName& fileName) {
     qzFileName name = fileName;
     name.Normalize(qzNORMALIZE_DOTS | qzNORMALIZE_TILDE | qzNORMALIZE_ABSOLUTE);
-    qzString path = WithSlashes(name.GetFullPath());
-    for (const UrlEscape& escape : kEscapes)
-        path.Replace(escape.character, escape.code.data());
+    const qzString path = Escaped(WithSlashes(name.GetFullPath()));
     return (path.StartsWith("//") ? "file:" : "file:/") + path;
 }

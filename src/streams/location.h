@@ -24,6 +24,10 @@ bool NamesAScheme(std::string_view reference);
 /// from the root stays on the host, and "." and ".." steps are taken out of the path.
 qzString ResolveOnHost(std::string_view base, std::string_view reference);
 
+/// The text with '%', ':' and '#' escaped, as file URLs made here have them, so that it reads as
+/// one name within a location.
+qzString Escaped(qzString text);
+
 /// The text with every escape of a URL decoded, as a file URL is read: "x%20y.htm" is 'x y.htm'.
 qzString Unescaped(const qzString& text);
 
@@ -42,6 +46,11 @@ qzString PathOfUrl(const qzString& url, Present isPresent) {
     const qzString asWritten = FileNameOfUrl(url, true).GetFullPath();
     return asWritten != decoded && isPresent(asWritten) ? asWritten : decoded;
 }
+
+/// Whether the path names a device, such as "CON", "NUL" or "COM1", which Windows finds in any
+/// folder. A page may link to any name, and reading a console waits for its keys: no handler
+/// opens one.
+bool IsDevice(const qzString& path);
 
 /// Whether a protocol is that of local files; schemes mind no case, so "FILE" is one too.
 bool IsFileProtocol(const qzString& protocol);

@@ -64,11 +64,12 @@ qzFSFile* qzMemoryFSHandler::OpenFile(qzFileSystem&, const qzString& location) {
     if (!m_Hash)
         return nullptr;
     // A link on a page is escaped as a URL ("x%20y.htm" for 'x y.htm'); a file whose name holds the
-    // escape itself still comes first.
-    const qzString name = StoredName(GetRightLocation(location));
-    const qzObject* entry = m_Hash->Get(name);
+    // escape itself still comes first. Decoded, an escaped '\' ("%5C") is a '/', as a written one
+    // is.
+    const qzString right = GetRightLocation(location);
+    const qzObject* entry = m_Hash->Get(StoredName(right));
     if (!entry)
-        entry = m_Hash->Get(qz::Unescaped(name));
+        entry = m_Hash->Get(StoredName(qz::Unescaped(right)));
     if (!entry)
         return nullptr;
     const auto& file = static_cast<const MemFSHashObj&>(*entry);

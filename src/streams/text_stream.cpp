@@ -218,7 +218,14 @@ void qzTextOutputStream::WriteString(const qzString& text) {
     const bool converts = m_mode == qzEOL_DOS || m_mode == qzEOL_MAC;
     qzString converted;
     converted.Alloc(text.Length());
-    for (unsigned i = 0; i < text.Length(); ++i) {
+    unsigned i = 0;
+    // So is a CR LF written in two parts, as by `<< '\r' << '\n'`: the CR is written already, and
+    // completes the line end with an LF, or is it alone.
+    if (converts && m_wroteCR && text.StartsWith("\n")) {
+        converted += m_mode == qzEOL_DOS ? "\n" : "";
+        i = 1;
+    }
+    for (; i < text.Length(); ++i) {
         const bool pair =
             converts && text[i] == '\r' && i + 1 < text.Length() && text[i + 1] == '\n';
         if (pair || text[i] == '\n') {
@@ -228,6 +235,8 @@ void qzTextOutputStream::WriteString(const qzString& text) {
             converted += text[i];
         }
     }
+    if (!text.IsEmpty())
+        m_wroteCR = converts && text.Last() == '\r';
     m_stream->Write(converted.c_str(), converted.Length());
 }
 

@@ -25,8 +25,11 @@ qzString ArchivePath(const qzString& archiveLocation) {
     return qz::PathOfUrl(archiveLocation, [](const qzString& path) { return qzFileExists(path); });
 }
 
+/// A name that climbs out of the archive, as a link from its root to a file beside it does, is
+/// kept as it stands. That is no error: the next location tried may well open.
 qzString MemberName(qzString path) {
     if (path.Contains("./")) {
+        const qzLogNull quiet;
         qzFileName name(path.StartsWith("/") ? path : '/' + path, qzPATHFMT_UNIX);
         name.Normalize(qzNORMALIZE_DOTS, "/", qzPATHFMT_UNIX);
         path = name.GetFullPath(qzPATHFMT_UNIX);
@@ -67,7 +70,6 @@ struct qzZipFSHandler::Search {
     /// leads or "." and ".." are resolved ("/a.htm" and "x/../a.htm" would open "a.htm"), nor when
     /// the name is too long to be looked up. Of members with the same name, the first is opened.
     static bool OpensItself(const qzString& member) {
-        const qzLogNull quiet; // a name that climbs out is kept as it stands, with a complaint
         return member.Length() <= qz::ZipArchive::kLongestNameToLocate &&
                MemberName(member) == member;
     }
@@ -108,14 +110,17 @@ qzFSFile* qzZipFSHandler::OpenFile(qzFileSystem&, const qzString& location) {
         return nullptr;
 
     const qzString archive = ArchivePath(left);
+    if (qz::IsDevice(archive))
+        return nullptr;
     qzString member = MemberName(GetRightLocation(location));
     auto stream = std::make_unique<qzZipInputStream>(archive, member);
     // A link on a page is escaped as a URL ("x%20y.htm" for 'x y.htm'); a member whose name holds
-    // the escape itself still comes first.
+    // the escape itself still comes first. A member so found keeps in its location the escapes
+    // that it needs to be opened again: "c#d.htm" would end at its '#'.
     if (const qzString unescaped = MemberName(qz::Unescaped(GetRightLocation(location)));
         !stream->IsStreamOk() && unescaped != member) {
-        member = unescaped;
-        stream = std::make_unique<qzZipInputStream>(archive, member);
+        stream = std::make_unique<qzZipInputStream>(archive, unescaped);
+        member = qz::Escaped(unescaped);
     }
     if (!stream->IsStreamOk())
         return nullptr;
@@ -127,7 +132,7 @@ qzFSFile* qzZipFSHandler::OpenFile(qzFileSystem&, const qzString& location) {
 qzString qzZipFSHandler::FindFirst(const qzString& spec, int flags) {
     m_search.reset();
     const qzString left = GetLeftLocation(spec);
-    if (!CheckIsLocal(left))
+    if (!CheckIsLocal(left) || qz::IsDevice(ArchivePath(left)))
         return qzString();
 
     qzString right = GetRightLocation(spec);

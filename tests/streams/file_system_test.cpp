@@ -164,6 +164,13 @@ TEST_F(FileSystem, AwkwardNamesOpenByUrlAndByTheirOwnLocation) {
     fs.ChangePathTo("x%41y", true);
     EXPECT_EQ(Read("z.htm"), "z");
     EXPECT_EQ(Find("*.htm", qzFIND_FILES), Strings{"x%41y\\z.htm"});
+    // A page found so links to its neighbours as any other does.
+    folder.Write("x%41y\\a b.htm", "neighbour");
+    const auto page = Open(Path("x%41y\\z.htm"));
+    ASSERT_TRUE(page);
+    fs.ChangePathTo(page->GetLocation());
+    EXPECT_EQ(Read("a%20b.htm"), "neighbour");
+    EXPECT_EQ(Read(page->GetLocation()), "z");
     folder.Write("x%41y.zip", ZipWriter().Add("m.htm", "member").Bytes());
     EXPECT_EQ(Read(Path("x%41y.zip") + "#zip:m.htm"), "member");
 }
@@ -182,7 +189,13 @@ TEST_F(FileSystem, FileUrlsThatOtherProgramsWriteOpen) {
     EXPECT_EQ(Read("x%20y.htm"), "member");
     EXPECT_EQ(Read("a%20b.htm"), "escape");
 
-    // A page loaded from a file links to its neighbours as a web page would.
+    // A page loaded from a file links to its neighbours as a web page would, also one reached by
+    // an escaped '/'.
+    fs.ChangePathTo(folder.Path().c_str(), true);
+    const auto inner = Open("My%20Docs%2Fa%20b.htm");
+    ASSERT_TRUE(inner);
+    fs.ChangePathTo(inner->GetLocation());
+    EXPECT_EQ(Read("book.zip#zip:x y.htm"), "member");
     fs.ChangePathTo(qzFileSystem::FileNameToURL(qzFileName(Path("My Docs\\a b.htm"))));
     EXPECT_EQ(Read("a%20b.htm"), "page");
     const auto file = Open("a%20b.htm");
@@ -219,6 +232,7 @@ TEST_F(FileSystem, MemoryFiles) {
     qzMemoryFSHandler::AddFile("dir\\a.txt", "a");
     EXPECT_EQ(Read("memory:dir\\a.txt"), "a");
     EXPECT_EQ(Read("memory:dir/a.txt"), "a");
+    EXPECT_EQ(Read("memory:dir%5Ca.txt"), "a");
     EXPECT_TRUE(std::unique_ptr<qzFSFile>(memory->OpenFile(fs, "memory:dir\\a.txt")));
     qzMemoryFSHandler::RemoveFile("dir\\a.txt");
     EXPECT_EQ(Read("memory:dir/a.txt"), "not found");
@@ -274,6 +288,21 @@ TEST_F(FileSystem, ZipMembersOpenRelativeToEachOther) {
     EXPECT_STREQ(file->GetLocation(), book + "top.htm");
     EXPECT_STREQ(file->GetAnchor(), "end");
     EXPECT_EQ(log.Text(), "");
+
+    // A member reached by an escaped link comes back under a location that opens it again.
+    folder.Write("pound.zip",
+                 ZipWriter().Add("c#d.htm", "pound").Add("html/e f.htm", "space").Bytes());
+    for (const char* link : {"c%23d.htm", "html%2Fe%20f.htm"}) {
+        const auto escaped = Open(Path("pound.zip") + "#zip:" + link);
+        ASSERT_TRUE(escaped) << link;
+        EXPECT_EQ(Read(escaped->GetLocation()), ReadRest(*escaped->GetStream())) << link;
+    }
+    const auto page = Open(Path("pound.zip") + "#zip:html%2Fe%20f.htm");
+    ASSERT_TRUE(page);
+    fs.ChangePathTo(page->GetLocation());
+    qzString archive = Path("pound.zip");
+    archive.Replace("\\", "/");
+    EXPECT_STREQ(fs.GetPath(), archive + "#zip:html/");
 
     EXPECT_EQ(qzZipFSHandler().OpenFile(fs, "ftp://host/a.zip#zip:x"), nullptr);
     EXPECT_EQ(log.Text(), "ZIP handler currently supports only local files!");
@@ -377,4 +406,24 @@ TEST_F(FileSystem, ZipMembersThatNoLocationNamesAreNotListed) {
     folder.Write("b.zip", zip.Bytes());
     EXPECT_EQ(Find("b.zip#zip:*.hhp", qzFIND_FILES), Strings{"b.zip#zip:ok.hhp"});
     EXPECT_EQ(Find("b.zip#zip:*", qzFIND_ALL), Strings{"b.zip#zip:ok.hhp"});
+}
+
+TEST_F(FileSystem, ALinkOutOfAnArchiveOpensAFileBesideItWithoutAComplaint) {
+    folder.Write("q.htm", "local");
+    folder.Write("sub\\z.zip", ZipWriter().Add("i.htm", "i").Bytes());
+    fs.ChangePathTo(Path("sub\\z.zip") + "#zip:i.htm");
+    const qzString leaf = qzFileName(Path("q.htm")).GetDirs().Last();
+    EXPECT_EQ(Read("../" + leaf + "/q.htm"), "local") << fs.GetPath();
+    EXPECT_EQ(log.Text(), "");
+}
+
+TEST_F(FileSystem, DevicesAreNoFiles) {
+    // Windows finds these in every folder; a page that links to one must not wait on a console.
+    for (const char* name : {"con", "NUL", "%43ON", "aux", "prn", "COM1", "lpt1", "CONIN$"}) {
+        EXPECT_EQ(Read(name), "not found") << name;
+        EXPECT_EQ(Read(qzString(name) + ".htm"), "not found") << name;
+        EXPECT_EQ(Read(Path(name) + "#zip:a.htm"), "not found") << name;
+        EXPECT_EQ(Find((qzString(name) + "#zip:*").c_str(), qzFIND_ALL), Strings{}) << name;
+    }
+    EXPECT_EQ(log.Text(), "");
 }

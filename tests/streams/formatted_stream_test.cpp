@@ -174,8 +174,13 @@ TEST(TextStream, WritesNumbersAndLineEnds) {
         qzEndL(sink);
         writer << "b\r\nc\r"
                << "\r\n";
+        writer << 'd' << '\r' << '\n'
+               << "e\r"
+               << ""
+               << "\nf";
         const std::string windowsEnd = mode == qzEOL_UNIX ? "\r\n" : end;
         EXPECT_EQ(sink.bytes, "a\0"s + end + "1.500000 -1 4000000000" + end + "255\r\n" + "b" +
-                                  windowsEnd + "c\r" + windowsEnd);
+                                  windowsEnd + "c\r" + windowsEnd + "d" + windowsEnd + "e" +
+                                  windowsEnd + "f");
     }
 }

@@ -3,9 +3,11 @@
 ///
 /// A location is `[left location#][protocol:]right location[#anchor]`, for example `page.htm#top`,
 /// `file:/C%3A/help/page.htm`, `memory:logo.png` or `book.zip#zip:html/page.htm`. Without a
-/// protocol it names a local file. Protocols mind no case. A local file's location is read as a
-/// file URL, whose escapes are decoded: "a%20b.htm" names 'a b.htm', and a '%' of a name is "%25";
-/// where no such file is there, a file named 'a%20b.htm' itself is opened.
+/// protocol it names a local file. The protocols "file" and "memory" mind no case. A local file's
+/// location is read as a file URL, whose escapes are decoded: "a%20b.htm" names 'a b.htm', and a
+/// '%' of a name is "%25"; where no such file is there, a file named 'a%20b.htm' itself is opened.
+/// A file opened so, or by other escapes than "%25", "%3A" and "%23", comes back under its file
+/// URL, so that links relative to it are read as any others.
 #pragma once
 
 #include <qz/core/list.h>

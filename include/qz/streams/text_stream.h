@@ -71,8 +71,8 @@ public:
     virtual void WriteDouble(double value);
 
     /// Everything that this class writes passes through here. In the DOS and Mac modes each LF, and
-    /// each CR LF of one string, is written as the mode's line end; the Unix mode writes the text
-    /// as it stands.
+    /// each CR LF, also one written in two calls, is written as the mode's line end; the Unix mode
+    /// writes the text as it stands.
     virtual void WriteString(const qzString& text);
 
     void Write32(qzUint32 value);
@@ -99,6 +99,7 @@ public:
 private:
     qzOutputStream* m_stream;
     qzEOL m_mode = qzEOL_DOS;
+    bool m_wroteCR = false; // the last text written ended with a CR that no LF followed
 };
 
 /// Ends a line in the stream's own convention: `text << 42 << endl`.
