@@ -4,6 +4,7 @@
 #include <qz/controls/tree_ctrl.h>
 #include <qz/core/translate.h>
 #include <qz/html/html_window.h>
+#include <qz/streams/file_system.h>
 
 #include "core/scoped_value.h"
 #include "streams/location.h"
@@ -100,8 +101,15 @@ qzString GetLocation(const qzHtmlContentsItem& entry) {
 
 qzString qzHtmlHelpFrame::PageHash::Key(const qzString& location) {
     const int anchor = FindAnchor(location);
-    const qzString page = anchor == qzNOT_FOUND ? location : location.Left(anchor);
-    const qzString key = FoldCase(qz::Unescaped(page));
+    qzString page = anchor == qzNOT_FOUND ? location : location.Left(anchor);
+    // A local page may come back as its file's URL, where the contents name it by its path.
+    if (page.Left(5).IsSameAs("file:", false)) {
+        page = qzFileSystem::URLToFileName(page).GetFullPath();
+        page.Replace("\\", "/");
+    } else {
+        page = qz::Unescaped(page);
+    }
+    const qzString key = FoldCase(page);
     return anchor == qzNOT_FOUND ? key : key + location.Mid(anchor);
 }
 

@@ -176,7 +176,7 @@ TEST_F(HelpViewer, ContentsFollowEverySpellingOfAPage) {
     for (const auto& [from, word, place] : {std::tuple{"Start", "archived", "Z.HTM Z"},
                                             {"Start", "blank", "a b.htm Blank"},
                                             {"Orchard", "apple", "\xC4PFEL.HTM Apple"},
-                                            {"Orchard", "pear", "a%20pear.htm Pear"}}) {
+                                            {"Orchard", "pear", "a pear.htm Pear"}}) {
         SCOPED_TRACE(word);
         ASSERT_TRUE(help->Display(from));
         Settle();
