@@ -2,6 +2,9 @@
 
 #include <qz/windowing/app.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 void PrintTo(const qzPoint& point, std::ostream* out) {
     *out << '(' << point.x << ", " << point.y << ')';
 }
@@ -61,9 +64,44 @@ GuiTest::~GuiTest() {
     Settle();
 }
 
+namespace {
+
+/// The status of a program that could not start its tests for want of a display, which
+/// scripts/run starts again as often as QZ_START_RETRIES allows.
+constexpr int kNoDisplayStatus = 75;
+
+/// Whether the program can make any top-level window at all, or only not the frame.
+bool CanMakeTopLevelWindows() {
+    const HWND probe = ::CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
+                                         ::GetModuleHandleA(nullptr), nullptr);
+    if (probe)
+        ::DestroyWindow(probe);
+    return probe != nullptr;
+}
+
+} // namespace
+
 FrameTest::FrameTest()
     : frame(new qzFrame(nullptr, qzID_ANY, "Test", qzPoint(40, 40), qzSize(640, 480))) {
-    ShowAndActivate(frame);
+    if (frame->GetHWND())
+        ShowAndActivate(frame);
+}
+
+void FrameTest::SetUp() {
+    if (frame->GetHWND())
+        return;
+    if (CanMakeTopLevelWindows())
+        FAIL() << "The test's frame has no window; the library's log above says why";
+
+    // Wine gives a program no display driver when the desktop process that its first window
+    // starts is not ready within ten seconds, as happens on a busy machine, and every window of
+    // the program fails from then on. The fault is not the library's, and a new start finds the
+    // desktop ready, so the program ends at once with the status that asks for one.
+    std::fputs("This program can make no top-level window, so none of its tests can run: its "
+               "display was missing or not ready when the program started\n",
+               stderr);
+    std::fflush(nullptr);
+    std::_Exit(kNoDisplayStatus);
 }
 
 } // namespace qz::test

@@ -43,6 +43,11 @@ class FrameTest : public GuiTest {
 protected:
     FrameTest();
 
+    /// Ends the test at once, saying why, when Windows did not make the frame, since every step
+    /// after that would fail for that reason alone; and ends the program, with a status that asks
+    /// scripts/run to start it again, when the program can make no top-level window at all.
+    void SetUp() override;
+
     qzFrame* const frame;
 };
 
