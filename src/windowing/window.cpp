@@ -228,13 +228,23 @@ bool qzWindow::MSWCreate(const char* className, const char* title, const qzPoint
 
     const qz::WindowWatch self(this);
     const qzWindowCreationHook hook(this);
+    // A window refused by a hook, by its own WM_NCCREATE or WM_CREATE, or for want of a display
+    // driver leaves the last error as it was, which would blame the refusal on an earlier failure.
+    ::SetLastError(ERROR_SUCCESS);
     const HWND hwnd = ::CreateWindowExA(
         exStyle, fullClassName.c_str(), title ? title : "", style, rect.x, rect.y, rect.width,
         rect.height, parent, reinterpret_cast<HMENU>(controlId), qzGetInstance(), nullptr);
+    const DWORD error = ::GetLastError();
     if (!self)
         return false;
     if (!hwnd) {
-        qzLogSysError(qzTranslate("Can't create window of class %s"), className);
+        if (error == ERROR_SUCCESS)
+            qzLogError(qzTranslate("Can't create window of class %s: it was refused without a "
+                                   "reason, by a hook, its window procedure or the display"),
+                       className);
+        else
+            qzLogSysError(static_cast<long>(error), qzTranslate("Can't create window of class %s"),
+                          className);
         UnsubclassWin();
         return false;
     }

@@ -2,6 +2,10 @@
 
 #include <qz/windowing/app.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
+
 void PrintTo(const qzPoint& point, std::ostream* out) {
     *out << '(' << point.x << ", " << point.y << ')';
 }
@@ -51,6 +55,36 @@ EventTypes EnterAndLeaveTwice(qzWindow* window, const qzPoint& point) {
     return events.Types();
 }
 
+namespace {
+
+/// The status of a program that could not start its tests for want of a display, which
+/// scripts/run starts again as often as QZ_START_RETRIES allows.
+constexpr int kNoDisplayStatus = 75;
+
+/// Whether the program can make any top-level window at all.
+bool CanMakeTopLevelWindows() {
+    const HWND probe = ::CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
+                                         ::GetModuleHandleA(nullptr), nullptr);
+    if (probe)
+        ::DestroyWindow(probe);
+    return probe != nullptr;
+}
+
+// Wine gives a program no display driver when the desktop process that its first window starts
+// is not ready within ten seconds, as happens on a busy machine, and every window of the program
+// fails from then on. The fault is not the library's, and a new start finds the desktop ready.
+void EndUnlessTopLevelWindowsCanBeMade() {
+    if (CanMakeTopLevelWindows())
+        return;
+    std::fputs("This program can make no top-level window, so none of its tests can run: its "
+               "display was missing or not ready when the program started\n",
+               stderr);
+    std::fflush(nullptr);
+    std::_Exit(kNoDisplayStatus);
+}
+
+} // namespace
+
 GuiTest::GuiTest() {
     ParkMouse();
 }
@@ -61,9 +95,23 @@ GuiTest::~GuiTest() {
     Settle();
 }
 
+void GuiTest::SetUp() {
+    // Once is enough: a program that had a display when its first test began keeps it.
+    static bool checked = false;
+    if (!std::exchange(checked, true))
+        EndUnlessTopLevelWindowsCanBeMade();
+}
+
 FrameTest::FrameTest()
     : frame(new qzFrame(nullptr, qzID_ANY, "Test", qzPoint(40, 40), qzSize(640, 480))) {
-    ShowAndActivate(frame);
+    if (frame->GetHWND())
+        ShowAndActivate(frame);
+}
+
+void FrameTest::SetUp() {
+    GuiTest::SetUp();
+    ASSERT_TRUE(frame->GetHWND()) << "The test's frame has no window; the library's log above "
+                                     "says why";
 }
 
 } // namespace qz::test

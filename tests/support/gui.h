@@ -35,6 +35,10 @@ class GuiTest : public testing::Test {
 protected:
     GuiTest();
     ~GuiTest() override;
+
+    /// Ends the program, with a status that asks scripts/run to start it again, when it can make
+    /// no top-level window at all, so that a missing display is not mistaken for failing tests.
+    void SetUp() override;
 };
 
 /// Starts each test with an empty, shown and active frame, and the mouse outside it.
@@ -42,6 +46,10 @@ protected:
 class FrameTest : public GuiTest {
 protected:
     FrameTest();
+
+    /// Ends the test at once, saying why, when Windows did not make the frame, since every step
+    /// after that would fail for that reason alone.
+    void SetUp() override;
 
     qzFrame* const frame;
 };

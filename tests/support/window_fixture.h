@@ -9,7 +9,10 @@ namespace qz::test {
 /// A shown frame that is filled by a panel, in which a test can place windows freely.
 class PanelTest : public FrameTest {
 protected:
-    PanelTest() : panel(new qzPanel(frame, qzID_ANY, qzPoint(), frame->GetClientSize())) {
+    // Without its frame's window a panel could only add a failure that hides the first one.
+    PanelTest()
+        : panel(frame->GetHWND() ? new qzPanel(frame, qzID_ANY, qzPoint(), frame->GetClientSize())
+                                 : nullptr) {
         Settle();
     }
 

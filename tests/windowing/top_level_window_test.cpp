@@ -8,6 +8,7 @@
 #include <qz/windowing/panel.h>
 
 #include "support/gui.h"
+#include "support/log_capture.h"
 #include "support/scoped_app.h"
 
 namespace {
@@ -21,6 +22,11 @@ qzFrame* MakeFrame(qzWindow* parent, long style = qzDEFAULT_FRAME_STYLE) {
 
 HWND OwnerOf(const qzWindow* window) {
     return ::GetWindow(window->GetHWND(), GW_OWNER);
+}
+
+/// Refuses every window, as Windows does with a hook's refusal, without a word of why.
+LRESULT CALLBACK RefuseCreation(int code, WPARAM wParam, LPARAM lParam) {
+    return code == HCBT_CREATEWND ? TRUE : ::CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
 TEST_F(TopLevelWindow, StylesBecomeNativeStyles) {
@@ -222,6 +228,20 @@ TEST_F(TopLevelWindow, TheLastOneEndsTheMainLoopIfTheApplicationWantsThat) {
     app.SetExitOnFrameDelete(false);
     delete MakeFrame(nullptr);
     EXPECT_EQ(app.exits, 1);
+}
+
+TEST_F(TopLevelWindow, ACreationRefusedForNoReasonIsNotBlamedOnAnEarlierError) {
+    const LogCapture log;
+    const HHOOK hook = ::SetWindowsHookExA(WH_CBT, RefuseCreation, nullptr, ::GetCurrentThreadId());
+    ASSERT_TRUE(hook);
+    ::SetLastError(ERROR_TLW_WITH_WSCHILD);
+    const qzFrame* refused = MakeFrame(nullptr);
+    ::UnhookWindowsHookEx(hook);
+
+    EXPECT_FALSE(refused->GetHWND());
+    EXPECT_TRUE(log.Contains("Can't create window of class qzWindowClass")) << log.Text();
+    EXPECT_FALSE(log.Contains("1406")) << log.Text();
+    delete refused;
 }
 
 } // namespace
