@@ -7,7 +7,6 @@
 #include "graphics/native_printer.h"
 
 #include <algorithm>
-#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -54,25 +53,12 @@ public:
         return qzRect(left, top, static_cast<int>(right - left), static_cast<int>(bottom - top));
     }
 
-    /// Prints `part`, which lies inside the bitmap, at `at`. The part goes out as a picture of its
-    /// own, as printer drivers do not all read a part of a larger one right.
-    bool Print(HDC printer, const qzPoint& at, const qzRect& part) const {
-        const auto rowSize = static_cast<size_t>(RowSize(m_size.width));
-        const auto partRowSize = static_cast<size_t>(RowSize(part.width));
-        const qz::Block<qzUint8> pixels =
-            qz::TryAllocate<qzUint8>(RowSize(part.width) * part.height);
-        if (!pixels)
-            return false;
+    /// Prints `part`, which lies inside the bitmap, at `at`.
+    bool Print(HDC printer, const qzPoint& at, const qzRect& part) {
         // The rows of a DIB count from the bottom.
-        for (int y = 0; y < part.height; ++y) {
-            const size_t row = m_size.height - 1 - (part.y + y);
-            std::memcpy(pixels.get() + partRowSize * (part.height - 1 - y),
-                        m_pixels.get() + rowSize * row + size_t{3} * part.x,
-                        size_t{3} * part.width);
-        }
-        qz::FullDibInfo info{qz::MakeDibHeader(part.width, part.height, kDibDepth), {}};
-        return ::StretchDIBits(printer, at.x, at.y, part.width, part.height, 0, 0, part.width,
-                               part.height, pixels.get(), info.Get(), DIB_RGB_COLORS,
+        return ::StretchDIBits(printer, at.x, at.y, part.width, part.height, part.x,
+                               m_size.height - part.y - part.height, part.width, part.height,
+                               m_pixels.get(), m_info.Get(), DIB_RGB_COLORS,
                                SRCCOPY) != static_cast<int>(GDI_ERROR);
     }
 
