@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 using namespace qz;
@@ -66,15 +67,78 @@ std::optional<qzSize> FindIconOfSize(const qzString& file, const qzSize& desired
     return std::nullopt;
 }
 
-/// Extraction knows only the system's two sizes; this takes another from an icon file, which holds
-/// one icon.
-HICON LoadIconFilePicture(const qzString& file, int index, const qzSize& size) {
-    if (index != 0 || size == qzSize(kAnySize, kAnySize))
+// An entry of an icon group in a program's resources: sizes and depth as in an icon file, then
+// the number of the picture's own resource in place of its place in the file.
+constexpr unsigned kGroupEntryBeforeId = 12;
+constexpr DWORD kIconResourceVersion = 0x00030000;
+
+struct GroupSearch {
+    int left;
+    HRSRC found;
+};
+
+BOOL CALLBACK FindNthGroup(HMODULE module, LPCSTR, LPSTR name, LONG_PTR param) {
+    auto& search = *reinterpret_cast<GroupSearch*>(param);
+    if (search.left-- > 0)
+        return TRUE;
+    search.found = ::FindResourceA(module, name, RT_GROUP_ICON);
+    return FALSE;
+}
+
+/// The icon group that an index picks, as extraction reads it: counting from 0 in the order of the
+/// resources, or, when negative, the group of that number.
+HRSRC FindIconGroup(HMODULE module, int index) {
+    if (index < 0)
+        return ::FindResourceA(module, MAKEINTRESOURCEA(-index), RT_GROUP_ICON);
+    GroupSearch search = {index, nullptr};
+    ::EnumResourceNamesA(module, RT_GROUP_ICON, FindNthGroup, reinterpret_cast<LONG_PTR>(&search));
+    return search.found;
+}
+
+/// The bytes of a resource, which live as long as the module.
+ByteReader ReadResource(HMODULE module, HRSRC resource) {
+    const HGLOBAL loaded = resource ? ::LoadResource(module, resource) : nullptr;
+    const void* bytes = loaded ? ::LockResource(loaded) : nullptr;
+    return ByteReader(bytes, bytes ? ::SizeofResource(module, resource) : 0);
+}
+
+/// The first picture of the desired size in an icon of a program or library, which is read as data
+/// and never run.
+HICON LoadProgramPicture(const qzString& file, int index, const qzSize& desired) {
+    const std::unique_ptr<std::remove_pointer_t<HMODULE>, decltype(&::FreeLibrary)> module(
+        ::LoadLibraryExA(file.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE), &::FreeLibrary);
+    if (!module)
         return nullptr;
-    const std::optional<qzSize> held = FindIconOfSize(file, size);
-    return held ? static_cast<HICON>(::LoadImageA(nullptr, file.c_str(), IMAGE_ICON, held->width,
-                                                  held->height, LR_LOADFROMFILE))
-                : nullptr;
+    ByteReader group = ReadResource(module.get(), FindIconGroup(module.get(), index));
+    const IconHeader header = IconHeader::Read(group);
+    for (int i = 0; group.Ok() && i < header.count; ++i) {
+        const qzSize size(IconSide(group.Read8()), IconSide(group.Read8()));
+        group.Skip(kGroupEntryBeforeId - 2);
+        const int id = group.Read16();
+        if (!group.Ok() || !Fits(size.width, desired.width) || !Fits(size.height, desired.height))
+            continue;
+        const HRSRC picture = ::FindResourceA(module.get(), MAKEINTRESOURCEA(id), RT_ICON);
+        ByteReader bits = ReadResource(module.get(), picture);
+        const auto length = static_cast<DWORD>(bits.GetRemaining());
+        const qzUint8* data = bits.ReadBytes(length);
+        return data ? ::CreateIconFromResourceEx(const_cast<qzUint8*>(data), length, TRUE,
+                                                 kIconResourceVersion, size.width, size.height,
+                                                 LR_DEFAULTCOLOR)
+                    : nullptr;
+    }
+    return nullptr;
+}
+
+/// Extraction knows only the system's two sizes; this takes another from an icon file, which holds
+/// one icon, or from a program's icon.
+HICON LoadPictureOfSize(const qzString& file, int index, const qzSize& size) {
+    if (size == qzSize(kAnySize, kAnySize))
+        return nullptr;
+    const std::optional<qzSize> held = index == 0 ? FindIconOfSize(file, size) : std::nullopt;
+    if (held)
+        return static_cast<HICON>(::LoadImageA(nullptr, file.c_str(), IMAGE_ICON, held->width,
+                                               held->height, LR_LOADFROMFILE));
+    return LoadProgramPicture(file, index, size);
 }
 
 HICON ExtractIconOfSize(const qzString& file, int index, const qzSize& size) {
@@ -86,7 +150,7 @@ HICON ExtractIconOfSize(const qzString& file, int index, const qzSize& size) {
     else if (size == qzSize(::GetSystemMetrics(SM_CXSMICON), ::GetSystemMetrics(SM_CYSMICON)))
         ::ExtractIconExA(file.c_str(), index, nullptr, &icon, 1);
     else
-        icon = LoadIconFilePicture(file, index, size);
+        icon = LoadPictureOfSize(file, index, size);
     if (!icon)
         icon = ::ExtractIconA(GetProgramInstance(), file.c_str(), index);
     // A file of the wrong kind yields 1 in place of a handle.

@@ -7,6 +7,8 @@
 #include "graphics/native_printer.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -26,30 +28,122 @@ bool TakesDibs(HDC printer) {
     return (::GetDeviceCaps(printer, RASTERCAPS) & RC_STRETCHDIB) != 0;
 }
 
+/// A bitmap's pixels as the screen shows them, in a form that printers take.
+class PrintableDib {
+public:
+    explicit PrintableDib(const qzBitmap& bitmap)
+        : m_size(bitmap.GetSize()),
+          m_pixels(qz::TryAllocate<qzUint8>(RowSize(m_size.width) * m_size.height)),
+          m_info{qz::MakeDibHeader(m_size.width, m_size.height, kDibDepth), {}} {
+        if (m_pixels && !::GetDIBits(qz::ScreenDC(), bitmap.GetHBITMAP(), 0, m_size.height,
+                                     m_pixels.get(), m_info.Get(), DIB_RGB_COLORS))
+            m_pixels.reset();
+    }
+
+    bool Ok() const { return m_pixels != nullptr; }
+
+    /// The part of `area` that lies inside the bitmap; empty when none does.
+    qzRect Clip(const qzRect& area) const {
+        const int left = std::max(area.x, 0);
+        const int top = std::max(area.y, 0);
+        const qzInt64 right = std::min<qzInt64>(qzInt64{area.x} + area.width, m_size.width);
+        const qzInt64 bottom = std::min<qzInt64>(qzInt64{area.y} + area.height, m_size.height);
+        if (left >= right || top >= bottom)
+            return qzRect();
+        return qzRect(left, top, static_cast<int>(right - left), static_cast<int>(bottom - top));
+    }
+
+    /// Prints `part`, which lies inside the bitmap, at `at`.
+    bool Print(HDC printer, const qzPoint& at, const qzRect& part) {
+        // The rows of a DIB count from the bottom.
+        return ::StretchDIBits(printer, at.x, at.y, part.width, part.height, part.x,
+                               m_size.height - part.y - part.height, part.width, part.height,
+                               m_pixels.get(), m_info.Get(), DIB_RGB_COLORS,
+                               SRCCOPY) != static_cast<int>(GDI_ERROR);
+    }
+
+private:
+    static qzInt64 RowSize(int width) { return (qzInt64{width} * kDibDepth + 31) / 32 * 4; }
+
+    qzSize m_size;
+    qz::Block<qzUint8> m_pixels;
+    qz::FullDibInfo m_info;
+};
+
 /// Prints as much of `area` as lies inside the bitmap.
 bool PrintAsDib(HDC printer, const qzPoint& at, const qzBitmap& bitmap, const qzRect& area) {
-    const int width = bitmap.GetWidth();
-    const int height = bitmap.GetHeight();
-    const qzInt64 rowSize = (qzInt64{width} * kDibDepth + 31) / 32 * 4;
-    const qz::Block<> pixels = qz::TryAllocate(rowSize * height);
-    qz::FullDibInfo info{qz::MakeDibHeader(width, height, kDibDepth), {}};
-    if (!pixels || !::GetDIBits(qz::ScreenDC(), bitmap.GetHBITMAP(), 0, height, pixels.get(),
-                                info.Get(), DIB_RGB_COLORS))
+    PrintableDib dib(bitmap);
+    if (!dib.Ok())
         return false;
+    const qzRect part = dib.Clip(area);
+    return part.width == 0 ||
+           dib.Print(printer, {at.x + part.x - area.x, at.y + part.y - area.y}, part);
+}
 
-    const int left = std::max(area.x, 0);
-    const int top = std::max(area.y, 0);
-    const qzInt64 right = std::min<qzInt64>(qzInt64{area.x} + area.width, width);
-    const qzInt64 bottom = std::min<qzInt64>(qzInt64{area.y} + area.height, height);
-    if (left >= right || top >= bottom)
-        return true;
+/// The columns of each row that a mask lets through: where it is not black, or where it does not
+/// reach.
+class OpaqueSpans {
+public:
+    using Spans = std::vector<std::pair<int, int>>; // first column and width
 
-    // The rows of a DIB count from the bottom.
-    const qzSize size(static_cast<int>(right - left), static_cast<int>(bottom - top));
-    return ::StretchDIBits(printer, at.x + left - area.x, at.y + top - area.y, size.width,
-                           size.height, left, height - top - size.height, size.width, size.height,
-                           pixels.get(), info.Get(), DIB_RGB_COLORS,
-                           SRCCOPY) != static_cast<int>(GDI_ERROR);
+    explicit OpaqueSpans(HBITMAP mask)
+        : m_size(qz::DescribeBitmap(mask).bmWidth, qz::DescribeBitmap(mask).bmHeight),
+          m_black(
+              qz::GetDeviceBits(qz::CopyToMono(mask, qzRect({}, m_size), SRCCOPY, RGB(0, 0, 0)))) {}
+
+    Spans Row(int y, int left, int right) const {
+        Spans spans;
+        for (int x = left; x < right; ++x) {
+            if (!IsOpaque(x, y))
+                continue;
+            if (!spans.empty() && spans.back().first + spans.back().second == x)
+                ++spans.back().second;
+            else
+                spans.emplace_back(x, 1);
+        }
+        return spans;
+    }
+
+private:
+    bool IsOpaque(int x, int y) const {
+        if (x >= m_size.width || y >= m_size.height)
+            return true;
+        const size_t at = qz::GetMonoRowSize(m_size.width) * y + x / 8;
+        return at >= m_black.size() || (m_black[at] & (0x80 >> x % 8)) == 0;
+    }
+
+    qzSize m_size;
+    std::vector<qzUint8> m_black;
+};
+
+/// Prints what the mask lets through of `area` as pieces of the picture, so that a printer gets an
+/// image as it would for the whole bitmap, not a rectangle for each pixel. Rows that let the same
+/// columns through go out together.
+bool PrintOpaqueAsDib(HDC printer, const qzPoint& at, const qzBitmap& bitmap, HBITMAP mask,
+                      const qzRect& area) {
+    PrintableDib dib(bitmap);
+    if (!dib.Ok())
+        return false;
+    const qzRect part = dib.Clip(area);
+    const OpaqueSpans opaque(mask);
+    bool printed = true;
+    OpaqueSpans::Spans band;
+    int bandTop = part.y;
+    const auto printBand = [&](int bandBottom) {
+        for (const auto& [x, width] : band)
+            printed &= dib.Print(printer, {at.x + x - area.x, at.y + bandTop - area.y},
+                                 qzRect(x, bandTop, width, bandBottom - bandTop));
+    };
+    for (int y = part.y; y < part.y + part.height; ++y) {
+        OpaqueSpans::Spans row = opaque.Row(y, part.x, part.x + part.width);
+        if (row == band)
+            continue;
+        printBand(y);
+        band = std::move(row);
+        bandTop = y;
+    }
+    printBand(part.y + part.height);
+    return printed;
 }
 
 void FillRun(HDC printer, int x, int y, int length, COLORREF colour) {
@@ -185,15 +279,19 @@ void qzPrinterDC::DoDrawBitmap(const qzBitmap& bitmap, qzCoord x, qzCoord y, boo
         return;
     // A picture printed whole would cover the paper where its mask leaves the picture out.
     const qzMask* mask = useMask ? bitmap.GetMask() : nullptr;
-    if ((!mask || !mask->GetMaskBitmap()) && TakesDibs(m_hDC)) {
-        PrintAsDib(m_hDC, qzPoint(x, y), bitmap, qzRect(qzPoint(), bitmap.GetSize()));
+    const qzRect whole(qzPoint(), bitmap.GetSize());
+    if (TakesDibs(m_hDC)) {
+        if (mask && mask->GetMaskBitmap())
+            PrintOpaqueAsDib(m_hDC, qzPoint(x, y), bitmap, mask->GetMaskBitmap(), whole);
+        else
+            PrintAsDib(m_hDC, qzPoint(x, y), bitmap, whole);
         return;
     }
     // Read through a context of its own, even while a memory context holds the bitmap.
     const qz::LentBitmap lent(bitmap);
     const qz::UniqueDC source(::CreateCompatibleDC(nullptr));
     const qz::ScopedSelect selected(source, bitmap.GetHBITMAP());
-    PrintPixels(m_hDC, qzPoint(x, y), source, mask, qzRect(qzPoint(), bitmap.GetSize()));
+    PrintPixels(m_hDC, qzPoint(x, y), source, mask, whole);
 }
 
 bool qzPrinterDC::DoBlit(qzCoord xdest, qzCoord ydest, qzCoord width, qzCoord height, qzDC* source,
@@ -205,8 +303,11 @@ bool qzPrinterDC::DoBlit(qzCoord xdest, qzCoord ydest, qzCoord width, qzCoord he
     const qzRect area(xsrc, ysrc, width, height);
     const qzBitmap& bitmap = source->GetSelectedBitmap();
     const qzMask* mask = useMask ? bitmap.GetMask() : nullptr;
-    if ((!mask || !mask->GetMaskBitmap()) && TakesDibs(m_hDC))
-        return PrintAsDib(m_hDC, at, bitmap, area);
+    if (TakesDibs(m_hDC)) {
+        return mask && mask->GetMaskBitmap()
+                   ? PrintOpaqueAsDib(m_hDC, at, bitmap, mask->GetMaskBitmap(), area)
+                   : PrintAsDib(m_hDC, at, bitmap, area);
+    }
     PrintPixels(m_hDC, at, source->GetHDC(), mask, area);
     return true;
 }

@@ -169,6 +169,17 @@ TEST(Icon, LoadsFromAFileOnlyInTheDesiredSize) {
     ASSERT_GT(::ExtractIconA(::GetModuleHandleA(nullptr), program, -1), HICON(1));
     EXPECT_TRUE(qzIcon(qzString(program) + ";1", qzBITMAP_TYPE_ICO).Ok());
     EXPECT_FALSE(qzIcon(qzString(program) + ";-1", qzBITMAP_TYPE_ICO).Ok());
+
+    // A system library's icons hold pictures of more sizes than the system's two.
+    char system[MAX_PATH] = {};
+    ::GetSystemDirectoryA(system, std::size(system));
+    const qzString library = qzString(system) + "\\shell32.dll";
+    for (const qzSize size : {qzSize(48, 48), qzSize(256, 256), qzSize(48, -1)}) {
+        const qzIcon fromLibrary(library + ";3", qzBITMAP_TYPE_ICO, size.width, size.height);
+        EXPECT_EQ(fromLibrary.GetSize(), qzSize(size.width, size.width)) << size.width;
+    }
+    EXPECT_FALSE(qzIcon(library + ";3", qzBITMAP_TYPE_ICO, 24, 24).Ok());
+    EXPECT_FALSE(qzIcon(library + ";100000", qzBITMAP_TYPE_ICO, 48, 48).Ok());
 }
 
 TEST(Icon, LoadsFromResources) {

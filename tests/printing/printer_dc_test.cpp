@@ -5,7 +5,11 @@
 #include "support/surface.h"
 #include "support/printer.h"
 
+#include <algorithm>
+#include <climits>
 #include <memory>
+#include <sstream>
+#include <utility>
 
 namespace qz::test {
 namespace {
@@ -51,6 +55,61 @@ TEST(PrinterDC, PutsABitmapOnPaper) {
     for (size_t end = page.size(); end >= 3; end -= 3)
         count += page.compare(end - 3, 3, redPixel) == 0;
     EXPECT_NEAR(count, 40 * 20, 80);
+}
+
+TEST(PrinterDC, PrintsAMaskedBitmapAsAPictureLeavingItsMaskedPixelsOut) {
+    Surface picture(300, 200);
+    picture.Scramble(2);
+    Surface disc(300, 200);
+    ::SelectObject(disc.Native(), ::GetStockObject(BLACK_BRUSH));
+    ::Ellipse(disc.Native(), 0, 0, 300, 200);
+    qzBitmap masked = picture.bitmap.GetSubBitmap(qzRect(0, 0, 300, 200));
+    masked.SetMask(new qzMask(disc.bitmap, *qzWHITE));
+    const auto print = [&](bool useMask) {
+        // A document of its own, as printing to a file does not shorten the one there.
+        const TestPrinter printer;
+        qzPrinterDC dc{qzPrintData()};
+        EXPECT_TRUE(dc.StartDoc("Masked"));
+        dc.StartPage();
+        dc.DrawBitmap(masked, 300, 300, useMask);
+        dc.EndPage();
+        dc.EndDoc();
+        return std::pair(ReadWholeFile(printer.GetOutputPath()).size(), printer.RenderPage(1, 60));
+    };
+
+    // Not a rectangle for each of its many colours, which would make the document many times
+    // larger than the whole picture does.
+    const size_t whole = print(false).first;
+    const auto [size, page] = print(true);
+    EXPECT_LT(size, whole * 3 / 2);
+    // At 60 pixels an inch, the picture is 60 by 40 and the disc touches its edges.
+    // After the magic number, a comment, the size and the largest value, each on a line.
+    ASSERT_EQ(page.compare(0, 3, "P6\n"), 0);
+    std::istringstream header(page.substr(3));
+    std::string comment;
+    if (header.peek() == '#')
+        std::getline(header, comment);
+    int width = 0, height = 0, largest = 0;
+    header >> width >> height >> largest;
+    ASSERT_EQ(largest, 255);
+    const size_t start = static_cast<size_t>(header.tellg()) + 4;
+    ASSERT_EQ(page.size(), start + size_t{3} * width * height);
+    const auto inked = [&](int x, int y) {
+        return page.compare(start + (size_t{1} * y * width + x) * 3, 3, "\xFF\xFF\xFF") != 0;
+    };
+    qzPoint first(INT_MAX, INT_MAX), last(-1, -1);
+    for (int i = 0; i < width * height; ++i) {
+        if (!inked(i % width, i / width))
+            continue;
+        first = qzPoint(std::min(first.x, i % width), std::min(first.y, i / width));
+        last = qzPoint(std::max(last.x, i % width), std::max(last.y, i / width));
+    }
+    const qzRect box(first, last);
+    EXPECT_NEAR(box.width, 60, 2);
+    EXPECT_NEAR(box.height, 40, 2);
+    EXPECT_FALSE(inked(box.x + 1, box.y + 1));
+    EXPECT_FALSE(inked(box.GetRight() - 1, box.GetBottom() - 1));
+    EXPECT_TRUE(inked(box.x + 30, box.y + 20));
 }
 
 int WINAPI GetCapsWithoutDibs(HDC dc, int index) {
@@ -120,6 +179,8 @@ TEST_F(PrinterBlit, LeavesOutMaskedPixels) {
     ExpectSameAsScreenBlit(qzRect(3, 2, 11, 6), true);
     EXPECT_EQ(paper.At(5, 9), kWhite);
     EXPECT_NE(paper.At(5, 8), kWhite);
+    for (const qzRect& area : {qzRect(25, 15, 10, 10), qzRect(-2, -3, 8, 8)})
+        ExpectSameAsScreenBlit(area, true);
 }
 
 TEST_F(PrinterBlit, LeavesOutTheMaskedPixelsOfABitmap) {
