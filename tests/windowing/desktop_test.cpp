@@ -162,18 +162,28 @@ BOOL WINAPI RecordShellCall(DWORD action, NOTIFYICONDATAA* record) {
     return action != refusedShellCall;
 }
 
-TEST(TaskBarIcon, ComesBackWhenTheTaskBarIsMadeAnew) {
-    const qz::test::ImportHook shell("qz24core.dll", "Shell_NotifyIconA", RecordShellCall);
-    ASSERT_TRUE(shell.IsInstalled());
-    shellCalls.clear();
-    TrayIcon icon;
-    const qzIcon picture(qzBitmap(16, 16));
-    const auto remake = [&] {
+/// An icon whose calls of the shell are recorded, and a shell that can be made anew.
+class TaskBarShell : public testing::Test {
+protected:
+    TaskBarShell() { shellCalls.clear(); }
+    ~TaskBarShell() override { refusedShellCall = ~0u; }
+
+    void SetUp() override { ASSERT_TRUE(shell.IsInstalled()); }
+
+    /// As the shell tells every program when it has made the task bar anew.
+    void RemakeTaskBar() {
         ::SendMessageA(icon.GetHWND(), ::RegisterWindowMessageA("TaskbarCreated"), 0, 0);
-    };
+    }
+
+    const qz::test::ImportHook shell{"qz24core.dll", "Shell_NotifyIconA", RecordShellCall};
+    TrayIcon icon;
+    const qzIcon picture{qzBitmap(16, 16)};
+};
+
+TEST_F(TaskBarShell, ComesBackWhenTheTaskBarIsMadeAnew) {
     ASSERT_TRUE(icon.SetIcon(picture, "tip"));
     ASSERT_TRUE(icon.SetIcon(qzNullIcon, ""));
-    remake();
+    RemakeTaskBar();
     ASSERT_EQ(shellCalls.size(), 3u);
     EXPECT_EQ(shellCalls[2].action, DWORD(NIM_ADD));
     EXPECT_TRUE(shellCalls[2].withIcon);
@@ -181,28 +191,20 @@ TEST(TaskBarIcon, ComesBackWhenTheTaskBarIsMadeAnew) {
     EXPECT_TRUE(icon.IsIconInstalled());
 
     icon.RemoveIcon();
-    remake();
+    RemakeTaskBar();
     EXPECT_EQ(shellCalls.size(), 4u);
 }
 
-TEST(TaskBarIcon, ComesWhenTheTaskBarDoesIfItWasNotThereYet) {
-    const qz::test::ImportHook shell("qz24core.dll", "Shell_NotifyIconA", RecordShellCall);
-    ASSERT_TRUE(shell.IsInstalled());
-    shellCalls.clear();
-    TrayIcon icon;
-    const qzIcon picture(qzBitmap(16, 16));
-    const auto remake = [&] {
-        ::SendMessageA(icon.GetHWND(), ::RegisterWindowMessageA("TaskbarCreated"), 0, 0);
-    };
+TEST_F(TaskBarShell, ComesWhenTheTaskBarDoesIfItWasNotThereYet) {
     refusedShellCall = NIM_ADD;
     EXPECT_FALSE(icon.SetIcon(picture, "tip"));
     EXPECT_FALSE(icon.IsIconInstalled());
     refusedShellCall = ~0u;
-    remake();
+    RemakeTaskBar();
     EXPECT_TRUE(icon.IsIconInstalled());
     // A task bar that still shows the icon, as after a change of scale, refuses to add it again.
     refusedShellCall = NIM_ADD;
-    remake();
+    RemakeTaskBar();
     refusedShellCall = ~0u;
     EXPECT_TRUE(icon.IsIconInstalled());
     ASSERT_EQ(shellCalls.size(), 4u);
