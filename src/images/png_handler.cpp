@@ -12,6 +12,7 @@
 #include <csetjmp>
 #include <png.h>
 #include <string>
+#include <vector>
 
 using namespace qz;
 
@@ -33,6 +34,8 @@ constexpr char kUnreadable[] =
 struct PNGHandlerContext {
     std::jmp_buf jumpBuffer;
     bool verbose;
+    /// The warnings given so far, so that a file damaged in many chunks tells each kind once.
+    std::vector<std::string> warnings;
 };
 
 [[noreturn]] void OnError(png_structp png, png_const_charp message) {
@@ -43,8 +46,14 @@ struct PNGHandlerContext {
 }
 
 void OnWarning(png_structp png, png_const_charp message) {
-    if (static_cast<PNGHandlerContext*>(png_get_error_ptr(png))->verbose)
-        qzLogWarning("%s", message);
+    constexpr size_t kMostKinds = 8;
+    auto& context = *static_cast<PNGHandlerContext*>(png_get_error_ptr(png));
+    std::vector<std::string>& given = context.warnings;
+    if (!context.verbose || given.size() >= kMostKinds ||
+        std::find(given.begin(), given.end(), message) != given.end())
+        return;
+    given.emplace_back(message);
+    qzLogWarning("%s", message);
 }
 
 void OnRead(png_structp png, png_bytep data, size_t size) {
@@ -118,7 +127,8 @@ private:
     // Afterwards every kind of file arrives as 8-bit RGB or RGBA.
     void AskForRgb() {
         png_set_expand(m_png);
-        png_set_strip_16(m_png);
+        // Rounded to the nearest, as every other reader scales a channel: 0x80FF is 129, not 128.
+        png_set_scale_16(m_png);
         png_set_gray_to_rgb(m_png);
         const bool hasAlpha = (png_get_color_type(m_png, m_info) & PNG_COLOR_MASK_ALPHA) != 0 ||
                               png_get_valid(m_png, m_info, PNG_INFO_tRNS) != 0;

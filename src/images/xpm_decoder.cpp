@@ -36,10 +36,6 @@ void ReportNotXpm() {
     qzLogError("XPM: Not XPM data!");
 }
 
-void ReportBadPixel() {
-    Fail(true, "XPM: Malformed pixel data!");
-}
-
 std::optional<Header> ParseHeader(const char* line) {
     Header header;
     if (std::sscanf(line, "%u %u %u %u", &header.width, &header.height, &header.colours,
@@ -79,15 +75,20 @@ std::string_view FindColourDefinition(std::string_view line, size_t keyLength) {
     return {};
 }
 
-// True when one of the colours is None.
+// True when one of the colours is None. Of the malformed definitions only the first is named, so
+// that a damaged file costs one message.
 bool ReadColours(const char* const* lines, const Header& header, qzXPMColourMap& colours) {
     bool hasNone = false;
+    bool isAnyMalformed = false;
     for (unsigned i = 0; i < header.colours; ++i) {
         const std::string_view line = lines[i];
         bool isNone = false;
         Rgb colour = kMagenta;
-        if (!GetRGBFromName(FindColourDefinition(line, header.keyLength), isNone, colour))
+        if (!GetRGBFromName(FindColourDefinition(line, header.keyLength), isNone, colour) &&
+            !isAnyMalformed) {
             qzLogError(qzTranslate("XPM: malformed colour definition '%s'!"), lines[i]);
+            isAnyMalformed = true;
+        }
         colours[line.substr(0, header.keyLength)] = isNone ? std::nullopt : std::optional(colour);
         hasNone |= isNone;
     }
@@ -98,20 +99,23 @@ bool ReadColours(const char* const* lines, const Header& header, qzXPMColourMap&
     return hasNone;
 }
 
-void ReadRow(std::string_view line, size_t keyLength, const qzXPMColourMap& colours, Rgb* row,
+// False when a pixel of the row is missing or has a key that no colour defines; it stays black.
+bool ReadRow(std::string_view line, size_t keyLength, const qzXPMColourMap& colours, Rgb* row,
              int width) {
+    bool isWhole = true;
     for (int x = 0; x < width; ++x, line.remove_prefix(keyLength)) {
         if (line.size() < keyLength)
-            return ReportBadPixel();
+            return false;
         const auto found = colours.find(line.substr(0, keyLength));
         if (found != colours.end())
             row[x] = found->second.value_or(kMagenta);
         else
-            ReportBadPixel();
+            isWhole = false;
     }
+    return isWhole;
 }
 
-// `lines` are those after the header.
+// `lines` are those after the header. Bad pixels are reported once for the whole picture.
 qzImage Decode(const Header& header, const char* const* lines) {
     qzImage image;
     if (!CreatePicture(image, header.width, header.height, "XPM", true))
@@ -121,8 +125,12 @@ qzImage Decode(const Header& header, const char* const* lines) {
     if (ReadColours(lines, header, colours))
         SetMaskColour(image, kMagenta);
     const Pixels pixels(image);
+    bool isWhole = true;
     for (int y = 0; y < pixels.height; ++y)
-        ReadRow(lines[header.colours + y], header.keyLength, colours, pixels.Row(y), pixels.width);
+        isWhole &= ReadRow(lines[header.colours + y], header.keyLength, colours, pixels.Row(y),
+                           pixels.width);
+    if (!isWhole)
+        Fail(true, "XPM: Malformed pixel data!");
     return image;
 }
 

@@ -1,6 +1,8 @@
 #include "streams/zip_archive.h"
 
 #include <qz/core/critical_section.h>
+#include <qz/core/log.h>
+#include <qz/core/translate.h>
 #include <qz/win32.h>
 
 #include "core/byte_reader.h"
@@ -95,6 +97,33 @@ constexpr unsigned kZip64LocatorSize = 20;
 constexpr unsigned kZip64LocatorOffsetField = 8;
 /// The record without the extensible data that nobody writes.
 constexpr unsigned kZip64EndRecordSize = 56;
+
+/// The name by which zip tools know a compression method, for the message that refuses it.
+std::string MethodName(unsigned method) {
+    switch (method) {
+    case 1: return "Shrink";
+    case 2:
+    case 3:
+    case 4:
+    case 5: return "Reduce";
+    case 6: return "Implode";
+    case 9: return "Deflate64";
+    case 10: return "PKWARE DCL Implode";
+    case 12: return "BZip2";
+    case 14: return "LZMA";
+    case 16: return "IBM z/OS CMPSC";
+    case 18: return "IBM TERSE";
+    case 19: return "IBM LZ77";
+    case 93: return "Zstandard";
+    case 94: return "MP3";
+    case 95: return "XZ";
+    case 96: return "JPEG";
+    case 97: return "WavPack";
+    case 98: return "PPMd";
+    case 99: return "AES encryption";
+    default: return "method " + std::to_string(method);
+    }
+}
 
 /// In the system's code page, with '?' for what it lacks.
 qzString FromUtf8(const char* text) {
@@ -269,21 +298,50 @@ std::optional<long> ZipArchive::OpenMember() {
     if (unzGetCurrentFileInfo64(m_zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
         return std::nullopt;
 
-    // minizip would hand out the raw bytes of these as though they were the contents.
-    const bool readable =
-        !(info.flag & kEncryptedFlag) &&
-        (info.compression_method == kStoredMethod || info.compression_method == Z_DEFLATED);
-    if (!readable || info.uncompressed_size > LONG_MAX || unzOpenCurrentFile(m_zip) != UNZ_OK)
+    // minizip would hand out the raw bytes of these as though they were the contents, so each is
+    // refused here, by name, rather than read as something that it is not.
+    const unsigned method = info.compression_method;
+    const qzString member = GetMemberName();
+    if (method != kStoredMethod && method != Z_DEFLATED) {
+        qzLogError(qzTranslate("Cannot read '%s' in '%s': it is compressed with %s, which is not "
+                               "supported."),
+                   member.c_str(), m_path.c_str(), MethodName(method).c_str());
         return std::nullopt;
+    }
+    if (info.flag & kEncryptedFlag) {
+        qzLogError(qzTranslate("Cannot read '%s' in '%s': it is encrypted."), member.c_str(),
+                   m_path.c_str());
+        return std::nullopt;
+    }
+    if (info.uncompressed_size > LONG_MAX) {
+        qzLogError(qzTranslate("Cannot read '%s' in '%s': it is 2 GiB or larger."), member.c_str(),
+                   m_path.c_str());
+        return std::nullopt;
+    }
+    if (unzOpenCurrentFile(m_zip) != UNZ_OK) {
+        ReportDamage();
+        return std::nullopt;
+    }
     return static_cast<long>(info.uncompressed_size);
 }
 
 unsigned ZipArchive::Read(void* buffer, unsigned size) {
-    return static_cast<unsigned>(std::max(unzReadCurrentFile(m_zip, buffer, size), 0));
+    const int count = unzReadCurrentFile(m_zip, buffer, size);
+    if (count < 0)
+        ReportDamage();
+    return static_cast<unsigned>(std::max(count, 0));
 }
 
 bool ZipArchive::CloseMember() {
-    return unzCloseCurrentFile(m_zip) == UNZ_OK;
+    const int result = unzCloseCurrentFile(m_zip);
+    if (result != UNZ_OK)
+        ReportDamage();
+    return result == UNZ_OK;
+}
+
+void ZipArchive::ReportDamage() const {
+    qzLogError(qzTranslate("Cannot read '%s' in '%s': the archive is damaged."),
+               GetMemberName().c_str(), m_path.c_str());
 }
 
 } // namespace qz
