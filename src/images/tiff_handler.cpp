@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 #include <tiffio.h>
 
 using namespace qz;
@@ -46,6 +47,16 @@ public:
     virtual tmsize_t Write(const void*, tmsize_t) { return -1; }
     virtual qzInt64 GetSize() const = 0;
 
+    /// Whether libtiff has told of nothing from `module` yet, in this file.
+    bool IsNewFault(const std::string& module) {
+        constexpr size_t kMostKinds = 16;
+        if (m_faults.size() >= kMostKinds ||
+            std::find(m_faults.begin(), m_faults.end(), module) != m_faults.end())
+            return false;
+        m_faults.push_back(module);
+        return true;
+    }
+
     toff_t Seek(qzInt64 offset, int origin) {
         const qzInt64 from = origin == SEEK_SET ? 0 : origin == SEEK_END ? GetSize() : m_position;
         if (offset < -from || offset > kMaxBlockSize - m_base - from || !MoveTo(from + offset))
@@ -61,6 +72,9 @@ protected:
 
     const qzInt64 m_base;
     qzInt64 m_position = 0;
+
+private:
+    std::vector<std::string> m_faults;
 };
 
 // libtiff keeps what it reads of a directory's fields, and many fields may point at the same bytes,
@@ -170,6 +184,20 @@ UniqueTiff Open(Device& device, const char* mode, bool verbose, qzInt64 largestB
         const auto swallow = [](TIFF*, void*, const char*, const char*, va_list) { return 1; };
         TIFFOpenOptionsSetErrorHandlerExtR(options.get(), swallow, nullptr);
         TIFFOpenOptionsSetWarningHandlerExtR(options.get(), swallow, nullptr);
+    } else {
+        // libtiff tells of each damaged strip: a file damaged throughout tells each kind once.
+        const auto once = [](TIFF*, void* device, const char* module, const char* format,
+                             va_list arguments) {
+            if (static_cast<Device*>(device)->IsNewFault(module ? module : "")) {
+                if (module)
+                    std::fprintf(stderr, "%s: ", module);
+                std::vfprintf(stderr, format, arguments);
+                std::fputc('\n', stderr);
+            }
+            return 1;
+        };
+        TIFFOpenOptionsSetErrorHandlerExtR(options.get(), once, &device);
+        TIFFOpenOptionsSetWarningHandlerExtR(options.get(), once, &device);
     }
 
     const auto read = [](thandle_t h, void* data, tmsize_t n) { return DeviceOf(h).Read(data, n); };
@@ -461,8 +489,9 @@ struct SampleLayout {
         isSeparate = planes == PLANARCONFIG_SEPARATE;
         isWhiteZero = photometric == PHOTOMETRIC_MINISWHITE;
         colourSamples = photometric == PHOTOMETRIC_RGB ? 3 : 1;
-        const bool isKnownDepth = isFloat ? bits == 32 || bits == 64
-                                          : format == SAMPLEFORMAT_UINT && bits >= 1 && bits <= 32;
+        const bool isUnsigned = format == SAMPLEFORMAT_UINT || format == SAMPLEFORMAT_VOID;
+        const bool isKnownDepth =
+            isFloat ? bits == 32 || bits == 64 : isUnsigned && bits >= 1 && bits <= 32;
         if (!isKnownDepth)
             return "TIFF: Couldn't read an image of %s samples.";
         if ((photometric != PHOTOMETRIC_MINISBLACK && photometric != PHOTOMETRIC_MINISWHITE &&
@@ -604,7 +633,7 @@ bool IsRgbaReadable(TIFF* tiff) {
     qzUint16 depth = 1, format = SAMPLEFORMAT_UINT;
     TIFFGetFieldDefaulted(tiff, TIFFTAG_BITSPERSAMPLE, &depth);
     TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLEFORMAT, &format);
-    return format != SAMPLEFORMAT_IEEEFP &&
+    return (format == SAMPLEFORMAT_UINT || format == SAMPLEFORMAT_VOID) &&
            (depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16);
 }
 

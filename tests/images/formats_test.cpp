@@ -83,11 +83,15 @@ std::string GreyTiff(qzInt64 width, qzInt64 height, const std::string& strip) {
 TEST_F(Xpm, ReadsColourSpecifications) {
     const std::pair<const char*, const char*> cases[] = {
         {"a c #ff00FF", "M"},
-        {"a c #FF1100220033", "R"},
+        {"a c #FF1100220033", "#FE0000"},
         {"a c #f0F", "M"},
         {"a c #1a2", "#11AA22"},
-        {"a c #12a34b56c", "#123456"},
-        {"a c Light Grey", "#A8A8A8"},
+        {"a c #12a34b56c", "#133456"},
+        {"a c #fffFFFfff", "W"},
+        {"a c Light Grey", "#D3D3D3"},
+        {"a c navy", "#000080"},
+        {"a c SteelBlue1", "#63B8FF"},
+        {"a c gray", "#BEBEBE"},
         {"a\tc none", "."},
         {"a c red s mask", "R"},
         {"a s mask m white c #0000FF g4 black", "B"},
@@ -96,7 +100,7 @@ TEST_F(Xpm, ReadsColourSpecifications) {
         {"a c gray90", "#E5E5E5"},
         {"a c gray30", "#4D4D4D"},
         {"a c aliceblue", "#F0F8FF"},
-        {"a c yellowgreen", "#32D838"},
+        {"a c yellowgreen", "#9ACD32"},
     };
     for (const auto& [line, letters] : cases) {
         const char* const data[] = {"1 1 1 1", line, "a"};
@@ -114,7 +118,7 @@ TEST_F(Xpm, ReadsColourSpecifications) {
     const char* const faulty[] = {"3 1 1 1", "a c #FFFF", "ab"};
     EXPECT_EQ(Letters(qzXPMDecoder().ReadData(faulty)), "MKK");
     EXPECT_EQ(m_log.Text(), "XPM: malformed colour definition 'a c #FFFF'!\n"
-                            "XPM: Malformed pixel data!\nXPM: Malformed pixel data!");
+                            "XPM: Malformed pixel data!");
 }
 
 TEST_F(Xpm, ReadsSourceText) {

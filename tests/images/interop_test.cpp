@@ -204,13 +204,15 @@ TEST_F(ImageInterop, ReadsBitmapsAndIcons) {
         /usr/bin/python3 -c "$PNG_ICON" holes.png > out/png.ico)");
 }
 
+// Channels of 5 and 6 bits reach the full range, though ImageMagick repeats their high bits where
+// they are scaled here, which differs by a step.
 TEST_F(ImageInterop, ReadsSixteenBitBitmapsWithAndWithoutAlpha) {
-    constexpr int kLowBits = 7; // ImageMagick fills them; here they stay 0
     ExpectToRead(R"(
         convert full.ppm -define bmp:subtype=RGB565 out/565.bmp
         convert full.ppm -define bmp:subtype=RGB555 out/555.bmp
+        convert -size 37x2 gradient:white-black -define bmp:subtype=RGB555 out/white.bmp
         convert holes.png -define bmp:subtype=ARGB1555 out/1555.bmp)",
-                 kLowBits);
+                 1);
 }
 
 TEST_F(ImageInterop, ReadsGifs) {
@@ -274,6 +276,25 @@ TEST_F(ImageInterop, ReadsTiffs) {
         convert holes.png -type TrueColorAlpha out/holes.tif
         tiffcp -c lzw -t -w 16 -l 16 out/plain.tif out/tiles.tif
         convert -size 1200x1000 xc:red -compress LZW -define tiff:rows-per-strip=1000 out/flat.tif)");
+}
+
+// Samples that libtiff's own converter does not take: 10, 12, 14 and 32 bits, and floating point,
+// in strips, tiles and planes. ImageMagick misreads its own files of 24-bit samples.
+TEST_F(ImageInterop, ReadsTiffsOfDeepSamples) {
+    ExpectToRead(R"(
+        convert full.ppm -depth 10 -compress None out/10.tif
+        convert full.ppm -depth 12 -compress LZW out/12.tif
+        convert full.ppm -depth 12 -compress Zip -interlace Plane out/12-planes.tif
+        tiffcp -t -w 16 -l 16 out/12.tif out/12-tiles.tif
+        convert full.ppm -colorspace Gray -depth 14 out/14-grey.tif
+        convert full.ppm -depth 32 -define tiff:endian=msb out/32.tif
+        convert full.ppm -compress Zip -depth 32 -define quantum:format=floating-point out/f.tif)",
+                 1);
+
+    // Signed samples are refused, by their size.
+    Run("convert full.ppm -depth 16 -define quantum:format=signed signed.tif");
+    EXPECT_EQ(Outcome(m_folder.Read("signed.tif")),
+              "TIFF: Couldn't read an image of 16-bit samples.");
 }
 
 // Shortens the byte count of the only strip of a little-endian file to two thirds.
@@ -535,6 +556,32 @@ TEST_F(ImageInterop, OthersReadBackWhatIsSaved) {
     for (const auto& [name, image] : files)
         EXPECT_TRUE(Matches(image, name, 0));
     Run("pngcheck out/b.png; tiffinfo out/a.tif | grep -q LZW; bmptopnm out/a.bmp > /dev/null");
+}
+
+// Each handler knows every usual extension of its format, whatever its case.
+TEST_F(ImageInterop, EveryUsualExtensionSavesInItsFormat) {
+    const qzImage photograph = Photograph(37, 23);
+    const std::pair<const char*, const char*> files[] = {
+        {"a.jpeg", "JPEG"}, {"b.JPEG", "JPEG"}, {"c.jpe", "JPEG"}, {"d.JPG", "JPEG"},
+        {"e.tiff", "TIFF"}, {"f.TIF", "TIFF"},  {"g.ppm", "PPM"},  {"h.pgm", "PPM"},
+        {"i.pbm", "PPM"},   {"j.dib", "BMP3"},  {"k.Bmp", "BMP3"}};
+    Run("mkdir out");
+    std::string expected;
+    for (const auto& [name, format] : files) {
+        EXPECT_TRUE(photograph.SaveFile(m_folder.Path("out\\" + std::string(name)).c_str()))
+            << name;
+        expected += std::string(name) + " " + format + " 37x23\n";
+    }
+    EXPECT_EQ(m_log.Text(), "");
+    const HostResult listed =
+        RunOnHost("cd out; for f in *; do identify -format \"$f %m %wx%h\\n\" \"$f\"; done | "
+                  "LC_ALL=C sort",
+                  m_folder.Path());
+    EXPECT_EQ(listed.output, expected);
+
+    // GIF files are read, but not written, and the save says so.
+    EXPECT_FALSE(photograph.SaveFile(m_folder.Path("out\\l.gif").c_str()));
+    EXPECT_EQ(m_log.Text(), "GIF: Couldn't save image: GIF files are read, but not written.");
 }
 
 TEST_F(ImageInterop, OthersReadBackReducedPictures) {
