@@ -121,6 +121,20 @@ TEST_F(Xpm, ReadsColourSpecifications) {
                             "XPM: Malformed pixel data!");
 }
 
+// A damaged picture costs a message for each kind of fault, however many pixels or colours have it.
+TEST_F(Xpm, BadPixelsAndColoursCostOneMessageEach) {
+    std::string file = "/* XPM */\nstatic char* a[] = {\n\"1500 1500 51 2\",\n\"aa c red\",\n";
+    for (int i = 0; i < 50; ++i)
+        file += "\"b" + std::string(1, char('A' + i)) + " c #12\",\n";
+    for (int y = 0; y < 1500; ++y)
+        file += '"' + std::string(3000, 'z') + "\",\n";
+    file += "};\n";
+    qzMemoryInputStream stream(file.data(), file.size());
+    EXPECT_TRUE(qzImage(stream, qzBITMAP_TYPE_XPM).Ok());
+    EXPECT_EQ(m_log.Text(), "XPM: malformed colour definition 'bA c #12'!\n"
+                            "XPM: Malformed pixel data!");
+}
+
 TEST_F(Xpm, ReadsSourceText) {
     ExpectOutcomes(
         qzBITMAP_TYPE_XPM,
