@@ -473,6 +473,7 @@ struct SampleLayout {
     int colourSamples = 1; // 1 for grey, 3 for RGB
     bool isWhiteZero = false;
     bool isSeparate = false;
+    int alphaSample = -1; // the sample that holds alpha, after the colour, or none
 
     /// Why the picture is not read, or null.
     const char* Read(TIFF* tiff) {
@@ -498,6 +499,12 @@ struct SampleLayout {
              photometric != PHOTOMETRIC_RGB) ||
             samplesPerPixel < colourSamples)
             return "TIFF: Couldn't read the colours of an image of %s samples.";
+        qzUint16 extraCount = 0;
+        const qzUint16* extraKinds = nullptr;
+        if (samplesPerPixel > colourSamples &&
+            TIFFGetField(tiff, TIFFTAG_EXTRASAMPLES, &extraCount, &extraKinds) && extraCount > 0 &&
+            (extraKinds[0] == EXTRASAMPLE_ASSOCALPHA || extraKinds[0] == EXTRASAMPLE_UNASSALPHA))
+            alphaSample = colourSamples;
         return nullptr;
     }
 
@@ -571,7 +578,10 @@ public:
         unitHeight = std::clamp<qzUint32>(unitHeight, 1, m_pixels.height);
         if (unitWidth == 0)
             return false;
-        const int planes = m_layout.isSeparate ? m_layout.colourSamples : 1;
+        const bool hasAlpha = m_layout.alphaSample >= 0;
+        if (hasAlpha)
+            m_holes.assign(m_pixels.size(), false);
+        const int planes = m_layout.isSeparate ? m_layout.colourSamples + hasAlpha : 1;
         const qzInt64 perRow = m_layout.isSeparate ? 1 : m_layout.samplesPerPixel;
         const qzInt64 rowBytes = (qzInt64{unitWidth} * perRow * m_layout.bits + 7) / 8;
         bool hasReadAny = false;
@@ -591,10 +601,32 @@ public:
                 }
             }
         }
+        if (hasReadAny)
+            MarkHoles();
         return hasReadAny;
     }
 
 private:
+    // The image's mask colour stands for the pixels that are not visible; an opaque pixel of that
+    // colour moves to its neighbour.
+    void MarkHoles() {
+        if (std::find(m_holes.begin(), m_holes.end(), true) == m_holes.end())
+            return;
+        for (size_t i = 0; i < m_pixels.size(); ++i) {
+            Rgb& pixel = m_pixels.begin()[i];
+            if (m_holes[i])
+                pixel = kMagenta;
+            else if (pixel == kMagenta)
+                pixel = kMagentaLessRed;
+        }
+        m_hasHoles = true;
+    }
+
+    void KeepAlpha(size_t pixel, qzUint8 alpha) {
+        if (alpha < kLeastVisibleAlpha)
+            m_holes[pixel] = true;
+    }
+
     void Keep(const qzUint8* unit, qzInt64 size, qzInt64 rowBytes, qzUint32 left, qzUint32 top,
               qzUint32 unitWidth, qzUint32 unitHeight, int plane) {
         const SampleLayout& layout = m_layout;
@@ -604,28 +636,39 @@ private:
         for (qzUint32 y = 0; y < rows; ++y) {
             const qzUint8* in = unit + y * rowBytes;
             Rgb* out = m_pixels.Row(static_cast<int>(top + y)) + left;
+            const size_t rowStart = size_t(top + y) * m_pixels.width + left;
             for (qzUint32 x = 0; x < columns; ++x) {
                 qzUint8* channels = &out[x].red;
-                if (layout.isSeparate) {
+                if (layout.isSeparate && plane == layout.alphaSample) {
+                    KeepAlpha(rowStart + x, layout.Get(in, x));
+                } else if (layout.isSeparate) {
                     channels[plane] = layout.Get(in, x);
                     if (layout.colourSamples == 1)
                         channels[1] = channels[2] = channels[0];
-                    continue;
+                } else {
+                    const qzInt64 first = qzInt64{x} * layout.samplesPerPixel;
+                    for (int c = 0; c < 3; ++c)
+                        channels[c] = layout.Get(in, first + (layout.colourSamples == 3 ? c : 0));
+                    if (layout.alphaSample >= 0)
+                        KeepAlpha(rowStart + x, layout.Get(in, first + layout.alphaSample));
                 }
-                const qzInt64 first = qzInt64{x} * layout.samplesPerPixel;
-                for (int c = 0; c < 3; ++c)
-                    channels[c] = layout.Get(in, first + (layout.colourSamples == 3 ? c : 0));
             }
-            if (layout.isWhiteZero)
+            if (layout.isWhiteZero && plane < layout.colourSamples)
                 for (qzUint32 x = 0; x < columns; ++x)
                     out[x] = {qzUint8(255 - out[x].red), qzUint8(255 - out[x].green),
                               qzUint8(255 - out[x].blue)};
         }
     }
 
+public:
+    bool HasHoles() const { return m_hasHoles; }
+
+private:
     TIFF* const m_tiff;
     const SampleLayout& m_layout;
     const Pixels m_pixels;
+    std::vector<bool> m_holes; // one for each pixel, when the picture has alpha
+    bool m_hasHoles = false;
 };
 
 /// Whether libtiff's RGBA reader takes the samples of the current picture.
@@ -718,8 +761,11 @@ bool qzTIFFHandler::LoadFile(qzImage* image, qzInputStream& stream, bool verbose
         SampleLayout layout;
         if (const char* refusal = layout.Read(tiff.get()))
             return Fail(verbose, refusal, layout.Describe().c_str());
-        if (!SampleReader(tiff.get(), layout, picture).Read() || HasReadFailed(stream))
+        SampleReader reader(tiff.get(), layout, picture);
+        if (!reader.Read() || HasReadFailed(stream))
             return Fail(verbose, kUnreadable);
+        if (reader.HasHoles())
+            SetMaskColour(picture, kMagenta);
         *image = picture;
         return true;
     }

@@ -279,7 +279,8 @@ TEST_F(ImageInterop, ReadsTiffs) {
 }
 
 // Samples that libtiff's own converter does not take: 10, 12, 14 and 32 bits, and floating point,
-// in strips, tiles and planes. ImageMagick misreads its own files of 24-bit samples.
+// in strips, tiles and planes, with and without alpha. ImageMagick misreads its own files of 24-bit
+// samples, and of grey with alpha in 12 bits.
 TEST_F(ImageInterop, ReadsTiffsOfDeepSamples) {
     ExpectToRead(R"(
         convert full.ppm -depth 10 -compress None out/10.tif
@@ -288,7 +289,9 @@ TEST_F(ImageInterop, ReadsTiffsOfDeepSamples) {
         tiffcp -t -w 16 -l 16 out/12.tif out/12-tiles.tif
         convert full.ppm -colorspace Gray -depth 14 out/14-grey.tif
         convert full.ppm -depth 32 -define tiff:endian=msb out/32.tif
-        convert full.ppm -compress Zip -depth 32 -define quantum:format=floating-point out/f.tif)",
+        convert full.ppm -compress Zip -depth 32 -define quantum:format=floating-point out/f.tif
+        convert holes.png -depth 12 -type TrueColorAlpha out/12-holes.tif
+        convert holes.png -depth 10 -type TrueColorAlpha -interlace Plane out/10-holes.tif)",
                  1);
 
     // Signed samples are refused, by their size.
