@@ -5,6 +5,7 @@
 #include <qz/core/log.h>
 
 #include "core/checked_size.h"
+#include "core/fault_report.h"
 #include "images/codec_support.h"
 #include "images/pixels.h"
 
@@ -12,7 +13,6 @@
 #include <csetjmp>
 #include <png.h>
 #include <string>
-#include <vector>
 
 using namespace qz;
 
@@ -34,8 +34,8 @@ constexpr char kUnreadable[] =
 struct PNGHandlerContext {
     std::jmp_buf jumpBuffer;
     bool verbose;
-    /// The warnings given so far, so that a file damaged in many chunks tells each kind once.
-    std::vector<std::string> warnings;
+    /// A file damaged in many chunks tells each kind of damage once.
+    FaultReport warnings;
 };
 
 [[noreturn]] void OnError(png_structp png, png_const_charp message) {
@@ -46,14 +46,9 @@ struct PNGHandlerContext {
 }
 
 void OnWarning(png_structp png, png_const_charp message) {
-    constexpr size_t kMostKinds = 8;
     auto& context = *static_cast<PNGHandlerContext*>(png_get_error_ptr(png));
-    std::vector<std::string>& given = context.warnings;
-    if (!context.verbose || given.size() >= kMostKinds ||
-        std::find(given.begin(), given.end(), message) != given.end())
-        return;
-    given.emplace_back(message);
-    qzLogWarning("%s", message);
+    if (context.verbose && context.warnings.IsFirst(message))
+        qzLogWarning("%s", message);
 }
 
 void OnRead(png_structp png, png_bytep data, size_t size) {

@@ -1,6 +1,7 @@
 #include <qz/images/tiff_handler.h>
 
 #include "core/checked_size.h"
+#include "core/fault_report.h"
 #include "images/codec_support.h"
 #include "images/pixels.h"
 
@@ -47,15 +48,8 @@ public:
     virtual tmsize_t Write(const void*, tmsize_t) { return -1; }
     virtual qzInt64 GetSize() const = 0;
 
-    /// Whether libtiff has told of nothing from `module` yet, in this file.
-    bool IsNewFault(const std::string& module) {
-        constexpr size_t kMostKinds = 16;
-        if (m_faults.size() >= kMostKinds ||
-            std::find(m_faults.begin(), m_faults.end(), module) != m_faults.end())
-            return false;
-        m_faults.push_back(module);
-        return true;
-    }
+    /// What libtiff has told of this file, by the module that told it.
+    FaultReport& GetFaults() { return m_faults; }
 
     toff_t Seek(qzInt64 offset, int origin) {
         const qzInt64 from = origin == SEEK_SET ? 0 : origin == SEEK_END ? GetSize() : m_position;
@@ -74,7 +68,7 @@ protected:
     qzInt64 m_position = 0;
 
 private:
-    std::vector<std::string> m_faults;
+    FaultReport m_faults;
 };
 
 // libtiff keeps what it reads of a directory's fields, and many fields may point at the same bytes,
@@ -188,7 +182,7 @@ UniqueTiff Open(Device& device, const char* mode, bool verbose, qzInt64 largestB
         // libtiff tells of each damaged strip: a file damaged throughout tells each kind once.
         const auto once = [](TIFF*, void* device, const char* module, const char* format,
                              va_list arguments) {
-            if (static_cast<Device*>(device)->IsNewFault(module ? module : "")) {
+            if (static_cast<Device*>(device)->GetFaults().IsFirst(module ? module : "")) {
                 if (module)
                     std::fprintf(stderr, "%s: ", module);
                 std::vfprintf(stderr, format, arguments);

@@ -4,6 +4,7 @@
 #include <qz/core/translate.h>
 
 #include "core/checked_size.h"
+#include "core/fault_report.h"
 #include "images/codec_support.h"
 #include "images/xpm_colours.h"
 
@@ -75,20 +76,18 @@ std::string_view FindColourDefinition(std::string_view line, size_t keyLength) {
     return {};
 }
 
-// True when one of the colours is None. Of the malformed definitions only the first is named, so
-// that a damaged file costs one message.
-bool ReadColours(const char* const* lines, const Header& header, qzXPMColourMap& colours) {
+// True when one of the colours is None. Of the malformed definitions only the first is named.
+bool ReadColours(const char* const* lines, const Header& header, qzXPMColourMap& colours,
+                 FaultReport& faults) {
+    constexpr char kMalformed[] = "XPM: malformed colour definition '%s'!";
     bool hasNone = false;
-    bool isAnyMalformed = false;
     for (unsigned i = 0; i < header.colours; ++i) {
         const std::string_view line = lines[i];
         bool isNone = false;
         Rgb colour = kMagenta;
         if (!GetRGBFromName(FindColourDefinition(line, header.keyLength), isNone, colour) &&
-            !isAnyMalformed) {
-            qzLogError(qzTranslate("XPM: malformed colour definition '%s'!"), lines[i]);
-            isAnyMalformed = true;
-        }
+            faults.IsFirst(kMalformed))
+            qzLogError(qzTranslate(kMalformed), lines[i]);
         colours[line.substr(0, header.keyLength)] = isNone ? std::nullopt : std::optional(colour);
         hasNone |= isNone;
     }
@@ -121,16 +120,18 @@ qzImage Decode(const Header& header, const char* const* lines) {
     if (!CreatePicture(image, header.width, header.height, "XPM", true))
         return image;
 
+    constexpr char kBadPixels[] = "XPM: Malformed pixel data!";
+    FaultReport faults;
     qzXPMColourMap colours;
-    if (ReadColours(lines, header, colours))
+    if (ReadColours(lines, header, colours, faults))
         SetMaskColour(image, kMagenta);
     const Pixels pixels(image);
-    bool isWhole = true;
-    for (int y = 0; y < pixels.height; ++y)
-        isWhole &= ReadRow(lines[header.colours + y], header.keyLength, colours, pixels.Row(y),
-                           pixels.width);
-    if (!isWhole)
-        Fail(true, "XPM: Malformed pixel data!");
+    for (int y = 0; y < pixels.height; ++y) {
+        if (!ReadRow(lines[header.colours + y], header.keyLength, colours, pixels.Row(y),
+                     pixels.width) &&
+            faults.IsFirst(kBadPixels))
+            Fail(true, kBadPixels);
+    }
     return image;
 }
 
