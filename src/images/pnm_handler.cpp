@@ -160,9 +160,10 @@ bool qzPNMHandler::LoadFile(qzImage* image, qzInputStream& stream, bool verbose,
     return true;
 }
 
-bool qzPNMHandler::SaveFile(qzImage* image, qzOutputStream& stream, bool) {
+bool qzPNMHandler::SaveFile(qzImage* image, qzOutputStream& stream, bool verbose) {
     const Pixels pixels(*image);
     const qzString header = qzString::Format("P6\n%d %d\n255\n", pixels.width, pixels.height);
-    return image->Ok() && WriteAll(stream, header.c_str()) &&
-           WriteAll(stream, pixels.begin(), pixels.size() * sizeof(Rgb));
+    return (image->Ok() && WriteAll(stream, header.c_str()) &&
+            WriteAll(stream, pixels.begin(), pixels.size() * sizeof(Rgb))) ||
+           Fail(verbose, "PNM: Couldn't save image.");
 }

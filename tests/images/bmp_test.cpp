@@ -408,12 +408,12 @@ TEST_F(Ico, WalksAnAnimatedCursor) {
     EXPECT_EQ(Outcome(file), "R.");
     EXPECT_EQ(Outcome(file, qzBITMAP_TYPE_ANI, 1), ".G");
     EXPECT_EQ(LoadFromBytes(file, qzBITMAP_TYPE_ANI, 1).GetOptionInt(qzIMAGE_OPTION_HOTSPOT_X), 1);
-    EXPECT_EQ(Outcome(file, qzBITMAP_TYPE_ANI, 2), "");
+    EXPECT_EQ(Outcome(file, qzBITMAP_TYPE_ANI, 2), "ANI: Invalid frame index.");
 
     for (const char* chunk : {"INAM", "anih"}) {
         const std::string looping = Patched(file, file.find(chunk) + 4, Longs({-8}));
         EXPECT_EQ(CountImages(looping, qzBITMAP_TYPE_ANI), -1);
-        EXPECT_EQ(Outcome(looping, qzBITMAP_TYPE_ANI), "");
+        EXPECT_EQ(Outcome(looping, qzBITMAP_TYPE_ANI), "ANI: No frame in the file.");
     }
 }
 

@@ -129,8 +129,10 @@ TEST_F(ImageHandlers, EveryWriterReportsAFullDevice) {
         std::string room = SaveToBytes(image, type);
         ASSERT_FALSE(room.empty()) << type;
         for (const size_t size : {size_t{3}, room.size() / 2, room.size() - 1}) {
+            m_log.Clear();
             qzMemoryOutputStream full(room.data(), size);
             EXPECT_FALSE(image.SaveFile(full, type)) << type << " into " << size;
+            EXPECT_FALSE(m_log.IsEmpty()) << type << " into " << size;
         }
     }
 }
