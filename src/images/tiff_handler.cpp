@@ -463,6 +463,7 @@ private:
 struct SampleLayout {
     int bits = 0;
     bool isFloat = false;
+    bool isSigned = false;
     int samplesPerPixel = 1;
     int colourSamples = 1; // 1 for grey, 3 for RGB
     bool isWhiteZero = false;
@@ -480,6 +481,7 @@ struct SampleLayout {
             photometric = count >= 3 ? PHOTOMETRIC_RGB : PHOTOMETRIC_MINISBLACK;
         bits = depth;
         isFloat = format == SAMPLEFORMAT_IEEEFP;
+        isSigned = format == SAMPLEFORMAT_INT;
         samplesPerPixel = count;
         isSeparate = planes == PLANARCONFIG_SEPARATE;
         isWhiteZero = photometric == PHOTOMETRIC_MINISWHITE;
@@ -502,9 +504,12 @@ struct SampleLayout {
         return nullptr;
     }
 
-    /// "12-bit" or "32-bit floating-point", for the messages.
+    /// "12-bit", "16-bit signed" or "32-bit floating-point", for the messages.
     std::string Describe() const {
-        return std::to_string(bits) + "-bit" + (isFloat ? " floating-point" : "");
+        return std::to_string(bits) + "-bit" +
+               (isFloat    ? " floating-point"
+                : isSigned ? " signed"
+                           : "");
     }
 
     /// Sample `index` of a decoded row, on 0 to 255. libtiff has put samples of 16, 24, 32 and 64

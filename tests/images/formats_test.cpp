@@ -31,16 +31,18 @@ enum TiffTag {
     kPhotometric = 262,
     kOffsets = 273,
     kOrientation,
+    kSamplesPerPixel = 277,
     kRowsPerStrip = 278,
     kByteCounts,
     kTileWidth = 322,
     kTileLength,
     kTileOffsets,
     kTileByteCounts,
+    kExtraSamples = 338,
     kColourProfile = 34675,
     kFirstPrivateTag = 40000
 };
-constexpr int kLongField = 4, kUndefinedField = 7;
+constexpr int kShortField = 3, kLongField = 4, kUndefinedField = 7;
 constexpr int kFromTheTop = 1, kFromTheBottom = 4; // orientations, from the left
 struct TiffField {
     int tag;
@@ -251,6 +253,30 @@ TEST_F(Tiff, RefusesMissingPixelsAndAnOverflowingSize) {
          {"no pixels", GreyTiff(2, 1, ""), "TIFF: Error reading image."},
          {"overflowing", GreyTiff(0x8000, 0x8000, ""),
           "TIFF: A picture of 32768 x 32768 pixels is too large: an image holds at most 2 GiB."}});
+}
+
+// Depths that libtiff's own converter does not take: 12-bit grey with alpha, 10-bit grey in which
+// zero is white, each scaled to the full range.
+TEST_F(Tiff, ReadsDeepGreyWithAlphaAndWhiteAsZero) {
+    const qzInt64 twoDepths = 12 | 12 << 16;
+    const TiffFields withAlpha = {{kWidth, 2},
+                                  {kHeight, 1},
+                                  {kBits, twoDepths, kShortField, 2},
+                                  {kPhotometric, 1},
+                                  {kOffsets, qzInt64(TiffHeaderSize(1, 8))},
+                                  {kSamplesPerPixel, 2},
+                                  {kByteCounts, 6},
+                                  {kExtraSamples, 2}};
+    const TiffFields whiteZero = {{kWidth, 3},
+                                  {kHeight, 1},
+                                  {kBits, 10},
+                                  {kPhotometric, 0},
+                                  {kOffsets, qzInt64(TiffHeaderSize(1, 6))},
+                                  {kByteCounts, 4}};
+    ExpectOutcomes(
+        qzBITMAP_TYPE_TIFF,
+        {{"alpha", TiffFile({withAlpha}) + Bytes({0xFF, 0xFF, 0xFF, 0x80, 0, 0}), "W."},
+         {"white zero", TiffFile({whiteZero}) + Bytes({0, 0x3F, 0xF8, 0}), "WK#7F7F7F"}});
 }
 
 TEST_F(Tiff, AStripThatCannotBeReadStaysBlack) {

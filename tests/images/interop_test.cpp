@@ -294,10 +294,10 @@ TEST_F(ImageInterop, ReadsTiffsOfDeepSamples) {
         convert holes.png -depth 10 -type TrueColorAlpha -interlace Plane out/10-holes.tif)",
                  1);
 
-    // Signed samples are refused, by their size.
+    // Signed samples are refused, by their size and kind.
     Run("convert full.ppm -depth 16 -define quantum:format=signed signed.tif");
     EXPECT_EQ(Outcome(m_folder.Read("signed.tif")),
-              "TIFF: Couldn't read an image of 16-bit samples.");
+              "TIFF: Couldn't read an image of 16-bit signed samples.");
 }
 
 // Shortens the byte count of the only strip of a little-endian file to two thirds.
