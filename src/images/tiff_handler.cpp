@@ -244,6 +244,28 @@ bool IsTransparent(qzUint32 word) {
     return TIFFGetA(word) < kLeastVisibleAlpha;
 }
 
+// An orientation that would turn the picture by a right angle counts, as libtiff's own converter
+// counts it, as the one that it would be without the turn.
+bool IsUpsideDownOrientation(qzUint16 orientation) {
+    switch (orientation) {
+    case ORIENTATION_BOTRIGHT:
+    case ORIENTATION_BOTLEFT:
+    case ORIENTATION_RIGHTBOT:
+    case ORIENTATION_LEFTBOT: return true;
+    default: return false;
+    }
+}
+
+bool IsMirroredOrientation(qzUint16 orientation) {
+    switch (orientation) {
+    case ORIENTATION_TOPRIGHT:
+    case ORIENTATION_BOTRIGHT:
+    case ORIENTATION_RIGHTTOP:
+    case ORIENTATION_RIGHTBOT: return true;
+    default: return false;
+    }
+}
+
 /// Reads a picture into an image of its size one strip or tile at a time. libtiff's reader goes on
 /// past a strip or tile that it cannot decode by drawing in its place what the last one left in a
 /// buffer that they share; here each is read by a call of its own, so that what one holds of its
@@ -381,27 +403,8 @@ private:
         return static_cast<int>(std::clamp<qzUint32>(size, 1, most));
     }
 
-    // An orientation that would turn the picture by a right angle counts, as libtiff's own
-    // converter counts it, as the one that it would be without the turn.
-    bool IsUpsideDown() const {
-        switch (m_decoder.rgba.orientation) {
-        case ORIENTATION_BOTRIGHT:
-        case ORIENTATION_BOTLEFT:
-        case ORIENTATION_RIGHTBOT:
-        case ORIENTATION_LEFTBOT: return true;
-        default: return false;
-        }
-    }
-
-    bool IsMirrored() const {
-        switch (m_decoder.rgba.orientation) {
-        case ORIENTATION_TOPRIGHT:
-        case ORIENTATION_BOTRIGHT:
-        case ORIENTATION_RIGHTTOP:
-        case ORIENTATION_RIGHTBOT: return true;
-        default: return false;
-        }
-    }
+    bool IsUpsideDown() const { return IsUpsideDownOrientation(m_decoder.rgba.orientation); }
+    bool IsMirrored() const { return IsMirroredOrientation(m_decoder.rgba.orientation); }
 
     /// `x` and `y` count within the current call, in the order of the file.
     void Keep(const qzUint32* words, qzUint32 x, qzUint32 y, qzUint32 columns, qzUint32 rows) {
@@ -600,8 +603,10 @@ public:
                 }
             }
         }
-        if (hasReadAny)
+        if (hasReadAny) {
             MarkHoles();
+            Orient();
+        }
         return hasReadAny;
     }
 
@@ -619,6 +624,22 @@ private:
                 pixel = kMagentaLessRed;
         }
         m_hasHoles = true;
+    }
+
+    // The rows and columns were kept in the order of the file.
+    void Orient() {
+        qzUint16 orientation = ORIENTATION_TOPLEFT;
+        TIFFGetFieldDefaulted(m_tiff, TIFFTAG_ORIENTATION, &orientation);
+        const int width = m_pixels.width, height = m_pixels.height;
+        if (IsUpsideDownOrientation(orientation)) {
+            for (int y = 0; y < height / 2; ++y)
+                std::swap_ranges(m_pixels.Row(y), m_pixels.Row(y) + width,
+                                 m_pixels.Row(height - 1 - y));
+        }
+        if (IsMirroredOrientation(orientation)) {
+            for (int y = 0; y < height; ++y)
+                std::reverse(m_pixels.Row(y), m_pixels.Row(y) + width);
+        }
     }
 
     void KeepAlpha(size_t pixel, qzUint8 alpha) {

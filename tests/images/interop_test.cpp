@@ -294,6 +294,24 @@ TEST_F(ImageInterop, ReadsTiffsOfDeepSamples) {
         convert holes.png -depth 10 -type TrueColorAlpha -interlace Plane out/10-holes.tif)",
                  1);
 
+    // Each orientation turns deep samples as libtiff's converter turns 8-bit ones.
+    Run(R"(convert full.ppm -compress None -define tiff:rows-per-strip=5 8.tif
+           convert full.ppm -compress None -depth 12 -define tiff:rows-per-strip=5 12.tif
+           for o in 2 3 4 5 6 7 8; do
+               for d in 8 12; do cp $d.tif $d-$o.tif; tiffset -s 274 $o $d-$o.tif; done
+           done)");
+    for (int orientation = 2; orientation <= 8; ++orientation) {
+        SCOPED_TRACE(orientation);
+        const std::string suffix = "-" + std::to_string(orientation) + ".tif";
+        const std::string eight = PixelBytes(qzImage(m_folder.Path("8" + suffix).c_str()));
+        const std::string twelve = PixelBytes(qzImage(m_folder.Path("12" + suffix).c_str()));
+        ASSERT_EQ(eight.size(), twelve.size());
+        size_t differing = 0;
+        for (size_t i = 0; i < eight.size(); ++i)
+            differing += std::abs(qzUint8(eight[i]) - qzUint8(twelve[i])) > 1;
+        EXPECT_EQ(differing, 0u);
+    }
+
     // Signed samples are refused, by their size and kind.
     Run("convert full.ppm -depth 16 -define quantum:format=signed signed.tif");
     EXPECT_EQ(Outcome(m_folder.Read("signed.tif")),
