@@ -545,7 +545,7 @@ TEST_F(ImageInterop, NamesWhatItDoesNotRead) {
 
 TEST_F(ImageInterop, ReadsPngSuite) {
     Run("mkdir out; cp " + HostPath(ThirdPartyFile("libpng1.6/contrib/pngsuite")) + "/*.png out");
-    ExpectAgreement(51, 1); // 16-bit samples are cut, not rounded, and magenta moves a step
+    ExpectAgreement(51, 1); // an opaque magenta moves a step, so that it is not taken for a hole
 }
 
 TEST_F(ImageInterop, TiffHasPagesAndKeepsBlackOpaque) {
