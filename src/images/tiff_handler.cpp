@@ -691,13 +691,17 @@ private:
     bool m_hasHoles = false;
 };
 
-/// Whether libtiff's RGBA reader takes the samples of the current picture.
+/// Whether libtiff's RGBA reader takes the samples of the current picture. It would take signed
+/// samples for unsigned ones, except in the logarithmic encodings, whose samples are signed.
 bool IsRgbaReadable(TIFF* tiff) {
-    qzUint16 depth = 1, format = SAMPLEFORMAT_UINT;
-    TIFFGetFieldDefaulted(tiff, TIFFTAG_BITSPERSAMPLE, &depth);
+    qzUint16 format = SAMPLEFORMAT_UINT, photometric = 0;
     TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLEFORMAT, &format);
-    return (format == SAMPLEFORMAT_UINT || format == SAMPLEFORMAT_VOID) &&
-           (depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16);
+    TIFFGetField(tiff, TIFFTAG_PHOTOMETRIC, &photometric);
+    if (format == SAMPLEFORMAT_INT && photometric != PHOTOMETRIC_LOGLUV &&
+        photometric != PHOTOMETRIC_LOGL)
+        return false;
+    char message[1024];
+    return TIFFRGBAImageOK(tiff, message) != 0;
 }
 
 bool WritePicture(TIFF* tiff, const Pixels& pixels) {

@@ -785,3 +785,17 @@ TEST_F(ImageInterop, NamesTheSizeOfAPictureTooLargeToHold) {
         "PNG: A picture of 1000001 x 1 pixels is too wide: rows of at most 1000000 pixels are "
         "read.");
 }
+
+// The pictures that libtiff tests itself with, of every kind that its own converter takes and of
+// 64-bit floating point, which it does not.
+TEST_F(ImageInterop, ReadsLibtiffsOwnTestPictures) {
+    Run("mkdir pictures; cp " + HostPath(ThirdPartyFile("tiff/test/images")) + "/*.tif* pictures");
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(m_folder.Path("pictures"))) {
+        m_log.Clear();
+        EXPECT_TRUE(qzImage(entry.path().string().c_str()).Ok())
+            << entry.path().filename().string() << ": " << m_log.Text();
+        ++count;
+    }
+    EXPECT_EQ(count, 25);
+}
