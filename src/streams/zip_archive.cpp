@@ -149,6 +149,7 @@ qzString FromUtf8(const char* text) {
 struct ZipArchive::File {
     zlib_filefunc64_def plain;
     ZPOS64_T start = 0;
+    bool wasOpened = false; // the file was there to be read, whatever it held
 
     /// 0 unless the archive is in the zip64 form and something stands before it.
     ZPOS64_T FindStart(voidpf stream) const;
@@ -158,6 +159,7 @@ struct ZipArchive::File {
     static voidpf ZCALLBACK Open(voidpf self, const void* name, int mode) {
         File& file = Of(self);
         const voidpf stream = file.plain.zopen64_file(file.plain.opaque, name, mode);
+        file.wasOpened |= stream != nullptr;
         file.start = stream ? file.FindStart(stream) : 0;
         return stream;
     }
@@ -237,6 +239,10 @@ ZipArchive::ZipArchive(const qzString& path)
     zlib_filefunc64_def functions = {File::Open, File::Read,  File::Write, File::Tell,
                                      File::Seek, File::Close, File::Error, m_file.get()};
     m_zip = unzOpen2_64(path.c_str(), &functions);
+    // A file that cannot be opened is no archive's fault: the next location may well open.
+    if (!m_zip && m_file->wasOpened)
+        qzLogError(qzTranslate("Cannot read '%s': it is not a zip archive, or it is damaged."),
+                   path.c_str());
 }
 
 ZipArchive::~ZipArchive() {

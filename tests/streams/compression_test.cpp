@@ -173,6 +173,27 @@ TEST_F(Compression, AMemberCompressedInAnUnknownWaySaysSo) {
     EXPECT_EQ(log.Text(), "");
 }
 
+// A file that is no archive says so, whether a member is opened or the archive listed; a missing
+// archive is left to the caller, since another location may well open.
+TEST_F(Compression, AFileThatIsNoArchiveSaysSo) {
+    const std::string path = folder.Write("plain.zip", plain.substr(0, 1000));
+    const std::string expected =
+        "Cannot read '" + path + "': it is not a zip archive, or it is damaged.";
+    LogCapture log;
+    EXPECT_FALSE(qzZipInputStream(path.c_str(), "a.txt").IsStreamOk());
+    EXPECT_EQ(log.Text(), expected);
+
+    log.Clear();
+    qzZipFSHandler handler;
+    EXPECT_EQ(handler.FindFirst(qzFileSystem::FileNameToURL(qzFileName(path.c_str())) + "#zip:*"),
+              "");
+    EXPECT_EQ(log.Text(), expected);
+
+    log.Clear();
+    EXPECT_FALSE(qzZipInputStream(folder.Path("missing.zip").c_str(), "a.txt").IsStreamOk());
+    EXPECT_EQ(log.Text(), "");
+}
+
 // A self-extracting program is a program with an archive appended, whose offsets may count from
 // the program's start ("zip -A") or, more often, from the archive's own.
 constexpr char kPrefixedZip64Archives[] = R"(
