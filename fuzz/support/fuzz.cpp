@@ -114,7 +114,8 @@ private:
 /// fault, never one for each byte, pixel or line.
 class MessageCount : public qzLog {
 public:
-    static constexpr size_t kMostPerCase = 16;
+    // A reader may tell of some sixteen kinds of fault, and its caller of its failure.
+    static constexpr size_t kMostPerCase = 32;
 
     MessageCount() : m_previous(SetActiveTarget(this)) {}
     ~MessageCount() override { SetActiveTarget(m_previous); }
