@@ -3,13 +3,16 @@
 
 #include <qz/streams/text_stream.h>
 
+#include "core/number_text.h"
+
 bool qzVariantDataLong::Read(qzInputStream& stream) {
     m_value = static_cast<long>(qzTextInputStream(stream).Read32());
     return true;
 }
 
 bool qzVariantDataLong::Write(qzOutputStream& stream) const {
-    qzTextOutputStream(stream).Write32(m_value);
+    // Signed, so that -5 is written as -5 and not as the unsigned 4294967291.
+    qzTextOutputStream(stream).WriteString(qz::IntegerText(m_value));
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include <qz/core/log.h>
 #include <qz/core/translate.h>
 
+#include "core/number_text.h"
 #include "system/config_support.h"
 #include "system/config_syntax.h"
 #include "system/config_tree.h"
@@ -128,7 +129,7 @@ bool qzFileConfig::DoWriteString(const qzString& key, const qzString& value) {
 }
 
 bool qzFileConfig::DoWriteLong(const qzString& key, long value) {
-    return DoWriteString(key, qzString::Format("%ld", value));
+    return DoWriteString(key, qz::IntegerText(value));
 }
 
 bool qzFileConfig::RenameEntry(const qzString& oldName, const qzString& newName) {

@@ -4,6 +4,7 @@
 
 #include <qz/win32.h>
 
+#include "core/number_text.h"
 #include "system/config_support.h"
 
 #include <cstdio>
@@ -26,7 +27,7 @@ Number Parse(const char* text) {
     if constexpr (std::is_integral_v<Number>)
         return std::strtol(text, nullptr, kDecimal);
     else
-        return static_cast<Number>(std::strtod(text, nullptr));
+        return static_cast<Number>(qz::RealOrZero(text));
 }
 
 template <typename Number>
@@ -147,20 +148,22 @@ qzString qzNow() {
 
 bool qzWriteResource(const qzString& section, const qzString& entry, const qzString& value,
                      const qzString& file) {
-    if (!FitsOneLine(section, entry, value))
+    // Stored so that Windows, which trims blanks and a pair of quotes, reads the value back whole.
+    const std::optional<qzString> stored = qz::ProfileValue(value);
+    if (!stored || !FitsOneLine(section, entry, *stored))
         return false;
-    return file.IsEmpty() ? ::WriteProfileStringA(section, entry, value)
-                          : ::WritePrivateProfileStringA(section, entry, value, file);
+    return file.IsEmpty() ? ::WriteProfileStringA(section, entry, *stored)
+                          : ::WritePrivateProfileStringA(section, entry, *stored, file);
 }
 
 bool qzWriteResource(const qzString& section, const qzString& entry, float value,
                      const qzString& file) {
-    return qzWriteResource(section, entry, qzString::Format("%.4f", value), file);
+    return qzWriteResource(section, entry, qz::RealText(value), file);
 }
 
 bool qzWriteResource(const qzString& section, const qzString& entry, long value,
                      const qzString& file) {
-    return qzWriteResource(section, entry, qzString::Format("%ld", value), file);
+    return qzWriteResource(section, entry, qz::IntegerText(value), file);
 }
 
 bool qzWriteResource(const qzString& section, const qzString& entry, int value,
