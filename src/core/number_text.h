@@ -15,7 +15,8 @@ qzString IntegerText(qzInt64 value);
 
 /// The shortest text that reads back as exactly this double, with '.' as decimal point whatever
 /// the locale, laid out as "%g" lays it out: "0.1", "1.5e-07", "1e+21", "12345678.9", "-0",
-/// "inf", "nan". A value that six significant digits hold keeps the text that "%g" gave it.
+/// "inf", "nan". A value that six significant digits hold keeps the text that "%g" gave it (save
+/// the tiniest subnormal ones, whose shortest text is shorter).
 qzString RealText(double value);
 
 /// The same for a float: the shortest text that reads back as this float ("0.1" for 0.1f).

@@ -179,7 +179,7 @@ TEST(TextStream, WritesNumbersAndLineEnds) {
                << ""
                << "\nf";
         const std::string windowsEnd = mode == qzEOL_UNIX ? "\r\n" : end;
-        EXPECT_EQ(sink.bytes, "a\0"s + end + "1.500000 -1 4000000000" + end + "255\r\n" + "b" +
+        EXPECT_EQ(sink.bytes, "a\0"s + end + "1.5 -1 4000000000" + end + "255\r\n" + "b" +
                                   windowsEnd + "c\r" + windowsEnd + "d" + windowsEnd + "e" +
                                   windowsEnd + "f");
     }

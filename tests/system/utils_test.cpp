@@ -54,7 +54,7 @@ TEST(Utils, IniValuesRoundTrip) {
         char* text = copystring("old");
         EXPECT_TRUE(qzGetResource("test", "real", &text, file));
         EXPECT_FALSE(qzGetResource("test", "odd", &text, file));
-        EXPECT_STREQ(text, "2.5000");
+        EXPECT_STREQ(text, "2.5");
 
         const qzString longText('x', 5000);
         ASSERT_TRUE(qzWriteResource("test", "long", longText, file));
@@ -100,6 +100,27 @@ TEST(Utils, IniTextIsKeptWholeOrRefused) {
              {std::pair(qzString("test"), longName), std::pair(longName, qzString("long"))}) {
             EXPECT_FALSE(qzWriteResource(section, entry, 2, file));
             EXPECT_FALSE(qzGetResource(section, entry, &number, file));
+        }
+        ::WritePrivateProfileStringA("test", nullptr, nullptr,
+                                     path.empty() ? "win.ini" : path.c_str());
+    }
+}
+
+TEST(Utils, IniTextKeepsItsBlanksAndQuotes) {
+    // Windows trims the blanks at both ends of a value that it reads and a pair of quotes around
+    // it; such values come back whole, as the .ini settings class keeps them.
+    const TempFolder folder;
+    for (const std::string& path : {folder.Path("values.ini"), std::string()}) {
+        const qzString file = path.c_str();
+        SCOPED_TRACE(path);
+        for (const char* value : {" - ", " lead", "trail ", "\"C:\\Program Files\\App\"",
+                                  "'single'", "a \"quoted\" word", "\"", "'"}) {
+            SCOPED_TRACE(value);
+            ASSERT_TRUE(qzWriteResource("test", "kept", value, file));
+            char* text = nullptr;
+            ASSERT_TRUE(qzGetResource("test", "kept", &text, file));
+            EXPECT_STREQ(text, value);
+            delete[] text;
         }
         ::WritePrivateProfileStringA("test", nullptr, nullptr,
                                      path.empty() ? "win.ini" : path.c_str());
