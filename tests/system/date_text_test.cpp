@@ -1,4 +1,5 @@
 #include <qz/core/locale.h>
+#include <qz/core/variant.h>
 #include <qz/system/date_time.h>
 
 #include "clock_change.h"
@@ -112,6 +113,12 @@ TEST(DateFormat, ALocaleWithFourDigitYearsShowsTheRealOne) {
     ASSERT_TRUE(std::setlocale(LC_TIME, "German"));
     EXPECT_STREQ(Date(19, Date::December, 1801).Format("%x"), "19.12.1801");
     std::setlocale(LC_TIME, "C");
+}
+
+TEST(DateFormat, TheInvalidDateShowsNothing) {
+    for (const char* format : {"%c", "%Y-%m-%d", "%d.%m.%Y %H:%M:%S.%l", "%x"})
+        EXPECT_STREQ(Date().Format(format), "") << format;
+    EXPECT_STREQ(qzVariant(Date()).MakeString(), "");
 }
 
 TEST(DateFormat, Names) {
@@ -269,6 +276,11 @@ TEST(DateParse, FreeText) {
             {"13 2004", nullptr},
             {"March 2004", nullptr},
             {"", nullptr},
+            // A year of two digits means the years that "%y" gives it.
+            {"dec 25 99", "1999-12-25 00|"},
+            {"25 December 45", "1945-12-25 00|"},
+            {"Dec 25, 00", "2000-12-25 00|"},
+            {"dec 25 0099", "0099-12-25 00|"},
         },
         "%Y-%m-%d %H", parse);
     ExpectParses({{"1 2 3", "01-02| 3"}}, "%m-%d", parse);
