@@ -58,7 +58,9 @@ constexpr struct {
 DWORD ScrollingStyleOf(long style) {
     if (!(style & qzTEXT_MULTILINE))
         return ES_AUTOHSCROLL;
-    return ES_MULTILINE | ES_WANTRETURN |
+    // A horizontal scroll bar means lines as long as they are: without ES_AUTOHSCROLL, a rich edit
+    // control breaks them at its width and hides the bar.
+    return ES_MULTILINE | ES_WANTRETURN | (style & qzHSCROLL ? ES_AUTOHSCROLL : 0) |
            (style & qzTEXT_NO_VSCROLL ? 0 : ES_AUTOVSCROLL | WS_VSCROLL) |
            (style & qzTEXT_RICH2 ? ES_DISABLENOSCROLL : 0);
 }

@@ -237,6 +237,25 @@ TEST_F(GuiLog, TheLogWindowShowsSavesAndClearsItsLines) {
     EXPECT_EQ(text->GetValue(), "");
 }
 
+TEST_F(GuiLog, TheLogWindowKeepsEachRecordOnOneLineAndSavesItSo) {
+    auto* window = new qzLogWindow(frame, "Log", true, false);
+    qzFrame* logFrame = window->GetFrame();
+    logFrame->SetClientSize(200, 150);
+    qzTextCtrl* text = FindChild<qzTextCtrl>(logFrame);
+    const std::string wide(300, 'w');
+    for (const char* record : {"first", wide.c_str(), "last"})
+        qzLogMessage("%s", record);
+    Settle();
+
+    // Windows itself counts the lines: three records and the empty one after the last line end.
+    const auto control = static_cast<HWND>(text->GetHWND());
+    EXPECT_TRUE(::GetWindowLongPtrA(control, GWL_STYLE) & WS_HSCROLL);
+    EXPECT_EQ(::SendMessageA(control, EM_GETLINECOUNT, 0, 0), 4);
+
+    SaveLog([&] { logFrame->ProcessCommand(qzID_SAVE); });
+    EXPECT_EQ(folder.Read("saved.txt"), "noon: first\r\nnoon: " + wide + "\r\nnoon: last\r\n");
+}
+
 TEST_F(GuiLog, TheLogWindowOutlivesItsFrame) {
     auto* parent = new qzFrame(nullptr, qzID_ANY, "Short-lived");
     auto* window = new qzLogWindow(parent, "Log");
