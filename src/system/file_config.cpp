@@ -9,6 +9,8 @@
 #include "system/config_syntax.h"
 #include "system/config_tree.h"
 
+#include <cstring>
+
 namespace {
 
 std::vector<qzFileConfigGroup*> GroupsToCount(qzFileConfigGroup* group, bool recursive) {
@@ -92,8 +94,11 @@ bool qzFileConfig::CanStore(const qzString& name, const qzString& value) const {
                    qzCONFIG_IMMUTABLE_MARK);
         return false;
     }
+    // Unescaped, a value is read from the first character after the blanks that follow '='.
+    const bool raw = GetStyle() & qzCONFIG_NO_ESCAPING;
+    const bool losesItsStart = !value.IsEmpty() && std::strchr(qz::kConfigSpace, value[0]);
     return !qz::HasLineBreak(m_path) && !qz::HasLineBreak(name) &&
-           !((GetStyle() & qzCONFIG_NO_ESCAPING) && qz::HasLineBreak(value));
+           !(raw && (qz::HasLineBreak(value) || losesItsStart));
 }
 
 void qzFileConfig::Store(qzFileConfigEntry& entry, const qzString& value) {

@@ -120,6 +120,9 @@ TEST_F(FileConfig, TheMachineWideFileGivesDefaultsAndImmutableValues) {
 TEST_F(FileConfig, RefusesWhatWouldNotBeReadBack) {
     const auto store = OpenWith("k=a\\tb\n[g]\n", qzCONFIG_NO_ESCAPING);
     EXPECT_FALSE(store->Write("k", "1\n[evil]"));
+    // Without escapes, the blanks at the start of a value would be read as those after '='.
+    EXPECT_FALSE(store->Write("k", " lead"));
+    EXPECT_FALSE(store->Write("k", "\tlead"));
     EXPECT_FALSE(store->Write("a\nb", 1));
     EXPECT_FALSE(store->RenameEntry("k", "a\rb"));
     EXPECT_FALSE(store->RenameEntry("k", "!k"));
