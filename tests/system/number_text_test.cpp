@@ -10,6 +10,7 @@
 
 #include "scratch_key.h"
 #include "support/files.h"
+#include "support/streams.h"
 
 #include <gtest/gtest.h>
 
@@ -265,6 +266,22 @@ TEST_F(NumberText, SignedNumbersAreWrittenSigned) {
         EXPECT_TRUE(qzGetResource("R", "n", &read, m_folder.Path("app.ini").c_str()));
         EXPECT_EQ(read, number);
     }
+}
+
+TEST_F(NumberText, AVariantSaysWhenItsStreamFailed) {
+    LimitedSink full(2);
+    EXPECT_FALSE(qzVariantDataReal(0.1).Write(full));
+    EXPECT_FALSE(qzVariantDataLong(-123456).Write(full));
+
+    struct Failing : qzInputStream {
+        unsigned OnSysRead(void*, unsigned) override {
+            m_lastError = qzSTREAM_READ_FAILED;
+            return 0;
+        }
+    } failing;
+    qzVariantDataLong datum(9);
+    EXPECT_FALSE(datum.Read(failing));
+    EXPECT_EQ(datum.GetValue(), 9);
 }
 
 TEST_F(NumberText, IniResourcesKeepEveryFloat) {
