@@ -257,8 +257,12 @@ TEST_F(NumberText, SignedNumbersAreWrittenSigned) {
         EXPECT_EQ(qzVariant(number).MakeString().c_str(), expected);
         m_file.Write("n", number);
         m_ini.Write("n", number);
+        // The registry holds a number as one or as text; either reads as the other.
         m_registry.Write("s", qzString(expected.c_str()));
+        m_registry.Write("d", number);
         long read = 0;
+        EXPECT_TRUE(m_registry.Read("s", &read) && read == number);
+        EXPECT_STREQ(m_registry.Read("d", qzString()), expected.c_str());
         EXPECT_TRUE(m_file.Read("n", &read) && read == number);
         EXPECT_TRUE(m_ini.Read("n", &read) && read == number);
         EXPECT_EQ(qzGetPrivateProfileText("_", "n", m_folder.Path("app.ini")).c_str(), expected);
