@@ -7,9 +7,11 @@
 #include "core/number_text.h"
 #include "system/config_support.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <limits>
 #include <memory>
 #include <new>
 #include <optional>
@@ -68,13 +70,34 @@ bool FitsOneLine(const qzString& section, const qzString& entry, const qzString&
            qz::FitsTheProfileCall(entry) && qz::FitsTheProfileCall(value);
 }
 
+/// The number that begins the text, as the run time reads it ("30 ; seconds" is 30); nothing when
+/// no number begins it or the number does not fit, so that the caller's default stays.
+template <typename Number>
+std::optional<Number> LeadingNumber(const char* text) {
+    if constexpr (std::is_integral_v<Number>) {
+        char* end = nullptr;
+        errno = 0;
+        const long number = std::strtol(text, &end, kDecimal);
+        if (end == text || errno == ERANGE || number < std::numeric_limits<Number>::min() ||
+            number > std::numeric_limits<Number>::max())
+            return std::nullopt;
+        return static_cast<Number>(number);
+    } else {
+        double number = 0;
+        if (qz::ParseRealPrefix(text, &number) == 0)
+            return std::nullopt;
+        return static_cast<Number>(number);
+    }
+}
+
 template <typename Number>
 bool ReadNumber(const qzString& section, const qzString& entry, Number* value,
                 const qzString& file) {
     const auto text = ReadEntry(section, entry, file);
-    if (text)
-        *value = Parse<Number>(*text);
-    return text.has_value();
+    const std::optional<Number> number = text ? LeadingNumber<Number>(*text) : std::nullopt;
+    if (number)
+        *value = *number;
+    return number.has_value();
 }
 
 } // namespace

@@ -106,6 +106,32 @@ TEST(Utils, IniTextIsKeptWholeOrRefused) {
     }
 }
 
+TEST(Utils, IniNumbersThatAreNoNumbersAreNotFound) {
+    const TempFolder folder;
+    const qzString file = folder.Path("numbers.ini").c_str();
+    const struct {
+        const char* text;
+        bool found;
+        long whole;
+        float real;
+    } kStored[] = {{"30 ; seconds", true, 30, 30}, {"-2.5", true, -2, -2.5f},
+                   {"abc", false, 7, 7},           {"99999999999", false, 7, 1e11f},
+                   {"1e3", true, 1, 1000},         {"  4", true, 4, 4}};
+    for (const auto& stored : kStored) {
+        SCOPED_TRACE(stored.text);
+        ::WritePrivateProfileStringA("n", "k", stored.text, file.c_str());
+        long whole = 7;
+        int small = 7;
+        float real = 7;
+        EXPECT_EQ(qzGetResource("n", "k", &whole, file), stored.found);
+        EXPECT_EQ(qzGetResource("n", "k", &small, file), stored.found);
+        EXPECT_EQ(qzGetResource("n", "k", &real, file), stored.found || stored.real != 7);
+        EXPECT_EQ(whole, stored.whole);
+        EXPECT_EQ(small, stored.whole);
+        EXPECT_EQ(real, stored.real);
+    }
+}
+
 TEST(Utils, IniTextKeepsItsBlanksAndQuotes) {
     // Windows trims the blanks at both ends of a value that it reads and a pair of quotes around
     // it; such values come back whole, as the .ini settings class keeps them.
