@@ -290,8 +290,10 @@ qzTextOutputStream& qzTextOutputStream::operator<<(double value) {
     return *this;
 }
 
+// As a float: 0.1f is "0.1", which reads back as the same float, not the double it widens to.
 qzTextOutputStream& qzTextOutputStream::operator<<(float value) {
-    return *this << double{value};
+    WriteString(qz::RealText(value));
+    return *this;
 }
 
 qzTextOutputStream& endl(qzTextOutputStream& stream) {

@@ -288,9 +288,9 @@ TEST_F(NumberText, AVariantSaysWhenItsStreamFailed) {
     EXPECT_EQ(datum.GetValue(), 9);
 }
 
-TEST_F(NumberText, IniResourcesKeepEveryFloat) {
+TEST_F(NumberText, FloatsAreWrittenAsFloats) {
     const qzString file = m_folder.Path("res.ini").c_str();
-    // Python's repr() of each float, widened to a double.
+    // The shortest text that reads back as each float, laid out as "%g" lays it out.
     const struct {
         float value;
         const char* text;
@@ -306,5 +306,13 @@ TEST_F(NumberText, IniResourcesKeepEveryFloat) {
         float back = 0;
         EXPECT_TRUE(qzGetResource("R", "f", &back, file));
         EXPECT_EQ(back, row.value);
+
+        qzMemoryOutputStream memory;
+        qzTextOutputStream(memory) << row.value;
+        EXPECT_EQ(Written(memory, memory), row.text);
+        qzMemoryInputStream input(memory.GetData(), memory.GetSize());
+        float read = 0;
+        qzTextInputStream(input) >> read;
+        EXPECT_EQ(read, row.value);
     }
 }
