@@ -19,6 +19,7 @@
 QZ_DYNAMIC_CLASS(qzTextCtrl, qzControl)
 
 QZ_EVENT_TABLE(qzTextCtrl, qzControl, qzOn(qzEVT_CHAR, &qzTextCtrl::OnChar),
+               qzOn(qzEVT_KEY_DOWN, &qzTextCtrl::OnKeyDown),
                qzOn(qzEVT_DROP_FILES, &qzTextCtrl::OnDropFiles),
                qzOn(qzEVT_RIGHT_UP, &qzTextCtrl::OnRightClick),
                qzOn(qzEVT_COMMAND_MENU_SELECTED, qzID_CUT, &qzTextCtrl::OnCut),
@@ -74,19 +75,6 @@ int RichVersionOfClass(const qzString& className) {
     char characterSet = 0;
     const int found = std::sscanf(className.c_str(), "RichEdit%1d0%c", &version, &characterSet);
     return found == 2 ? version : 0;
-}
-
-/// The keys that edit text, and so must not be taken for accelerators.
-bool IsEditingShortcut(const MSG& keyDown) {
-    const WPARAM key = keyDown.wParam;
-    if (HIWORD(keyDown.lParam) & KF_ALTDOWN)
-        return key == VK_BACK;
-    const bool control = qz::IsKeyDown(VK_CONTROL);
-    if (control == qz::IsKeyDown(VK_SHIFT))
-        return false;
-    if (key == VK_INSERT || key == VK_DELETE)
-        return true;
-    return control && (key == 'C' || key == 'V' || key == 'X' || key == VK_HOME || key == VK_END);
 }
 
 } // namespace
@@ -228,7 +216,7 @@ QZLRESULT qzTextCtrl::MSWWindowProc(QZUINT message, QZWPARAM wParam, QZLPARAM lP
 }
 
 bool qzTextCtrl::MSWShouldPreProcessMessage(QZMSG* msg) {
-    if (msg->message == WM_KEYDOWN && IsEditingShortcut(*msg))
+    if (msg->message == WM_KEYDOWN && qz::IsEditingShortcut(*msg, IsRich()))
         return false;
     return qzControl::MSWShouldPreProcessMessage(msg);
 }
@@ -271,6 +259,14 @@ void qzTextCtrl::OnChar(qzKeyEvent& event) {
         (key == qzKEY_TAB && qz::NavigateByTab(*this, event)) ||
         (key == qzKEY_RETURN && IsSingleLine() && SendTextEvent(qzEVT_COMMAND_TEXT_ENTER));
     event.Skip(self && !consumed);
+}
+
+void qzTextCtrl::OnKeyDown(qzKeyEvent& event) {
+    if (IsRich() || !qz::IsSelectAllKey(event)) {
+        event.Skip();
+        return;
+    }
+    SetSelection(-1, -1);
 }
 
 void qzTextCtrl::OnDropFiles(qzDropFilesEvent& event) {

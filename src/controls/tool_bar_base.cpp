@@ -1,5 +1,6 @@
 #include <qz/controls/tool_bar_base.h>
 
+#include "windowing/edit_commands.h"
 #include "windowing/window_watch.h"
 
 #include <qz/windowing/frame.h>
@@ -318,7 +319,10 @@ bool qzToolBarBase::OnLeftClick(int id, bool toggled) {
     qzCommandEvent event(qzEVT_COMMAND_MENU_SELECTED, id);
     event.SetInt(toggled);
     event.SetExtraLong(toggled);
-    SendOwnEvent(event);
+    const qz::WindowWatch self(this);
+    if (!SendOwnEvent(event) && self)
+        if (qzWindow* top = qzGetTopLevelParent(this))
+            qz::OfferEditCommandToFocus(*top, event);
     return true;
 }
 

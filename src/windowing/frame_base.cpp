@@ -2,6 +2,7 @@
 
 #include <qz/windowing/menu.h>
 
+#include "windowing/edit_commands.h"
 #include "windowing/frame_updates.h"
 #include "windowing/object_watch.h"
 #include "windowing/window_watch.h"
@@ -110,7 +111,9 @@ bool qzFrameBase::ProcessCommand(int id) {
             event.SetInt(item->IsChecked());
         }
     }
-    SendOwnEvent(event);
+    const qz::WindowWatch self(this);
+    if (!SendOwnEvent(event) && self)
+        qz::OfferEditCommandToFocus(*this, event);
     return true;
 }
 

@@ -229,6 +229,8 @@ public:
     // Default handlers
 
     void OnChar(qzKeyEvent& event);
+    /// Ctrl+A selects all the text, also where the native field does not know the key.
+    void OnKeyDown(qzKeyEvent& event);
     /// Loads the first of the files.
     void OnDropFiles(qzDropFilesEvent& event);
     /// Shows the edit menu that a rich control lacks.
