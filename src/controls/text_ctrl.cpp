@@ -3,6 +3,7 @@
 
 #include "controls/control_support.h"
 #include "controls/rich_edit.h"
+#include "windowing/frame_updates.h"
 
 #include <qz/core/key_codes.h>
 #include <qz/windowing/app.h>
@@ -215,8 +216,17 @@ QZLRESULT qzTextCtrl::MSWWindowProc(QZUINT message, QZWPARAM wParam, QZLPARAM lP
            (HasFlag(qzTEXT_PROCESS_TAB) ? DLGC_WANTTAB : 0);
 }
 
+// Under a frame that follows a document's history, Ctrl+Z and Ctrl+Y undo and redo the document, as
+// its menu says; the control's own history is emptied whenever its view shows the document again.
+bool qzTextCtrl::IsDocumentHistoryKey(const QZMSG& keyDown) const {
+    const bool undo = keyDown.wParam == 'Z';
+    return (undo || keyDown.wParam == 'Y') &&
+           qz::FrameAnswersBeforeFocus(*this, undo ? qzID_UNDO : qzID_REDO);
+}
+
 bool qzTextCtrl::MSWShouldPreProcessMessage(QZMSG* msg) {
-    if (msg->message == WM_KEYDOWN && qz::IsEditingShortcut(*msg, IsRich()))
+    if (msg->message == WM_KEYDOWN && qz::IsEditingShortcut(*msg, IsRich()) &&
+        !IsDocumentHistoryKey(*msg))
         return false;
     return qzControl::MSWShouldPreProcessMessage(msg);
 }

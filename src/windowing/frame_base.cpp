@@ -49,6 +49,16 @@ void qz::ForgetUpdateAnswer(const qzFrameBase& frame) {
     earlyAnswers.erase(&frame);
 }
 
+bool qz::FrameAnswersBeforeFocus(const qzWindow& window, int id) {
+    for (const qzWindow* outer = &window; outer; outer = outer->GetParent()) {
+        const auto* frame = dynamic_cast<const qzFrameBase*>(outer);
+        qzUpdateUIEvent event(id);
+        if (frame && earlyAnswers.count(frame) && AnswerEarly(*frame, event))
+            return true;
+    }
+    return false;
+}
+
 QZ_EVENT_TABLE(qzFrameBase, qzTopLevelWindowMSW, qzOn(qzEVT_IDLE, &qzFrameBase::OnIdle),
                qzOn(qzEVT_MENU_HIGHLIGHT, &qzFrameBase::OnMenuHighlight))
 
