@@ -112,7 +112,8 @@ TEST_F(HelpControllers, WinHelpGetsTheRightCommands) {
     // A name after a bare drive is relative to that drive's current folder, not its root.
     for (const auto& [given, valid] : {std::pair{"c:help.chm", "c:help.hlp"},
                                        {"c:\\help.chm", "c:\\help.hlp"},
-                                       {"docs/help", "docs\\help.hlp"}, {"help", "help.hlp"}})
+                                       {"docs/help", "docs\\help.hlp"},
+                                       {"help", "help.hlp"}})
         EXPECT_EQ(help.GetValidFilename(given), valid);
     EXPECT_EQ(qzCHMHelpController().GetValidFilename("c:help.hlp"), "c:help.chm");
 
