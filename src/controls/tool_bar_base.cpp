@@ -354,8 +354,15 @@ void qzToolBarBase::DoToolbarUpdates() {
     for (unsigned i = 0; self && i < GetToolsCount(); ++i) {
         const int id = GetToolAt(i)->GetId();
         qzUpdateUIEvent event(id);
-        if (!SendOwnEvent(event) || !self)
+        const bool answered = SendOwnEvent(event);
+        if (!self)
+            return;
+        // As its command does, an edit tool that the program leaves alone follows the focus.
+        qzWindow* const top = answered ? nullptr : qzGetTopLevelParent(this);
+        if (!answered && !(top && qz::OfferEditUpdateToFocus(*top, event)))
             continue;
+        if (!self)
+            return;
         if (event.GetSetEnabled())
             EnableTool(id, event.GetEnabled());
         if (event.GetSetChecked())

@@ -12,15 +12,21 @@ namespace {
 constexpr int kEditCommands[] = {qzID_UNDO,  qzID_REDO,  qzID_CUT,       qzID_COPY,
                                  qzID_PASTE, qzID_CLEAR, qzID_SELECT_ALL};
 
-/// The command as it stands, except that it stays with the window it is sent to: its parents and
+/// The event as it stands, except that it stays with the window it is sent to: its parents and
 /// the frame have had it already.
-class CommandForFocus : public qzCommandEvent {
+template <typename Event>
+class ForFocus : public Event {
 public:
-    explicit CommandForFocus(const qzCommandEvent& command) : qzCommandEvent(command) {
-        SetCommandEvent(false);
-    }
-    qzEvent* Clone() const override { return new CommandForFocus(*this); }
+    explicit ForFocus(const Event& event) : Event(event) { this->SetCommandEvent(false); }
+    qzEvent* Clone() const override { return new ForFocus(*this); }
 };
+
+qzWindow* FocusFor(qzWindow& within, int id) {
+    if (!qz::IsStandardEditCommand(id))
+        return nullptr;
+    qzWindow* const focus = qzFindFocusDescendant(&within);
+    return focus != &within ? focus : nullptr;
+}
 
 } // namespace
 
@@ -30,11 +36,21 @@ bool qz::IsStandardEditCommand(int id) {
 }
 
 bool qz::OfferEditCommandToFocus(qzWindow& within, const qzCommandEvent& command) {
-    if (!IsStandardEditCommand(command.GetId()))
+    qzWindow* const focus = FocusFor(within, command.GetId());
+    ForFocus<qzCommandEvent> event(command);
+    return focus && focus->GetEventHandler()->ProcessEvent(event);
+}
+
+bool qz::OfferEditUpdateToFocus(qzWindow& within, qzUpdateUIEvent& update) {
+    qzWindow* const focus = FocusFor(within, update.GetId());
+    ForFocus<qzUpdateUIEvent> event(update);
+    if (!focus || !focus->GetEventHandler()->ProcessEvent(event))
         return false;
-    qzWindow* const focus = qzFindFocusDescendant(&within);
-    if (!focus || focus == &within)
-        return false;
-    CommandForFocus event(command);
-    return focus->GetEventHandler()->ProcessEvent(event);
+    if (event.GetSetEnabled())
+        update.Enable(event.GetEnabled());
+    if (event.GetSetChecked())
+        update.Check(event.GetChecked());
+    if (event.GetSetText())
+        update.SetText(event.GetText());
+    return true;
 }

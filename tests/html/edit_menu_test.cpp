@@ -2,6 +2,8 @@
 // It lives here because it needs every such control, up to the HTML window.
 #include <qz/controls/combo_box.h>
 #include <qz/controls/text_ctrl.h>
+#include <qz/controls/tool_bar.h>
+#include <qz/images/image.h>
 #include <qz/grid/grid.h>
 #include <qz/html/html_window.h>
 #include <qz/windowing/menu.h>
@@ -219,6 +221,25 @@ TEST_F(EditMenu, TheProgramsOwnHandlerComesFirst) {
     auto* other = new qzWindow(frame, qzID_ANY);
     other->SetFocus();
     EXPECT_TRUE(frame->ProcessCommand(qzID_SELECT_ALL));
+}
+
+// A tool for a standard command follows the focus as the menu item does.
+TEST_F(EditMenu, AToolBarsEditToolFollowsTheFocus) {
+    qzToolBar* tools = frame->CreateToolBar();
+    qzImage red(16, 15);
+    for (int i = 0; i < 16 * 15; ++i)
+        red.SetRGB(i % 16, i / 16, 255, 0, 0);
+    tools->AddTool(qzID_COPY, "Copy", qzBitmap(red));
+    tools->Realize();
+    const Editing editing = kControls[0].make(frame);
+    ShowAndActivate(frame);
+    Type(editing.field, "alpha");
+    Settle();
+    EXPECT_FALSE(tools->GetToolEnabled(qzID_COPY));
+    Choose('A');
+    EXPECT_TRUE(tools->GetToolEnabled(qzID_COPY));
+    tools->OnLeftClick(qzID_COPY, false);
+    EXPECT_EQ(ClipboardText(), "alpha");
 }
 
 TEST_F(EditMenu, AnHtmlWindowCopiesItsText) {
