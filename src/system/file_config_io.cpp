@@ -64,7 +64,9 @@ public:
     /// `kept` takes the lines of the user's file; it is null for the machine-wide one.
     ConfigParser(qzFileConfigGroup& root, qzFileConfigLineList* kept, const qzString& fileName,
                  bool escaped)
-        : m_root(root), m_group(&root), m_kept(kept), m_fileName(fileName), m_escaped(escaped) {}
+        : m_root(root), m_group(&root), m_kept(kept),
+          m_fileName(fileName.IsEmpty() ? qzString(qzTranslate("input stream")) : fileName),
+          m_escaped(escaped) {}
 
     void ParseLine(const qzString& text) {
         ++m_lineNumber;
@@ -86,7 +88,7 @@ private:
         if (*text != ']') {
             constexpr char kUnexpected[] = "file '%s': unexpected character %c at line %d.";
             if (m_faults.IsFirst(kUnexpected))
-                qzLogError(qzTranslate(kUnexpected), m_fileName, '[', m_lineNumber);
+                qzLogError(qzTranslate(kUnexpected), m_fileName.c_str(), '[', m_lineNumber);
             return false;
         }
 
@@ -101,17 +103,16 @@ private:
         text += 1 + std::strspn(text + 1, " \t");
         constexpr char kIgnored[] = "file '%s', line %d: '%s' ignored after group header.";
         if (!EndsLine(*text) && m_faults.IsFirst(kIgnored))
-            qzLogWarning(qzTranslate(kIgnored), m_fileName, m_lineNumber, text);
+            qzLogWarning(qzTranslate(kIgnored), m_fileName.c_str(), m_lineNumber, text);
         return true;
     }
 
     bool ParseEntry(const char* text) {
-        qzString name = qz::ScanConfigName(text, "= \t\v\f");
-        text = SkipSpace(text);
+        qzString name = ScanEntryName(text);
         if (*text != '=') {
             constexpr char kNoEquals[] = "file '%s', line %d: '=' expected.";
             if (m_faults.IsFirst(kNoEquals))
-                qzLogError(qzTranslate(kNoEquals), m_fileName, m_lineNumber);
+                qzLogError(qzTranslate(kNoEquals), m_fileName.c_str(), m_lineNumber);
             return false;
         }
 
@@ -134,17 +135,33 @@ private:
         return true;
     }
 
+    // A name may hold blanks, as Windows and the files of other programs have them ("log file =
+    // x"): it ends at the first '=' that no backslash escapes, and the blanks before that '=' are
+    // not part of it. The text is left at the '=' or wherever the line stopped without one.
+    static qzString ScanEntryName(const char*& text) {
+        constexpr char kNameStops[] = "= \t\v\f";
+        qzString name = qz::ScanConfigName(text, kNameStops);
+        for (const char* after = SkipSpace(text); *after != '=' && *after != '\0';
+             after = SkipSpace(text)) {
+            name.Append(text, static_cast<unsigned>(after - text));
+            text = after;
+            name += qz::ScanConfigName(text, kNameStops);
+        }
+        text = SkipSpace(text);
+        return name;
+    }
+
     bool MayOverride(const qzFileConfigEntry& entry, const char* name) {
         constexpr char kImmutable[] = "file '%s', line %d: value for immutable key '%s' ignored.";
         constexpr char kFoundBefore[] = "file '%s', line %d: key '%s' was first found at line %d.";
         constexpr char kMoreThanOnce[] = "entry '%s' appears more than once in group '%s'";
         if (IsLocal() && entry.immutable) {
             if (m_faults.IsFirst(kImmutable))
-                qzLogWarning(qzTranslate(kImmutable), m_fileName, m_lineNumber, name);
+                qzLogWarning(qzTranslate(kImmutable), m_fileName.c_str(), m_lineNumber, name);
             return false;
         }
         if ((!IsLocal() || !entry.lines.empty()) && m_faults.IsFirst(kFoundBefore))
-            qzLogWarning(qzTranslate(kFoundBefore), m_fileName, m_lineNumber, name,
+            qzLogWarning(qzTranslate(kFoundBefore), m_fileName.c_str(), m_lineNumber, name,
                          entry.lineNumber);
         if (!entry.lines.empty() && m_faults.IsFirst(kMoreThanOnce))
             qzLogWarning(qzTranslate(kMoreThanOnce), entry.name.c_str(),
@@ -155,7 +172,8 @@ private:
     qzFileConfigGroup& m_root;
     qzFileConfigGroup* m_group;
     qzFileConfigLineList* const m_kept;
-    const char* const m_fileName;
+    // A store read from a stream has no file name; its messages name the stream.
+    const qzString m_fileName;
     const bool m_escaped;
     qz::ConfigLine m_line;
     int m_lineNumber = 0;
