@@ -40,6 +40,10 @@ def every(s, chunk, seconds):
             s.sendall(chunk)
             time.sleep(seconds)
     except OSError: pass
+def sip(s):
+    try:
+        while s.recv(1): time.sleep(0.5)
+    except OSError: pass
 def slowly(s, chunk):
     try:
         while True:
@@ -98,6 +102,20 @@ qzProtoError TrickledDownloadError(qzFTP& ftp) {
     return qzPROTOERR_NETWORK;
 }
 
+/// A file that the server takes a byte at a time, within every wait's timeout, fails within the
+/// deadline of the block that does not pass.
+qzProtoError SlowUploadError(qzFTP& ftp) {
+    const std::unique_ptr<qzOutputStream> upload(ftp.GetOutputStream("f"));
+    if (!upload)
+        return ftp.GetError();
+    // More than the system buffers for a connection.
+    const std::string file(16 << 20, 'u');
+    upload->Write(file.data(), static_cast<unsigned>(file.size()));
+    EXPECT_LT(upload->LastWrite(), file.size());
+    EXPECT_EQ(upload->GetStreamError(), qzSTREAM_WRITE_FAILED);
+    return qzPROTOERR_NETWORK;
+}
+
 TEST(HostileFtp, StopsReadingWithinItsTimeoutAndMemory) {
     const PeakGrowth memory;
     const Hostile cases[] = {
@@ -147,6 +165,11 @@ TEST(HostileFtp, StopsReadingWithinItsTimeoutAndMemory) {
          "threading.Thread(target=every, args=(data, b'x', 1), daemon=True).start()\n"
          "answer('426 Aborted')\nc.sendall(b'226 Abort done\\r\\n')\nc.recv(1)",
          TrickledDownloadError, qzPROTOERR_NETWORK},
+        {"an upload that the server takes slowly", true,
+         "answer('200 Binary')\ndata = passive()\nanswer('150 Ready')\n"
+         "threading.Thread(target=sip, args=(data,), daemon=True).start()\n"
+         "answer('426 Aborted')\nc.sendall(b'226 Abort done\\r\\n')\nc.recv(1)",
+         SlowUploadError, qzPROTOERR_NETWORK},
         {"a silent listing", true,
          "data = passive()\nanswer('150 Here')\ndata.recv(1)\nc.sendall(b'426 Cut\\r\\n')",
          ListError, qzPROTOERR_NETWORK},
