@@ -313,6 +313,9 @@ private:
     void Release();
     void SetLength(unsigned length);
     bool AllocBuffer(unsigned length);
+    bool AllocBuffer(unsigned length, unsigned capacity);
+    bool AssignExactly(unsigned length, const char* bytes);
+    bool Grow(unsigned length);
     bool Reallocate(unsigned capacity);
     bool MoveToPrivateBuffer(unsigned room);
     bool CopyBeforeWrite();
