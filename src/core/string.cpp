@@ -28,10 +28,10 @@ unsigned CapacityFor(unsigned length) {
     return length + kMaxSpare - length % kGranularity;
 }
 
-/// The length that a string of `length` characters grows for when an append needs `wanted`: half
-/// as much again, so that a text built by appending moves a bounded number of times per byte.
+/// The length that a string of `length` characters grows for when an append needs `wanted`: twice
+/// as much, so that a text built by appending moves a bounded number of times per byte.
 unsigned GrowthFor(unsigned length, unsigned wanted) {
-    const qzUint64 grown = qzUint64{length} + length / 2;
+    const qzUint64 grown = qzUint64{length} * 2;
     return static_cast<unsigned>(std::clamp<qzUint64>(grown, wanted, std::max(wanted, kMaxLength)));
 }
 

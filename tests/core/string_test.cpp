@@ -162,8 +162,8 @@ TEST(String, CapacityFollowsItsRule) {
     EXPECT_EQ(qzString('x', 15).capacity(), 19u);
     qzString text('x', 16);
     EXPECT_EQ(text.Pad(19).capacity(), 35u);
-    // Appending grows by half as much again, by the rule for that length.
-    EXPECT_EQ(text.Pad(1).capacity(), 67u);
+    // Appending doubles the room, by the rule for twice the length.
+    EXPECT_EQ(text.Pad(1).capacity(), 83u);
 
     const qzString shared = text;
     ASSERT_TRUE(text.Alloc(100));
