@@ -85,6 +85,7 @@ QZ_DYNAMIC_CLASS(qzHtmlWinModule, qzModule)
 
 void qzHtmlWindow::Init() {
     m_parser = std::make_shared<ParserWithFileSystem>(this);
+    m_parser->m_keepsOpenURL = true;
 }
 
 bool qzHtmlWindow::Create(qzWindow* parent, qzWindowID id, const qzPoint& pos, const qzSize& size,

@@ -417,6 +417,33 @@ TEST_F(HtmlWindow, TheApplicationRedirectsAndBlocksButCannotLoadDuringAParse) {
     EXPECT_FALSE(viewer->LoadPage("other.htm"));
 }
 
+// A page reads a picture that it shows many times once, but the program still decides on each copy,
+// and the next page reads the file again.
+TEST_F(HtmlWindow, EachCopyOfAPictureIsAskedForAndANewPageReadsItAgain) {
+    folder.Write("green.bmp", SaveToBytes(Picture("GG/GG"), qzBITMAP_TYPE_BMP));
+    std::vector<std::string> asked;
+    viewer->opening = [&](qzHtmlURLType type, const qzString& url, qzString* redirect) {
+        if (type != qzHTML_URL_IMAGE)
+            return qzHTML_OPEN;
+        asked.push_back(url.c_str());
+        if (url != "pic")
+            return qzHTML_OPEN;
+        *redirect = asked.size() % 4 == 1 ? "red.bmp" : "green.bmp";
+        return qzHTML_REDIRECT;
+    };
+    const std::string page = "<img src=pic> <img src=pic> <img src=red.bmp> <img src=red.bmp>";
+    ASSERT_TRUE(Load("a.htm", page));
+    EXPECT_EQ(asked, (std::vector<std::string>{"pic", "red.bmp", "pic", "green.bmp", "red.bmp",
+                                               "red.bmp"}));
+    EXPECT_EQ(WindowPixels(viewer).Count(kRed), 3 * 4);
+    EXPECT_EQ(WindowPixels(viewer).Count(kGreen), 4);
+
+    folder.Write("red.bmp", SaveToBytes(Picture("GG/GG"), qzBITMAP_TYPE_BMP));
+    viewer->opening = nullptr;
+    ASSERT_TRUE(Load("a.htm", page + " "));
+    EXPECT_EQ(WindowPixels(viewer).Count(kRed), 0);
+}
+
 TEST_F(HtmlWindow, MayBeDestroyedInTheMiddleOfALoad) {
     const HostResult made =
         RunOnHost("convert -delay 0 -size 2x2 xc:red xc:lime moving.gif", folder.Path());

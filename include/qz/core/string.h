@@ -203,16 +203,20 @@ public:
     void SetChar(unsigned index, char ch);
 
     qzString& Append(const qzString& text) {
-        ConcatSelf(text.Length(), text.m_chars);
+        AppendBytes(text.m_chars, text.Length());
         return *this;
     }
     qzString& Append(const char* text, unsigned length = npos);
     qzString& Append(char ch, unsigned count = 1) { return Pad(count, ch); }
     qzString& Prepend(const qzString& text) { return insert(0, text); }
-    void push_back(char ch) { ConcatSelf(1, &ch); }
+    void push_back(char ch) { AppendBytes(&ch, 1); }
 
     qzString& operator+=(const qzString& text) { return Append(text); }
-    qzString& operator+=(const char* text) { return Append(text); }
+    qzString& operator+=(const char* text) {
+        if (text)
+            AppendBytes(text, static_cast<unsigned>(std::char_traits<char>::length(text)));
+        return *this;
+    }
     qzString& operator+=(char ch) {
         push_back(ch);
         return *this;
@@ -309,10 +313,26 @@ private:
         ++Header()->refCount;
     }
 
+    /// ConcatSelf(), without a call while the buffer is the string's own and has the room.
+    void AppendBytes(const char* bytes, unsigned length) {
+        qzStringData* const header = Header();
+        const unsigned end = static_cast<unsigned>(header->length) + length;
+        if (header->refCount != 1 || end > static_cast<unsigned>(header->capacity) ||
+            end < length) {
+            ConcatSelf(static_cast<int>(length), bytes);
+            return;
+        }
+        std::char_traits<char>::move(m_chars + header->length, bytes, length);
+        m_chars[end] = '\0';
+        header->length = static_cast<qzInt32>(end);
+    }
     void InitWith(const char* text, unsigned position, unsigned length);
     void Release();
     void SetLength(unsigned length);
     bool AllocBuffer(unsigned length);
+    bool AllocBuffer(unsigned length, unsigned capacity);
+    bool AssignExactly(unsigned length, const char* bytes);
+    bool Grow(unsigned length);
     bool Reallocate(unsigned capacity);
     bool MoveToPrivateBuffer(unsigned room);
     bool CopyBeforeWrite();
