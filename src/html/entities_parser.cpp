@@ -19,7 +19,7 @@ constexpr char kNoSuchCharacter = '?';
 constexpr unsigned kLargestCode = 0xFFFF;
 
 unsigned ReadCodeNumber(std::string_view digits) {
-    const bool isHex = !digits.empty() && qz::ToAsciiUpper(digits.front()) == 'X';
+    const bool isHex = !digits.empty() && qz::AsciiUpper(digits.front()) == 'X';
     if (isHex)
         digits.remove_prefix(1);
     unsigned code = 0;

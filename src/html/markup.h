@@ -6,6 +6,7 @@
 #include <qz/core/string.h>
 
 #include "core/recoding.h"
+#include "core/text_case.h"
 
 #include <algorithm>
 #include <string_view>
@@ -14,10 +15,6 @@ namespace qz {
 
 inline bool IsHtmlSpace(char ch) {
     return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n';
-}
-
-inline char ToAsciiUpper(char ch) {
-    return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch;
 }
 
 /// Whether the body of a tag of this name is text, whatever it looks like.
