@@ -32,10 +32,12 @@ struct CharacterReference {
 CharacterReference ReadCharacterReference(std::string_view text);
 
 /// The character set that a page says it is in, in lower case, or empty. A UTF-8 byte-order mark
-/// outranks the head, and is taken away.
+/// outranks the head, and is taken away. A head that names UTF-16 means UTF-8, since the page's
+/// bytes are not UTF-16 (those are read as UTF-8 already).
 qzString TakeDeclaredCharset(qzString* page);
 
-/// What the font mapper makes of a character set that a page or book names, which may ask the user.
+/// What the font mapper makes of a character set that a page or book names. The user is never
+/// asked: qzFONTENCODING_SYSTEM for a set that it does not know.
 qzFontEncoding EncodingOfDeclaredCharset(const qzString& charset);
 
 /// Reads markup from a position up to the end of a text.

@@ -126,8 +126,10 @@ void qzHtmlParser::DoneParser() {
 }
 
 qzString qz::TakeDeclaredCharset(qzString* page) {
-    if (!HasUtf8Mark(page->View()))
-        return qzHtmlParser::ExtractCharsetInformation(*page);
+    if (!HasUtf8Mark(page->View())) {
+        const qzString declared = qzHtmlParser::ExtractCharsetInformation(*page);
+        return NamesUtf16(declared.View()) ? qzString("utf-8") : declared;
+    }
     *page = page->Mid(kUtf8Mark.size());
     return "utf-8";
 }
@@ -136,7 +138,8 @@ qzFontEncoding qz::EncodingOfDeclaredCharset(const qzString& charset) {
     // Pages and books also write UTF-8 without its dash, which the mapper does not know.
     if (qz::EqualAsciiNoCase(charset.View(), "utf8"))
         return qzFONTENCODING_UTF8;
-    return qzFontMapper::Get()->CharsetToEncoding(charset);
+    // A page is loaded without a question: one that the mapper cannot name is shown as it is.
+    return qzFontMapper::Get()->CharsetToEncoding(charset, false);
 }
 
 qzString qzHtmlParser::ExtractCharsetInformation(const qzString& text) {
