@@ -208,7 +208,14 @@ void qzMsgCatalog::AddLookupPrefix(const qzString& prefix) {
 
 bool qzMsgCatalog::Load(const qzString& language, const qzString& name, bool convertEncoding) {
     m_name = name;
-    const qzString fileName = FindCatalogFile(language, name.BeforeFirst('.'));
+    // Domains have dots of their own ("gstreamer-1.0"), so the whole name comes first; only
+    // then is a name with an extension ("app.cat") taken without it.
+    qzString domain = name;
+    if (domain.Lower().EndsWith(".mo"))
+        domain.RemoveLast(3);
+    qzString fileName = FindCatalogFile(language, domain);
+    if (fileName.IsEmpty() && domain.Contains("."))
+        fileName = FindCatalogFile(language, domain.BeforeFirst('.'));
     qzMsgCatalogFile file;
     if (fileName.IsEmpty() || !file.Load(fileName))
         return false;

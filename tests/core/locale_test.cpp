@@ -196,6 +196,18 @@ TEST_F(Locale, ADomainAsksOnlyItsOwnCatalogue) {
     EXPECT_STREQ(locale.GetString("file", "absent"), "file");
 }
 
+TEST_F(Locale, DomainsWithDotsLoadUnderTheirWholeName) {
+    m_folder.Write("gstreamer-1.0.mo", OpenAs("Auf"));
+    m_folder.Write("app.mo", Compile(kMessages));
+    qzLocale locale;
+    locale.Init("German", "de", "C", false);
+    ASSERT_TRUE(locale.AddCatalog("gstreamer-1.0") && locale.IsLoaded("gstreamer-1.0"));
+    EXPECT_STREQ(locale.GetString("Open", "gstreamer-1.0"), "Auf");
+    ASSERT_TRUE(locale.AddCatalog("app.mo"));
+    EXPECT_STREQ(locale.GetString("Open", "app.mo"), "\xD6"
+                                                     "ffnen");
+}
+
 TEST_F(Locale, ALanguageSetsTheThreadAndTheRunTimeLibrary) {
     qzLocale locale;
     ASSERT_TRUE(locale.Init(qzLANGUAGE_GERMAN_SWISS, 0));

@@ -180,6 +180,32 @@ TEST(NativeEncoding, DefaultEncodingStandsIn) {
     EXPECT_EQ(NativeOf(greek).lfCharSet, GREEK_CHARSET);
 }
 
+/// Whether Windows lists any face of the character set: it lists only those of the set asked for.
+bool HasFaceOf(BYTE charset) {
+    LOGFONTA wanted = {};
+    wanted.lfCharSet = charset;
+    bool found = false;
+    ::EnumFontFamiliesExA(
+        qz::ScreenDC(), &wanted,
+        [](const LOGFONTA*, const TEXTMETRICA*, DWORD, LPARAM found) {
+            *reinterpret_cast<bool*>(found) = true;
+            return 0;
+        },
+        reinterpret_cast<LPARAM>(&found), 0);
+    return found;
+}
+
+TEST(NativeEncoding, ACheckSaysYesOnlyWhereWindowsHasAFontOfTheSet) {
+    for (const qzFontEncoding encoding :
+         {qzFONTENCODING_CP932, qzFONTENCODING_CP950, qzFONTENCODING_CP874, qzFONTENCODING_CP1251,
+          qzFONTENCODING_CP1252, qzFONTENCODING_CP1250}) {
+        qzNativeEncodingInfo info;
+        ASSERT_TRUE(qzGetNativeFontEncoding(encoding, &info));
+        EXPECT_EQ(qzCheckNativeEncoding(info), HasFaceOf(static_cast<BYTE>(info.charset)))
+            << info.charset;
+    }
+}
+
 TEST(NativeEncoding, TextForm) {
     qzNativeEncodingInfo info;
     for (const char* text : {"31;Arial;204", "1;", "1;Arial", "30;;238"}) {
