@@ -204,7 +204,7 @@ TEST_F(Locale, DomainsWithDotsLoadUnderTheirWholeName) {
     ASSERT_TRUE(locale.AddCatalog("gstreamer-1.0") && locale.IsLoaded("gstreamer-1.0"));
     EXPECT_STREQ(locale.GetString("Open", "gstreamer-1.0"), "Auf");
     ASSERT_TRUE(locale.AddCatalog("app.mo"));
-    EXPECT_STREQ(locale.GetString("Open", "app.mo"), "\xD6"
+    EXPECT_STREQ(locale.GetString("Open", "app.mo"), "\xC3\x96"
                                                      "ffnen");
 }
 

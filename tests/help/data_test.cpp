@@ -371,6 +371,29 @@ TEST_F(HelpData, SearchSkipsOnlyTheSamePageOfTheSameBook) {
     EXPECT_FALSE(qzHtmlSearchStatus(&none, "x", false, false).Search());
 }
 
+TEST_F(HelpData, SearchMatchesWordsAsShownWithTheLettersOfTheCodePage) {
+    ASSERT_EQ(::GetACP(), 1252u);
+    folder.Write("a\\upper.htm", "<p>\xDC"
+                                 "BER alles</p>");
+    folder.Write("a\\cafe.htm", "<p>Le CAF\xC9 du coin</p>");
+    folder.Write("a\\pie.htm", "<p>an apple\r\n   pie</p>");
+    qzHtmlHelpData data;
+    ASSERT_TRUE(data.AddBook(folder.WriteBook("a", SitemapEntry("upper", "upper.htm") +
+                                                       SitemapEntry("cafe", "cafe.htm") +
+                                                       SitemapEntry("pie", "pie.htm"))));
+    const std::pair<const char*, Lines> kSearches[] = {{"\xFC"
+                                                        "ber",
+                                                        {"upper"}},
+                                                       {"caf\xE9", {"cafe"}},
+                                                       {"CAF\xC9", {"cafe"}},
+                                                       {"apple pie", {"pie"}},
+                                                       {"apple \t pie", {"pie"}},
+                                                       {"\xFF", {}}};
+    for (const auto& [keyword, found] : kSearches)
+        EXPECT_EQ(Find(data, keyword), found) << keyword;
+    EXPECT_EQ(Find(data, "caf\xE9", true), Lines{});
+}
+
 TEST_F(HelpData, AccentedCapitalsFindThemselvesInAnyLocale) {
     qzHtmlHelpData data;
     folder.Write("a\\p.htm", "\xC9T\xC9");
