@@ -5,6 +5,7 @@
 #include <qz/win32.h>
 
 #include "core/handles.h"
+#include "support/pump.h"
 
 #include <gtest/gtest.h>
 
@@ -237,6 +238,32 @@ TEST(FontEnumerator, ListsEachFaceAndEncodingOnce) {
     EXPECT_EQ(all.GetEncodings(), nullptr);
     all.EnumerateEncodings("Liberation Serif");
     EXPECT_TRUE(Distinct(all.GetEncodings()).count("windows-1251"));
+}
+
+int dialogsOpened = 0;
+
+void CALLBACK CloseDialogs(HWND, UINT, UINT_PTR, DWORD) {
+    if (const HWND dialog = qz::test::FindOpenDialog()) {
+        ++dialogsOpened;
+        ::PostMessageA(dialog, WM_CLOSE, 0, 0);
+    }
+}
+
+TEST(FontEnumerator, ListingAsksNothingAndNamesEachEncodingOnce) {
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, 20, CloseDialogs);
+    for (const qzFontEncoding encoding : {qzFONTENCODING_ISO8859_2, qzFONTENCODING_UTF8}) {
+        qzFontEnumerator faces;
+        faces.EnumerateFacenames(encoding);
+        Distinct(faces.GetFacenames());
+    }
+    qzFontEnumerator every;
+    every.EnumerateEncodings();
+    ::KillTimer(nullptr, timer);
+    EXPECT_EQ(dialogsOpened, 0);
+    const std::set<std::string> encodings = Distinct(every.GetEncodings());
+    EXPECT_TRUE(encodings.count("windows-1252"));
+    for (const std::string& name : encodings)
+        EXPECT_EQ(name.find("unknown"), std::string::npos) << name;
 }
 
 TEST(FontEnumerator, StopsWhenTold) {

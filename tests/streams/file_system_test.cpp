@@ -383,6 +383,9 @@ TEST_F(FileSystem, ZipMemberNamesInUtf8AreInTheCodePage) {
     EXPECT_EQ(Find("b.zip#zip:*", qzFIND_FILES), expected);
     EXPECT_EQ(Read(expected[0].c_str()), "coffee");
     EXPECT_EQ(Read(expected[1].c_str()), "name");
+    // Spelt in other case, as a link of another page may spell it.
+    ASSERT_EQ(::GetACP(), 1252u);
+    EXPECT_EQ(Read("b.zip#zip:CAF\xC9.HTM"), "coffee");
 }
 
 TEST_F(FileSystem, AZip64ArchiveBehindAProgramIsListed) {
