@@ -2,6 +2,7 @@
 #include <qz/graphics/font_enumerator.h>
 #include <qz/graphics/native_encoding.h>
 #include <qz/graphics/stock.h>
+#include <qz/system/file_config.h>
 #include <qz/win32.h>
 
 #include "core/handles.h"
@@ -250,6 +251,9 @@ void CALLBACK CloseDialogs(HWND, UINT, UINT_PTR, DWORD) {
 }
 
 TEST(FontEnumerator, ListingAsksNothingAndNamesEachEncodingOnce) {
+    // No answers stored before: the mapper would ask for each encoding that no font has.
+    qzFileConfig empty("", "", "", "", 0);
+    qzConfigBase* const previous = qzConfigBase::Set(&empty);
     const UINT_PTR timer = ::SetTimer(nullptr, 0, 20, CloseDialogs);
     for (const qzFontEncoding encoding : {qzFONTENCODING_ISO8859_2, qzFONTENCODING_UTF8}) {
         qzFontEnumerator faces;
@@ -259,6 +263,7 @@ TEST(FontEnumerator, ListingAsksNothingAndNamesEachEncodingOnce) {
     qzFontEnumerator every;
     every.EnumerateEncodings();
     ::KillTimer(nullptr, timer);
+    qzConfigBase::Set(previous);
     EXPECT_EQ(dialogsOpened, 0);
     const std::set<std::string> encodings = Distinct(every.GetEncodings());
     EXPECT_TRUE(encodings.count("windows-1252"));
