@@ -350,3 +350,9 @@ bool qz::NamesUtf16(std::string_view charset) {
     }
     return false;
 }
+
+bool qz::IsReadableCharset(const qzString& charset) {
+    return std::any_of(std::begin(kUtf8Names), std::end(kUtf8Names),
+                       [&](const char* utf8) { return EqualAsciiNoCase(charset.View(), utf8); }) ||
+           EncodingOfCharset(charset, false) != qzFONTENCODING_SYSTEM;
+}

@@ -1,4 +1,5 @@
 #include "core/message_catalog.h"
+#include "core/recoding.h"
 
 #include <qz/core/conversion.h>
 #include <qz/core/log.h>
@@ -104,7 +105,9 @@ qzString FindCatalogFile(const qzString& language, const qzString& domain) {
 class qzMsgCatalogFile {
 public:
     bool Load(const qzString& fileName);
-    void FillMessages(qzMessagesHash& messages, bool convertEncoding) const;
+    /// False, once it has said so, when the translations are to be converted from a character
+    /// set that nothing here reads.
+    bool FillMessages(qzMessagesHash& messages, bool convertEncoding) const;
 
 private:
     struct Entry {
@@ -179,8 +182,14 @@ qzString qzMsgCatalogFile::GetHeaderCharset() const {
     return charset == kCharsetPlaceholder ? qzString() : charset;
 }
 
-void qzMsgCatalogFile::FillMessages(qzMessagesHash& messages, bool convertEncoding) const {
+bool qzMsgCatalogFile::FillMessages(qzMessagesHash& messages, bool convertEncoding) const {
     const qzString charset = GetHeaderCharset();
+    // Loading never stops on a question to the user about the set.
+    if (convertEncoding && !charset.IsEmpty() && !qz::IsReadableCharset(charset)) {
+        qzLogWarning(qzTranslate("Message catalog in the unknown character set '%s'."),
+                     charset.c_str());
+        return false;
+    }
     qzCSConv declared(charset);
     const qzMBConv& input = charset.IsEmpty() ? *qzConvCurrent : declared;
     for (const Entry& entry : m_entries) {
@@ -197,6 +206,7 @@ void qzMsgCatalogFile::FillMessages(qzMessagesHash& messages, bool convertEncodi
         if (translation.IsEmpty() || ArgumentsOf(translation) == ArgumentsOf(entry.source))
             messages[entry.source] = translation;
     }
+    return true;
 }
 
 } // namespace
@@ -219,8 +229,7 @@ bool qzMsgCatalog::Load(const qzString& language, const qzString& name, bool con
     qzMsgCatalogFile file;
     if (fileName.IsEmpty() || !file.Load(fileName))
         return false;
-    file.FillMessages(m_messages, convertEncoding);
-    return true;
+    return file.FillMessages(m_messages, convertEncoding);
 }
 
 const char* qzMsgCatalog::GetString(const qzString& text) const {

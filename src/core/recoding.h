@@ -26,6 +26,9 @@ std::optional<std::string> Utf16AsUtf8(std::string_view bytes);
 /// had it been in UTF-16, its ASCII could not have been read. Browsers read it so.
 bool NamesUtf16(std::string_view charset);
 
+/// Whether text in the named character set can be read here, without asking anyone.
+bool IsReadableCharset(const qzString& charset);
+
 /// The text, which is in the named character set, in the system's code page, the one in which
 /// windows and fonts of the default encoding show 8-bit text. It goes through wide characters:
 /// a character that the code page lacks, and bytes that are no character of the set, become '?'.

@@ -1,7 +1,6 @@
 // Making the window, and showing a text in it.
 #include <qz/html/html_window.h>
 
-#include <qz/core/code_page.h>
 #include <qz/core/log.h>
 #include <qz/core/translate.h>
 #include <qz/graphics/cursor.h>
@@ -119,8 +118,7 @@ namespace {
 bool CanReadCharsetOf(const qzString& source) {
     qzString page = source;
     const qzString charset = qz::TakeDeclaredCharset(&page);
-    if (charset.IsEmpty() || qz::EncodingOfDeclaredCharset(charset) != qzFONTENCODING_SYSTEM ||
-        qzCharsetToCodepage(charset) != qzNOT_FOUND)
+    if (charset.IsEmpty() || qz::IsReadableCharset(charset))
         return true;
     qzLogError(qzTranslate("Cannot show a document in the unknown character set '%s'."),
                charset.c_str());
