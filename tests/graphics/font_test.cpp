@@ -182,18 +182,17 @@ TEST(NativeEncoding, DefaultEncodingStandsIn) {
     EXPECT_EQ(NativeOf(greek).lfCharSet, GREEK_CHARSET);
 }
 
+int CALLBACK NoteFace(const LOGFONTA*, const TEXTMETRICA*, DWORD, LPARAM found) {
+    *reinterpret_cast<bool*>(found) = true;
+    return 0;
+}
+
 /// Whether Windows lists any face of the character set: it lists only those of the set asked for.
 bool HasFaceOf(BYTE charset) {
     LOGFONTA wanted = {};
     wanted.lfCharSet = charset;
     bool found = false;
-    ::EnumFontFamiliesExA(
-        qz::ScreenDC(), &wanted,
-        [](const LOGFONTA*, const TEXTMETRICA*, DWORD, LPARAM found) {
-            *reinterpret_cast<bool*>(found) = true;
-            return 0;
-        },
-        reinterpret_cast<LPARAM>(&found), 0);
+    ::EnumFontFamiliesExA(qz::ScreenDC(), &wanted, NoteFace, reinterpret_cast<LPARAM>(&found), 0);
     return found;
 }
 
