@@ -2,6 +2,7 @@
 #include <qz/core/regex.h>
 #include <qz/core/tokenizer.h>
 
+#include <cstring>
 #include <vector>
 
 #include "support/bench.h"
@@ -59,4 +60,22 @@ QZ_BENCHMARK(ArrayAdd) {
         Keep(vector);
     };
     Compare("A million integers: qzArrayInt against std::vector", 3, fillArray, fillVector);
+}
+
+// Case folds the letters of the code page by a table, as fast as the run time's ASCII folding.
+QZ_BENCHMARK(CmpNoCase) {
+    const qzString a = Prose(kMegabyte);
+    const qzString b = a.Upper();
+    Compare(
+        "CmpNoCase of 1 MB against the run time's _stricmp", 1.5, [&] { Keep(a.CmpNoCase(b)); },
+        [&] { Keep(_stricmp(a, b)); });
+}
+
+QZ_BENCHMARK(MakeLowerBeyondAscii) {
+    const qzString ascii = Prose(kMegabyte).Upper();
+    qzString accented = ascii;
+    accented.Replace("O", "\xD6");
+    Compare(
+        "MakeLower: 1 MB with accented capitals against 1 MB of ASCII", 1.3,
+        [&] { Keep(accented.Lower()); }, [&] { Keep(ascii.Lower()); });
 }

@@ -195,6 +195,24 @@ int CompareNoCase(std::string_view a, std::string_view b) {
     return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
 }
 
+int CompareNoCase(const char* a, const char* b) {
+    const CaseTables& tables = Tables();
+    for (;; ++a, ++b) {
+        const auto first = static_cast<unsigned char>(*a);
+        const auto second = static_cast<unsigned char>(*b);
+        // What came before is ASCII, or of one byte a character: the rest begins a character.
+        if (!tables.singleByte && (first >= 0x80 || second >= 0x80))
+            return CompareNoCase(std::string_view(a), std::string_view(b));
+        if (first == second) {
+            if (first == 0)
+                return 0;
+            continue;
+        }
+        if (const int difference = tables.lower[first] - tables.lower[second])
+            return difference;
+    }
+}
+
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
     const CaseTables& tables = Tables();
     if (TablesSuffice(tables, text) && TablesSuffice(tables, prefix))

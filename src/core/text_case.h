@@ -20,6 +20,8 @@ void UpperText(char* text, size_t length);
 /// Like _stricmp, but with the code page's letters: negative, zero or positive as the texts,
 /// each in lower case, compare byte by byte. The order of plain ASCII text is _stricmp's own.
 int CompareNoCase(std::string_view a, std::string_view b);
+/// The same for texts that end at their zero byte, read once.
+int CompareNoCase(const char* a, const char* b);
 inline bool EqualNoCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && CompareNoCase(a, b) == 0;
 }
