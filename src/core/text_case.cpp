@@ -221,10 +221,6 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
     return LowerCopy(text).rfind(LowerCopy(prefix), 0) == 0;
 }
 
-size_t FindNoCase(std::string_view text, std::string_view wanted) {
-    return LowerCopy(text).find(LowerCopy(wanted));
-}
-
 size_t HashNoCase(std::string_view text) {
     const CaseTables& tables = Tables();
     std::string folded;

@@ -26,8 +26,6 @@ inline bool EqualNoCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && CompareNoCase(a, b) == 0;
 }
 bool StartsWithNoCase(std::string_view text, std::string_view prefix);
-/// Where `wanted` first occurs in `text` without regard to case, or npos.
-size_t FindNoCase(std::string_view text, std::string_view wanted);
 
 /// A hash that is equal for texts that CompareNoCase calls equal.
 size_t HashNoCase(std::string_view text);
