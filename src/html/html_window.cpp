@@ -1,8 +1,6 @@
 // Making the window, and showing a text in it.
 #include <qz/html/html_window.h>
 
-#include <qz/core/log.h>
-#include <qz/core/translate.h>
 #include <qz/graphics/cursor.h>
 #include <qz/graphics/window_dc.h>
 #include <qz/streams/file_system.h>
@@ -112,23 +110,8 @@ void qzHtmlWindow::CleanUpStatics() {
 
 // Showing a text
 
-namespace {
-
-/// False, once it has said so, for a page in a character set that nothing here reads.
-bool CanReadCharsetOf(const qzString& source) {
-    qzString page = source;
-    const qzString charset = qz::TakeDeclaredCharset(&page);
-    if (charset.IsEmpty() || qz::IsReadableCharset(charset))
-        return true;
-    qzLogError(qzTranslate("Cannot show a document in the unknown character set '%s'."),
-               charset.c_str());
-    return false;
-}
-
-} // namespace
-
 bool qzHtmlWindow::SetPage(const qzString& source) {
-    return !m_parsing && CanReadCharsetOf(source) && ShowProcessedText(RunProcessors(source));
+    return !m_parsing && qz::CanReadCharsetOf(source) && ShowProcessedText(RunProcessors(source));
 }
 
 bool qzHtmlWindow::AppendToPage(const qzString& source) {

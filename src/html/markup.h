@@ -36,6 +36,9 @@ CharacterReference ReadCharacterReference(std::string_view text);
 /// bytes are not UTF-16 (those are read as UTF-8 already).
 qzString TakeDeclaredCharset(qzString* page);
 
+/// False, once it has said so, for a page in a character set that nothing here reads.
+bool CanReadCharsetOf(const qzString& source);
+
 /// What the font mapper makes of a character set that a page or book names. The user is never
 /// asked: qzFONTENCODING_SYSTEM for a set that it does not know.
 qzFontEncoding EncodingOfDeclaredCharset(const qzString& charset);

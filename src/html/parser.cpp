@@ -134,6 +134,16 @@ qzString qz::TakeDeclaredCharset(qzString* page) {
     return "utf-8";
 }
 
+bool qz::CanReadCharsetOf(const qzString& source) {
+    qzString page = source;
+    const qzString charset = TakeDeclaredCharset(&page);
+    if (charset.IsEmpty() || IsReadableCharset(charset))
+        return true;
+    qzLogError(qzTranslate("Cannot show a document in the unknown character set '%s'."),
+               charset.c_str());
+    return false;
+}
+
 qzFontEncoding qz::EncodingOfDeclaredCharset(const qzString& charset) {
     // Pages and books also write UTF-8 without its dash, which the mapper does not know.
     if (qz::EqualAsciiNoCase(charset.View(), "utf8"))

@@ -202,6 +202,12 @@ TEST_F(HtmlWindow, FailuresChangeNothing) {
     EXPECT_TRUE(viewer->HistoryCanBack() && viewer->HistoryCanForward());
     EXPECT_EQ(viewer->Place(), "b.htm#");
     EXPECT_TRUE(viewer->Word("two"));
+
+    // A page refused for its character set leaves the place that links start from.
+    log.Clear();
+    EXPECT_FALSE(Load("sub\\unknown.htm", "<meta charset=x-no-such-set>four"));
+    EXPECT_EQ(log.Text(), "Cannot show a document in the unknown character set 'x-no-such-set'.");
+    EXPECT_TRUE(viewer->LoadPage("b.htm"));
 }
 
 TEST_F(HtmlWindow, AScrolledImageMapShowsAndFollowsItsAreas) {
