@@ -85,11 +85,9 @@ public:
     qzString GetSupportedTags() override { return "DIV"; }
 
     bool HandleTag(const qzHtmlTag& tag) override {
-        if (tag.HasParam("STYLE")) {
-            if (qz::EqualAsciiNoCase(tag.GetParam("STYLE").View(), "PAGE-BREAK-BEFORE:ALWAYS"))
-                InsertPageBreak();
-            return false;
-        }
+        // A style of any other kind is not read, and leaves the alignment as it is.
+        if (qz::EqualAsciiNoCase(tag.GetParam("STYLE").View(), "PAGE-BREAK-BEFORE:ALWAYS"))
+            InsertPageBreak();
         if (!tag.HasParam("ALIGN"))
             return false;
 
