@@ -570,19 +570,22 @@ TEST_F(HtmlWindow, AnAnimationComposesItsFramesBeforeScaling) {
     // Two by two red pixels; then, without delay, a column of one green and one transparent pixel.
     const HostResult made = RunOnHost(
         "convert -delay 0 -size 2x2 xc:red \\( -size 1x2 xc:none -fill lime -draw 'point 0,0' "
-        "-repage 2x2+1+0 \\) moving.gif",
+        "-repage 2x2+1+0 \\) moving.gif && cp moving.gif Moving.Gif",
         folder.Path());
     ASSERT_EQ(made.status, 0) << made.errors;
-    ASSERT_TRUE(Load("a.htm", "<img src=moving.gif width=40 height=40>"));
-
     const auto shows = [&](int red, const qzRect& green) {
         return WaitUntil([&] {
             const WindowPixels pixels(viewer);
             return pixels.Count(kRed) == red && pixels.BoundsOf(kGreen) == green;
         });
     };
-    EXPECT_TRUE(shows(1200, qzRect(30, 10, 20, 20)));
-    EXPECT_TRUE(shows(1600, qzRect()));
+    // The name's extension says what the file is in whatever its case.
+    for (const std::string name : {"moving.gif", "Moving.Gif"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(Load(name + ".htm", "<img src=" + name + " width=40 height=40>"));
+        EXPECT_TRUE(shows(1200, qzRect(30, 10, 20, 20)));
+        EXPECT_TRUE(shows(1600, qzRect()));
+    }
 }
 
 // Entries of a generated reference: a heading, a paragraph, a table and nested lists, with links.
