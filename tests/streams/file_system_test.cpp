@@ -294,6 +294,8 @@ TEST_F(FileSystem, ZipMembersOpenRelativeToEachOther) {
     fs.ChangePathTo(book + "html/index.htm");
     EXPECT_EQ(Read("img/a.gif"), "gif");
     EXPECT_EQ(Read(book + "/TOP.htm"), "top");
+    EXPECT_EQ(Read(qzFileSystem::FileNameToURL(qzFileName("c#\\book.zip")) + "#ZIP:top.htm"),
+              "top");
     EXPECT_EQ(Read("missing"), "not found");
     EXPECT_EQ(Read(book + "inner.zip#zip:top.htm"), "not found");
 
