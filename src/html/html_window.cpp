@@ -7,6 +7,7 @@
 #include <qz/system/config.h>
 #include <qz/windowing/frame.h>
 
+#include "html/markup.h"
 #include "html/object_blocks.h"
 #include "html/scoped_member.h"
 #include "system/scoped_config_path.h"
@@ -113,7 +114,7 @@ void qzHtmlWindow::CleanUpStatics() {
 // Showing a text
 
 bool qzHtmlWindow::SetPage(const qzString& source) {
-    return !m_parsing && ShowProcessedText(RunProcessors(source));
+    return !m_parsing && qz::CanReadCharsetOf(source) && ShowProcessedText(RunProcessors(source));
 }
 
 bool qzHtmlWindow::AppendToPage(const qzString& source) {

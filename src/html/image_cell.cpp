@@ -118,7 +118,7 @@ void qzHtmlImageCell::Load(const qzFSFile& file) {
     if (!stream)
         return;
     const qzString& location = file.GetLocation();
-    if (m_window && (location.EndsWith(".gif") || location.EndsWith(".GIF"))) {
+    if (m_window && location.Lower().EndsWith(".gif")) {
         if (LoadAnimatedGIF(*stream))
             return;
         stream->SeekI(0);

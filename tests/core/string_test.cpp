@@ -264,9 +264,10 @@ TEST(String, ReplaceCountsAndCanStopAtTheFirst) {
     EXPECT_EQ(Text(text), ">X");
 }
 
-TEST(String, HighBytesAreNeitherSpaceNorLetters) {
+TEST(String, HighBytesAreNoSpaceAndLettersOnlyWhereTheCodePageSays) {
     EXPECT_EQ(Text(qzString(" \xA0q\x85\t\n").Strip(qzString::both).Upper()), "\xA0Q\x85");
-    EXPECT_FALSE(qzString("\xFF").IsWord());
+    EXPECT_FALSE(qzString("\xA0").IsWord());
+    EXPECT_TRUE(qzString("\xFF").IsWord());
     EXPECT_FALSE(qzString("\x80").IsAscii());
     for (const char* number : {"", "+", "-12"})
         EXPECT_TRUE(qzString(number).IsNumber()) << number;

@@ -126,7 +126,8 @@ public:
 
     // Comparing
 
-    /// Negative, zero or positive, as from strcmp() and stricmp().
+    /// Negative, zero or positive, as from strcmp(). CmpNoCase compares the texts in lower case,
+    /// with the letters of the system code page as Windows folds them ("é" matches "É").
     int Cmp(const char* other) const;
     int CmpNoCase(const char* other) const;
     bool IsSameAs(const char* other, bool caseSensitive = true) const {
@@ -144,6 +145,7 @@ public:
 
     /// These three hold for an empty string.
     bool IsAscii() const;
+    /// Only letters of the system code page.
     bool IsWord() const;
     /// An optional sign, then only digits.
     bool IsNumber() const;
@@ -238,6 +240,7 @@ public:
     /// Returns the number of replacements; replaced text is not searched again. An empty `from`
     /// matches once, at the front of a text that is not empty.
     unsigned Replace(const char* from, const char* to, bool all = true);
+    /// The letters of the system code page as Windows folds them; the length never changes.
     qzString& MakeUpper();
     qzString& MakeLower();
     /// Removes the white space at one end.
@@ -339,7 +342,7 @@ private:
     bool AllocBeforeWrite(unsigned length);
     bool AllocCopy(qzString& target, int length, int position) const;
     qzString& Splice(unsigned position, unsigned count, std::string_view text);
-    qzString& MapCharacters(int (*map)(int));
+    qzString& FoldCase(void (*fold)(char* text, size_t length));
 
     char* m_chars = const_cast<char*>(qzEmptyString);
 };
