@@ -154,8 +154,10 @@ void qzHTTP::ForgetResponse() {
 
 void qzHTTP::SetHeader(const qzString& name, const qzString& value) {
     ForgetResponse();
+    // Header names are ASCII without regard to case: "host" replaces the "Host" that Connect set,
+    // where a second one would have the request refused.
     for (Header& header : m_headers) {
-        if (header.name == name) {
+        if (qz::EqualAsciiNoCase(header.name.View(), name.View())) {
             header.value = value;
             return;
         }

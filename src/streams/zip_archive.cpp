@@ -125,11 +125,22 @@ std::string MethodName(unsigned method) {
     }
 }
 
-/// In the system's code page, with '?' for what it lacks.
-qzString FromUtf8(const char* text) {
-    const int length = ::MultiByteToWideChar(CP_UTF8, 0, text, -1, nullptr, 0);
+/// Whether the archive's tool, by the system it ran on, wrote names without the UTF-8 flag in
+/// the OEM code page of the machine, as MS-DOS did and the tools of Windows still do: FAT, HPFS,
+/// NTFS (both numbers in use) and VFAT. Names from other systems are taken as they are.
+bool NamesInOemCodePage(uLong versionMadeBy) {
+    const uLong host = versionMadeBy >> 8;
+    return host == 0 || host == 6 || host == 10 || host == 11 || host == 14;
+}
+
+/// A name in the given code page in the system's code page, with '?' for what it lacks.
+qzString FromCodePage(const char* text, UINT page) {
+    if (std::all_of(text, text + std::strlen(text),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return text;
+    const int length = ::MultiByteToWideChar(page, 0, text, -1, nullptr, 0);
     std::wstring wide(length > 0 ? length : 0, L'\0');
-    if (length <= 0 || ::MultiByteToWideChar(CP_UTF8, 0, text, -1, wide.data(), length) <= 0)
+    if (length <= 0 || ::MultiByteToWideChar(page, 0, text, -1, wide.data(), length) <= 0)
         return text;
     const int size =
         ::WideCharToMultiByte(CP_ACP, 0, wide.c_str(), -1, nullptr, 0, nullptr, nullptr);
@@ -296,7 +307,10 @@ qzString ZipArchive::GetMemberName() const {
     unz_file_info64 info;
     if (unzGetCurrentFileInfo64(m_zip, &info, name, kLongestName, nullptr, 0, nullptr, 0) != UNZ_OK)
         return qzString();
-    return WithSlashes(info.flag & kUtf8NameFlag ? FromUtf8(name) : qzString(name));
+    if (info.flag & kUtf8NameFlag)
+        return WithSlashes(FromCodePage(name, CP_UTF8));
+    return WithSlashes(NamesInOemCodePage(info.version) ? FromCodePage(name, CP_OEMCP)
+                                                        : qzString(name));
 }
 
 std::optional<long> ZipArchive::OpenMember() {

@@ -228,6 +228,21 @@ for response in (b'HTTP/1.0 200 OK\r\nContent-Length: 9\r\n\r\ncut', b'just\r\nt
     EXPECT_EQ(server.Finish(), expected);
 }
 
+TEST(Http, AHeaderIsSentOnceWhateverTheCaseOfItsName) {
+    const ScriptedServer server(kHttpScript + R"(
+with request() as c: c.sendall(b'HTTP/1.0 200 OK\r\ncontent-length: 2\r\n\r\nok')
+)");
+    qzHTTP http;
+    http.Connect(Loopback(server.Port()));
+    http.SetHeader("host", "example.test");
+    http.SetHeader("user-agent", "Probe/1");
+    http.SetHeader("x-a", "1");
+    http.SetHeader("X-A", "2");
+    EXPECT_EQ(Drain(http.GetInputStream("/")), "ok");
+    EXPECT_EQ(http.GetHeader("CONTENT-LENGTH"), "2");
+    EXPECT_EQ(server.Finish(), "GET / HTTP/1.0|Host: example.test|user-agent: Probe/1|x-a: 2||\n");
+}
+
 /// Parses URLs of every registered scheme and opens a file by one, as a worker thread would; the
 /// number of those that came out wrong.
 DWORD WINAPI UseUrls(LPVOID fileUrl) {

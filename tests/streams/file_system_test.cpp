@@ -404,6 +404,33 @@ TEST_F(FileSystem, ZipMemberNamesInUtf8AreInTheCodePage) {
     EXPECT_EQ(Read("b.zip#zip:CAF\xC9.HTM"), "coffee");
 }
 
+// Without the UTF-8 flag, the tools of Windows write names in the machine's OEM code page (437
+// here, as the zip format names); tools of other systems write their own bytes.
+TEST_F(FileSystem, ZipMemberNamesFromWindowsToolsAreInTheirOemCodePage) {
+    const HostResult made = RunOnHost(
+        Python("import zipfile\n"
+               "with zipfile.ZipFile('w.zip', 'w') as z:\n"
+               "    for name, host in (('cafX.htm', 0), ('ntfsX.htm', 11), ('unixX.htm', 3)):\n"
+               "        info = zipfile.ZipInfo(name)\n"
+               "        info.create_system = host\n"
+               "        z.writestr(info, 'from %d' % host)\n"
+               "data = open('w.zip', 'rb').read()\n"
+               "for old, new in ((b'cafX', b'caf\\x82'), (b'ntfsX', b'ntfs\\x90'),\n"
+               "                 (b'unixX', b'unix\\xe9')):\n"
+               "    data = data.replace(old, new)\n"
+               "open('w.zip', 'wb').write(data)\n"),
+        folder.Path());
+    ASSERT_EQ(made.status, 0) << made.errors;
+    ASSERT_EQ(::GetACP(), 1252u);
+    ASSERT_EQ(::GetOEMCP(), 437u);
+    const Strings expected = {"w.zip#zip:caf\xE9.htm", "w.zip#zip:ntfs\xC9.htm",
+                              "w.zip#zip:unix\xE9.htm"};
+    EXPECT_EQ(Find("w.zip#zip:*", qzFIND_FILES), expected);
+    EXPECT_EQ(Read("w.zip#zip:caf\xE9.htm"), "from 0");
+    EXPECT_EQ(Read("w.zip#zip:NTFS\xC9.HTM"), "from 11");
+    EXPECT_EQ(Read("w.zip#zip:unix\xE9.htm"), "from 3");
+}
+
 TEST_F(FileSystem, AZip64ArchiveBehindAProgramIsListed) {
     const HostResult made = RunOnHost("printf 'packed' > member.txt\n"
                                       "zip -q -fz - member.txt > inner.zip\n"

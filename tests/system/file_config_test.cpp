@@ -346,3 +346,44 @@ TEST_F(FileConfig, FindsNamesAsTheSystemCodePageFoldsThem) {
     }
     std::setlocale(LC_ALL, "C");
 }
+
+namespace {
+
+/// The text in UTF-16 of that byte order, behind its mark, as editors save "Unicode" files.
+std::string InUtf16(std::u16string_view text, bool big) {
+    std::string bytes(big ? "\xFE\xFF" : "\xFF\xFE");
+    for (const char16_t ch : text) {
+        const char high = static_cast<char>(ch >> 8), low = static_cast<char>(ch & 0xFF);
+        bytes += big ? high : low;
+        bytes += big ? low : high;
+    }
+    return bytes;
+}
+
+} // namespace
+
+TEST_F(FileConfig, AFileInUtf16IsReadAndWrittenBackInItOrLeftAlone) {
+    for (const bool big : {false, true}) {
+        SCOPED_TRACE(big);
+        m_log.Clear();
+        WriteWholeFile(m_local, InUtf16(u"[Fen\u00EAtre]\r\nTitre=\u00C9t\u00E9\r\n", big));
+        {
+            const auto store = Open();
+            EXPECT_STREQ(store->Read("Fen\xEAtre/Titre"), "\xC9t\xE9");
+            store->Write("Fen\xEAtre/Largeur", 640);
+        }
+        EXPECT_EQ(ReadWholeFile(m_local),
+                  InUtf16(u"[Fen\u00EAtre]\r\nTitre=\u00C9t\u00E9\r\nLargeur=640\r\n", big));
+        EXPECT_TRUE(m_log.IsEmpty()) << m_log.Text();
+    }
+
+    // A character that the code page lacks could not be written back: the file is kept whole.
+    const std::string kept = InUtf16(u"[\u4E2D]\r\nk=1\r\n", false);
+    WriteWholeFile(m_local, kept);
+    const auto store = Open();
+    EXPECT_TRUE(m_log.Contains("' is in UTF-16 with characters that the system's code page lacks"))
+        << m_log.Text();
+    store->Write("k", 2);
+    EXPECT_FALSE(store->Flush());
+    EXPECT_EQ(ReadWholeFile(m_local), kept);
+}

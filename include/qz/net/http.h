@@ -37,6 +37,7 @@ public:
     qzProtoError GetError() const override { return m_lastError; }
     qzString GetContentType() const override { return GetHeader("Content-Type"); }
 
+    /// Replaces the value of a header of that name in any case, or adds the header.
     void SetHeader(const qzString& name, const qzString& value);
     /// Ignores the case of the name; empty when there is no such header.
     qzString GetHeader(const qzString& name) const;

@@ -82,6 +82,9 @@ private:
     bool m_changed = false;
     bool m_localUnread = false;
     bool m_utf8Mark = false;
+    // The user's file was in UTF-16 with its mark, of this byte order, and is written back so.
+    bool m_wide = false;
+    bool m_bigEndian = false;
 };
 
 /// A store without files.
