@@ -1,5 +1,6 @@
 #include <qz/core/code_page.h>
 #include <qz/graphics/font_enumerator.h>
+#include <qz/graphics/font_mapper.h>
 #include <qz/graphics/native_encoding.h>
 #include <qz/graphics/stock.h>
 #include <qz/system/file_config.h>
@@ -253,6 +254,9 @@ TEST(FontEnumerator, ListingAsksNothingAndNamesEachEncodingOnce) {
     // No answers stored before: the mapper would ask for each encoding that no font has.
     qzFileConfig empty("", "", "", "", 0);
     qzConfigBase* const previous = qzConfigBase::Set(&empty);
+    // The mapper that programs have, not the tests' own that never asks.
+    qzFontMapper asking;
+    qzFontMapper* const silent = qzFontMapper::Set(&asking);
     const UINT_PTR timer = ::SetTimer(nullptr, 0, 20, CloseDialogs);
     for (const qzFontEncoding encoding : {qzFONTENCODING_ISO8859_2, qzFONTENCODING_UTF8}) {
         qzFontEnumerator faces;
@@ -262,6 +266,7 @@ TEST(FontEnumerator, ListingAsksNothingAndNamesEachEncodingOnce) {
     qzFontEnumerator every;
     every.EnumerateEncodings();
     ::KillTimer(nullptr, timer);
+    qzFontMapper::Set(silent);
     qzConfigBase::Set(previous);
     EXPECT_EQ(dialogsOpened, 0);
     const std::set<std::string> encodings = Distinct(every.GetEncodings());
