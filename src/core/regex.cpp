@@ -3,9 +3,12 @@
 #include <qz/core/log.h>
 #include <qz/core/translate.h>
 
+#include "core/text_case.h"
+
 #include <tre/tre.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,6 +27,72 @@ int CompileFlags(int flags) {
 int MatchFlags(int flags) {
     return (flags & qzREGEX_NOT_LINE_START ? REG_NOTBOL : 0) |
            (flags & qzREGEX_NOT_LINE_END ? REG_NOTEOL : 0);
+}
+
+/// The runs of bytes beyond ASCII in lower case, as the system code page folds them. Escapes and
+/// the names of classes are ASCII, so they stay as written.
+void LowerHighBytes(std::string& text) {
+    for (size_t start = 0; start < text.size();) {
+        if (static_cast<unsigned char>(text[start]) < 0x80) {
+            ++start;
+            continue;
+        }
+        size_t end = start;
+        while (end < text.size() && static_cast<unsigned char>(text[end]) >= 0x80)
+            ++end;
+        qz::LowerText(text.data() + start, end - start);
+        start = end;
+    }
+}
+
+/// The pattern for a text whose letters beyond ASCII are in lower case (ASCII is left to the
+/// matcher's own folding). A bracket expression keeps its members and gains their lower case,
+/// so that "[\xC0-\xC5]" still takes what it took, in either case.
+std::string FoldedPattern(const char* pattern) {
+    std::string folded;
+    for (const char* at = pattern; *at;) {
+        if (*at == '\\' && at[1]) {
+            folded.append(at, 2);
+            at += 2;
+        } else if (*at != '[') {
+            const char* const end = at + 1 + std::strcspn(at + 1, "\\[");
+            std::string run(at, end);
+            LowerHighBytes(run);
+            folded += run;
+            at = end;
+        } else {
+            const char* members = at + 1 + (at[1] == '^');
+            const char* end = members + (*members == ']');
+            while (*end && *end != ']') {
+                const char* const close =
+                    end[0] == '[' && end[1] && std::strchr(":=.", end[1])
+                        ? std::strstr(end + 2, std::string{end[1], ']'}.c_str())
+                        : nullptr;
+                end = close ? close + 2 : end + 1;
+            }
+            if (!*end) {
+                folded += at; // not a bracket expression: the matcher says why
+                break;
+            }
+            // The lower case goes between the members and a '-' of theirs at either end, which
+            // stays one literal '-' at the end; so no range is made or unmade.
+            const bool closeFirst = *members == ']';
+            std::string core(members + closeFirst, end);
+            bool dash = false;
+            while (!closeFirst && !core.empty() && core.front() == '-')
+                core.erase(0, 1), dash = true;
+            while (!core.empty() && core.back() == '-')
+                core.pop_back(), dash = true;
+            std::string lower = core;
+            LowerHighBytes(lower);
+            folded.append(at, members + closeFirst).append(core);
+            if (lower != core)
+                folded += lower;
+            folded += dash ? "-]" : "]";
+            at = end + 1;
+        }
+    }
+    return folded;
 }
 
 } // namespace
@@ -57,10 +126,15 @@ private:
     bool m_byLines = false;
     bool m_compiled = false;
     bool m_matched = false;
+    bool m_foldsText = false; // the letters beyond ASCII of a text matched are folded first
 };
 
 bool qzRegExImpl::Compile(const qzString& pattern, int flags) {
-    if (const int error = tre_regcomp(&m_pattern, pattern, CompileFlags(flags))) {
+    // The matcher folds only A to Z in the run time's locale: the code page's other letters are
+    // folded here, in the pattern and in each text.
+    m_foldsText = flags & qzREGEX_IGNORE_CASE;
+    const std::string compiled = m_foldsText ? FoldedPattern(pattern) : std::string(pattern.View());
+    if (const int error = tre_regcomp(&m_pattern, compiled.c_str(), CompileFlags(flags))) {
         qzLogError(qzTranslate("Invalid regular expression '%s': %s"), pattern.c_str(),
                    GetErrorMsg(error).c_str());
         return false;
@@ -72,8 +146,13 @@ bool qzRegExImpl::Compile(const qzString& pattern, int flags) {
 }
 
 bool qzRegExImpl::Matches(const char* text, int flags) {
-    const int result =
-        tre_regexec(&m_pattern, text, m_slots.size(), m_slots.data(), MatchFlags(flags));
+    std::string lower;
+    if (m_foldsText) {
+        lower = text;
+        LowerHighBytes(lower); // byte for byte, so the offsets hold for the text as given
+    }
+    const int result = tre_regexec(&m_pattern, m_foldsText ? lower.c_str() : text, m_slots.size(),
+                                   m_slots.data(), MatchFlags(flags));
     m_matched = result == REG_OK;
     if (!m_matched && result != REG_NOMATCH) {
         qzLogError(qzTranslate("Failed to match '%s' in regular expression: %s"), text,

@@ -1,9 +1,11 @@
 #include <qz/core/regex.h>
+#include <qz/win32.h>
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "support/import_hook.h"
 #include "support/log_capture.h"
 #include "text_helpers.h"
 
@@ -122,4 +124,53 @@ TEST(RegEx, AnInvalidPatternIsLoggedOnceAndDisablesTheObject) {
     EXPECT_EQ(log.Text(), "Invalid regular expression 'a(': Missing ')'");
     EXPECT_EQ(qzRegEx("a", qzREGEX_NO_OFFSETS).Replace(&text, "b"), -1);
     EXPECT_EQ(Text(text), "a");
+}
+
+namespace {
+
+UINT systemCodePage = 0;
+
+UINT WINAPI SystemCodePage() {
+    return systemCodePage;
+}
+
+} // namespace
+
+// Ignoring case folds the letters of the system code page, as every other search does.
+TEST(RegEx, IgnoringCaseFoldsTheLettersOfTheCodePage) {
+    const struct {
+        UINT page;
+        const char* pattern;
+        const char* text;
+        const char* offsets;
+    } kCases[] = {
+        {1252, "caf\xE9", "CAF\xC9!", "(0,4)"}, // café, CAFÉ
+        {1252,
+         "\x9A"
+         "a[\xE0-\xE5]",
+         "\x8A"
+         "A\xC0",
+         "(0,3)"},                                               // ša[à-å], ŠAÀ
+        {1252, "\\S+\xFF", "ab\x9F", "(0,3)"},                   // ÿ, Ÿ; \S stays \S
+        {1251, "\xB8\xEB\xEA\xE0", "\xA8\xCB\xCA\xC0", "(0,4)"}, // ёлка, ЁЛКА
+        {1251, "\x90", "\x80", "(0,1)"},                         // ђ, Ђ
+        {1252, "[\xC0-\xC5]+", "x\xE0\xC1", "(1,3)"},            // [À-Å]+, àÁ
+        {1252, "[^\xE0-\xE5]", "\xC0\xE1x", "(2,3)"},            // [^à-å], Àáx
+        {1252, "[]\xC9-]+", "\xE9]-", "(0,3)"},                  // []É-]+, é]-
+        {1252, "[[:digit:]\xD6]+",
+         "\xF6"
+         "1",
+         "(0,2)"}, // [[:digit:]Ö]+, ö1
+    };
+    const ImportHook systemPage("qz24core.dll", "GetACP", &SystemCodePage);
+    ASSERT_TRUE(systemPage.IsInstalled());
+    for (const auto& test : kCases) {
+        SCOPED_TRACE(std::to_string(test.page) + ' ' + test.pattern);
+        systemCodePage = test.page;
+        qzRegEx regex(test.pattern, qzREGEX_IGNORE_CASE);
+        EXPECT_TRUE(regex.Matches(test.text));
+        EXPECT_EQ(Offsets(regex, 1), test.offsets);
+        qzRegEx sensitive(test.pattern);
+        EXPECT_FALSE(sensitive.Matches(test.text) && Offsets(sensitive, 1) == test.offsets);
+    }
 }
