@@ -1,6 +1,7 @@
 #include <qz/controls/text_ctrl.h>
 
 #include "core/handles.h"
+#include "core/recoding.h"
 #include "windowing/window_watch.h"
 
 #include <qz/core/log.h>
@@ -9,6 +10,8 @@
 #include <qz/streams/file_name.h>
 #include <qz/win32.h>
 
+#include <optional>
+#include <string>
 #include <vector>
 
 QZ_DYNAMIC_CLASS(qzTextUrlEvent, qzCommandEvent)
@@ -85,20 +88,27 @@ qzString FileToReplace(const qzString& name) {
 /// Writes beside the file and then puts it in its place, so that a save that fails halfway, on a
 /// full disk, leaves the file as it was. Where that cannot be done, the file is written in place.
 /// `bareLineEnds` writes the text's LF as it stands, where a file written as text has CR LF.
-bool SaveText(const qzString& name, const qzString& text, bool bareLineEnds) {
-    const qzString target = FileToReplace(name);
-    if (target.IsEmpty()) {
-        // The last of the text is written only by closing.
-        qzFFile file(name.c_str(), bareLineEnds ? "wb" : "w");
-        return file.IsOpened() && file.Write(text) && file.Close();
-    }
-
+/// `utf16BigEndian`, when given, writes it in UTF-16 of that byte order, as the file was.
+bool SaveText(const qzString& name, const qzString& text, bool bareLineEnds,
+              std::optional<bool> utf16BigEndian) {
     qzString withLineEnds = text;
     if (!bareLineEnds)
         withLineEnds.Replace("\n", "\r\n");
+    const std::string bytes = utf16BigEndian
+                                  ? qz::CodePageAsUtf16(withLineEnds.View(), *utf16BigEndian)
+                                  : std::string(withLineEnds.View());
+    const unsigned size = static_cast<unsigned>(bytes.size());
+
+    const qzString target = FileToReplace(name);
+    if (target.IsEmpty()) {
+        // The last of the text is written only by closing.
+        qzFFile file(name.c_str(), "wb");
+        return file.IsOpened() && file.Write(bytes.data(), size) == size && file.Close();
+    }
+
     const DWORD attributes = ::GetFileAttributesA(target.c_str());
     qzTempFile file;
-    if (file.Open(target) && file.Write(withLineEnds) && file.Commit()) {
+    if (file.Open(target) && file.Write(bytes.data(), size) && file.Commit()) {
         // A hidden file stays hidden.
         if (attributes != INVALID_FILE_ATTRIBUTES)
             ::SetFileAttributesA(target.c_str(), attributes);
@@ -143,6 +153,19 @@ bool qzTextCtrlBase::LoadFile(const qzString& fileName) {
         qzLogError("%s", qzTranslate("File couldn't be loaded."));
         return false;
     }
+    // A file in UTF-16 is shown in the code page, and saved in UTF-16 again, when nothing of it
+    // would be lost; otherwise it is not taken, so that a save cannot spoil it.
+    const std::optional<bool> utf16BigEndian = qz::Utf16MarkIsBigEndian(text.View());
+    if (utf16BigEndian) {
+        const std::optional<qzString> narrow = qz::Utf16InCodePage(text.View());
+        if (!narrow) {
+            qzLogError(qzTranslate("File '%s' is in UTF-16 with characters that the system's "
+                                   "code page lacks; it couldn't be loaded."),
+                       fileName.c_str());
+            return false;
+        }
+        text = *narrow;
+    }
     const bool bareLineEnds = text.Contains("\n") && !text.Contains("\r\n");
     text.Replace("\r\n", "\n");
     if (text.Last() == kEndOfFileMark)
@@ -150,6 +173,8 @@ bool qzTextCtrlBase::LoadFile(const qzString& fileName) {
 
     m_fileName = AbsoluteName(fileName);
     m_fileHasBareLineEnds = bareLineEnds;
+    m_fileIsUtf16 = utf16BigEndian.has_value();
+    m_fileIsBigEndian = utf16BigEndian.value_or(false);
     const qz::WindowWatch self(this);
     SetValue(text);
     if (self)
@@ -162,7 +187,9 @@ bool qzTextCtrlBase::SaveFile(const qzString& fileName) {
     if (name.IsEmpty())
         return false;
 
-    if (!IsWritable(name) || !SaveText(name, GetValue(), m_fileHasBareLineEnds)) {
+    if (!IsWritable(name) ||
+        !SaveText(name, GetValue(), m_fileHasBareLineEnds,
+                  m_fileIsUtf16 ? std::optional(m_fileIsBigEndian) : std::nullopt)) {
         qzLogError("%s", qzTranslate("The text couldn't be saved."));
         return false;
     }

@@ -352,6 +352,60 @@ std::optional<std::string> qz::Utf16AsUtf8(std::string_view bytes) {
     return utf8;
 }
 
+std::optional<bool> qz::Utf16MarkIsBigEndian(std::string_view bytes) {
+    if (bytes.substr(0, 2) == "\xFF\xFE")
+        return false;
+    if (bytes.substr(0, 2) == "\xFE\xFF")
+        return true;
+    return std::nullopt;
+}
+
+std::optional<qzString> qz::Utf16InCodePage(std::string_view bytes) {
+    const std::optional<bool> big = Utf16MarkIsBigEndian(bytes);
+    if (!big || bytes.size() % 2 != 0)
+        return std::nullopt;
+    std::wstring wide((bytes.size() - 2) / 2, L'\0');
+    for (size_t i = 0; i < wide.size(); ++i) {
+        const auto byte = [&](size_t at) { return static_cast<unsigned char>(bytes[2 + at]); };
+        wide[i] = static_cast<wchar_t>(*big ? byte(2 * i) << 8 | byte(2 * i + 1)
+                                            : byte(2 * i + 1) << 8 | byte(2 * i));
+    }
+    if (wide.find(L'\0') != wide.npos)
+        return std::nullopt;
+    if (wide.empty())
+        return qzString();
+    const int size = static_cast<int>(wide.size());
+    BOOL lost = FALSE;
+    const int length = ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), size,
+                                             nullptr, 0, nullptr, &lost);
+    if (length <= 0 || lost)
+        return std::nullopt;
+    std::string narrow(static_cast<size_t>(length), '\0');
+    if (::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), size, narrow.data(),
+                              length, nullptr, &lost) != length ||
+        lost)
+        return std::nullopt;
+    return qzString(std::string_view(narrow));
+}
+
+std::string qz::CodePageAsUtf16(std::string_view text, bool bigEndian) {
+    std::wstring wide;
+    if (!text.empty()) {
+        const int size = static_cast<int>(text.size());
+        wide.resize(
+            static_cast<size_t>(::MultiByteToWideChar(CP_ACP, 0, text.data(), size, nullptr, 0)));
+        ::MultiByteToWideChar(CP_ACP, 0, text.data(), size, wide.data(),
+                              static_cast<int>(wide.size()));
+    }
+    std::string bytes(bigEndian ? "\xFE\xFF" : "\xFF\xFE");
+    for (const wchar_t ch : wide) {
+        const char high = static_cast<char>(ch >> 8), low = static_cast<char>(ch & 0xFF);
+        bytes += bigEndian ? high : low;
+        bytes += bigEndian ? low : high;
+    }
+    return bytes;
+}
+
 bool qz::NamesUtf16(std::string_view charset) {
     for (const char* name : {"utf-16", "utf-16le", "utf-16be", "unicode", "unicodefffe", "ucs-2",
                              "iso-10646-ucs-2", "csunicode"}) {

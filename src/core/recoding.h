@@ -22,6 +22,18 @@ inline bool HasUtf8Mark(std::string_view text) {
 /// An odd last byte and halves of pairs become U+FFFD.
 std::optional<std::string> Utf16AsUtf8(std::string_view bytes);
 
+/// Whether a text begins with the byte-order mark of UTF-16, and in which order: nothing for
+/// a text without one.
+std::optional<bool> Utf16MarkIsBigEndian(std::string_view bytes);
+
+/// A text in UTF-16 that begins with its mark, in the system's code page; nothing when a
+/// character of it is not in the code page, or it holds a zero character, so that what is read
+/// can be written back as it was.
+std::optional<qzString> Utf16InCodePage(std::string_view bytes);
+
+/// A text of the system's code page in UTF-16 of that byte order, behind its mark.
+std::string CodePageAsUtf16(std::string_view text, bool bigEndian);
+
 /// Whether a page or file that names this character set in its own 8-bit bytes must mean UTF-8:
 /// had it been in UTF-16, its ASCII could not have been read. Browsers read it so.
 bool NamesUtf16(std::string_view charset);

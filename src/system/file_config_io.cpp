@@ -184,60 +184,6 @@ private:
     qz::FaultReport m_faults; // a damaged file tells each kind of fault once
 };
 
-enum class WideOrder { none, little, big };
-
-/// The byte order of a text that begins with the mark of UTF-16.
-WideOrder WideOrderOf(std::string_view bytes) {
-    if (bytes.substr(0, 2) == "\xFF\xFE")
-        return WideOrder::little;
-    return bytes.substr(0, 2) == "\xFE\xFF" ? WideOrder::big : WideOrder::none;
-}
-
-/// Text in UTF-16 behind its mark, in the system's code page; nothing when a character of it is
-/// not in the code page, as the file could not then be written back as it was.
-std::optional<qzString> FromWide(std::string_view bytes, bool big) {
-    std::wstring wide((bytes.size() - 2) / 2, L'\0');
-    for (size_t i = 0; i < wide.size(); ++i) {
-        const auto byte = [&](size_t at) { return static_cast<unsigned char>(bytes[2 + at]); };
-        wide[i] = static_cast<wchar_t>(big ? byte(2 * i) << 8 | byte(2 * i + 1)
-                                           : byte(2 * i + 1) << 8 | byte(2 * i));
-    }
-    if (wide.find(L'\0') != wide.npos || bytes.size() % 2 != 0)
-        return std::nullopt;
-    if (wide.empty())
-        return qzString();
-    const int size = static_cast<int>(wide.size());
-    BOOL lost = FALSE;
-    const int length = ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), size,
-                                             nullptr, 0, nullptr, &lost);
-    std::string narrow(static_cast<size_t>(length), '\0');
-    if (length <= 0 || lost ||
-        ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), size, narrow.data(),
-                              length, nullptr, &lost) != length ||
-        lost)
-        return std::nullopt;
-    return qzString(std::string_view(narrow));
-}
-
-/// Text of the system's code page in UTF-16 of that byte order, behind its mark.
-std::string ToWide(std::string_view text, bool big) {
-    std::wstring wide;
-    if (!text.empty()) {
-        const int size = static_cast<int>(text.size());
-        wide.resize(
-            static_cast<size_t>(::MultiByteToWideChar(CP_ACP, 0, text.data(), size, nullptr, 0)));
-        ::MultiByteToWideChar(CP_ACP, 0, text.data(), size, wide.data(),
-                              static_cast<int>(wide.size()));
-    }
-    std::string bytes(big ? "\xFE\xFF" : "\xFF\xFE");
-    for (const wchar_t ch : wide) {
-        const char high = static_cast<char>(ch >> 8), low = static_cast<char>(ch & 0xFF);
-        bytes += big ? high : low;
-        bytes += big ? low : high;
-    }
-    return bytes;
-}
-
 /// The whole file, byte for byte; nothing when it cannot be read.
 std::optional<std::string> ReadBytes(const qzString& fileName) {
     qzFile file;
@@ -304,7 +250,17 @@ qzFileConfig::qzFileConfig(const qzString& appName, const qzString& vendorName,
 qzFileConfig::qzFileConfig(qzInputStream& stream) {
     SetStyle(qzCONFIG_LOCAL_FILE);
     Init();
-    Parse(qzMemoryText(ReadToEnd(stream)), true);
+    const qzString bytes = ReadToEnd(stream);
+    if (!qz::Utf16MarkIsBigEndian(bytes.View())) {
+        Parse(qzMemoryText(bytes), true);
+        return;
+    }
+    if (const std::optional<qzString> text = qz::Utf16InCodePage(bytes.View()))
+        Parse(qzMemoryText(*text), true);
+    else
+        qzLogError(qzTranslate("file '%s' is in UTF-16 with characters that the system's code "
+                               "page lacks; it is left as it is."),
+                   qzTranslate("input stream"));
 }
 
 qzFileConfig::~qzFileConfig() {
@@ -335,17 +291,16 @@ bool qzFileConfig::Load(const qzString& fileName, bool local) {
     qzTextFile file(fileName);
     if (!file.Open())
         return false;
-    const WideOrder order =
-        file.LineCount() > 0 ? WideOrderOf(file.GetLineAt(0).View()) : WideOrder::none;
-    if (order == WideOrder::none) {
+    const std::optional<bool> big =
+        file.LineCount() > 0 ? qz::Utf16MarkIsBigEndian(file.GetLineAt(0).View()) : std::nullopt;
+    if (!big) {
         Parse(file, local);
         return true;
     }
     // A file in UTF-16 is read in the code page in which its names and values are asked for,
     // or not at all: written back with characters lost, it would lose the user's settings.
     const std::optional<std::string> bytes = ReadBytes(fileName);
-    const std::optional<qzString> text =
-        bytes ? FromWide(*bytes, order == WideOrder::big) : std::nullopt;
+    const std::optional<qzString> text = bytes ? qz::Utf16InCodePage(*bytes) : std::nullopt;
     if (!text) {
         qzLogError(qzTranslate("file '%s' is in UTF-16 with characters that the system's code "
                                "page lacks; it is left as it is."),
@@ -354,7 +309,7 @@ bool qzFileConfig::Load(const qzString& fileName, bool local) {
     }
     if (local) {
         m_wide = true;
-        m_bigEndian = order == WideOrder::big;
+        m_bigEndian = *big;
     }
     Parse(qzMemoryText(*text, fileName), local);
     return true;
@@ -388,7 +343,7 @@ bool qzFileConfig::Flush(bool) {
     for (const qzString& line : *m_lines)
         text.append(line.View()).append(qzTextBuffer::GetEOL());
     if (m_wide)
-        text = ToWide(text, m_bigEndian);
+        text = qz::CodePageAsUtf16(text, m_bigEndian);
     if (!file.Write(text.data(), static_cast<unsigned>(text.size()))) {
         qzLogError(qzTranslate("can't write user configuration file."));
         return false;

@@ -343,6 +343,49 @@ TEST_F(TextCtrl, SavingKeepsTheLineEndsOfTheFileLoaded) {
         }
 }
 
+/// The text in UTF-16 of that byte order, behind its mark, as editors save "Unicode" files.
+std::string InUtf16(std::u16string_view text, bool big) {
+    std::string bytes(big ? "\xFE\xFF" : "\xFF\xFE");
+    for (const char16_t ch : text) {
+        const char high = static_cast<char>(ch >> 8), low = static_cast<char>(ch & 0xFF);
+        bytes += big ? high : low;
+        bytes += big ? low : high;
+    }
+    return bytes;
+}
+
+// A file in UTF-16 shows its text and is saved in UTF-16 again, also through a file held open;
+// one with characters that the code page lacks is refused, as a save would spoil it.
+TEST_F(TextCtrl, AFileInUtf16IsShownAndSavedInItOrRefused) {
+    const TempFolder folder;
+    for (const bool big : {false, true}) {
+        SCOPED_TRACE(big);
+        const std::string path = folder.Write("a.txt", InUtf16(u"caf\u00E9\r\n", big));
+        const auto text = Make(qzTEXT_MULTILINE);
+        ASSERT_TRUE(text->LoadFile(path.c_str()));
+        EXPECT_STREQ(text->GetValue().c_str(), "caf\xE9\n");
+        text->AppendText("\xE9t\xE9\n");
+        ASSERT_TRUE(text->SaveFile());
+        EXPECT_EQ(folder.Read("a.txt"), InUtf16(u"caf\u00E9\r\n\u00E9t\u00E9\r\n", big));
+        const qz::UniqueHandle held(::CreateFileA(path.c_str(), GENERIC_READ,
+                                                  FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                                  OPEN_EXISTING, 0, nullptr));
+        ASSERT_TRUE(text->SaveFile());
+        EXPECT_EQ(folder.Read("a.txt"), InUtf16(u"caf\u00E9\r\n\u00E9t\u00E9\r\n", big));
+    }
+
+    const LogCapture errors;
+    const std::string kept = InUtf16(u"\u4E2D\r\n", false);
+    const std::string path = folder.Write("b.txt", kept);
+    const auto text = Make(qzTEXT_MULTILINE, "before");
+    EXPECT_FALSE(text->LoadFile(path.c_str()));
+    EXPECT_TRUE(errors.Contains("' is in UTF-16 with characters that the system's code page "
+                                "lacks; it couldn't be loaded."))
+        << errors.Text();
+    EXPECT_STREQ(text->GetValue().c_str(), "before");
+    EXPECT_EQ(folder.Read("b.txt"), kept);
+}
+
 // Viewers of growing files hold them open and let others write them.
 TEST_F(TextCtrl, AFileThatAnotherHandleHoldsOpenIsSavedIfItMayBeWritten) {
     const TempFolder folder;

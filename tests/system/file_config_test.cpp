@@ -377,6 +377,10 @@ TEST_F(FileConfig, AFileInUtf16IsReadAndWrittenBackInItOrLeftAlone) {
         EXPECT_TRUE(m_log.IsEmpty()) << m_log.Text();
     }
 
+    const std::string wide = InUtf16(u"[\u00C9t\u00E9]\r\nk=1\r\n", true);
+    qzMemoryInputStream stream(wide.data(), static_cast<unsigned>(wide.size()));
+    EXPECT_STREQ(qzFileConfig(stream).Read("\xC9t\xE9/k"), "1");
+
     // A character that the code page lacks could not be written back: the file is kept whole.
     const std::string kept = InUtf16(u"[\u4E2D]\r\nk=1\r\n", false);
     WriteWholeFile(m_local, kept);

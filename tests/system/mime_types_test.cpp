@@ -3,6 +3,7 @@
 
 #include "scratch_key.h"
 #include "support/files.h"
+#include "support/import_hook.h"
 #include "support/log_capture.h"
 
 #include <gtest/gtest.h>
@@ -330,5 +331,33 @@ TEST_F(MimeTypes, ExtractsTheRegisteredIcon) {
         EXPECT_EQ(index, expectedIndex);
         EXPECT_EQ(extracted.GetWidth(), ::GetSystemMetrics(SM_CXICON));
         EXPECT_NE(extracted.GetHICON(), nullptr);
+    }
+}
+
+namespace {
+
+UINT systemCodePage = 0;
+
+UINT WINAPI SystemCodePage() {
+    return systemCodePage;
+}
+
+} // namespace
+
+// As Windows finds "PHOTO.JPG", a fallback's extension is found in any case of the code page.
+TEST_F(MimeTypes, AFallbackExtensionIsFoundInAnyCaseOfTheCodePage) {
+    const qzFileTypeInfo kFallbacks[] = {
+        {"text/x-y", "", "", "Latin", "x\xFF", nullptr},     // "x" and y with diaeresis in 1252
+        {"text/x-yo", "", "", "Cyrillic", "x\xB8", nullptr}, // "x" and yo in 1251
+        {},
+    };
+    m_manager.AddFallbacks(kFallbacks);
+    const ImportHook systemPage("qz24core.dll", "GetACP", &SystemCodePage);
+    ASSERT_TRUE(systemPage.IsInstalled());
+    for (const UINT page : {1252u, 1251u}) {
+        SCOPED_TRACE(page);
+        systemCodePage = page;
+        EXPECT_EQ(Type(m_manager.GetFileTypeFromExtension(".X\x9F")) != nullptr, page == 1252);
+        EXPECT_EQ(Type(m_manager.GetFileTypeFromExtension("X\xA8")) != nullptr, page == 1251);
     }
 }
