@@ -114,6 +114,8 @@ public:
 
     bool Compile(const qzString& pattern, int flags);
     bool Matches(const char* text, int flags);
+    /// Matches `searched`, which is `text` folded as the pattern needs.
+    bool MatchesAsGiven(const char* searched, const char* text, int flags);
     std::optional<Span> GetMatch(unsigned long index) const;
     int Replace(qzString& text, const char* replacement, unsigned maxMatches);
 
@@ -146,13 +148,16 @@ bool qzRegExImpl::Compile(const qzString& pattern, int flags) {
 }
 
 bool qzRegExImpl::Matches(const char* text, int flags) {
-    std::string lower;
-    if (m_foldsText) {
-        lower = text;
-        LowerHighBytes(lower); // byte for byte, so the offsets hold for the text as given
-    }
-    const int result = tre_regexec(&m_pattern, m_foldsText ? lower.c_str() : text, m_slots.size(),
-                                   m_slots.data(), MatchFlags(flags));
+    if (!m_foldsText)
+        return MatchesAsGiven(text, text, flags);
+    std::string lower = text;
+    LowerHighBytes(lower); // byte for byte, so the offsets hold for the text as given
+    return MatchesAsGiven(lower.c_str(), text, flags);
+}
+
+bool qzRegExImpl::MatchesAsGiven(const char* searched, const char* text, int flags) {
+    const int result =
+        tre_regexec(&m_pattern, searched, m_slots.size(), m_slots.data(), MatchFlags(flags));
     m_matched = result == REG_OK;
     if (!m_matched && result != REG_NOMATCH) {
         qzLogError(qzTranslate("Failed to match '%s' in regular expression: %s"), text,
@@ -196,12 +201,20 @@ void qzRegExImpl::Expand(const char* replacement, const char* searched, std::str
 
 int qzRegExImpl::Replace(qzString& text, const char* replacement, unsigned maxMatches) {
     std::string result;
+    // The text is folded once, not again for each match; the offsets are the same in both.
+    std::string lower;
+    if (m_foldsText) {
+        lower = text.c_str();
+        LowerHighBytes(lower);
+    }
+    const char* const searched = m_foldsText ? lower.c_str() : text.c_str();
     const char* rest = text.begin();
     unsigned count = 0;
     // Where '^' may match: at the start of the text and, by lines, after each line feed.
     const auto startsLine = [&] { return rest == text.begin() || (m_byLines && rest[-1] == '\n'); };
     while ((maxMatches == 0 || count < maxMatches) &&
-           Matches(rest, startsLine() ? 0 : qzREGEX_NOT_LINE_START)) {
+           MatchesAsGiven(searched + (rest - text.begin()), rest,
+                          startsLine() ? 0 : qzREGEX_NOT_LINE_START)) {
         const auto match = GetMatch(0);
         if (!match)
             return -1;

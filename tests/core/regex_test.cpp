@@ -173,4 +173,8 @@ TEST(RegEx, IgnoringCaseFoldsTheLettersOfTheCodePage) {
         qzRegEx sensitive(test.pattern);
         EXPECT_FALSE(sensitive.Matches(test.text) && Offsets(sensitive, 1) == test.offsets);
     }
+    systemCodePage = 1252;
+    qzString text = "\xC9t\xE9 \xC9T\xC9";
+    EXPECT_EQ(qzRegEx("\xE9", qzREGEX_IGNORE_CASE).Replace(&text, "[&]"), 4);
+    EXPECT_EQ(Text(text), "[\xC9]t[\xE9] [\xC9]T[\xC9]");
 }
