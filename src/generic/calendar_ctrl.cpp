@@ -339,11 +339,12 @@ void qzCalendarCtrl::OnClick(qzMouseEvent& event) {
     }
 }
 
+// The second press of a double click moves on as a press does, say a month by an arrow.
 void qzCalendarCtrl::OnDClick(qzMouseEvent& event) {
-    if (HitTest(event.GetPosition()) == qzCAL_HIT_DAY)
+    const qz::WindowWatch self(this);
+    OnClick(event);
+    if (self && HitTest(event.GetPosition()) == qzCAL_HIT_DAY)
         SendEvent(qzEVT_CALENDAR_DOUBLECLICKED);
-    else
-        event.Skip();
 }
 
 void qzCalendarCtrl::OnChar(qzKeyEvent& event) {

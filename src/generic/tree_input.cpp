@@ -5,6 +5,7 @@
 #include <qz/windowing/window_utils.h>
 
 #include "generic/tree_item.h"
+#include "windowing/mouse_press.h"
 
 #include <utility>
 
@@ -229,7 +230,7 @@ void qzGenericTreeCtrl::HandleLeftPress(Item* item, int flags, const qzMouseEven
     if (event.LeftDown())
         m_lastClickOnSame = item == m_current;
     if (flags & qzTREE_HIT_BUTTON) {
-        if (event.LeftDown())
+        if (qz::IsPress(event))
             Toggle(item->GetId());
         return;
     }

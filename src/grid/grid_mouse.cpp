@@ -6,6 +6,7 @@
 #include "grid/grid_axis.h"
 #include "grid/grid_input.h"
 #include "windowing/window_watch.h"
+#include "windowing/mouse_press.h"
 
 #include <cstdlib>
 #include <utility>
@@ -142,9 +143,9 @@ void qzGrid::ProcessLabelMouseEvent(const Axis& axis, const qzMouseEvent& event)
     if (std::exchange(m_isDragging, false))
         ReleaseIfCaptured(GetLabelWindow(axis));
 
-    if (event.LeftDown())
+    if (qz::IsPress(event))
         OnLabelPress(axis, position, event);
-    else if (event.LeftDClick() && axis.FindEdgeAt(position) == qzNOT_FOUND)
+    if (event.LeftDClick() && axis.FindEdgeAt(position) == qzNOT_FOUND)
         SendLabelEvent(qzEVT_GRID_LABEL_LEFT_DCLICK, axis, position, event);
     else if (event.LeftUp())
         OnLabelRelease(axis, event);
@@ -232,15 +233,18 @@ void qzGrid::OnLabelHover(const Axis& axis, int position) {
 }
 
 void qzGrid::ProcessCornerLabelMouseEvent(qzMouseEvent& event) {
+    const qz::WindowWatch self(this);
+    if (qz::IsPress(event, qzMOUSE_BUTTON_RIGHT))
+        SendEvent(qzEVT_GRID_LABEL_RIGHT_CLICK, -1, -1, event);
+    else if (qz::IsPress(event) &&
+             SendEvent(qzEVT_GRID_LABEL_LEFT_CLICK, -1, -1, event) == kEventIgnored && self)
+        SelectAll();
+    if (!self)
+        return;
     if (event.LeftDClick())
         SendEvent(qzEVT_GRID_LABEL_LEFT_DCLICK, -1, -1, event);
-    else if (event.RightDown())
-        SendEvent(qzEVT_GRID_LABEL_RIGHT_CLICK, -1, -1, event);
     else if (event.RightDClick())
         SendEvent(qzEVT_GRID_LABEL_RIGHT_DCLICK, -1, -1, event);
-    else if (event.LeftDown() &&
-             SendEvent(qzEVT_GRID_LABEL_LEFT_CLICK, -1, -1, event) == kEventIgnored)
-        SelectAll();
 }
 
 void qzGrid::ProcessGridCellMouseEvent(qzMouseEvent& event) {

@@ -3,6 +3,7 @@
 
 #include <qz/windowing/drag_drop.h>
 
+#include <algorithm>
 #include <unordered_map>
 #include <utility>
 
@@ -127,6 +128,25 @@ void qzWindow::MSWRemovePart(QZHWND part) {
 
 qzWindow* qz::FindOwnerOfPart(HWND part) {
     return Find(PartOwners(), part);
+}
+
+std::vector<HWND> qz::FindNativeParts(const qzWindow& window) {
+    std::vector<HWND> parts;
+    const auto add = [&](HWND part) {
+        if (part && part != window.GetHWND() &&
+            std::find(parts.begin(), parts.end(), part) == parts.end())
+            parts.push_back(part);
+    };
+    for (const auto& [part, owner] : PartOwners())
+        if (owner == &window)
+            add(part);
+    // The native windows that a common control makes inside itself, such as a heading.
+    for (HWND child = ::GetWindow(window.GetHWND(), GW_CHILD); child;
+         child = ::GetWindow(child, GW_HWNDNEXT))
+        if (!qzFindWinFromHandle(child) && !FindOwnerOfPart(child))
+            add(child);
+    add(window.MSWGetToolTipPart());
+    return parts;
 }
 
 qzWindow* qzGetWindowFromHWND(QZHWND hwnd) {

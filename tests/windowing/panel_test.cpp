@@ -1,7 +1,9 @@
 #include <qz/windowing/panel.h>
 
 #include <qz/controls/button.h>
+#include <qz/controls/notebook.h>
 #include <qz/controls/radio_button.h>
+#include <qz/controls/spin_ctrl.h>
 #include <qz/controls/static_box.h>
 #include <qz/controls/static_text.h>
 #include <qz/controls/text_ctrl.h>
@@ -284,8 +286,133 @@ TEST_F(Panel, HidingAPanelTakesTheFocusFromTheControlInIt) {
     inside->SetFocus();
     group->Hide();
     const qzWindow* focus = qzFindWinFromHandle(::GetFocus());
-    EXPECT_EQ(focus ? focus->GetLabel() : "none", "P") << "as Windows does for a hidden control";
+    EXPECT_EQ(focus ? focus->GetLabel() : "none", "s") << "the next control, as after Tab";
     PressKey(VK_SPACE);
     Settle();
-    EXPECT_EQ(clicks.Count(), 0u) << "a key reached the hidden button";
+    EXPECT_EQ(clicks.Count(), 1u);
+    EXPECT_EQ(clicks.Last().GetEventObject(), qzFindWinFromHandle(::GetFocus()));
+}
+
+namespace {
+
+/// Where a control lost the keyboard to a window that was disabled or hidden, and what takes
+/// that window away and brings it back.
+struct LostFocusCase {
+    const char* name;
+    bool hide;
+    /// Makes the windows in `form` and returns the one to take away; `typedInto` is the
+    /// control that has the focus, which typing then reaches.
+    qzWindow* (*make)(qzPanel* form, qzWindow*& typedInto);
+};
+
+qzWindow* MakeField(qzWindow* parent, qzWindow*& typedInto) {
+    typedInto = new qzTextCtrl(parent, qzID_ANY, "", qzPoint(0, 40));
+    return typedInto;
+}
+
+const LostFocusCase kLostFocusCases[] = {
+    {"the form's only panel, disabled", false,
+     [](qzPanel* form, qzWindow*& typedInto) -> qzWindow* {
+         MakeField(form, typedInto);
+         return form;
+     }},
+    {"the form's only panel, hidden", true,
+     [](qzPanel* form, qzWindow*& typedInto) -> qzWindow* {
+         MakeField(form, typedInto);
+         return form;
+     }},
+    {"a group beside a button, disabled", false,
+     [](qzPanel* form, qzWindow*& typedInto) -> qzWindow* {
+         new qzButton(form, qzID_ANY, "out");
+         auto* group = new qzPanel(form, qzID_ANY, qzPoint(100, 0), qzSize(200, 200));
+         MakeField(group, typedInto);
+         return group;
+     }},
+    {"a group beside a button, hidden", true,
+     [](qzPanel* form, qzWindow*& typedInto) -> qzWindow* {
+         new qzButton(form, qzID_ANY, "out");
+         auto* group = new qzPanel(form, qzID_ANY, qzPoint(100, 0), qzSize(200, 200));
+         MakeField(group, typedInto);
+         return group;
+     }},
+    {"a notebook, through its page", false,
+     [](qzPanel* form, qzWindow*& typedInto) -> qzWindow* {
+         new qzButton(form, qzID_ANY, "out");
+         auto* book = new qzNotebook(form, qzID_ANY, qzPoint(100, 0), qzSize(250, 200));
+         auto* page = new qzPanel(book);
+         MakeField(page, typedInto);
+         book->AddPage(page, "Page", true);
+         return book;
+     }},
+    {"the field itself, disabled", false,
+     [](qzPanel* form, qzWindow*& typedInto) -> qzWindow* {
+         new qzButton(form, qzID_ANY, "out");
+         return MakeField(form, typedInto);
+     }},
+    {"a spin control, disabled", false,
+     [](qzPanel* form, qzWindow*& typedInto) -> qzWindow* {
+         new qzButton(form, qzID_ANY, "out");
+         typedInto = new qzSpinCtrl(form, qzID_ANY, "", qzPoint(100, 0));
+         return typedInto;
+     }},
+    {"a spin control, hidden", true,
+     [](qzPanel* form, qzWindow*& typedInto) -> qzWindow* {
+         new qzButton(form, qzID_ANY, "out");
+         typedInto = new qzSpinCtrl(form, qzID_ANY, "", qzPoint(100, 0));
+         return typedInto;
+     }},
+};
+
+qzString TypedText(const qzWindow* control) {
+    if (const auto* spin = qzDynamicCast<qzSpinCtrl>(control))
+        return qzString::Format("%d", spin->GetValue());
+    return static_cast<const qzTextCtrl*>(control)->GetValue();
+}
+
+} // namespace
+
+TEST_F(Panel, TheKeyboardComesBackToTheControlThatAWindowAroundItTookItFrom) {
+    for (const LostFocusCase& row : kLostFocusCases) {
+        SCOPED_TRACE(row.name);
+        auto* form = new qzPanel(frame, qzID_ANY, qzPoint(), frame->GetClientSize());
+        panel->Hide();
+        qzWindow* typedInto = nullptr;
+        qzWindow* away = row.make(form, typedInto);
+        Settle();
+        typedInto->SetFocus();
+        Settle();
+
+        away->Show(!row.hide);
+        away->Enable(row.hide);
+        Settle();
+        const HWND meanwhile = ::GetFocus();
+        EXPECT_TRUE(meanwhile && ::IsWindowVisible(meanwhile) && ::IsWindowEnabled(meanwhile))
+            << "the keyboard has no window";
+        EXPECT_NE(qzGetWindowFromHWND(meanwhile), typedInto);
+
+        away->Show();
+        away->Enable();
+        Settle();
+        EXPECT_EQ(qzGetWindowFromHWND(::GetFocus()), typedInto);
+        TypeText("7");
+        Settle();
+        EXPECT_NE(TypedText(typedInto).Find('7'), qzNOT_FOUND);
+        form->Destroy();
+        panel->Show();
+        Settle();
+    }
+}
+
+TEST_F(Panel, TheKeyboardStaysWhereTheUserMovedItMeanwhile) {
+    qzButton* out = AddButton(panel, "out");
+    qzButton* other = AddButton(panel, "other");
+    qzPanel* group = AddPanel(panel, "G");
+    qzWindow* field = new qzTextCtrl(group, qzID_ANY, "");
+    Settle();
+    field->SetFocus();
+    group->Disable();
+    EXPECT_EQ(::GetFocus(), out->GetHWND());
+    Click(other);
+    group->Enable();
+    EXPECT_EQ(::GetFocus(), other->GetHWND());
 }
