@@ -175,12 +175,8 @@ bool qzButton::SendClickEvent() {
     return ProcessCommand(event);
 }
 
-// An owner-drawn button, as a bitmap button is, tells of the second of two quick clicks as a
-// double click, and of no click beside it.
 bool qzButton::MSWCommand(QZUINT code, QZWORD) {
-    const bool click = code == BN_CLICKED || code == kFromAccelerator ||
-                       (code == BN_DOUBLECLICKED && qz::IsOwnerDrawnButton(m_hWnd));
-    return click && SendClickEvent();
+    return (code == BN_CLICKED || code == kFromAccelerator) && SendClickEvent();
 }
 
 QZLRESULT qzButton::MSWWindowProc(QZUINT message, QZWPARAM wParam, QZLPARAM lParam) {

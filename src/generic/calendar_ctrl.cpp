@@ -330,7 +330,8 @@ void qzCalendarCtrl::OnClick(qzMouseEvent& event) {
         break;
     }
     case qzCAL_HIT_DAY:
-        if (IsDateInRange(date)) {
+        // A press on the day already chosen, say the second of a double click, changes nothing.
+        if (IsDateInRange(date) && date != m_date) {
             ChangeDay(date);
             SendChangeEvents(qzEVT_CALENDAR_DAY_CHANGED);
         }
