@@ -289,7 +289,7 @@ TEST_F(Panel, HidingAPanelTakesTheFocusFromTheControlInIt) {
     EXPECT_EQ(focus ? focus->GetLabel() : "none", "s") << "the next control, as after Tab";
     PressKey(VK_SPACE);
     Settle();
-    EXPECT_EQ(clicks.Count(), 1u);
+    ASSERT_EQ(clicks.Count(), 1u);
     EXPECT_EQ(clicks.Last().GetEventObject(), qzFindWinFromHandle(::GetFocus()));
 }
 
