@@ -259,6 +259,19 @@ TEST_F(Control, WhatIsSetOnItHoldsForEveryNativeWindowOfIt) {
         control->Destroy();
     }
 
+    // Its cursor and its colours, where the part asks its parent for them.
+    const qzCursor hand(qzCURSOR_HAND);
+    auto* other = new qzSpinCtrl(panel, qzID_ANY, "", qzPoint(20, 80), qzSize(120, 24));
+    other->SetCursor(hand);
+    Settle();
+    RECT text = {};
+    const HWND otherField = ::FindWindowExA(panel->GetHWND(), nullptr, "Edit", nullptr);
+    ASSERT_TRUE(otherField);
+    ::GetWindowRect(otherField, &text);
+    MoveMouse(panel, panel->ScreenToClient(qzPoint(text.left + 5, text.top + 5)));
+    EXPECT_EQ(::GetCursor(), hand.GetHCURSOR());
+    other->Destroy();
+
     // Its colours, where the part asks its parent for them.
     auto* spin = new qzSpinCtrl(panel, qzID_ANY, "", qzPoint(20, 20), qzSize(120, 24));
     spin->SetBackgroundColour(qzColour(255, 0, 0));
