@@ -101,6 +101,15 @@ void GiveFocusBack(const SetAsideFocus& kept) {
         frame->SetLastFocus(qzGetWindowFromHWND(kept.control));
 }
 
+/// Whether Windows gave the keyboard of a hidden window to a parent that is a control in its own
+/// right, such as a grid whose cell editor closed, rather than a container of controls.
+bool IsInPlaceOfParent(HWND hidden) {
+    const HWND parent = ::GetParent(hidden);
+    const bool isChild = ::GetWindowLongA(parent, GWL_STYLE) & WS_CHILD;
+    const bool isContainer = ::GetWindowLongA(parent, GWL_EXSTYLE) & WS_EX_CONTROLPARENT;
+    return parent && ::GetFocus() == parent && isChild && !isContainer && CanTakeKeys(parent);
+}
+
 } // namespace
 
 bool qzWindow::Show(bool show) {
@@ -115,7 +124,7 @@ bool qzWindow::Show(bool show) {
     ::ShowWindow(m_hWnd, show ? SW_SHOW : SW_HIDE);
     if (self && show && MSWRaisesWhenShown())
         ::BringWindowToTop(m_hWnd);
-    if (self && !show && losesFocus)
+    if (self && !show && losesFocus && !IsInPlaceOfParent(m_hWnd))
         PassFocusOn(focus);
     if (self && show)
         TakeFocusBack();
