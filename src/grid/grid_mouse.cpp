@@ -135,8 +135,9 @@ void qzGrid::ProcessLabelMouseEvent(const Axis& axis, const qzMouseEvent& event)
         OnLabelDrag(axis, position, event);
         return;
     }
+    // The other label window may tell late that the mouse left it, after a press here.
     if (event.Entering() || event.Leaving()) {
-        if (!m_isDragging)
+        if (!m_isDragging && !event.LeftIsDown())
             ChangeCursorMode(qzGRID_CURSOR_SELECT_CELL, GetLabelWindow(axis));
         return;
     }
