@@ -310,57 +310,47 @@ qzWindow* MakeField(qzWindow* parent, qzWindow*& typedInto) {
     return typedInto;
 }
 
+qzWindow* FieldInForm(qzPanel* form, qzWindow*& typedInto) {
+    MakeField(form, typedInto);
+    return form;
+}
+
+qzWindow* FieldInGroup(qzPanel* form, qzWindow*& typedInto) {
+    new qzButton(form, qzID_ANY, "out");
+    auto* group = new qzPanel(form, qzID_ANY, qzPoint(100, 0), qzSize(200, 200));
+    MakeField(group, typedInto);
+    return group;
+}
+
+qzWindow* FieldInNotebook(qzPanel* form, qzWindow*& typedInto) {
+    new qzButton(form, qzID_ANY, "out");
+    auto* book = new qzNotebook(form, qzID_ANY, qzPoint(100, 0), qzSize(250, 200));
+    auto* page = new qzPanel(book);
+    MakeField(page, typedInto);
+    book->AddPage(page, "Page", true);
+    return book;
+}
+
+qzWindow* FieldAlone(qzPanel* form, qzWindow*& typedInto) {
+    new qzButton(form, qzID_ANY, "out");
+    return MakeField(form, typedInto);
+}
+
+qzWindow* SpinControl(qzPanel* form, qzWindow*& typedInto) {
+    new qzButton(form, qzID_ANY, "out");
+    typedInto = new qzSpinCtrl(form, qzID_ANY, "", qzPoint(100, 0));
+    return typedInto;
+}
+
 const LostFocusCase kLostFocusCases[] = {
-    {"the form's only panel, disabled", false,
-     [](qzPanel* form, qzWindow*& typedInto) -> qzWindow* {
-         MakeField(form, typedInto);
-         return form;
-     }},
-    {"the form's only panel, hidden", true,
-     [](qzPanel* form, qzWindow*& typedInto) -> qzWindow* {
-         MakeField(form, typedInto);
-         return form;
-     }},
-    {"a group beside a button, disabled", false,
-     [](qzPanel* form, qzWindow*& typedInto) -> qzWindow* {
-         new qzButton(form, qzID_ANY, "out");
-         auto* group = new qzPanel(form, qzID_ANY, qzPoint(100, 0), qzSize(200, 200));
-         MakeField(group, typedInto);
-         return group;
-     }},
-    {"a group beside a button, hidden", true,
-     [](qzPanel* form, qzWindow*& typedInto) -> qzWindow* {
-         new qzButton(form, qzID_ANY, "out");
-         auto* group = new qzPanel(form, qzID_ANY, qzPoint(100, 0), qzSize(200, 200));
-         MakeField(group, typedInto);
-         return group;
-     }},
-    {"a notebook, through its page", false,
-     [](qzPanel* form, qzWindow*& typedInto) -> qzWindow* {
-         new qzButton(form, qzID_ANY, "out");
-         auto* book = new qzNotebook(form, qzID_ANY, qzPoint(100, 0), qzSize(250, 200));
-         auto* page = new qzPanel(book);
-         MakeField(page, typedInto);
-         book->AddPage(page, "Page", true);
-         return book;
-     }},
-    {"the field itself, disabled", false,
-     [](qzPanel* form, qzWindow*& typedInto) -> qzWindow* {
-         new qzButton(form, qzID_ANY, "out");
-         return MakeField(form, typedInto);
-     }},
-    {"a spin control, disabled", false,
-     [](qzPanel* form, qzWindow*& typedInto) -> qzWindow* {
-         new qzButton(form, qzID_ANY, "out");
-         typedInto = new qzSpinCtrl(form, qzID_ANY, "", qzPoint(100, 0));
-         return typedInto;
-     }},
-    {"a spin control, hidden", true,
-     [](qzPanel* form, qzWindow*& typedInto) -> qzWindow* {
-         new qzButton(form, qzID_ANY, "out");
-         typedInto = new qzSpinCtrl(form, qzID_ANY, "", qzPoint(100, 0));
-         return typedInto;
-     }},
+    {"the form's only panel, disabled", false, FieldInForm},
+    {"the form's only panel, hidden", true, FieldInForm},
+    {"a group beside a button, disabled", false, FieldInGroup},
+    {"a group beside a button, hidden", true, FieldInGroup},
+    {"a notebook, through its page", false, FieldInNotebook},
+    {"the field itself, disabled", false, FieldAlone},
+    {"a spin control, disabled", false, SpinControl},
+    {"a spin control, hidden", true, SpinControl},
 };
 
 qzString TypedText(const qzWindow* control) {
