@@ -8,6 +8,9 @@
 #include <qz/generic/status_bar_generic.h>
 #include <qz/generic/tool_bar_simple.h>
 #include <qz/grid/grid.h>
+#include <qz/html/cell.h>
+#include <qz/html/simple_cells.h>
+#include <qz/html/html_window.h>
 #include <qz/images/image.h>
 
 #include "support/window_fixture.h"
@@ -22,6 +25,27 @@ qzBitmap RedSquare() {
         for (int x = 0; x < 16; ++x)
             red.SetRGB(x, y, 255, 0, 0);
     return qzBitmap(red);
+}
+
+/// Counts the links clicked instead of following them.
+class LinkCounter : public qzHtmlWindow {
+public:
+    explicit LinkCounter(qzWindow* parent)
+        : qzHtmlWindow(parent, qzID_ANY, qzPoint(0, 0), qzSize(300, 200)) {}
+    void OnLinkClicked(const qzHtmlLinkInfo&) override { ++clicks; }
+    int clicks = 0;
+};
+
+/// The first word of the page.
+const qzHtmlCell* FirstWord(const qzHtmlCell* cell) {
+    for (; cell; cell = cell->GetNext()) {
+        if (dynamic_cast<const qzHtmlWordCell*>(cell))
+            return cell;
+        const auto* container = dynamic_cast<const qzHtmlContainerCell*>(cell);
+        if (const qzHtmlCell* found = container ? FirstWord(container->GetFirstCell()) : nullptr)
+            return found;
+    }
+    return nullptr;
 }
 
 /// Makes its windows on `stage`, gives them real input and says what should have come of it.
@@ -139,6 +163,16 @@ const PressCase kPressCases[] = {
          EXPECT_EQ(labels.Types(),
                    (EventTypes{qzEVT_GRID_LABEL_LEFT_CLICK, qzEVT_GRID_LABEL_LEFT_CLICK,
                                qzEVT_GRID_LABEL_LEFT_DCLICK}));
+     }},
+    {"a link of an HTML page",
+     [](qzPanel* stage, qzFrame*) {
+         auto* page = new LinkCounter(stage);
+         page->SetPage("<a href=\"x.htm\">Follow</a>");
+         Settle();
+         const qzHtmlCell* word = FirstWord(page->GetRootCell());
+         ASSERT_TRUE(word);
+         DoubleClick(page, page->CalcScrolledPosition(word->GetPagePosition() + qzPoint(3, 3)));
+         EXPECT_EQ(page->clicks, 2);
      }},
 };
 
