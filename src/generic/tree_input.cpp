@@ -190,7 +190,7 @@ void qzGenericTreeCtrl::OnMouse(qzMouseEvent& event) {
         EndDrag(logical);
     else if (event.Dragging())
         CountTowardsDrag(event);
-    else if (event.Button(qzMOUSE_BUTTON_LEFT) || event.RightDown())
+    else if (event.Button(qzMOUSE_BUTTON_LEFT) || qz::IsPress(event, qzMOUSE_BUTTON_RIGHT))
         HandleButton(event);
     else
         event.Skip();
@@ -215,7 +215,7 @@ void qzGenericTreeCtrl::HandleButton(qzMouseEvent& event) {
     if (!item)
         return;
 
-    if (event.RightDown()) {
+    if (qz::IsPress(event, qzMOUSE_BUTTON_RIGHT)) {
         qzTreeEvent click = MakeEvent(qzEVT_COMMAND_TREE_ITEM_RIGHT_CLICK, item);
         click.SetPoint(event.GetPosition());
         SendOwnEvent(click);

@@ -144,16 +144,19 @@ void qzGrid::ProcessLabelMouseEvent(const Axis& axis, const qzMouseEvent& event)
     if (std::exchange(m_isDragging, false))
         ReleaseIfCaptured(GetLabelWindow(axis));
 
+    const qz::WindowWatch self(this);
     if (qz::IsPress(event))
         OnLabelPress(axis, position, event);
+    else if (qz::IsPress(event, qzMOUSE_BUTTON_RIGHT))
+        SendLabelEvent(qzEVT_GRID_LABEL_RIGHT_CLICK, axis, position, event);
+    if (!self)
+        return;
     if (event.LeftDClick() && axis.FindEdgeAt(position) == qzNOT_FOUND)
         SendLabelEvent(qzEVT_GRID_LABEL_LEFT_DCLICK, axis, position, event);
-    else if (event.LeftUp())
-        OnLabelRelease(axis, event);
-    else if (event.RightDown())
-        SendLabelEvent(qzEVT_GRID_LABEL_RIGHT_CLICK, axis, position, event);
     else if (event.RightDClick())
         SendLabelEvent(qzEVT_GRID_LABEL_RIGHT_DCLICK, axis, position, event);
+    else if (event.LeftUp())
+        OnLabelRelease(axis, event);
     else if (event.Moving())
         OnLabelHover(axis, position);
 }
@@ -274,10 +277,14 @@ void qzGrid::ProcessGridCellMouseEvent(qzMouseEvent& event) {
         OnCellPress(cell, event);
     else if (event.LeftDClick())
         OnOtherCellClick(qzEVT_GRID_CELL_LEFT_DCLICK, cell, event);
-    else if (event.RightDown())
+    else if (qz::IsPress(event, qzMOUSE_BUTTON_RIGHT)) {
+        // The second press of a double click is a press too: a menu that a right click opens
+        // opens again.
+        const qz::WindowWatch self(this);
         OnOtherCellClick(qzEVT_GRID_CELL_RIGHT_CLICK, cell, event);
-    else if (event.RightDClick())
-        OnOtherCellClick(qzEVT_GRID_CELL_RIGHT_DCLICK, cell, event);
+        if (self && event.RightDClick())
+            OnOtherCellClick(qzEVT_GRID_CELL_RIGHT_DCLICK, cell, event);
+    }
 }
 
 bool qzGrid::IsOnEdge(const qzMouseEvent& event) const {

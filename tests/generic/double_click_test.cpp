@@ -164,6 +164,37 @@ const PressCase kPressCases[] = {
                    (EventTypes{qzEVT_GRID_LABEL_LEFT_CLICK, qzEVT_GRID_LABEL_LEFT_CLICK,
                                qzEVT_GRID_LABEL_LEFT_DCLICK}));
      }},
+    {"a tree item, with the right button",
+     [](qzPanel* stage, qzFrame*) {
+         auto* tree = new qzGenericTreeCtrl(stage, qzID_ANY, qzPoint(30, 10), qzSize(240, 200));
+         const qzTreeItemId root = tree->AddRoot("root");
+         const qzTreeItemId apple = tree->AppendItem(root, "apple");
+         tree->Expand(root);
+         const EventRecorder menus(stage, {qzEVT_COMMAND_TREE_ITEM_RIGHT_CLICK});
+         Settle();
+         qzRect rect;
+         tree->GetBoundingRect(apple, rect, true);
+         DoubleClick(tree, qzPoint(rect.x + 3, rect.y + rect.height / 2), Button::Right);
+         EXPECT_EQ(menus.Count(), 2u);
+     }},
+    {"a row label and a cell of the grid, with the right button",
+     [](qzPanel* stage, qzFrame*) {
+         auto* grid = new qzGrid(stage, qzID_ANY, qzPoint(0, 0), qzSize(300, 200));
+         grid->CreateGrid(3, 3);
+         const EventRecorder menus(stage,
+                                   {qzEVT_GRID_LABEL_RIGHT_CLICK, qzEVT_GRID_LABEL_RIGHT_DCLICK,
+                                    qzEVT_GRID_CELL_RIGHT_CLICK, qzEVT_GRID_CELL_RIGHT_DCLICK});
+         Settle();
+         const qzRect cell = grid->CellToRect(1, 1);
+         const qzPoint middle(cell.x + cell.width / 2, cell.y + cell.height / 2);
+         DoubleClick(grid->GetRowLabelWindow(), qzPoint(grid->GetRowLabelSize() / 2, middle.y),
+                     Button::Right);
+         DoubleClick(grid->GetGridWindow(), middle, Button::Right);
+         EXPECT_EQ(menus.Types(),
+                   (EventTypes{qzEVT_GRID_LABEL_RIGHT_CLICK, qzEVT_GRID_LABEL_RIGHT_CLICK,
+                               qzEVT_GRID_LABEL_RIGHT_DCLICK, qzEVT_GRID_CELL_RIGHT_CLICK,
+                               qzEVT_GRID_CELL_RIGHT_CLICK, qzEVT_GRID_CELL_RIGHT_DCLICK}));
+     }},
     {"a link of an HTML page",
      [](qzPanel* stage, qzFrame*) {
          auto* page = new LinkCounter(stage);
