@@ -6,6 +6,7 @@
 #include <qz/controls/spin_ctrl.h>
 #include <qz/controls/static_text.h>
 #include <qz/controls/tool_bar.h>
+#include <qz/generic/calendar_ctrl.h>
 #include <qz/graphics/memory_dc.h>
 #include <qz/windowing/tooltip.h>
 
@@ -125,6 +126,26 @@ const PartCase kPartCases[] = {
          return ::FindWindowExA(control->GetHWND(), nullptr, "Edit", nullptr);
      },
      {10, 5}},
+    {"the text field of the calendar's year",
+     [](qzWindow* parent) -> qzControl* {
+         return new qzCalendarCtrl(parent, qzID_ANY, qzDateTime(1, qzDateTime::May, 2024),
+                                   qzPoint(20, 20));
+     },
+     [](const qzControl* control) {
+         const qzControl* year = static_cast<const qzCalendarCtrl*>(control)->GetYearControl();
+         return static_cast<HWND>(static_cast<const qzSpinCtrl*>(year)->GetBuddyHWND());
+     },
+     {10, 8}},
+    {"the calendar's month",
+     [](qzWindow* parent) -> qzControl* {
+         return new qzCalendarCtrl(parent, qzID_ANY, qzDateTime(1, qzDateTime::May, 2024),
+                                   qzPoint(20, 20));
+     },
+     [](const qzControl* control) {
+         return static_cast<HWND>(
+             static_cast<const qzCalendarCtrl*>(control)->GetMonthControl()->GetHWND());
+     },
+     {10, 8}},
     {"a tool bar made again to show its labels",
      [](qzWindow* parent) -> qzControl* {
          auto* bar = new qzToolBar(parent, qzID_ANY, qzPoint(0, 0), qzSize(300, -1));
