@@ -406,3 +406,33 @@ TEST_F(Panel, TheKeyboardStaysWhereTheUserMovedItMeanwhile) {
     group->Enable();
     EXPECT_EQ(::GetFocus(), other->GetHWND());
 }
+
+// As where a row of a form goes, with the field that the user was typing in.
+TEST_F(Panel, TheKeyboardGoesToAControlWhenTheOneThatHadItIsDestroyed) {
+    for (const bool inDialog : {false, true}) {
+        SCOPED_TRACE(inDialog ? "in a dialog" : "in a panel of a frame");
+        qzWindow* form = panel;
+        qzDialog* dialog = nullptr;
+        if (inDialog) {
+            dialog = new qzDialog(frame, qzID_ANY, "Form", qzPoint(60, 60), qzSize(300, 200));
+            form = dialog;
+        }
+        auto* gone = new qzTextCtrl(form, qzID_ANY, "", qzPoint(0, 0));
+        auto* kept = new qzTextCtrl(form, qzID_ANY, "", qzPoint(0, 40));
+        if (dialog)
+            ShowAndActivate(dialog);
+        Settle();
+        gone->SetFocus();
+        Settle();
+        gone->Destroy();
+        Settle();
+        TypeText("7");
+        Settle();
+        EXPECT_STREQ(kept->GetValue().c_str(), "7");
+        if (dialog)
+            dialog->Destroy();
+        else
+            kept->Destroy();
+        Settle();
+    }
+}
