@@ -86,7 +86,14 @@ void SetFocusAside(HWND control, HWND passedTo) {
 
 /// Where the keyboard is left alone: the user or the program moved it since it was set aside.
 bool WasMovedSince(const SetAsideFocus& kept) {
-    const HWND focus = ::GetFocus();
+    HWND focus = ::GetFocus();
+    // While another window has it, say a dialog that shows the progress of the work, what counts
+    // is where the top-level window will put it when it is active again.
+    if (focus && ::GetAncestor(focus, GA_ROOT) != kept.top) {
+        const auto* frame = qzDynamicCast<qzTopLevelWindow>(qzFindWinFromHandle(kept.top));
+        const qzWindow* last = frame ? frame->GetLastFocus() : nullptr;
+        focus = last ? last->GetHWND() : nullptr;
+    }
     return focus && focus != kept.passedTo && focus != kept.top && CanTakeKeys(focus);
 }
 

@@ -436,3 +436,22 @@ TEST_F(Panel, TheKeyboardGoesToAControlWhenTheOneThatHadItIsDestroyed) {
         Settle();
     }
 }
+
+// As where a dialog shows the progress of the work for which a group of fields is disabled.
+TEST_F(Panel, TheKeyboardComesBackWhenTheWorkShowedInAnotherWindow) {
+    AddButton(panel, "out");
+    qzPanel* group = AddPanel(panel, "G");
+    auto* field = new qzTextCtrl(group, qzID_ANY, "");
+    Settle();
+    field->SetFocus();
+    group->Disable();
+    auto* progress = new qzDialog(frame, qzID_ANY, "Working", qzPoint(200, 200), qzSize(200, 100));
+    ShowAndActivate(progress);
+    group->Enable();
+    progress->Destroy();
+    Settle();
+    EXPECT_EQ(::GetFocus(), field->GetHWND());
+    TypeText("7");
+    Settle();
+    EXPECT_STREQ(field->GetValue().c_str(), "7");
+}
