@@ -99,8 +99,11 @@ void qzWindow::SubclassWin(QZHWND hwnd) {
 
 // A window may be given its drop target before it has a handle, or be given a new handle.
 void qzWindow::RegisterDropTargetSetEarlier() {
-    if (m_dropTarget && m_hWnd)
-        m_dropTarget->Register(m_hWnd);
+    if (!m_dropTarget || !m_hWnd)
+        return;
+    m_dropTarget->Register(m_hWnd);
+    for (const HWND part : qz::FindNativeParts(*this))
+        m_dropTarget->RegisterPart(part);
 }
 
 void qzWindow::UnsubclassWin() {
@@ -119,9 +122,13 @@ void qzWindow::MSWAddPart(QZHWND part) {
         return;
     PartOwners()[part] = this;
     m_parts.Add(part);
+    if (m_dropTarget)
+        m_dropTarget->RegisterPart(part);
 }
 
 void qzWindow::MSWRemovePart(QZHWND part) {
+    if (m_dropTarget)
+        m_dropTarget->RevokePart(part);
     Erase(PartOwners(), part, this);
     m_parts.Remove(part);
 }

@@ -341,8 +341,7 @@ void qzWindow::SetDropTarget(qzDropTarget* target) {
     }
     m_dropTarget = target;
     // A target that is registered already stays so; one set before Create() gets its chance now.
-    if (target && m_hWnd)
-        target->Register(m_hWnd);
+    RegisterDropTargetSetEarlier();
 }
 
 void qzWindow::DragAcceptFiles(bool accept) {
