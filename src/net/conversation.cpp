@@ -178,7 +178,16 @@ void Conversation::Detach() {
     m_socket->Close();
 }
 
+// A caller that waits for an answer, up the stack, still holds the connection and may delete it
+// when the answer fails; so it hears of the end at idle time, by the road of a lost connection.
 void Conversation::End() {
+    if (!m_questions.empty() && m_connection) {
+        if (!std::exchange(m_ending, true)) {
+            m_socket->Close();
+            PostEvent(qzSOCKET_LOST);
+        }
+        return;
+    }
     qzTCPConnection* const connection = m_connection;
     Detach();
     if (connection)
@@ -187,8 +196,13 @@ void Conversation::End() {
 
 /// For what has arrived, or been lost, while nobody was listening for events.
 void Conversation::ResumeLater() {
-    if (qzEvtHandler* handler = m_closed ? nullptr : GetIpcEventHandler()) {
-        qzSocketEvent event(kSocketId, m_socket->IsConnected() ? qzSOCKET_INPUT : qzSOCKET_LOST);
+    if (!m_closed)
+        PostEvent(m_socket->IsConnected() ? qzSOCKET_INPUT : qzSOCKET_LOST);
+}
+
+void Conversation::PostEvent(qzSocketNotify kind) {
+    if (qzEvtHandler* handler = GetIpcEventHandler()) {
+        qzSocketEvent event(kSocketId, kind);
         event.SetEventObject(m_socket);
         handler->AddPendingEvent(event);
     }
@@ -222,20 +236,40 @@ std::optional<qzString> Conversation::Ask(const IpcMessage& message, IpcCode exp
     const bool sent = Send(message);
 
     qzStopWatch silence;
-    while (sent && !question.answered && !m_closed) {
+    while (sent && !question.answered && !m_closed && !m_ending) {
         if (HandleOneMessage() || Receive())
             silence.Start();
         else if (m_socket->IsAtEnd() || !m_socket->IsConnected() ||
                  silence.Time() / 1000 >= m_socket->GetTimeout() || IsOverdue())
             End();
-        else
+        else if (!ServeOthers())
             m_socket->WaitForRead(0, kAnswerPollMilliseconds);
     }
     m_questions.erase(std::remove(m_questions.begin(), m_questions.end(), &question),
                       m_questions.end());
-    if (m_connection && !m_input.IsEmpty())
+    if (m_connection && !m_input.IsEmpty() && !m_ending)
         ResumeLater();
+    // The end may have been heard while an outer wait still held the connection.
+    if (m_ending && m_questions.empty())
+        PostEvent(qzSOCKET_LOST);
     return question.answer;
+}
+
+// A wait inside a handler cannot yield to the events of the process, so a peer in this same process
+// that must answer first would never be heard. Its messages are taken in here, as its events would.
+bool Conversation::ServeOthers() {
+    std::vector<std::shared_ptr<Conversation>> ready;
+    for (Conversation* other : conversations) {
+        if (other != this && !other->m_closed && !other->m_ending &&
+            (other->m_connection || other->m_server) && other->m_socket->IsConnected() &&
+            other->m_socket->WaitForRead(0, 0))
+            ready.push_back(other->shared_from_this());
+    }
+    for (const auto& other : ready) {
+        if (!other->m_closed && !other->m_ending)
+            other->OnSocketEvent(qzSOCKET_INPUT);
+    }
+    return !ready.empty();
 }
 
 void Conversation::OnSocketEvent(qzSocketNotify kind) {
@@ -254,7 +288,8 @@ void Conversation::OnSocketEvent(qzSocketNotify kind) {
 
 bool Conversation::Receive() {
     char block[32 * 1024];
-    const qzUint32 count = m_closed ? 0 : m_socket->Read(block, sizeof block).LastCount();
+    const qzUint32 count =
+        m_closed || m_ending ? 0 : m_socket->Read(block, sizeof block).LastCount();
     if (count == 0)
         return false;
     if (m_called &&
@@ -280,7 +315,7 @@ bool Conversation::IsAnswer(IpcCode code) const {
 }
 
 bool Conversation::HandleOneMessage() {
-    if (m_closed || m_input.IsEmpty())
+    if (m_closed || m_ending || m_input.IsEmpty())
         return false;
     IpcMessage message{static_cast<IpcCode>(m_input.View().front())};
     const bool answersQuestion = IsAnswer(message.code);

@@ -59,6 +59,8 @@ private:
 
     qzTCPServer* LeaveServer();
     bool Receive();
+    /// Takes in what has come for the other conversations of the process. False if nothing had.
+    bool ServeOthers();
     bool HandleOneMessage();
     bool IsAnswer(IpcCode code) const;
     void Greet(const IpcMessage& message);
@@ -66,6 +68,7 @@ private:
     void Deliver(const IpcMessage& message);
     bool Answer(bool accepted, IpcCode code, std::string_view data = {});
     void ResumeLater();
+    void PostEvent(qzSocketNotify kind);
     void End();
 
     bool HasDeadline() const;
@@ -83,6 +86,8 @@ private:
     /// Came to a server, and counts toward what the servers of the process hold.
     bool m_called;
     bool m_closed = false;
+    /// Ended while a caller waited for an answer; the end is carried out at idle time.
+    bool m_ending = false;
     /// Tick counts: when the caller came, when the frame now arriving began, and when the last
     /// bytes came.
     qzUint32 m_arrival;

@@ -209,9 +209,74 @@ read(c, -1)
     EXPECT_TRUE(connection->Execute("ab", qzIPC_STRING_SIZE, 257));
     EXPECT_STREQ(connection->Request("r"), "answer");
     EXPECT_TRUE(Sees("i=v;execute go;"));
+    // The end comes at idle time, since the caller of StartAdvise() still holds the connection.
     EXPECT_FALSE(connection->StartAdvise("s"));
-    EXPECT_EQ(trace, "end;");
+    EXPECT_EQ(trace, "");
+    EXPECT_TRUE(Sees("end;"));
     EXPECT_EQ(peer.Finish(), "0a0100000074\n010103000000616200 02010000007201\n09\n040100000073\n");
+}
+
+/// Answers a request by asking the other side first, from inside its own OnRequest.
+struct AskingBack : Listener<qzTCPConnection> {
+    char* OnRequest(const qzString&, const qzString& item, int* size, qzIPCFormat) override {
+        if (item == "inner")
+            return const_cast<char*>("in");
+        int innerSize = 0;
+        const char* inner = Request("inner", &innerSize);
+        answer = std::string(item) + ':' + (inner ? std::string(inner, innerSize - 1) : "none");
+        *size = static_cast<int>(answer.size());
+        return answer.data();
+    }
+    std::string answer;
+};
+
+struct AskingBackServer : qzTCPServer {
+    qzConnectionBase* OnAcceptConnection(const qzString&) override { return new AskingBack; }
+};
+
+struct AskingBackClient : qzTCPClient {
+    qzConnectionBase* OnMakeConnection() override { return new AskingBack; }
+};
+
+TEST_F(Ipc, ARequestMadeBackFromInsideOnRequestIsAnsweredWithinOneProcess) {
+    AskingBackServer server;
+    const unsigned short port = FreePort();
+    ASSERT_TRUE(server.Create(qzString() << port));
+    server.SetTimeout(30);
+    AskingBackClient client;
+    client.SetTimeout(30);
+    std::unique_ptr<qzConnectionBase> connection(
+        client.MakeConnection("127.0.0.1", qzString() << port, "t"));
+    ASSERT_NE(connection, nullptr);
+    for (const char* item : {"outer", "again"}) {
+        int size = 0;
+        const char* answer = connection->Request(item, &size);
+        ASSERT_NE(answer, nullptr) << item;
+        EXPECT_EQ(std::string(answer, size), item + ":in"s);
+    }
+    connection.reset();
+    EXPECT_TRUE(Sees("end;"));
+}
+
+TEST_F(Ipc, APeerThatLeavesDuringARequestLeavesTheConnectionToItsCaller) {
+    for (const bool callerDeletes : {true, false}) {
+        SCOPED_TRACE(callerDeletes ? "deleted by the caller" : "kept");
+        const ScriptedServer peer("c = accept()\nread(c, 6)\nc.sendall(b'\\x0a')\n"
+                                  "read(c, 7)\nc.close()\n");
+        qzConnectionBase* connection =
+            TcpClient().MakeConnection("127.0.0.1", qzString() << peer.Port(), "t");
+        ASSERT_NE(connection, nullptr);
+        // As a program written from the documentation does.
+        if (!connection->Request("r") && callerDeletes)
+            delete connection;
+        EXPECT_EQ(trace, "");
+        if (callerDeletes) {
+            Settle();
+            EXPECT_EQ(trace, "");
+        } else {
+            EXPECT_TRUE(Sees("end;"));
+        }
+    }
 }
 
 TEST_F(Ipc, MessageThatCannotBeSentWholeFailsAndEndsTheConversation) {
