@@ -32,6 +32,8 @@ public:
     /// request that fails once connected closes its connection.
     qzInputStream* GetInputStream(const qzString& path) override;
     qzProtoError GetError() const override { return m_lastError; }
+    /// The status code of the last final response, such as "302"; empty when there was none.
+    const qzString& GetStatusCode() const { return m_status; }
     qzString GetContentType() const override { return GetHeader("Content-Type"); }
 
     void SetHeader(const qzString& name, const qzString& value);
@@ -69,6 +71,7 @@ private:
     qzProtoError m_lastError = qzPROTOERR_NONE;
     std::vector<Header> m_headers;
     bool m_holdsResponse = false;
+    qzString m_status;
     bool m_proxyMode = false;
     std::unique_ptr<qzSockAddress> m_server;
     qzString m_host;
