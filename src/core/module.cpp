@@ -2,17 +2,11 @@
 
 #include <qz/core/hash.h>
 
+#include "core/list_walk.h"
+
 #include <algorithm>
 #include <utility>
 #include <vector>
-
-namespace {
-
-std::vector<qzModule*> Snapshot(const qzModuleList& modules) {
-    return {modules.begin(), modules.end()};
-}
-
-} // namespace
 
 QZ_ABSTRACT_CLASS(qzModule, qzObject)
 
@@ -94,10 +88,7 @@ void qzModule::Stop() {
 
 // An OnExit() may unregister modules, itself among them, and so hand them back to whoever did.
 void qzModule::CleanUpModules() {
-    for (qzModule* module : Snapshot(m_modules)) {
-        if (IsRegistered(module))
-            module->Stop();
-    }
+    qz::ForEachRemaining(m_modules, [](qzModule* module) { module->Stop(); });
     m_modules.DeleteContents(true);
     m_modules.Clear();
 }
