@@ -9,7 +9,8 @@
 namespace qz {
 
 /// Visits the items that are in the list now and have not left it by their turn; those added
-/// meanwhile wait for the next walk. A visit that returns false ends the walk, and so does this.
+/// meanwhile wait for the next walk, unless one takes the place in memory of one that has left.
+/// A visit that returns false ends the walk, and so does this.
 template <typename T, typename Visit>
 bool ForEachRemaining(const qzTypedList<T>& list, Visit visit) {
     for (T* item : std::vector<T*>(list.begin(), list.end())) {

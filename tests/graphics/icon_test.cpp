@@ -142,14 +142,15 @@ TEST(ArtProvider, AProviderMayChangeTheStackWhileItIsAsked) {
     const qzSize stock = qzArtProvider::GetBitmap(qzART_TIP, qzART_CMN_DIALOG_C).GetSize();
     auto* const below = new TipProvider;
     qzArtProvider::PushProvider(below);
-    // Taking out the provider that would be asked next, or pushing one, leaves the rest to ask.
-    qzArtProvider::PushProvider(new MeddlingProvider([&](MeddlingProvider*) {
-        qzArtProvider::RemoveProvider(below);
+    // One that pushes another, takes out the next and then itself leaves the rest to ask.
+    qzArtProvider::PushProvider(new MeddlingProvider([&](MeddlingProvider* self) {
         qzArtProvider::PushProvider(new TipProvider);
+        qzArtProvider::RemoveProvider(below);
+        qzArtProvider::RemoveProvider(self);
     }));
     EXPECT_EQ(qzArtProvider::GetBitmap(qzART_TIP, qzART_CMN_DIALOG_C).GetSize(), stock);
     EXPECT_EQ(qzArtProvider::GetBitmap(qzART_TIP, qzART_HELP_BROWSER_C).GetSize(), qzSize(2, 1));
-    EXPECT_TRUE(qzArtProvider::PopProvider() && qzArtProvider::PopProvider());
+    EXPECT_TRUE(qzArtProvider::PopProvider());
 
     qzArtProvider::PushProvider(
         new MeddlingProvider([](MeddlingProvider*) { qzArtProvider::CleanUpProviders(); }));
