@@ -10,6 +10,7 @@
 #include <qz/streams/zip_stream.h>
 #include <qz/streams/zlib_stream.h>
 #include <qz/system/pipe_stream.h>
+#include <qz/system/process.h>
 #include <qz/win32.h>
 
 #include "support/files.h"
@@ -36,6 +37,8 @@ constexpr char kPart[] = "hello";
 /// A stream over a producer that has sent kPart and may send more until End() is called.
 struct Source {
     std::unique_ptr<qzInputStream> stream;
+    /// A stream that belongs to what `keep` holds, in place of `stream`.
+    qzInputStream* borrowed = nullptr;
     std::function<void()> end = [] {};
     /// What the stream reads from, and is deleted after it.
     std::vector<std::shared_ptr<void>> keep;
@@ -155,6 +158,15 @@ const Kind kKinds[] = {
          };
          s.keep.push_back(std::shared_ptr<void>(nullptr, [end = s.end](void*) { end(); }));
      }},
+    {"process",
+     [](Source& s) {
+         std::shared_ptr<qzProcess> child(
+             qzProcess::Open(BesideProgram("part_writer.exe").c_str()));
+         ASSERT_TRUE(child && child->GetInputStream());
+         s.keep.push_back(child);
+         s.borrowed = child->GetInputStream();
+         s.end = [child] { child->CloseOutput(); };
+     }},
     {"socket, qzSOCKET_NONE",
      [](Source& s) {
          s.stream =
@@ -219,8 +231,8 @@ TEST(StreamKinds, AReadReturnsWhatHasComeAndTheEndOnceItHasCome) {
         SCOPED_TRACE(kind.name);
         Source source;
         kind.make(source);
-        ASSERT_TRUE(source.stream);
-        qzInputStream& stream = *source.stream;
+        ASSERT_TRUE(source.stream || source.borrowed);
+        qzInputStream& stream = source.stream ? *source.stream : *source.borrowed;
         if (source.waitsForAll)
             source.end();
 
