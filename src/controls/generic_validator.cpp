@@ -13,6 +13,10 @@
 #include <qz/controls/static_text.h>
 #include <qz/controls/text_ctrl.h>
 
+#include "core/number_text.h"
+
+#include <cerrno>
+#include <climits>
 #include <cstdlib>
 
 QZ_ABSTRACT_CLASS(qzGenericValidator, qzValidator)
@@ -57,12 +61,22 @@ bool Transfer(qzWindow* window, bool& variable, Way way) {
            MoveValue<qzRadioButton>(window, variable, way);
 }
 
+// The number that begins the text, after blanks, as `atol` reads it ("-17 kg" is -17). A text
+// that begins with no number, or with one beyond the variable's range, leaves the variable as it
+// was and fails the transfer, rather than giving the program 0 or a number cut to fit.
 bool MoveNumberAsText(qzWindow* window, int& variable, Way way) {
-    qzString text = qzString::Format("%d", variable);
+    qzString text = qz::IntegerText(variable);
     if (!MoveValue<qzTextCtrl>(window, text, way))
         return false;
-    if (way == Way::FromWindow)
-        variable = std::atol(text.c_str());
+    if (way == Way::ToWindow)
+        return true;
+    const char* const start = text.c_str();
+    char* end = nullptr;
+    errno = 0;
+    const long long number = std::strtoll(start, &end, 10);
+    if (end == start || errno == ERANGE || number < INT_MIN || number > INT_MAX)
+        return false;
+    variable = static_cast<int>(number);
     return true;
 }
 

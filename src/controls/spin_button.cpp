@@ -1,10 +1,12 @@
 #include <qz/controls/spin_button.h>
 
 #include "controls/common_controls.h"
+#include "windowing/window_watch.h"
 
 #include <qz/windowing/app.h>
 
 #include <algorithm>
+#include <utility>
 
 QZ_DYNAMIC_CLASS(qzSpinEvent, qzNotifyEvent)
 QZ_DYNAMIC_CLASS(qzSpinButton, qzControl)
@@ -94,6 +96,13 @@ void qzSpinButton::SetRange(int min, int max) {
         qz::SendTo(m_hWnd, UDM_SETRANGE32, min, max);
     else
         qz::SendTo(m_hWnd, UDM_SETRANGE, 0, MAKELPARAM(max, min));
+
+    // A value that the new range leaves out is brought to its nearer end, so that what the
+    // control shows and returns is a value of the range, as the arrows' own position is.
+    const int value = GetValue();
+    const int within = std::clamp(value, std::min(min, max), std::max(min, max));
+    if (m_hWnd && within != value)
+        SetValue(within);
 }
 
 qzSize qzSpinButton::DoGetBestSize() const {
@@ -105,6 +114,8 @@ qzSize qzSpinButton::DoGetBestSize() const {
 bool qzSpinButton::MSWOnScroll(int, QZWORD code, QZWORD, QZHWND control) {
     if (!control || code != SB_THUMBPOSITION)
         return false;
+    if (!std::exchange(m_pressMoves, true))
+        return true;
     // The message has room for only sixteen bits of the position.
     qzSpinEvent event(qzEVT_SCROLL_THUMBTRACK, GetId());
     event.SetPosition(qzSpinButton::GetValue());
@@ -117,8 +128,12 @@ bool qzSpinButton::MSWOnNotify(int id, QZLPARAM lParam, QZLRESULT* result) {
         return qzWindow::MSWOnNotify(id, lParam, result);
 
     qzSpinEvent event(move->iDelta > 0 ? qzEVT_SCROLL_LINEUP : qzEVT_SCROLL_LINEDOWN, GetId());
-    event.SetPosition(PositionAfter(*move, m_min, m_max, HasFlag(qzSPIN_WRAP)));
+    const int position = PositionAfter(*move, m_min, m_max, HasFlag(qzSPIN_WRAP));
+    event.SetPosition(position);
+    const qz::WindowWatch self(this);
     const bool processed = SendOwnEvent(event);
     *result = !event.IsAllowed();
+    if (self)
+        m_pressMoves = event.IsAllowed() && position != move->iPos;
     return processed;
 }

@@ -2,6 +2,7 @@
 
 #include <qz/core/variant_data.h>
 
+#include "core/number_text.h"
 #include "core/variant_access.h"
 
 #include <climits>
@@ -197,7 +198,7 @@ bool qzVariant::Convert(long* value) const {
 
 bool qzVariant::Convert(double* value) const {
     if (const auto* const text = DataOf<qzVariantDataString>(*this))
-        return Store(value, std::atof(text->GetValue()));
+        return Store(value, qz::RealOrZero(text->GetValue()));
     const auto number = NumberOf(*this);
     return number && Store(value, *number);
 }

@@ -2,6 +2,8 @@
 
 #include <qz/core/tokenizer.h>
 
+#include "core/number_text.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -48,7 +50,8 @@ QZ_DYNAMIC_CLASS(qzVariantDataVoidPtr, qzVariantData)
 QZ_DYNAMIC_CLASS(qzVariantDataArrayString, qzVariantData)
 
 bool qzVariantDataLong::Write(qzString& text) const {
-    return text.Printf("%ld", m_value) >= 0;
+    text = qz::IntegerText(m_value);
+    return true;
 }
 
 bool qzVariantDataLong::Read(qzString& text) {
@@ -57,11 +60,12 @@ bool qzVariantDataLong::Read(qzString& text) {
 }
 
 bool qzVariantDataReal::Write(qzString& text) const {
-    return text.Printf("%.4f", m_value) >= 0;
+    text = qz::RealText(m_value);
+    return true;
 }
 
 bool qzVariantDataReal::Read(qzString& text) {
-    m_value = std::atof(text);
+    m_value = qz::RealOrZero(text);
     return true;
 }
 

@@ -7,8 +7,9 @@
 
 namespace {
 
-constexpr unsigned kMinBufferSize = 80;
-constexpr unsigned kMaxBufferSize = MAXWORD;
+/// The most that the dialog's structure can say. Each field gets this much room, so that the dialog
+/// lets the user type, paste and search for as long a phrase as it can hold, not 79 characters.
+constexpr unsigned kBufferSize = MAXWORD;
 
 constexpr DWORD kSearchOptions = FR_DOWN | FR_WHOLEWORD | FR_MATCHCASE;
 static_assert(qzFR_DOWN == FR_DOWN && qzFR_WHOLEWORD == FR_WHOLEWORD &&
@@ -18,7 +19,7 @@ static_assert(qzFR_DOWN == FR_DOWN && qzFR_WHOLEWORD == FR_WHOLEWORD &&
 std::unordered_map<HWND, WNDPROC> oldOwnerProcs;
 
 std::vector<char> MakeBuffer(const qzString& text) {
-    std::vector<char> buffer(std::clamp(text.Length() + 1, kMinBufferSize, kMaxBufferSize));
+    std::vector<char> buffer(kBufferSize);
     ::lstrcpynA(buffer.data(), text.c_str(), static_cast<int>(buffer.size()));
     return buffer;
 }

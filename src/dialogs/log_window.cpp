@@ -10,6 +10,7 @@
 #include "windowing/program_end.h"
 #include "windowing/window_watch.h"
 
+#include <string_view>
 #include <unordered_map>
 
 namespace {
@@ -79,9 +80,15 @@ void qzLogFrame::DoClose() {
 }
 
 void qzLogFrame::OnSave(qzCommandEvent&) {
+    // One line for each record, however the control breaks them for its width, and no empty one
+    // after the line end of the last.
     qzArrayString lines;
-    for (int line = 0, count = m_textCtrl->GetNumberOfLines(); line < count; ++line)
-        lines.Add(m_textCtrl->GetLineText(line));
+    const qzString text = m_textCtrl->GetValue();
+    std::string_view rest = text.View();
+    for (size_t end; (end = rest.find('\n')) != rest.npos; rest.remove_prefix(end + 1))
+        lines.Add(qzString(rest.substr(0, end)));
+    if (!rest.empty())
+        lines.Add(qzString(rest));
 
     const qz::WindowWatch self(this);
     const qzString name = qz::SaveLogLines(lines);

@@ -66,9 +66,13 @@ double qzDataInputStream::ReadDouble() {
     const qzUint64 significand = Decode(bytes + kExponentBytes, kSignificandBytes, ByteOrder::Big);
     const int exponent = static_cast<int>(head & ~kSignBit);
     const int scale = exponent - kExponentBias - static_cast<int>(kSignificandBits - 1);
-    const double magnitude = exponent == kInfiniteExponent
-                                 ? HUGE_VAL
-                                 : std::ldexp(static_cast<double>(significand), scale);
+    // The largest exponent is infinity with an empty fraction (with or without the integer bit,
+    // as writers differ), and not a number with any other.
+    const bool fraction = significand << 1 != 0;
+    const double magnitude = exponent != kInfiniteExponent
+                                 ? std::ldexp(static_cast<double>(significand), scale)
+                             : fraction ? std::nan("")
+                                        : HUGE_VAL;
     return head & kSignBit ? -magnitude : magnitude;
 }
 
@@ -165,11 +169,15 @@ void qzDataOutputStream::Write64(qzULongLongNative value) {
 }
 
 void qzDataOutputStream::WriteDouble(double value) {
-    unsigned head = value < 0 ? kSignBit : 0;
+    // The sign of -0 and of a negative not-a-number is kept too.
+    unsigned head = std::signbit(value) ? kSignBit : 0;
     qzUint64 significand = 0;
     if (std::isinf(value)) {
         head |= kInfiniteExponent;
-    } else if (value != 0 && !std::isnan(value)) {
+    } else if (std::isnan(value)) {
+        head |= kInfiniteExponent;
+        significand = qzUint64{3} << (kSignificandBits - 2);
+    } else if (value != 0) {
         // The fraction lies in [0.5, 1), and every exponent of a double fits the wider field.
         int exponent = 0;
         const double fraction = std::frexp(std::fabs(value), &exponent);

@@ -2,12 +2,14 @@
 
 #include <qz/streams/text_file.h>
 
+#include "core/number_text.h"
+
 #include <algorithm>
 #include <cstring>
 
 namespace {
 
-/// Far beyond the range of a double, and small enough to apply one step at a time.
+/// Far beyond the range of a double.
 constexpr int kLargestExponent = 10000;
 
 bool IsDigit(char c) {
@@ -111,31 +113,39 @@ double qzTextInputStream::ReadDouble() {
     if (c == 0)
         return 0;
 
-    const bool negative = ReadSign(c);
+    // The characters of the number are gathered and read at once, so that the value is the
+    // double nearest to them, as the writer's shortest form needs.
+    qzString number;
+    if (IsSign(c)) {
+        number += c;
+        c = m_stream->GetC();
+    }
     bool hasDigits = IsDigit(c);
-    double value = 0;
     for (; IsDigit(c); c = m_stream->GetC())
-        value = value * 10 + (c - '0');
+        number += c;
 
     const bool hasPoint = IsDecimalPoint(c);
     if (hasPoint) {
+        number += '.';
         c = m_stream->GetC();
         hasDigits = hasDigits || IsDigit(c);
-        for (double weight = 0.1; IsDigit(c); c = m_stream->GetC(), weight *= 0.1)
-            value += (c - '0') * weight;
+        for (; IsDigit(c); c = m_stream->GetC())
+            number += c;
     }
 
     if (hasDigits && (c == 'e' || c == 'E'))
-        ApplyExponent(c, value);
+        ReadExponent(c, number);
     else if (hasPoint)
         SkipIfEndOfLine(c);
     else
         PutBack(*m_stream, c);
-    return negative ? -value : value;
+    double value = 0;
+    qz::ParseRealPrefix(number.View(), &value);
+    return value;
 }
 
 // When no digits follow the marker it was no exponent, and all of it stays to be read.
-void qzTextInputStream::ApplyExponent(char marker, double& value) {
+void qzTextInputStream::ReadExponent(char marker, qzString& number) {
     const char first = m_stream->GetC();
     char c = first;
     const bool negative = ReadSign(c);
@@ -147,12 +157,13 @@ void qzTextInputStream::ApplyExponent(char marker, double& value) {
         return;
     }
 
+    // Leading zeros are dropped and the rest kept short: beyond the range of a double, every
+    // longer exponent gives the same value.
     int exponent = 0;
     for (; IsDigit(c); c = m_stream->GetC())
         exponent = std::min(exponent * 10 + (c - '0'), kLargestExponent);
     SkipIfEndOfLine(c);
-    for (; exponent > 0; --exponent)
-        value = negative ? value / 10 : value * 10;
+    number << (negative ? "e-" : "e") << qz::IntegerText(exponent);
 }
 
 qzTextInputStream& qzTextInputStream::operator>>(qzString& word) {
@@ -208,7 +219,7 @@ void qzTextOutputStream::SetMode(qzEOL mode) {
 }
 
 void qzTextOutputStream::WriteDouble(double value) {
-    WriteString(qzString::Format("%f", value));
+    WriteString(qz::RealText(value));
 }
 
 void qzTextOutputStream::WriteString(const qzString& text) {
@@ -241,7 +252,7 @@ void qzTextOutputStream::WriteString(const qzString& text) {
 }
 
 void qzTextOutputStream::Write32(qzUint32 value) {
-    WriteString(qzString::Format("%u", value));
+    WriteString(qz::IntegerText(value));
 }
 
 qzTextOutputStream& qzTextOutputStream::operator<<(const char* text) {
@@ -266,7 +277,7 @@ qzTextOutputStream& qzTextOutputStream::operator<<(unsigned short value) {
 }
 
 qzTextOutputStream& qzTextOutputStream::operator<<(int value) {
-    return *this << qzString::Format("%d", value);
+    return *this << qz::IntegerText(value);
 }
 
 qzTextOutputStream& qzTextOutputStream::operator<<(unsigned value) {
@@ -279,8 +290,10 @@ qzTextOutputStream& qzTextOutputStream::operator<<(double value) {
     return *this;
 }
 
+// As a float: 0.1f is "0.1", which reads back as the same float, not the double it widens to.
 qzTextOutputStream& qzTextOutputStream::operator<<(float value) {
-    return *this << double{value};
+    WriteString(qz::RealText(value));
+    return *this;
 }
 
 qzTextOutputStream& endl(qzTextOutputStream& stream) {

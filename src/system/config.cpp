@@ -7,12 +7,10 @@
 #include <qz/system/environment.h>
 #include <qz/system/registry_config.h>
 
+#include "core/number_text.h"
 #include "system/config_support.h"
 
-#include <clocale>
-#include <cmath>
 #include <cstring>
-#include <limits>
 #include <utility>
 
 qzConfigBase* qzConfigBase::ms_pConfig = nullptr;
@@ -31,39 +29,6 @@ bool ReadOrDefault(const qzConfigBase& config, const qzString& key, Value* value
         const_cast<qzConfigBase&>(config).Write(key, defaultValue);
     *value = defaultValue;
     return false;
-}
-
-// A stored number is spelt with '.' whatever the locale, so that a file reads alike under every
-// language. A text in the locale's own spelling, as written by programs that did not, still reads.
-const char* DecimalPoint() {
-    return std::localeconv()->decimal_point;
-}
-
-bool ReadsBackAs(const qzString& text, double value) {
-    double back;
-    return text.ToDouble(&back) && (back == value || (std::isnan(back) && std::isnan(value)));
-}
-
-// "%g" keeps six significant digits, which would change most numbers on their way through a
-// store. More are used only where the number needs them to read back the same, so that a value
-// that six digits held keeps the text it always had.
-qzString FormatReal(double value) {
-    qzString text = qzString::Format("%g", value);
-    for (int digits = 7; digits <= std::numeric_limits<double>::max_digits10; ++digits) {
-        if (ReadsBackAs(text, value))
-            break;
-        text = qzString::Format("%.*g", digits, value);
-    }
-    if (std::strcmp(DecimalPoint(), ".") != 0)
-        text.Replace(DecimalPoint(), ".");
-    return text;
-}
-
-bool ParseReal(const qzString& text, double* value) {
-    qzString local = text;
-    if (std::strcmp(DecimalPoint(), ".") != 0)
-        local.Replace(".", DecimalPoint());
-    return local.ToDouble(value) || text.ToDouble(value);
 }
 
 } // namespace
@@ -235,7 +200,7 @@ bool qzConfigBase::DoReadInt(const qzString& key, int* value) const {
 bool qzConfigBase::DoReadDouble(const qzString& key, double* value) const {
     qzString text;
     double number;
-    if (!Read(key, &text) || !ParseReal(text, &number))
+    if (!Read(key, &text) || !qz::ParseReal(text.View(), &number))
         return false;
     *value = number;
     return true;
@@ -254,7 +219,7 @@ bool qzConfigBase::DoWriteInt(const qzString& key, int value) {
 }
 
 bool qzConfigBase::DoWriteDouble(const qzString& key, double value) {
-    return DoWriteString(key, FormatReal(value));
+    return DoWriteString(key, qz::RealText(value));
 }
 
 bool qzConfigBase::DoWriteBool(const qzString& key, bool value) {

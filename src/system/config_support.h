@@ -3,6 +3,7 @@
 
 #include <qz/core/string_array.h>
 
+#include <optional>
 #include <vector>
 
 namespace qz {
@@ -17,6 +18,12 @@ bool HasLineBreak(const qzString& text);
 /// The whole text of an .ini entry, from WIN.INI when `fileName` is null; empty when it is missing
 /// or memory is short. A null key lists the section's keys.
 qzString ReadProfile(const char* section, const char* key, const char* fileName);
+
+/// The text to store for a value in an .ini file. Windows trims blanks from both ends of a value
+/// it reads and drops a pair of single or double quotes around it; a value that would lose either
+/// is put between double quotes, which are then all that reading drops. Nothing when memory is
+/// short.
+std::optional<qzString> ProfileValue(const qzString& value);
 
 /// Whether the profile calls of Windows take a section, key or value whole: not one longer than
 /// qzIniConfig::kLongestText bytes.

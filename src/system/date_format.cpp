@@ -238,7 +238,8 @@ void qzDateTime::GetAmPmStrings(qzString* am, qzString* pm) {
 }
 
 qzString qzDateTime::Format(const char* format, const TimeZone& zone) const {
-    if (!format)
+    // The invalid date is no moment at all; shown as one, it would read as a day in 1969.
+    if (!format || !IsValid())
         return qzString();
     if (HasOnlyStandardSpecifiers(format)) {
         // An empty text may also be one that did not fit, which the fields have no limit for.

@@ -140,10 +140,9 @@ private:
     }
 
     bool ReadShortYear() {
-        constexpr int kLastInThisCentury = 30;
         if (!ReadNumber(m_year, 2, 0, 99))
             return false;
-        *m_year += *m_year <= kLastInThisCentury ? 2000 : 1900;
+        *m_year = static_cast<int>(qz::YearOfTwoDigits(static_cast<unsigned long>(*m_year)));
         return true;
     }
 

@@ -51,7 +51,7 @@ public:
     bool Take(const qzString& word) {
         unsigned long number;
         if (word.ToULong(&number))
-            return TakeNumber(number);
+            return TakeNumber(number, IsTwoDigitYear(word));
         if (const auto month = MonthFromName(word, kAnyNameForm))
             return TakeMonthName(*month, WeekDayFromName(word, kAnyNameForm));
         if (const auto weekDay = WeekDayFromName(word, kAnyNameForm))
@@ -102,11 +102,18 @@ private:
 
     int GetYear() const { return m_year ? static_cast<int>(*m_year) : qzDateTime::InvalidYear; }
 
-    bool TakeNumber(unsigned long number) {
+    /// "99" in "dec 25 99" is 1999, as a year of two digits is everywhere else; "0099" is 99.
+    static bool IsTwoDigitYear(const qzString& word) {
+        const qzString digits = word.StartsWith("+") ? word.Mid(1) : word;
+        return digits.Length() <= 2;
+    }
+
+    bool TakeNumber(unsigned long number, bool twoDigits) {
         if (!m_month && number >= 1 && number <= kMonthsPerYear)
             return Record(m_month, number - 1);
-        return number == 0 || number > GetLastDay() ? Record(m_year, number)
-                                                    : Record(m_day, number);
+        if (number == 0 || number > GetLastDay())
+            return Record(m_year, twoDigits ? qz::YearOfTwoDigits(number) : number);
+        return Record(m_day, number);
     }
 
     /// The year may still follow, as in "February 29, 2004", so without one the month is given

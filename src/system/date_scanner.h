@@ -13,6 +13,12 @@ namespace qz {
 /// The parsers refuse later years, which their fields of 16 bits would cut to others.
 constexpr unsigned long kLastParsedYear = 65535;
 
+/// The year that a year written with two digits means: 2000-2030 for 0-30, 1931-1999 for 31-99.
+inline unsigned long YearOfTwoDigits(unsigned long year) {
+    constexpr unsigned long kLastInThisCentury = 30;
+    return year + (year <= kLastInThisCentury ? 2000 : 1900);
+}
+
 inline bool BeginsWith(const char* text, std::string_view prefix) {
     return std::strncmp(text, prefix.data(), prefix.size()) == 0;
 }

@@ -4,9 +4,12 @@
 #include <qz/core/log.h>
 #include <qz/core/translate.h>
 
+#include "core/number_text.h"
 #include "system/config_support.h"
 #include "system/config_syntax.h"
 #include "system/config_tree.h"
+
+#include <cstring>
 
 namespace {
 
@@ -91,8 +94,11 @@ bool qzFileConfig::CanStore(const qzString& name, const qzString& value) const {
                    qzCONFIG_IMMUTABLE_MARK);
         return false;
     }
+    // Unescaped, a value is read from the first character after the blanks that follow '='.
+    const bool raw = GetStyle() & qzCONFIG_NO_ESCAPING;
+    const bool losesItsStart = !value.IsEmpty() && std::strchr(qz::kConfigSpace, value[0]);
     return !qz::HasLineBreak(m_path) && !qz::HasLineBreak(name) &&
-           !((GetStyle() & qzCONFIG_NO_ESCAPING) && qz::HasLineBreak(value));
+           !(raw && (qz::HasLineBreak(value) || losesItsStart));
 }
 
 void qzFileConfig::Store(qzFileConfigEntry& entry, const qzString& value) {
@@ -128,7 +134,7 @@ bool qzFileConfig::DoWriteString(const qzString& key, const qzString& value) {
 }
 
 bool qzFileConfig::DoWriteLong(const qzString& key, long value) {
-    return DoWriteString(key, qzString::Format("%ld", value));
+    return DoWriteString(key, qz::IntegerText(value));
 }
 
 bool qzFileConfig::RenameEntry(const qzString& oldName, const qzString& newName) {

@@ -63,7 +63,9 @@ public:
     /// `kept` takes the lines of the user's file; it is null for the machine-wide one.
     ConfigParser(qzFileConfigGroup& root, qzFileConfigLineList* kept, const qzString& fileName,
                  bool escaped)
-        : m_root(root), m_group(&root), m_kept(kept), m_fileName(fileName), m_escaped(escaped) {}
+        : m_root(root), m_group(&root), m_kept(kept),
+          m_fileName(fileName.IsEmpty() ? qzString(qzTranslate("input stream")) : fileName),
+          m_escaped(escaped) {}
 
     void ParseLine(const qzString& text) {
         ++m_lineNumber;
@@ -83,8 +85,8 @@ private:
     bool ParseHeader(const char* text) {
         const qzString name = qz::ScanConfigName(text, "]");
         if (*text != ']') {
-            qzLogError(qzTranslate("file '%s': unexpected character %c at line %d."), m_fileName,
-                       '[', m_lineNumber);
+            qzLogError(qzTranslate("file '%s': unexpected character %c at line %d."),
+                       m_fileName.c_str(), '[', m_lineNumber);
             return false;
         }
 
@@ -99,15 +101,15 @@ private:
         text += 1 + std::strspn(text + 1, " \t");
         if (!EndsLine(*text))
             qzLogWarning(qzTranslate("file '%s', line %d: '%s' ignored after group header."),
-                         m_fileName, m_lineNumber, text);
+                         m_fileName.c_str(), m_lineNumber, text);
         return true;
     }
 
     bool ParseEntry(const char* text) {
-        qzString name = qz::ScanConfigName(text, "= \t\v\f");
-        text = SkipSpace(text);
+        qzString name = ScanEntryName(text);
         if (*text != '=') {
-            qzLogError(qzTranslate("file '%s', line %d: '=' expected."), m_fileName, m_lineNumber);
+            qzLogError(qzTranslate("file '%s', line %d: '=' expected."), m_fileName.c_str(),
+                       m_lineNumber);
             return false;
         }
 
@@ -130,15 +132,31 @@ private:
         return true;
     }
 
+    // A name may hold blanks, as Windows and the files of other programs have them ("log file =
+    // x"): it ends at the first '=' that no backslash escapes, and the blanks before that '=' are
+    // not part of it. The text is left at the '=' or wherever the line stopped without one.
+    static qzString ScanEntryName(const char*& text) {
+        constexpr char kNameStops[] = "= \t\v\f";
+        qzString name = qz::ScanConfigName(text, kNameStops);
+        for (const char* after = SkipSpace(text); *after != '=' && *after != '\0';
+             after = SkipSpace(text)) {
+            name.Append(text, static_cast<unsigned>(after - text));
+            text = after;
+            name += qz::ScanConfigName(text, kNameStops);
+        }
+        text = SkipSpace(text);
+        return name;
+    }
+
     bool MayOverride(const qzFileConfigEntry& entry, const char* name) const {
         if (IsLocal() && entry.immutable) {
             qzLogWarning(qzTranslate("file '%s', line %d: value for immutable key '%s' ignored."),
-                         m_fileName, m_lineNumber, name);
+                         m_fileName.c_str(), m_lineNumber, name);
             return false;
         }
         if (!IsLocal() || !entry.lines.empty())
             qzLogWarning(qzTranslate("file '%s', line %d: key '%s' was first found at line %d."),
-                         m_fileName, m_lineNumber, name, entry.lineNumber);
+                         m_fileName.c_str(), m_lineNumber, name, entry.lineNumber);
         if (!entry.lines.empty())
             qzLogWarning(qzTranslate("entry '%s' appears more than once in group '%s'"),
                          entry.name.c_str(), m_group->GetFullName().c_str());
@@ -148,7 +166,8 @@ private:
     qzFileConfigGroup& m_root;
     qzFileConfigGroup* m_group;
     qzFileConfigLineList* const m_kept;
-    const char* const m_fileName;
+    // A store read from a stream has no file name; its messages name the stream.
+    const qzString m_fileName;
     const bool m_escaped;
     qz::ConfigLine m_line;
     int m_lineNumber = 0;

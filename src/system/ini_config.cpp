@@ -6,6 +6,7 @@
 #include <qz/system/file_config.h>
 #include <qz/win32.h>
 
+#include "core/number_text.h"
 #include "system/config_support.h"
 
 #include <cstdint>
@@ -55,21 +56,6 @@ bool IsKeyName(const qzString& name) {
 /// The same for a section, whose name Windows trims too.
 bool IsSectionName(const qzString& name) {
     return !HasBlankEnds(name) && qz::FitsTheProfileCall(name) && !qz::HasLineBreak(name);
-}
-
-/// The text to store for a value. Windows trims blanks from both ends of a value it reads and
-/// drops a pair of single or double quotes around it; a value that would lose either is put
-/// between double quotes, which are then all that reading drops. Empty when memory is short.
-std::optional<qzString> StoredValue(const qzString& value) {
-    if (value.IsEmpty())
-        return value;
-    const auto ends = EndsOf(value);
-    if (!ends)
-        return std::nullopt;
-    const auto [first, last] = *ends;
-    const bool trimmed = IsProfileBlank(first) || IsProfileBlank(last);
-    const bool unquoted = value.Length() > 1 && first == last && (first == L'"' || first == L'\'');
-    return trimmed || unquoted ? '"' + value + '"' : value;
 }
 
 /// The digit's value, or -1 when it is no digit of the base.
@@ -125,6 +111,18 @@ qzString Joined(const qzString& prefix, const qzString& name) {
 }
 
 } // namespace
+
+std::optional<qzString> qz::ProfileValue(const qzString& value) {
+    if (value.IsEmpty())
+        return value;
+    const auto ends = EndsOf(value);
+    if (!ends)
+        return std::nullopt;
+    const auto [first, last] = *ends;
+    const bool trimmed = IsProfileBlank(first) || IsProfileBlank(last);
+    const bool unquoted = value.Length() > 1 && first == last && (first == L'"' || first == L'\'');
+    return trimmed || unquoted ? '"' + value + '"' : value;
+}
 
 qzString qz::ReadProfile(const char* section, const char* key, const char* fileName) {
     constexpr DWORD kFirstRoom = 1024;
@@ -241,7 +239,7 @@ bool qzIniConfig::DoReadLong(const qzString& key, long* value) const {
 
 bool qzIniConfig::DoWriteString(const qzString& key, const qzString& value) {
     const qzConfigPathChanger path(this, key);
-    const std::optional<qzString> stored = StoredValue(value);
+    const std::optional<qzString> stored = qz::ProfileValue(value);
     return stored && NamesAnEntry(path.GetName()) && !qz::HasLineBreak(value) &&
            qz::FitsTheProfileCall(*stored) &&
            ::WritePrivateProfileStringA(m_section, GetPrivateKeyName(path.GetName()), *stored,
@@ -249,7 +247,7 @@ bool qzIniConfig::DoWriteString(const qzString& key, const qzString& value) {
 }
 
 bool qzIniConfig::DoWriteLong(const qzString& key, long value) {
-    return DoWriteString(key, qzString::Format("%ld", value));
+    return DoWriteString(key, qz::IntegerText(value));
 }
 
 bool qzIniConfig::Flush(bool) {

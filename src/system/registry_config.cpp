@@ -2,6 +2,7 @@
 
 #include <qz/core/log.h>
 
+#include "core/number_text.h"
 #include "system/config_support.h"
 
 /// How the groups, or the entries, are found in a key.
@@ -172,12 +173,26 @@ bool qzRegConfig::ReadValue(const qzString& key, Output& output) const {
            (!immutable && readGlobal());
 }
 
+// Programs store numbers in the registry as numbers or as text: each is read as the other too,
+// as the stores of files give a number's text and read a number from text.
 bool qzRegConfig::DoReadString(const qzString& key, qzString* value) const {
-    return ReadValue(key, *value);
+    long number = 0;
+    long* const target = &number;
+    if (GetEntryType(key) != ENTRY_INTEGER || !ReadValue(key, target))
+        return ReadValue(key, *value);
+    *value = qz::IntegerText(number);
+    return true;
 }
 
 bool qzRegConfig::DoReadLong(const qzString& key, long* value) const {
-    return ReadValue(key, value);
+    if (GetEntryType(key) != ENTRY_STRING)
+        return ReadValue(key, value);
+    qzString text;
+    long number = 0;
+    if (!ReadValue(key, text) || !text.Strip(qzString::both).ToLong(&number))
+        return false;
+    *value = number;
+    return true;
 }
 
 template <typename Value>

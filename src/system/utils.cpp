@@ -4,11 +4,14 @@
 
 #include <qz/win32.h>
 
+#include "core/number_text.h"
 #include "system/config_support.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <limits>
 #include <memory>
 #include <new>
 #include <optional>
@@ -26,7 +29,7 @@ Number Parse(const char* text) {
     if constexpr (std::is_integral_v<Number>)
         return std::strtol(text, nullptr, kDecimal);
     else
-        return static_cast<Number>(std::strtod(text, nullptr));
+        return static_cast<Number>(qz::RealOrZero(text));
 }
 
 template <typename Number>
@@ -67,13 +70,34 @@ bool FitsOneLine(const qzString& section, const qzString& entry, const qzString&
            qz::FitsTheProfileCall(entry) && qz::FitsTheProfileCall(value);
 }
 
+/// The number that begins the text, as the run time reads it ("30 ; seconds" is 30); nothing when
+/// no number begins it or the number does not fit, so that the caller's default stays.
+template <typename Number>
+std::optional<Number> LeadingNumber(const char* text) {
+    if constexpr (std::is_integral_v<Number>) {
+        char* end = nullptr;
+        errno = 0;
+        const long number = std::strtol(text, &end, kDecimal);
+        if (end == text || errno == ERANGE || number < std::numeric_limits<Number>::min() ||
+            number > std::numeric_limits<Number>::max())
+            return std::nullopt;
+        return static_cast<Number>(number);
+    } else {
+        double number = 0;
+        if (qz::ParseRealPrefix(text, &number) == 0)
+            return std::nullopt;
+        return static_cast<Number>(number);
+    }
+}
+
 template <typename Number>
 bool ReadNumber(const qzString& section, const qzString& entry, Number* value,
                 const qzString& file) {
     const auto text = ReadEntry(section, entry, file);
-    if (text)
-        *value = Parse<Number>(*text);
-    return text.has_value();
+    const std::optional<Number> number = text ? LeadingNumber<Number>(*text) : std::nullopt;
+    if (number)
+        *value = *number;
+    return number.has_value();
 }
 
 } // namespace
@@ -147,20 +171,22 @@ qzString qzNow() {
 
 bool qzWriteResource(const qzString& section, const qzString& entry, const qzString& value,
                      const qzString& file) {
-    if (!FitsOneLine(section, entry, value))
+    // Stored so that Windows, which trims blanks and a pair of quotes, reads the value back whole.
+    const std::optional<qzString> stored = qz::ProfileValue(value);
+    if (!stored || !FitsOneLine(section, entry, *stored))
         return false;
-    return file.IsEmpty() ? ::WriteProfileStringA(section, entry, value)
-                          : ::WritePrivateProfileStringA(section, entry, value, file);
+    return file.IsEmpty() ? ::WriteProfileStringA(section, entry, *stored)
+                          : ::WritePrivateProfileStringA(section, entry, *stored, file);
 }
 
 bool qzWriteResource(const qzString& section, const qzString& entry, float value,
                      const qzString& file) {
-    return qzWriteResource(section, entry, qzString::Format("%.4f", value), file);
+    return qzWriteResource(section, entry, qz::RealText(value), file);
 }
 
 bool qzWriteResource(const qzString& section, const qzString& entry, long value,
                      const qzString& file) {
-    return qzWriteResource(section, entry, qzString::Format("%ld", value), file);
+    return qzWriteResource(section, entry, qz::IntegerText(value), file);
 }
 
 bool qzWriteResource(const qzString& section, const qzString& entry, int value,

@@ -181,6 +181,30 @@ TEST_F(RangeControls, ASpinButtonAsksBeforeItMoves) {
     const OnEvent<qzSpinEvent> veto(spin, qzEVT_SCROLL_LINEUP, [](auto& event) { event.Veto(); });
     Click(spin, qzPoint(5, 5));
     EXPECT_EQ(spin->GetValue(), 70001);
+    // A refused press moves nothing, and so reports no position (the veto keeps the press itself).
+    EXPECT_EQ(log.Take(), Commands{});
+}
+
+// A day field that follows its month: a range that leaves the value out brings it in.
+TEST_F(RangeControls, ASpinControlHoldsAValueOfItsRange) {
+    auto* spin = new qzSpinCtrl(panel, kId, "", kAt, qzDefaultSize, 0, 1, 31, 31);
+    spin->SetRange(1, 28);
+    EXPECT_EQ(spin->GetValue(), 28);
+    EXPECT_EQ(qzGetWindowText(spin->GetBuddyHWND()), "28");
+    EXPECT_EQ(Send(spin, UDM_GETPOS32), 28);
+    spin->SetRange(30, 40);
+    EXPECT_EQ(spin->GetValue(), 30);
+    spin->SetRange(35, 31);
+    EXPECT_EQ(spin->GetValue(), 31);
+    spin->SetValue(33);
+    spin->SetRange(0, 100);
+    EXPECT_EQ(spin->GetValue(), 33);
+    log.Take();
+
+    const OnEvent<qzSpinEvent> veto(spin, qzEVT_SCROLL_LINEUP, [](auto& event) { event.Veto(); });
+    Click(spin, qzPoint(5, 5));
+    EXPECT_EQ(log.Take(), Commands{});
+    EXPECT_EQ(spin->GetValue(), 33);
 }
 
 // At an end of the range the arrows stay, or go round: the event names where they go, also when

@@ -16,6 +16,8 @@
 #include <qz/controls/text_validator.h>
 #include <qz/windowing/dialog.h>
 
+#include <climits>
+
 using namespace qz::test;
 
 namespace {
@@ -95,6 +97,29 @@ TEST_F(Validators, EveryKindOfControlGivesItsVariableBack) {
          {static_cast<qzListBox*>(checks), MakeList<qzListBox>(panel, qzLIST_BOX_MULTIPLE)})
         EXPECT_EQ(ToVector(RoundTrip(list, qzArrayInt{2, 0})), (std::vector{0, 2}));
     EXPECT_TRUE(checks->IsChecked(2));
+}
+
+TEST_F(Validators, ATextControlWithoutANumberLeavesTheVariable) {
+    auto* text = new qzTextCtrl(panel, qzID_ANY);
+    EXPECT_EQ(RoundTrip(text, -5), -5);
+    EXPECT_EQ(RoundTrip(text, INT_MIN), INT_MIN);
+    const struct {
+        const char* typed;
+        bool taken;
+        int value;
+    } kTyped[] = {{" 42 ", true, 42},         {"-17", true, -17},
+                  {"12 kg", true, 12},        {"", false, 7},
+                  {"abc", false, 7},          {"3000000000", false, 7},
+                  {"-99999999999", false, 7}, {"2147483647", true, INT_MAX}};
+    for (const auto& typed : kTyped) {
+        SCOPED_TRACE(typed.typed);
+        int variable = 7;
+        qzGenericValidator validator(&variable);
+        validator.SetWindow(text);
+        text->SetValue(typed.typed);
+        EXPECT_EQ(validator.TransferFromWindow(), typed.taken);
+        EXPECT_EQ(variable, typed.value);
+    }
 }
 
 TEST_F(Validators, AVariableThatDoesNotSuitItsControlFails) {

@@ -40,9 +40,9 @@ TEST(Variant, EveryTypeConvertsCopiesAndAssigns) {
     const std::pair<qzVariant, const char*> kCases[] = {
         {qzVariant(), "null||-|-|-|-"},
         {300, "long|300|300|300|1|44"},
-        {-2.75, "double|-2.7500|-2|-2.75|1|-"},
-        {0.5, "double|0.5000|0|0.5|0|-"},
-        {3e9, "double|3000000000.0000|-|3e+09|1|-"},
+        {-2.75, "double|-2.75|-2|-2.75|1|-"},
+        {0.5, "double|0.5|0|0.5|0|-"},
+        {3e9, "double|3e+09|-|3e+09|1|-"},
         {true, "bool|1|1|1|1|1"},
         {'A', "char|A|-|-|-|65"},
         {"12.5abc", "string|12.5abc|12|12.5|-|-"},

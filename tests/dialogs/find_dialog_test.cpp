@@ -67,6 +67,21 @@ TEST_F(FindDialog, OnlyReplacingChangesTheReplaceString) {
                           qzEVT_COMMAND_FIND, qzEVT_COMMAND_FIND_CLOSE}));
 }
 
+TEST_F(FindDialog, ALongPhraseIsSearchedWhole) {
+    const std::string phrase(300, 'p');
+    const std::string replacement(500, 'r');
+    const auto dialog = Open(qzFR_REPLACEDIALOG);
+    const HWND native = dialog->GetHWND();
+    for (const int field : {edt1, edt2})
+        EXPECT_GE(::SendDlgItemMessageA(native, field, EM_GETLIMITTEXT, 0, 0), 500);
+    ::SetDlgItemTextA(native, edt1, phrase.c_str());
+    ::SetDlgItemTextA(native, edt2, replacement.c_str());
+    PressButton(native, psh1);
+    EXPECT_EQ(events.Last<qzFindDialogEvent>().GetFindString(), phrase.c_str());
+    EXPECT_EQ(events.Last<qzFindDialogEvent>().GetReplaceString(), replacement.c_str());
+    EXPECT_EQ(data.GetFindString(), phrase.c_str());
+}
+
 TEST_F(FindDialog, TwoOnOneFrameCloseInEitherOrder) {
     for (const int first : {0, 1}) {
         std::unique_ptr<qzFindReplaceDialog> dialogs[] = {Open(), Open(qzFR_REPLACEDIALOG)};

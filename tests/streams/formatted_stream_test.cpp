@@ -85,13 +85,18 @@ TEST(DataStream, DoublesAreTenBytesBigEndian) {
         {0.1, "\x3F\xFB\xCC\xCC\xCC\xCC\xCC\xCC\xD0\0"s},
         {std::numeric_limits<double>::denorm_min(), "\x3B\xCD\x80\0\0\0\0\0\0\0"s},
         {-HUGE_VAL, "\xFF\xFF\0\0\0\0\0\0\0\0"s},
-        {-0.0, std::string(10, '\0')}};
+        {-0.0, "\x80"s + std::string(9, '\0')}};
     for (const auto& [value, bytes] : cases) {
         EXPECT_EQ(EncodeDouble(value), bytes) << value;
         EXPECT_EQ(DecodeDouble(bytes), value);
     }
-    EXPECT_EQ(EncodeDouble(std::nan("")), std::string(10, '\0'));
-    EXPECT_EQ(DecodeDouble("\x7F\xFF\xC0\0\0\0\0\0\0\0"s), HUGE_VAL);
+    // Not a number stays one, written as the processor writes its quiet one; the sign of zero
+    // comes back too.
+    EXPECT_EQ(EncodeDouble(std::nan("")), "\x7F\xFF\xC0\0\0\0\0\0\0\0"s);
+    EXPECT_TRUE(std::isnan(DecodeDouble("\x7F\xFF\xC0\0\0\0\0\0\0\0"s)));
+    EXPECT_TRUE(std::signbit(DecodeDouble(EncodeDouble(-0.0))));
+    // Infinity as the processor writes it, with its integer bit.
+    EXPECT_EQ(DecodeDouble("\x7F\xFF\x80\0\0\0\0\0\0\0"s), HUGE_VAL);
 }
 
 TEST(DataStream, DoublesAgreeWithTheProcessorsExtendedFormat) {
@@ -179,7 +184,7 @@ TEST(TextStream, WritesNumbersAndLineEnds) {
                << ""
                << "\nf";
         const std::string windowsEnd = mode == qzEOL_UNIX ? "\r\n" : end;
-        EXPECT_EQ(sink.bytes, "a\0"s + end + "1.500000 -1 4000000000" + end + "255\r\n" + "b" +
+        EXPECT_EQ(sink.bytes, "a\0"s + end + "1.5 -1 4000000000" + end + "255\r\n" + "b" +
                                   windowsEnd + "c\r" + windowsEnd + "d" + windowsEnd + "e" +
                                   windowsEnd + "f");
     }

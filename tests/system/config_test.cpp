@@ -199,7 +199,7 @@ TEST(Config, RealNumbersAreSpeltAlikeUnderEveryLocale) {
 }
 
 TEST(Config, RealNumbersReadBackAsTheyWereWritten) {
-    // Each value with its text in the file: that of "%g" wherever it reads back as the same value.
+    // Each value with its text in the file: the shortest that reads back as the same value.
     const struct {
         double value;
         const char* text;
@@ -208,7 +208,7 @@ TEST(Config, RealNumbersReadBackAsTheyWereWritten) {
         {0.1, "0.1"},
         {-0.0, "-0"},
         {1e21, "1e+21"},
-        {5e-324, "4.94066e-324"},
+        {5e-324, "5e-324"},
         {HUGE_VAL, "inf"},
         {1234567.25, "1234567.25"},
         {1.0 / 3, "0.3333333333333333"},

@@ -1,5 +1,7 @@
 #include <qz/core/locale.h>
+#include <qz/core/variant.h>
 #include <qz/system/date_time.h>
+#include <qz/system/date_time_variant.h>
 
 #include "clock_change.h"
 #include "scoped_zone.h"
@@ -112,6 +114,12 @@ TEST(DateFormat, ALocaleWithFourDigitYearsShowsTheRealOne) {
     ASSERT_TRUE(std::setlocale(LC_TIME, "German"));
     EXPECT_STREQ(Date(19, Date::December, 1801).Format("%x"), "19.12.1801");
     std::setlocale(LC_TIME, "C");
+}
+
+TEST(DateFormat, TheInvalidDateShowsNothing) {
+    for (const char* format : {"%c", "%Y-%m-%d", "%d.%m.%Y %H:%M:%S.%l", "%x"})
+        EXPECT_STREQ(Date().Format(format), "") << format;
+    EXPECT_STREQ(qzVariant(Date()).MakeString(), "");
 }
 
 TEST(DateFormat, Names) {
@@ -269,6 +277,11 @@ TEST(DateParse, FreeText) {
             {"13 2004", nullptr},
             {"March 2004", nullptr},
             {"", nullptr},
+            // A year of two digits means the years that "%y" gives it.
+            {"dec 25 99", "1999-12-25 00|"},
+            {"25 December 45", "1945-12-25 00|"},
+            {"Dec 25, 00", "2000-12-25 00|"},
+            {"dec 25 0099", "0099-12-25 00|"},
         },
         "%Y-%m-%d %H", parse);
     ExpectParses({{"1 2 3", "01-02| 3"}}, "%m-%d", parse);
@@ -391,4 +404,65 @@ TEST(DateParse, MailHeaders) {
         "%Y-%m-%d %H:%M:%S",
         [](Date& date, const ParseCase& each) { return date.ParseRfc822Date(each.text); },
         Date::ZoneGMT);
+}
+
+TEST(DateVariant, ItsTextReadsBackAsTheSameInstantInEveryZone) {
+    for (const char* name : {"GMT0", "EST5EDT", "CET-1CEST", "IST-5:30"}) {
+        const ScopedZone zone(name);
+        // The hour that the clocks of the United States repeat, at both of its instants.
+        const Date repeated = Date::FromValue(1793511000000); // 2026-11-01 05:30 GMT
+        for (const Date& date :
+             {Date(14, Date::October, 1066, 9, 0, 1), Date(31, Date::December, 1930, 23, 59, 59),
+              Date(1, Date::January, 1931), Date(31, Date::December, 2030, 12, 0, 0, 1),
+              Date(1, Date::January, 2031), Date(29, Date::February, 2096, 6, 7, 8, 250),
+              Date(31, Date::December, 9999, 23, 59, 59, 999), Date(15, Date::March, -44), repeated,
+              repeated + qzTimeSpan::Hours(1)}) {
+            const qzString text = qzVariant(date).MakeString();
+            SCOPED_TRACE(std::string(name) + ' ' + text.c_str());
+            qzVariantDataDateTime read(kUntouched);
+            qzString copy = text;
+            EXPECT_TRUE(read.Read(copy));
+            EXPECT_EQ(read.GetValue().GetValue(), date.GetValue());
+            EXPECT_EQ(qzVariant(text).GetDateTime().GetValue(), date.GetValue());
+        }
+    }
+}
+
+TEST(DateVariant, ReadsTheTextsOfOtherProgramsAndOfEarlierVersions) {
+    const ScopedZone zone("CET-1CEST");
+    const Date summer(25, Date::April, 2003, 10, 30, 0, 250);
+    const Date untouched = kUntouched;
+    const struct {
+        const char* text;
+        const Date& expected;
+    } cases[] = {
+        {"2003-04-25 10:30:00.250+02:00", summer},
+        {"2003-04-25T10:30:00.250000+02:00", summer}, // as Python's isoformat() writes it
+        {"2003-04-25T08:30:00.25Z", summer},
+        {"2003-04-25 03:30:00.250-0500", summer},
+        {" 2003-04-25 10:30:00.250 ", summer}, // local time
+        {"2003-04-25 10:30", untouched},
+        {"2003-02-29 10:30:00", untouched},
+        {"2003-04-25 10:30:00+2", untouched},
+        {"2003-04-25 10:30:00 and more", untouched},
+        {"never", untouched},
+    };
+    for (const auto& [text, expected] : cases) {
+        SCOPED_TRACE(text);
+        qzVariantDataDateTime read(kUntouched);
+        qzString copy = text;
+        EXPECT_EQ(read.Read(copy), &expected != &untouched);
+        EXPECT_EQ(read.GetValue().GetValue(), expected.GetValue());
+    }
+
+    // Earlier versions wrote "%c", whose year has two digits; within 1931-2030 it is read back.
+    const Date christmas(25, Date::December, 1999, 13, 45, 10);
+    qzVariantDataDateTime read;
+    qzString old = christmas.Format("%c");
+    EXPECT_TRUE(read.Read(old)) << old.c_str();
+    EXPECT_EQ(read.GetValue().GetValue(), christmas.GetValue()) << old.c_str();
+
+    qzString empty;
+    EXPECT_TRUE(read.Read(empty));
+    EXPECT_FALSE(read.GetValue().IsValid());
 }

@@ -120,6 +120,9 @@ TEST_F(FileConfig, TheMachineWideFileGivesDefaultsAndImmutableValues) {
 TEST_F(FileConfig, RefusesWhatWouldNotBeReadBack) {
     const auto store = OpenWith("k=a\\tb\n[g]\n", qzCONFIG_NO_ESCAPING);
     EXPECT_FALSE(store->Write("k", "1\n[evil]"));
+    // Without escapes, the blanks at the start of a value would be read as those after '='.
+    EXPECT_FALSE(store->Write("k", " lead"));
+    EXPECT_FALSE(store->Write("k", "\tlead"));
     EXPECT_FALSE(store->Write("a\nb", 1));
     EXPECT_FALSE(store->RenameEntry("k", "a\rb"));
     EXPECT_FALSE(store->RenameEntry("k", "!k"));
@@ -212,6 +215,44 @@ TEST_F(FileConfig, ReadsAStreamUpToItsEndOrItsFailure) {
         }
     } failing;
     EXPECT_EQ(qzFileConfig(failing).GetNumberOfEntries(), 0u);
+}
+
+TEST_F(FileConfig, KeysWithInnerBlanksAreReadAsOtherProgramsWriteThem) {
+    // Laid out as a file server's shipped configuration is, with its comments and indents.
+    const char kServerFile[] = "#======================= Global Settings =======================\n"
+                               "[global]\n"
+                               "   workgroup = WORKGROUP\n"
+                               "   log file = /var/log/samba/log.%m\n"
+                               "   max log size = 1000\n"
+                               ";   interfaces = 127.0.0.0/8 eth0\n"
+                               "   server role = standalone server\n"
+                               "[printers]\n"
+                               "   comment = All Printers\n"
+                               "   create mask = 0700\n"
+                               "   path\\ with\\  escapes = kept\n"
+                               "   no value here\n";
+    const auto check = [](const qzFileConfig& store) {
+        EXPECT_STREQ(store.Read("global/workgroup"), "WORKGROUP");
+        EXPECT_STREQ(store.Read("global/log file"), "/var/log/samba/log.%m");
+        EXPECT_STREQ(store.Read("global/max log size"), "1000");
+        EXPECT_STREQ(store.Read("global/server role"), "standalone server");
+        EXPECT_STREQ(store.Read("printers/create mask"), "0700");
+        EXPECT_STREQ(store.Read("printers/path with  escapes"), "kept");
+        EXPECT_FALSE(store.HasEntry("global/interfaces"));
+    };
+    check(*OpenWith(kServerFile));
+    EXPECT_TRUE(m_log.Contains("file '" + m_local + "', line 12: '=' expected.")) << m_log.Text();
+
+    m_log.Clear();
+    qzMemoryInputStream stream(kServerFile, sizeof kServerFile - 1);
+    check(qzFileConfig(stream));
+    EXPECT_TRUE(m_log.Contains("file 'input stream', line 12: '=' expected.")) << m_log.Text();
+
+    // A name with blanks is written so that it reads back.
+    auto store = Open();
+    EXPECT_TRUE(store->Write("a b ", "1"));
+    store.reset();
+    EXPECT_STREQ(Open()->Read("a b "), "1");
 }
 
 TEST_F(FileConfig, AnyDepthOfGroupsIsSafe) {

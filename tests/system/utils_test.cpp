@@ -54,7 +54,7 @@ TEST(Utils, IniValuesRoundTrip) {
         char* text = copystring("old");
         EXPECT_TRUE(qzGetResource("test", "real", &text, file));
         EXPECT_FALSE(qzGetResource("test", "odd", &text, file));
-        EXPECT_STREQ(text, "2.5000");
+        EXPECT_STREQ(text, "2.5");
 
         const qzString longText('x', 5000);
         ASSERT_TRUE(qzWriteResource("test", "long", longText, file));
@@ -100,6 +100,53 @@ TEST(Utils, IniTextIsKeptWholeOrRefused) {
              {std::pair(qzString("test"), longName), std::pair(longName, qzString("long"))}) {
             EXPECT_FALSE(qzWriteResource(section, entry, 2, file));
             EXPECT_FALSE(qzGetResource(section, entry, &number, file));
+        }
+        ::WritePrivateProfileStringA("test", nullptr, nullptr,
+                                     path.empty() ? "win.ini" : path.c_str());
+    }
+}
+
+TEST(Utils, IniNumbersThatAreNoNumbersAreNotFound) {
+    const TempFolder folder;
+    const qzString file = folder.Path("numbers.ini").c_str();
+    const struct {
+        const char* text;
+        bool found;
+        long whole;
+        float real;
+    } kStored[] = {{"30 ; seconds", true, 30, 30}, {"-2.5", true, -2, -2.5f},
+                   {"abc", false, 7, 7},           {"99999999999", false, 7, 1e11f},
+                   {"1e3", true, 1, 1000},         {"  4", true, 4, 4}};
+    for (const auto& stored : kStored) {
+        SCOPED_TRACE(stored.text);
+        ::WritePrivateProfileStringA("n", "k", stored.text, file.c_str());
+        long whole = 7;
+        int small = 7;
+        float real = 7;
+        EXPECT_EQ(qzGetResource("n", "k", &whole, file), stored.found);
+        EXPECT_EQ(qzGetResource("n", "k", &small, file), stored.found);
+        EXPECT_EQ(qzGetResource("n", "k", &real, file), stored.found || stored.real != 7);
+        EXPECT_EQ(whole, stored.whole);
+        EXPECT_EQ(small, stored.whole);
+        EXPECT_EQ(real, stored.real);
+    }
+}
+
+TEST(Utils, IniTextKeepsItsBlanksAndQuotes) {
+    // Windows trims the blanks at both ends of a value that it reads and a pair of quotes around
+    // it; such values come back whole, as the .ini settings class keeps them.
+    const TempFolder folder;
+    for (const std::string& path : {folder.Path("values.ini"), std::string()}) {
+        const qzString file = path.c_str();
+        SCOPED_TRACE(path);
+        for (const char* value : {" - ", " lead", "trail ", "\"C:\\Program Files\\App\"",
+                                  "'single'", "a \"quoted\" word", "\"", "'"}) {
+            SCOPED_TRACE(value);
+            ASSERT_TRUE(qzWriteResource("test", "kept", value, file));
+            char* text = nullptr;
+            ASSERT_TRUE(qzGetResource("test", "kept", &text, file));
+            EXPECT_STREQ(text, value);
+            delete[] text;
         }
         ::WritePrivateProfileStringA("test", nullptr, nullptr,
                                      path.empty() ? "win.ini" : path.c_str());

@@ -64,4 +64,9 @@ public:
 
 protected:
     qzSize DoGetBestSize() const override;
+
+private:
+    // Windows reports the position after every press, also one that a handler refused or that
+    // met the end of the range; only a press that moves is passed on.
+    bool m_pressMoves = true;
 };

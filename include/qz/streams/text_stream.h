@@ -53,7 +53,7 @@ protected:
 private:
     bool IsSeparator(char c) const;
     bool ReadSign(char& c);
-    void ApplyExponent(char marker, double& value);
+    void ReadExponent(char marker, qzString& number);
 
     qzInputStream* m_stream;
     qzString m_separators;

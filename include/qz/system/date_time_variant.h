@@ -5,7 +5,10 @@
 #include <qz/core/variant_data.h>
 #include <qz/system/date_time.h>
 
-/// Its text is the local date and time, which cannot be read back.
+/// Its text is the local date and time with the local clock's distance from Greenwich,
+/// "2026-10-25 02:30:00.250+02:00" (the milliseconds only when there are any), which reads back
+/// as the same instant. The invalid date's text is empty. Read also takes such a text with 'T'
+/// between date and time, "Z" or no zone (local time), and the "%c" text of earlier versions.
 class QZ_API qzVariantDataDateTime : public qzVariantValue<qzDateTime> {
     QZ_CLASS(qzVariantDataDateTime)
 
