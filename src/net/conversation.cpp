@@ -240,10 +240,16 @@ bool Conversation::Send(const IpcMessage& message) {
         if (sound && !m_output.IsEmpty() && buffered > qzTCP_MOST_BUFFERED)
             sound = false;
     } else {
+        // A peer of this process that waits for an answer, up the stack, reads only if let.
+        qzStopWatch silence;
         while (sound && !m_output.IsEmpty()) {
             sound = Flush();
-            if (sound && !m_output.IsEmpty())
-                sound = m_socket->WaitForWrite();
+            if (!sound || m_output.IsEmpty())
+                break;
+            if (ServeOthers() || m_socket->WaitForWrite(0, kAnswerPollMilliseconds))
+                silence.Start();
+            else
+                sound = silence.Time() / 1000 < m_socket->GetTimeout();
         }
     }
     if (!sound && m_socket->IsConnected()) {
@@ -279,7 +285,7 @@ bool Conversation::Flush() {
 
 std::optional<qzString> Conversation::Ask(const IpcMessage& message, IpcCode expected) {
     const auto self = shared_from_this();
-    Question question{expected};
+    Question question{expected, m_owed > 0};
     m_questions.push_back(&question);
     const bool sent = Send(message);
 
@@ -290,6 +296,8 @@ std::optional<qzString> Conversation::Ask(const IpcMessage& message, IpcCode exp
         else if (m_socket->IsAtEnd() || !m_socket->IsConnected() ||
                  silence.Time() / 1000 >= m_socket->GetTimeout() || IsOverdue())
             End();
+        else if (!(m_output.IsEmpty() || Flush()))
+            m_socket->Close();
         else if (!ServeOthers())
             m_socket->WaitForRead(0, kAnswerPollMilliseconds);
     }
@@ -304,20 +312,30 @@ std::optional<qzString> Conversation::Ask(const IpcMessage& message, IpcCode exp
 }
 
 // A wait inside a handler cannot yield to the events of the process, so a peer in this same process
-// that must answer first would never be heard. Its messages are taken in here, as its events would.
+// that must answer first would never be heard, nor take in what it is sent. Its messages are taken
+// in here, as its events would, and its output goes out as the socket takes it.
 bool Conversation::ServeOthers() {
     std::vector<std::shared_ptr<Conversation>> ready;
+    bool moved = false;
     for (Conversation* other : conversations) {
-        if (other != this && !other->m_closed && !other->m_ending &&
-            (other->m_connection || other->m_server) && other->m_socket->IsConnected() &&
-            other->m_socket->WaitForRead(0, 0))
+        if (other == this || other->m_closed || other->m_ending || !other->m_socket->IsConnected())
+            continue;
+        if (!other->m_output.IsEmpty()) {
+            const size_t waiting = other->m_output.View().size();
+            if (!other->Flush()) {
+                other->m_socket->Close();
+                other->ResumeLater();
+            }
+            moved = moved || other->m_output.View().size() < waiting;
+        }
+        if ((other->m_connection || other->m_server) && other->m_socket->WaitForRead(0, 0))
             ready.push_back(other->shared_from_this());
     }
     for (const auto& other : ready) {
         if (!other->m_closed && !other->m_ending)
             other->OnSocketEvent(qzSOCKET_INPUT);
     }
-    return !ready.empty();
+    return moved || !ready.empty();
 }
 
 void Conversation::OnSocketEvent(qzSocketNotify kind) {
@@ -363,11 +381,19 @@ bool Conversation::Receive() {
     return kept;
 }
 
+// A request made back from inside a handler of the peer's request is answered by the peer in its
+// own wait, before it can answer anything asked earlier; anything else is answered in turn.
+std::deque<Conversation::Question*>::const_iterator Conversation::Awaited() const {
+    const auto newest = std::find_if(m_questions.rbegin(), m_questions.rend(),
+                                     [](const Question* question) { return question->peerWaits; });
+    return newest != m_questions.rend() ? std::prev(newest.base()) : m_questions.begin();
+}
+
 bool Conversation::IsAnswer(IpcCode code) const {
     if (m_questions.empty())
         return false;
     // Until the server has accepted the topic, nothing else can come.
-    return code == IpcCode::Fail || code == m_questions.front()->expected || !m_connection;
+    return code == IpcCode::Fail || code == (*Awaited())->expected || !m_connection;
 }
 
 bool Conversation::HandleOneMessage() {
@@ -389,8 +415,9 @@ bool Conversation::HandleOneMessage() {
     m_frameStart = Now();
 
     if (answersQuestion) {
-        Question& question = *m_questions.front();
-        m_questions.pop_front();
+        const auto awaited = Awaited();
+        Question& question = **awaited;
+        m_questions.erase(awaited);
         question.answered = true;
         if (message.code == question.expected)
             question.answer = qzString(message.data);
@@ -434,15 +461,18 @@ void Conversation::Dispatch(const IpcMessage& message) {
     case IpcCode::Advise: Deliver(message); break;
     case IpcCode::Request: {
         int size = qzIPC_STRING_SIZE;
-        const char* data = m_connection->OnRequest(topic, message.name, &size, message.format);
+        const char* data = Owing(
+            [&] { return m_connection->OnRequest(topic, message.name, &size, message.format); });
         Answer(data, IpcCode::Reply, data ? qzTCPConnection::OutgoingBytes(data, size) : "");
         break;
     }
     case IpcCode::StartAdvise:
-        Answer(m_connection->OnStartAdvise(topic, message.name), message.code);
+        Answer(Owing([&] { return m_connection->OnStartAdvise(topic, message.name); }),
+               message.code);
         break;
     case IpcCode::StopAdvise:
-        Answer(m_connection->OnStopAdvise(topic, message.name), message.code);
+        Answer(Owing([&] { return m_connection->OnStopAdvise(topic, message.name); }),
+               message.code);
         break;
     case IpcCode::Disconnect: End(); break;
     // Refusing a refusal would have two of us bounce it for ever.
