@@ -34,11 +34,30 @@ void Encode(qzUint64 value, qzUint8* bytes, unsigned width, ByteOrder order) {
         bytes[order == ByteOrder::Big ? width - 1 - i : i] = static_cast<qzUint8>(value);
 }
 
+/// Reads the `size` bytes of a field in as many reads as they take: a socket or a pipe gives what
+/// has come, and a value is read whole unless its data ends or fails first. A field that came in
+/// pieces is handed out once more whole, from the bytes pushed back, so that LastRead() counts it.
+unsigned ReadField(qzInputStream& stream, void* buffer, unsigned size) {
+    char* const bytes = static_cast<char*>(buffer);
+    unsigned count = stream.Read(bytes, size).LastRead();
+    if (count == size || count == 0)
+        return count;
+    while (count < size && stream.IsStreamOk()) {
+        const unsigned more = stream.Read(bytes + count, size - count).LastRead();
+        if (more == 0)
+            break;
+        count += more;
+    }
+    if (count == size && stream.Ungetch(bytes, size) == size)
+        stream.Read(bytes, size);
+    return count;
+}
+
 } // namespace
 
 qzUint64 qzDataInputStream::ReadInteger(unsigned width) {
     qzUint8 bytes[sizeof(qzUint64)] = {};
-    m_stream->Read(bytes, width);
+    ReadField(*m_stream, bytes, width);
     return Decode(bytes, width, m_bigEndian ? ByteOrder::Big : ByteOrder::Little);
 }
 
@@ -60,7 +79,7 @@ qzULongLongNative qzDataInputStream::Read64() {
 
 double qzDataInputStream::ReadDouble() {
     qzUint8 bytes[kExponentBytes + kSignificandBytes] = {};
-    m_stream->Read(bytes, sizeof bytes);
+    ReadField(*m_stream, bytes, sizeof bytes);
 
     const qzUint64 head = Decode(bytes, kExponentBytes, ByteOrder::Big);
     const qzUint64 significand = Decode(bytes + kExponentBytes, kSignificandBytes, ByteOrder::Big);
@@ -83,7 +102,7 @@ qzString qzDataInputStream::ReadString() {
     for (qzUint32 left = Read32(); left > 0;) {
         const unsigned wanted = std::min(left, kStringPieceSize);
         piece.resize(wanted);
-        const unsigned count = m_stream->Read(piece.data(), wanted).LastRead();
+        const unsigned count = ReadField(*m_stream, piece.data(), wanted);
         const auto length = static_cast<unsigned>(strnlen(piece.data(), count));
         open = open && text.ConcatSelf(static_cast<int>(length), piece.data()) && length == count;
         left = count == wanted ? left - count : 0;
