@@ -1,6 +1,7 @@
 #include <qz/streams/data_stream.h>
 
 #include "core/byte_reader.h"
+#include "streams/read_whole.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,22 +35,12 @@ void Encode(qzUint64 value, qzUint8* bytes, unsigned width, ByteOrder order) {
         bytes[order == ByteOrder::Big ? width - 1 - i : i] = static_cast<qzUint8>(value);
 }
 
-/// Reads the `size` bytes of a field in as many reads as they take: a socket or a pipe gives what
-/// has come, and a value is read whole unless its data ends or fails first. A field that came in
-/// pieces is handed out once more whole, from the bytes pushed back, so that LastRead() counts it.
+/// Reads the bytes of a value whole, unless its data ends or fails first. A value that came in
+/// pieces is handed out once more from the bytes pushed back, so that LastRead() counts all of it.
 unsigned ReadField(qzInputStream& stream, void* buffer, unsigned size) {
-    char* const bytes = static_cast<char*>(buffer);
-    unsigned count = stream.Read(bytes, size).LastRead();
-    if (count == size || count == 0)
-        return count;
-    while (count < size && stream.IsStreamOk()) {
-        const unsigned more = stream.Read(bytes + count, size - count).LastRead();
-        if (more == 0)
-            break;
-        count += more;
-    }
-    if (count == size && stream.Ungetch(bytes, size) == size)
-        stream.Read(bytes, size);
+    const unsigned count = qz::ReadWhole(stream, buffer, size);
+    if (count == size && stream.LastRead() < size && stream.Ungetch(buffer, size) == size)
+        stream.Read(buffer, size);
     return count;
 }
 
