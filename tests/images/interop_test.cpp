@@ -608,7 +608,10 @@ TEST_F(ImageInterop, EveryUsualExtensionSavesInItsFormat) {
     const std::pair<const char*, const char*> files[] = {
         {"a.jpeg", "JPEG"}, {"b.JPEG", "JPEG"}, {"c.jpe", "JPEG"}, {"d.JPG", "JPEG"},
         {"e.tiff", "TIFF"}, {"f.TIF", "TIFF"},  {"g.ppm", "PPM"},  {"h.pgm", "PPM"},
-        {"i.pbm", "PPM"},   {"j.dib", "BMP3"},  {"k.Bmp", "BMP3"}};
+        {"i.pbm", "PPM"},   {"j.dib", "BMP3"},  {"k.Bmp", "BMP3"}, {"m.JFIF", "JPEG"},
+        {"n.jif", "JPEG"},  {"o.PNG", "PNG"},   {"p.Pcx", "PCX"},  {"q.XPM", "XPM"},
+        {"r.ICO", "ICO"},   {"s.Cur", "CUR"},   {"t.PPM", "PPM"},  {"u.PNM", "PPM"},
+        {"v.DIB", "BMP3"},  {"w.TIFF", "TIFF"}, {"x.Jpe", "JPEG"}};
     Run("mkdir out");
     std::string expected;
     for (const auto& [name, format] : files) {
