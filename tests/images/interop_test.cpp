@@ -475,6 +475,23 @@ TEST_F(ImageInterop, ResynchronisesAJpegAtTheRestartAfterADamagedInterval) {
     ExpectAgreement(4);
 }
 
+// A scan that refines again what an earlier one refined is damage, and would pass over the whole
+// picture each time: the picture is shown as the scans before it left it.
+TEST_F(ImageInterop, AJpegWhoseScansRepeatShowsTheScansBeforeThem) {
+    Run(std::string(kSources) + R"(
+        convert full.ppm -interlace JPEG once.jpg
+        /usr/bin/python3 - <<'END'
+data = open('once.jpg', 'rb').read()
+last = data.rfind(b'\xff\xda')
+open('repeated.jpg', 'wb').write(data[:-2] + data[last:-2] * 50 + data[-2:])
+END
+)");
+    const std::string once = PixelBytes(qzImage(m_folder.Path("once.jpg").c_str()));
+    ASSERT_EQ(once.size(), 37u * 23 * 3);
+    EXPECT_TRUE(PixelBytes(qzImage(m_folder.Path("repeated.jpg").c_str())) == once);
+    EXPECT_EQ(m_log.Text(), "");
+}
+
 TEST_F(ImageInterop, ReadsOnlyAsMuchOfAJpegAsItsDataCovers) {
     // Frames that claim 144 megapixels, cut a little way into the first scan, where the library
     // would make up the rest of the picture.
