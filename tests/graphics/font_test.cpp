@@ -1,10 +1,12 @@
 #include <qz/core/code_page.h>
 #include <qz/graphics/font_enumerator.h>
+#include <qz/graphics/font_mapper.h>
 #include <qz/graphics/native_encoding.h>
 #include <qz/graphics/stock.h>
 #include <qz/win32.h>
 
 #include "core/handles.h"
+#include "support/log_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -211,6 +213,24 @@ TEST(FontEnumerator, ListsEachFaceAndEncodingOnce) {
     EXPECT_EQ(all.GetEncodings(), nullptr);
     all.EnumerateEncodings("Liberation Serif");
     EXPECT_TRUE(Distinct(all.GetEncodings()).count("windows-1251"));
+}
+
+TEST(FontEnumerator, AnEncodingThatNoFontShowsIsRefused) {
+    struct Declining : qzFontMapper {
+        bool GetAltForEncoding(qzFontEncoding, qzNativeEncodingInfo*, const qzString&,
+                               bool) override {
+            return false;
+        }
+    } declining;
+    qzFontMapper* const previous = qzFontMapper::Set(&declining);
+    const qz::test::LogCapture log;
+    qzFontEnumerator unicode, latin;
+    EXPECT_FALSE(unicode.EnumerateFacenames(qzFONTENCODING_UNICODE));
+    EXPECT_EQ(unicode.GetFacenames(), nullptr);
+    EXPECT_TRUE(latin.EnumerateFacenames(qzFONTENCODING_CP1252));
+    qzFontMapper::Set(previous);
+    EXPECT_EQ(log.Records().size(), 1u) << log.Text();
+    EXPECT_TRUE(log.Contains("no font can show the encoding")) << log.Text();
 }
 
 TEST(FontEnumerator, StopsWhenTold) {
