@@ -6,6 +6,7 @@
 #include <qz/win32.h>
 
 #include "core/handles.h"
+#include "support/import_hook.h"
 #include "support/log_capture.h"
 
 #include <gtest/gtest.h>
@@ -85,6 +86,30 @@ TEST(Font, WithoutData) {
     font.SetFamily(qzROMAN);
     EXPECT_EQ(font.GetFaceName(), "Times New Roman");
     EXPECT_EQ(font.GetPointSize(), qzNORMAL_FONT->GetPointSize());
+}
+
+HFONT WINAPI NoFont(const LOGFONTA*) {
+    return nullptr;
+}
+
+TEST(Font, AFontThatWindowsCouldNotMakeIsReported) {
+    const qz::test::LogCapture log;
+    qzFont font, described;
+    {
+        const qz::test::ImportHook none("qz24core.dll", "CreateFontIndirectA", NoFont);
+        ASSERT_TRUE(none.IsInstalled());
+        EXPECT_FALSE(font.Create(12, qzSWISS, qzNORMAL, qzBOLD, false, "Tahoma"));
+        qzNativeFontInfo info;
+        ASSERT_TRUE(info.FromString(font.GetNativeFontInfoDesc()));
+        EXPECT_FALSE(described.Create(info));
+        EXPECT_EQ(font.GetHFONT(), nullptr);
+    }
+    EXPECT_EQ(log.Records().size(), 2u) << log.Text();
+    EXPECT_TRUE(log.Contains("Can't create the font 'Tahoma' of 12 points.")) << log.Text();
+    EXPECT_TRUE(font.RealizeResource() && font.GetHFONT());
+    EXPECT_EQ(NativeOf(font).lfWeight, FW_BOLD);
+    EXPECT_TRUE(font.Create(12, qzSWISS, qzNORMAL, qzBOLD, false, "Tahoma"));
+    EXPECT_EQ(log.Records().size(), 2u);
 }
 
 TEST(Font, ExactTextFormKeepsEveryField) {
