@@ -38,6 +38,8 @@ qzMenu* MakeEditMenu() {
     menu->Append(qzID_COPY, "&Copy\tCtrl+C");
     menu->Append(qzID_PASTE, "&Paste\tCtrl+V");
     menu->Append(qzID_SELECT_ALL, "Select &all\tCtrl+A");
+    menu->AppendSeparator();
+    menu->Append(ID_FIND, "&Find...\tCtrl+F");
     return menu;
 }
 

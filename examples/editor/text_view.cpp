@@ -13,8 +13,10 @@ namespace {
 class EditControl : public qzTextCtrl {
 public:
     explicit EditControl(qzWindow* parent)
+        // The find dialog takes the focus, and without qzTEXT_KEEP_SELECTION the text that it
+        // finds and selects would not be seen until the user came back to the text.
         : qzTextCtrl(parent, qzID_ANY, "", qzPoint(0, 0), parent->GetClientSize(),
-                     qzTEXT_MULTILINE | qzTEXT_PROCESS_TAB) {
+                     qzTEXT_MULTILINE | qzTEXT_PROCESS_TAB | qzTEXT_KEEP_SELECTION) {
         SetFont(qzFont(10, qzMODERN, qzNORMAL, qzNORMAL));
     }
 
@@ -30,7 +32,10 @@ QZ_EVENT_TABLE(TextView, qzView, qzOn(qzEVT_COMMAND_TEXT_UPDATED, &TextView::OnT
                qzOn(qzEVT_COMMAND_MENU_SELECTED, qzID_CUT, &TextView::OnCut),
                qzOn(qzEVT_COMMAND_MENU_SELECTED, qzID_COPY, &TextView::OnCopy),
                qzOn(qzEVT_COMMAND_MENU_SELECTED, qzID_PASTE, &TextView::OnPaste),
-               qzOn(qzEVT_COMMAND_MENU_SELECTED, qzID_SELECT_ALL, &TextView::OnSelectAll))
+               qzOn(qzEVT_COMMAND_MENU_SELECTED, qzID_SELECT_ALL, &TextView::OnSelectAll),
+               qzOn(qzEVT_COMMAND_MENU_SELECTED, ID_FIND, &TextView::OnFind),
+               qzOn(qzEVT_COMMAND_FIND, &TextView::OnFindNext),
+               qzOn(qzEVT_COMMAND_FIND_NEXT, &TextView::OnFindNext))
 
 TextDocument& TextView::GetTextDocument() const {
     return *static_cast<TextDocument*>(GetDocument());
@@ -47,9 +52,39 @@ bool TextView::OnCreate(qzDocument* document, long) {
     return true;
 }
 
+void TextView::OnFind(qzCommandEvent&) {
+    if (!m_findDialog)
+        m_findDialog = std::make_unique<qzFindReplaceDialog>(GetFrame(), &m_findData, "Find");
+    m_findDialog->Show();
+}
+
+void TextView::OnFindNext(qzFindDialogEvent& event) {
+    long from = 0;
+    long to = 0;
+    m_control->GetSelection(&from, &to);
+    const bool matchCase = event.GetFlags() & qzFR_MATCHCASE;
+    const qzString rest = m_control->GetRange(to, -1);
+    const std::string below = matchCase ? rest.c_str() : rest.Lower().c_str();
+    const std::string wanted =
+        matchCase ? event.GetFindString().c_str() : event.GetFindString().Lower().c_str();
+    const size_t found = wanted.empty() ? std::string::npos : below.find(wanted);
+    if (found == std::string::npos) {
+        qzMessageBox("\"" + event.GetFindString() + "\" is not found below.", "Find", qzOK,
+                     m_findDialog.get());
+        return;
+    }
+    // The control counts a line end as two characters.
+    const auto lineEnds = [](auto first, auto last) { return std::count(first, last, '\n'); };
+    const long start =
+        to + static_cast<long>(found + lineEnds(below.begin(), below.begin() + found));
+    m_control->SetSelection(
+        start, start + static_cast<long>(wanted.size() + lineEnds(wanted.begin(), wanted.end())));
+}
+
 bool TextView::OnClose(bool deleteWindow) {
     if (!qzView::OnClose(deleteWindow))
         return false;
+    m_findDialog.reset();
     if (deleteWindow)
         GetFrame()->Destroy();
     return true;

@@ -1,9 +1,15 @@
 #pragma once
 
+#include <qz/dialogs/find_dialog.h>
 #include <qz/printing/view.h>
 #include <qz/qz.h>
 
+#include <memory>
+
 class TextDocument;
+
+/// The Edit menu's Find item.
+constexpr int ID_FIND = 100;
 
 /// A TextDocument in an edit control that fills an MDI child frame.
 class TextView : public qzView {
@@ -27,7 +33,12 @@ private:
     void OnCopy(qzCommandEvent&) { m_control->Copy(); }
     void OnPaste(qzCommandEvent&) { m_control->Paste(); }
     void OnSelectAll(qzCommandEvent&) { m_control->SelectAll(); }
+    void OnFind(qzCommandEvent& event);
+    /// Selects the next place, after the selection, that holds the text of the find dialog.
+    void OnFindNext(qzFindDialogEvent& event);
 
     qzTextCtrl* m_control = nullptr;
+    qzFindReplaceData m_findData{qzFR_DOWN};
+    std::unique_ptr<qzFindReplaceDialog> m_findDialog;
     bool m_isUpdating = false;
 };

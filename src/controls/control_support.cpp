@@ -142,6 +142,34 @@ bool AnswerToolTipOfPart(qzWindow& control, LPARAM notification) {
     return tooltip && control.HandleTooltipNotify(code, notification, tooltip->GetTip());
 }
 
+bool IsEditingShortcut(const MSG& keyDown, bool redoes) {
+    const WPARAM key = keyDown.wParam;
+    if (HIWORD(keyDown.lParam) & KF_ALTDOWN)
+        return key == VK_BACK;
+    const bool control = IsKeyDown(VK_CONTROL);
+    if (control == IsKeyDown(VK_SHIFT))
+        return false;
+    if (key == VK_INSERT || key == VK_DELETE)
+        return true;
+    if (!control)
+        return false;
+    switch (key) {
+    case 'A':
+    case 'C':
+    case 'V':
+    case 'X':
+    case 'Z':
+    case VK_HOME:
+    case VK_END: return true;
+    case 'Y': return redoes;
+    default: return false;
+    }
+}
+
+bool IsSelectAllKey(const qzKeyEvent& key) {
+    return key.GetKeyCode() == 'A' && key.ControlDown() && !key.ShiftDown() && !key.AltDown();
+}
+
 // Rich edit controls act on the keys without sending themselves the messages.
 void WaitForClipboardIfOpening(UINT message, WPARAM wParam) {
     bool opening = message == WM_COPY || message == WM_CUT || message == WM_PASTE;

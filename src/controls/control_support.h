@@ -94,5 +94,11 @@ bool AnswerToolTipOfPart(qzWindow& control, LPARAM notification);
 /// A native edit field gives up at once on a clipboard that another program holds open for a
 /// moment: before a message or key that makes it open the clipboard, this waits for it.
 void WaitForClipboardIfOpening(UINT message, WPARAM wParam);
+/// Whether a key pressed in a native edit field is one that the field carries out itself (the
+/// clipboard, undo, select all, and the ends of the text), and that a menu's shortcut must not take
+/// away from it. Only a rich edit field redoes by Ctrl+Y.
+bool IsEditingShortcut(const MSG& keyDown, bool redoes);
+/// Ctrl+A, which a plain native edit field does not carry out on every version of Windows.
+bool IsSelectAllKey(const qzKeyEvent& key);
 
 } // namespace qz

@@ -3,6 +3,7 @@
 
 #include "controls/control_support.h"
 #include "controls/rich_edit.h"
+#include "windowing/frame_updates.h"
 
 #include <qz/core/key_codes.h>
 #include <qz/windowing/app.h>
@@ -19,6 +20,7 @@
 QZ_DYNAMIC_CLASS(qzTextCtrl, qzControl)
 
 QZ_EVENT_TABLE(qzTextCtrl, qzControl, qzOn(qzEVT_CHAR, &qzTextCtrl::OnChar),
+               qzOn(qzEVT_KEY_DOWN, &qzTextCtrl::OnKeyDown),
                qzOn(qzEVT_DROP_FILES, &qzTextCtrl::OnDropFiles),
                qzOn(qzEVT_RIGHT_UP, &qzTextCtrl::OnRightClick),
                qzOn(qzEVT_COMMAND_MENU_SELECTED, qzID_CUT, &qzTextCtrl::OnCut),
@@ -76,19 +78,6 @@ int RichVersionOfClass(const qzString& className) {
     char characterSet = 0;
     const int found = std::sscanf(className.c_str(), "RichEdit%1d0%c", &version, &characterSet);
     return found == 2 ? version : 0;
-}
-
-/// The keys that edit text, and so must not be taken for accelerators.
-bool IsEditingShortcut(const MSG& keyDown) {
-    const WPARAM key = keyDown.wParam;
-    if (HIWORD(keyDown.lParam) & KF_ALTDOWN)
-        return key == VK_BACK;
-    const bool control = qz::IsKeyDown(VK_CONTROL);
-    if (control == qz::IsKeyDown(VK_SHIFT))
-        return false;
-    if (key == VK_INSERT || key == VK_DELETE)
-        return true;
-    return control && (key == 'C' || key == 'V' || key == 'X' || key == VK_HOME || key == VK_END);
 }
 
 } // namespace
@@ -229,8 +218,17 @@ QZLRESULT qzTextCtrl::MSWWindowProc(QZUINT message, QZWPARAM wParam, QZLPARAM lP
            (HasFlag(qzTEXT_PROCESS_TAB) ? DLGC_WANTTAB : 0);
 }
 
+// Under a frame that follows a document's history, Ctrl+Z and Ctrl+Y undo and redo the document, as
+// its menu says; the control's own history is emptied whenever its view shows the document again.
+bool qzTextCtrl::IsDocumentHistoryKey(const QZMSG& keyDown) const {
+    const bool undo = keyDown.wParam == 'Z';
+    return (undo || keyDown.wParam == 'Y') &&
+           qz::FrameAnswersBeforeFocus(*this, undo ? qzID_UNDO : qzID_REDO);
+}
+
 bool qzTextCtrl::MSWShouldPreProcessMessage(QZMSG* msg) {
-    if (msg->message == WM_KEYDOWN && IsEditingShortcut(*msg))
+    if (msg->message == WM_KEYDOWN && qz::IsEditingShortcut(*msg, IsRich()) &&
+        !IsDocumentHistoryKey(*msg))
         return false;
     return qzControl::MSWShouldPreProcessMessage(msg);
 }
@@ -273,6 +271,14 @@ void qzTextCtrl::OnChar(qzKeyEvent& event) {
         (key == qzKEY_TAB && qz::NavigateByTab(*this, event)) ||
         (key == qzKEY_RETURN && IsSingleLine() && SendTextEvent(qzEVT_COMMAND_TEXT_ENTER));
     event.Skip(self && !consumed);
+}
+
+void qzTextCtrl::OnKeyDown(qzKeyEvent& event) {
+    if (IsRich() || !qz::IsSelectAllKey(event)) {
+        event.Skip();
+        return;
+    }
+    SetSelection(-1, -1);
 }
 
 void qzTextCtrl::OnDropFiles(qzDropFilesEvent& event) {

@@ -84,16 +84,18 @@ qzString FileToReplace(const qzString& name) {
 
 /// Writes beside the file and then puts it in its place, so that a save that fails halfway, on a
 /// full disk, leaves the file as it was. Where that cannot be done, the file is written in place.
-bool SaveText(const qzString& name, const qzString& text) {
+/// `bareLineEnds` writes the text's LF as it stands, where a file written as text has CR LF.
+bool SaveText(const qzString& name, const qzString& text, bool bareLineEnds) {
     const qzString target = FileToReplace(name);
     if (target.IsEmpty()) {
         // The last of the text is written only by closing.
-        qzFFile file(name.c_str(), "w");
+        qzFFile file(name.c_str(), bareLineEnds ? "wb" : "w");
         return file.IsOpened() && file.Write(text) && file.Close();
     }
 
-    qzString withLineEnds = text; // as a file written as text has them
-    withLineEnds.Replace("\n", "\r\n");
+    qzString withLineEnds = text;
+    if (!bareLineEnds)
+        withLineEnds.Replace("\n", "\r\n");
     const DWORD attributes = ::GetFileAttributesA(target.c_str());
     qzTempFile file;
     if (file.Open(target) && file.Write(withLineEnds) && file.Commit()) {
@@ -141,11 +143,13 @@ bool qzTextCtrlBase::LoadFile(const qzString& fileName) {
         qzLogError("%s", qzTranslate("File couldn't be loaded."));
         return false;
     }
+    const bool bareLineEnds = text.Contains("\n") && !text.Contains("\r\n");
     text.Replace("\r\n", "\n");
     if (text.Last() == kEndOfFileMark)
         text.RemoveLast();
 
     m_fileName = AbsoluteName(fileName);
+    m_fileHasBareLineEnds = bareLineEnds;
     const qz::WindowWatch self(this);
     SetValue(text);
     if (self)
@@ -158,7 +162,7 @@ bool qzTextCtrlBase::SaveFile(const qzString& fileName) {
     if (name.IsEmpty())
         return false;
 
-    if (!IsWritable(name) || !SaveText(name, GetValue())) {
+    if (!IsWritable(name) || !SaveText(name, GetValue(), m_fileHasBareLineEnds)) {
         qzLogError("%s", qzTranslate("The text couldn't be saved."));
         return false;
     }

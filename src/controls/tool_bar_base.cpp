@@ -1,5 +1,6 @@
 #include <qz/controls/tool_bar_base.h>
 
+#include "windowing/edit_commands.h"
 #include "windowing/window_watch.h"
 
 #include <qz/windowing/frame.h>
@@ -318,7 +319,10 @@ bool qzToolBarBase::OnLeftClick(int id, bool toggled) {
     qzCommandEvent event(qzEVT_COMMAND_MENU_SELECTED, id);
     event.SetInt(toggled);
     event.SetExtraLong(toggled);
-    SendOwnEvent(event);
+    const qz::WindowWatch self(this);
+    if (!SendOwnEvent(event) && self)
+        if (qzWindow* top = qzGetTopLevelParent(this))
+            qz::OfferEditCommandToFocus(*top, event);
     return true;
 }
 
@@ -350,8 +354,15 @@ void qzToolBarBase::DoToolbarUpdates() {
     for (unsigned i = 0; self && i < GetToolsCount(); ++i) {
         const int id = GetToolAt(i)->GetId();
         qzUpdateUIEvent event(id);
-        if (!SendOwnEvent(event) || !self)
+        const bool answered = SendOwnEvent(event);
+        if (!self)
+            return;
+        // As its command does, an edit tool that the program leaves alone follows the focus.
+        qzWindow* const top = answered ? nullptr : qzGetTopLevelParent(this);
+        if (!answered && !(top && qz::OfferEditUpdateToFocus(*top, event)))
             continue;
+        if (!self)
+            return;
         if (event.GetSetEnabled())
             EnableTool(id, event.GetEnabled());
         if (event.GetSetChecked())

@@ -1,14 +1,17 @@
 #include <qz/dialogs/log_gui.h>
 
 #include <qz/core/translate.h>
+#include <qz/graphics/display.h>
 #include <qz/windowing/app.h>
 #include <qz/windowing/frame.h>
 #include <qz/windowing/message_dialog.h>
 
+#include "core/handles.h"
 #include "core/scoped_value.h"
 #include "dialogs/log_dialog.h"
 
 #include <cctype>
+#include <cstddef>
 #include <utility>
 
 namespace {
@@ -36,6 +39,51 @@ qzString MakeCaption(long icon) {
     }
 }
 
+/// What a message box needs around its text: caption, icon, button and margins, generously.
+constexpr int kMessageBoxFrame = 160;
+
+/// Whether the system's message box, which grows with its text and wraps it at a little over half
+/// the display's width, would stay on the display.
+bool FitsInMessageBox(const qzString& text) {
+    NONCLIENTMETRICSA metrics{};
+    metrics.cbSize = offsetof(NONCLIENTMETRICSA, lfMessageFont) + sizeof(LOGFONTA);
+    ::SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, metrics.cbSize, &metrics, 0);
+    const qz::UniqueFont font(::CreateFontIndirectA(&metrics.lfMessageFont));
+    const qz::ScreenDC screen;
+    const qz::ScopedSelect selected(screen, font.Get());
+    const qzRect display = qzGetClientDisplayRect();
+    RECT extent = {0, 0, display.width * 5 / 8, 0};
+    ::DrawTextA(screen, text.c_str(), -1, &extent,
+                DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX);
+    return extent.bottom + kMessageBoxFrame <= display.height &&
+           extent.right + kMessageBoxFrame <= display.width;
+}
+
+/// One message, in a message box where it fits, and otherwise in the dialog that lists messages,
+/// which keeps to the display and shows the whole text on request.
+void ShowMessage(const qzString& text, qzLogLevel level, long time, const qzString& caption,
+                 long icon) {
+    if (FitsInMessageBox(text)) {
+        qzMessageBox(text, caption, qzOK | icon);
+        return;
+    }
+    qzArrayString messages;
+    messages.Add(text);
+    qzArrayInt levels;
+    levels.Add(static_cast<int>(level));
+    qzArrayLong times;
+    times.Add(time);
+    qzLogDialog(nullptr, messages, levels, times, caption, icon).ShowModal();
+}
+
+/// The lines of a record end with LF alone, however the program ended them.
+qzString WithPlainLineEnds(const char* text) {
+    qzString plain(text);
+    plain.Replace("\r\n", "\n");
+    plain.Replace("\r", "\n");
+    return plain;
+}
+
 } // namespace
 
 struct qzLogGui::Batch {
@@ -47,7 +95,9 @@ struct qzLogGui::Batch {
 
 void qzLogGui::DoLog(qzLogLevel level, const char* text, long time) {
     switch (level) {
-    case qzLOG_FATAL: qzMessageBox(text, qzTranslate("Fatal error"), qzICON_ERROR); qzExit();
+    case qzLOG_FATAL:
+        ShowMessage(WithPlainLineEnds(text), level, time, qzTranslate("Fatal error"), qzICON_ERROR);
+        qzExit();
     case qzLOG_ERROR:
     case qzLOG_WARNING:
     case qzLOG_MESSAGE: Collect(level, text, time); break;
@@ -66,7 +116,7 @@ void qzLogGui::Collect(qzLogLevel level, const char* text, long time) {
     else if (level == qzLOG_WARNING && !m_sawError)
         m_sawWarning = true;
 
-    m_messages.Add(text);
+    m_messages.Add(WithPlainLineEnds(text));
     m_levels.Add(static_cast<int>(level));
     m_times.Add(time);
     m_hasMessages = true;
@@ -98,7 +148,8 @@ void qzLogGui::Flush() {
         qzLogDialog(nullptr, batch.messages, batch.levels, batch.times, caption, batch.icon)
             .ShowModal();
     else if (!batch.messages.Last().IsEmpty())
-        qzMessageBox(batch.messages.Last(), caption, qzOK | batch.icon);
+        ShowMessage(batch.messages.Last(), static_cast<qzLogLevel>(batch.levels.Last()),
+                    batch.times.Last(), caption, batch.icon);
     Resume();
 }
 

@@ -148,12 +148,12 @@ bool qzDirItemData::HasSubDirs() const {
     return !m_path.IsEmpty() && qzDir(m_path).HasSubDirs();
 }
 
-bool qzDirItemData::HasFiles(const qzString& spec) const {
+bool qzDirItemData::HasFiles(const qzString& filter) const {
     const qzLogNull silence;
     if (m_path.IsEmpty())
         return false;
     const qzDir dir(m_path);
-    const std::vector<qzString> patterns = SplitPatterns(spec);
+    const std::vector<qzString> patterns = SplitPatterns(filter);
     return std::any_of(patterns.begin(), patterns.end(),
                        [&dir](const qzString& pattern) { return dir.HasFiles(pattern); });
 }

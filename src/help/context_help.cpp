@@ -46,16 +46,63 @@ bool TakeKeyPress() {
            ::PeekMessageA(&message, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE);
 }
 
+bool IsGroupBox(HWND hwnd) {
+    char name[16] = {};
+    ::GetClassNameA(hwnd, name, sizeof name);
+    return ::lstrcmpiA(name, "Button") == 0 &&
+           (::GetWindowLongA(hwnd, GWL_STYLE) & BS_TYPEMASK) == BS_GROUPBOX;
+}
+
+/// The shown child of `parent` that lies under the screen point, disabled or not; a group box
+/// only where no other child is there.
+HWND ChildAt(HWND parent, POINT point) {
+    HWND box = nullptr;
+    for (HWND child = ::GetWindow(parent, GW_CHILD); child;
+         child = ::GetWindow(child, GW_HWNDNEXT)) {
+        RECT rect;
+        if (!::IsWindowVisible(child) || !::GetWindowRect(child, &rect) ||
+            !::PtInRect(&rect, point))
+            continue;
+        if (!IsGroupBox(child))
+            return child;
+        box = box ? box : child;
+    }
+    return box;
+}
+
+/// The library window under the pointer. Windows' own look-up passes over disabled windows and
+/// labels, which the user asks about as much as any other control.
+qzWindow* FindWindowUnderPointer(qzPoint& point) {
+    point = qzGetMousePosition();
+    const POINT screen = {point.x, point.y};
+    HWND hwnd = ::WindowFromPoint(screen);
+    for (HWND child = hwnd; child; child = ChildAt(hwnd, screen))
+        hwnd = child;
+    for (; hwnd; hwnd = ::GetParent(hwnd))
+        if (qzWindow* window = qzFindWinFromHandle(hwnd))
+            return window;
+    return nullptr;
+}
+
 } // namespace
 
-/// Stands in front of the window for as long as the mode runs.
+/// Stands in front of the window for as long as the mode runs. In front of the top-level window
+/// around it, it only takes the keys that the library's keyboard hook gives that window first:
+/// Escape and Enter end the mode there instead of closing a dialog.
 class qzContextHelpEvtHandler : public qzEvtHandler {
 public:
-    qzContextHelpEvtHandler(qzContextHelp* help, const qzWindow* window)
-        : m_help(help), m_window(window) {}
+    qzContextHelpEvtHandler(qzContextHelp* help, const qzWindow* window, bool keysOnly = false)
+        : m_help(help), m_window(window), m_keysOnly(keysOnly) {}
 
     bool ProcessEvent(qzEvent& event) override {
         const qzEventType type = event.GetEventType();
+        if (m_keysOnly) {
+            if (type != qzEVT_CHAR_HOOK)
+                return GetNextHandler() && GetNextHandler()->ProcessEvent(event);
+            if (m_help)
+                m_help->EndContextHelp();
+            return true;
+        }
         if (type == qzEVT_PAINT || type == qzEVT_ERASE_BACKGROUND) {
             event.Skip();
             return qzEvtHandler::ProcessEvent(event);
@@ -65,7 +112,8 @@ public:
         if (type == qzEVT_LEFT_DOWN)
             m_help->m_clicked = true;
         if (type == qzEVT_LEFT_DOWN || type == qzEVT_CHAR || type == qzEVT_KEY_DOWN ||
-            type == qzEVT_ACTIVATE || type == qzEVT_MOUSE_CAPTURE_CHANGED ||
+            type == qzEVT_CHAR_HOOK || type == qzEVT_ACTIVATE ||
+            type == qzEVT_MOUSE_CAPTURE_CHANGED ||
             (type == qzEVT_DESTROY && event.GetEventObject() == m_window))
             m_help->EndContextHelp();
         return true;
@@ -74,6 +122,7 @@ public:
 private:
     const qz::ObjectWatch<qzContextHelp> m_help;
     const qzWindow* m_window;
+    bool m_keysOnly;
 };
 
 qzContextHelp::qzContextHelp(qzWindow* window, bool beginHelp) {
@@ -99,9 +148,16 @@ bool qzContextHelp::BeginContextHelp(qzWindow* window) {
     m_clicked = false;
     qzContextHelpEvtHandler handler(this, window);
     window->PushEventHandler(&handler);
+    qzWindow* const top = qzGetTopLevelParent(window);
+    const qz::WindowWatch topAlive(top != window ? top : nullptr);
+    qzContextHelpEvtHandler keys(this, window, true);
+    if (topAlive)
+        top->PushEventHandler(&keys);
     window->CaptureMouse();
 
     EventLoop();
+    if (topAlive)
+        top->RemoveEventHandler(&keys);
     if (!alive)
         return true;
 
@@ -112,7 +168,7 @@ bool qzContextHelp::BeginContextHelp(qzWindow* window) {
         return true;
 
     qzPoint point;
-    if (qzWindow* const clicked = m_clicked ? qzFindWindowAtPointer(point) : nullptr)
+    if (qzWindow* const clicked = m_clicked ? FindWindowUnderPointer(point) : nullptr)
         DispatchEvent(clicked, point);
     return true;
 }

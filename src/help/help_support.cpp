@@ -31,7 +31,8 @@ qzString WithExtension(const qzString& file, const char* extension) {
     qzString directory;
     qzString name;
     qzSplitPath(file, &directory, &name, nullptr);
-    if (!directory.IsEmpty() && directory.Last() != '\\')
+    // "c:" alone names the current folder of drive C; "c:\" names its root.
+    if (!directory.IsEmpty() && directory.Last() != '\\' && directory.Last() != ':')
         directory += '\\';
     return directory + name + extension;
 }

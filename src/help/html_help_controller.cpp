@@ -63,7 +63,12 @@ bool qzHtmlHelpController::LoadFile(const qzString& file) {
     return Initialize(file);
 }
 
+// The message names a missing book as the program spelt it, not as the location it stands for.
 bool qzHtmlHelpController::AddBook(const qzFileName& book, bool showWaitMessage) {
+    if (!book.FileExists()) {
+        qzLogError(qzTranslate("Cannot open HTML help book: %s"), book.GetFullPath().c_str());
+        return false;
+    }
     return AddBook(qzFileSystem::FileNameToURL(book), showWaitMessage);
 }
 
@@ -120,7 +125,11 @@ bool qzHtmlHelpController::DisplayTextPopup(const qzString& text, const qzPoint&
 
 // The frame
 
+// A frame without a book would show nothing, unless the user can open one from it.
 bool qzHtmlHelpController::OpenFrame() {
+    if (!m_frame && m_data.GetBookRecArray().GetCount() == 0 &&
+        !(m_frameStyle & qzHELP_FRAME_WITH_OPEN_BUTTON))
+        return false;
     CreateHelpWindow();
     return m_frame != nullptr;
 }

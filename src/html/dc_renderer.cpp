@@ -6,6 +6,29 @@
 #include "html/lengths.h"
 #include "html/object_blocks.h"
 
+namespace {
+
+/// Whether some cell that shows something lies whole between `from` and `end`. `top` is the page
+/// position of the parent of `cell` and of the cells after it; only the containers that reach into
+/// the stretch are walked.
+bool HoldsWholeCell(const qzHtmlCell* cell, int top, int from, int end) {
+    for (; cell; cell = cell->GetNext()) {
+        const int cellTop = qz::AddExtents(top, cell->GetPosY());
+        const int cellBottom = qz::AddExtents(cellTop, cell->GetHeight());
+        if (cellTop >= end || cellBottom <= from)
+            continue;
+        if (const auto* container = dynamic_cast<const qzHtmlContainerCell*>(cell)) {
+            if (HoldsWholeCell(container->GetFirstCell(), cellTop, from, end))
+                return true;
+        } else if (cell->GetHeight() > 0 && cellTop >= from && cellBottom <= end) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 qzHtmlDCRenderer::qzHtmlDCRenderer() : m_fileSystem(std::make_unique<qzFileSystem>()) {
     m_parser.SetFS(m_fileSystem.get());
 }
@@ -42,8 +65,9 @@ int qzHtmlDCRenderer::Render(int x, int y, int from, bool measureOnly, int maxHe
         return 0;
 
     int end = FindPageEnd(from, knownBreaks, pageCount);
-    // A forced break cannot be taken where it would cut a word in the next column of a table.
-    if (end <= from && knownBreaks)
+    // A forced break cannot be taken where it would cut a word in the next column of a table, nor
+    // where, moved up to spare that word, it would leave the page with nothing on it.
+    if (knownBreaks && (end <= from || !HoldsWholeCell(m_cells.get(), 0, from, end)))
         end = FindPageEnd(from, nullptr, 0);
     // A picture taller than a page has to be cut, or the slices would never pass it.
     if (end <= from)

@@ -37,7 +37,7 @@ private:
         int size = 0;
         if (!tag.GetParamAsInt("SIZE", &size))
             return;
-        const char sign = tag.GetParam("SIZE").GetChar(0);
+        const char sign = tag.GetParam("SIZE").Strip(qzString::leading).GetChar(0);
         const bool isRelative = sign == '+' || sign == '-';
         ChangeSize(isRelative ? qz::AddExtents(m_winParser->GetFontSize(), size) : size);
     }

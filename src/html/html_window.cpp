@@ -20,7 +20,9 @@ QZ_EVENT_TABLE(qzHtmlWindow, qzScrolledWindow, qzOn(qzEVT_SIZE, &qzHtmlWindow::O
                qzOn(qzEVT_LEFT_DOWN, &qzHtmlWindow::OnMouseEvent),
                qzOn(qzEVT_RIGHT_DOWN, &qzHtmlWindow::OnMouseEvent),
                qzOn(qzEVT_MOTION, &qzHtmlWindow::OnMouseEvent),
-               qzOn(qzEVT_IDLE, &qzHtmlWindow::OnIdle), qzOn(qzEVT_CHAR, &qzHtmlWindow::OnChar))
+               qzOn(qzEVT_IDLE, &qzHtmlWindow::OnIdle), qzOn(qzEVT_CHAR, &qzHtmlWindow::OnChar),
+               qzOn(qzEVT_COMMAND_MENU_SELECTED, qzID_COPY, &qzHtmlWindow::OnCopy),
+               qzOn(qzEVT_UPDATE_UI, qzID_COPY, &qzHtmlWindow::OnUpdateCopy))
 
 qzTypedList<qzHtmlFilter> qzHtmlWindow::m_Filters;
 qzHtmlFilter* qzHtmlWindow::m_DefaultFilter = nullptr;

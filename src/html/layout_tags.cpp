@@ -84,11 +84,9 @@ public:
     qzString GetSupportedTags() override { return "DIV"; }
 
     bool HandleTag(const qzHtmlTag& tag) override {
-        if (tag.HasParam("STYLE")) {
-            if (tag.GetParam("STYLE").IsSameAs("PAGE-BREAK-BEFORE:ALWAYS", false))
-                InsertPageBreak();
-            return false;
-        }
+        // A style of any other kind is not read, and leaves the alignment as it is.
+        if (tag.GetParam("STYLE").IsSameAs("PAGE-BREAK-BEFORE:ALWAYS", false))
+            InsertPageBreak();
         if (!tag.HasParam("ALIGN"))
             return false;
 

@@ -49,6 +49,8 @@ private:
         m_winParser->SetAlign(oldAlign);
         m_winParser->SetContainer(wrapper);
         m_winParser->CloseContainer();
+        // A table is a block of its own: what follows one narrower than the page goes below it.
+        Reopen();
     }
 
     void StartRow(const qzHtmlTag& tag) {

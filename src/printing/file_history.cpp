@@ -143,12 +143,21 @@ void qzFileHistory::AddFilesToMenu() {
         qzFileHistory::AddFilesToMenu(menu);
 }
 
+// A menu that lists the files already, as one in use does after Load(), is brought up to date
+// instead of getting them a second time.
 void qzFileHistory::AddFilesToMenu(qzMenu* menu) {
     if (m_files.empty())
         return;
-    AppendSeparator(*menu);
-    for (int index = 0; index < CountFiles(); ++index)
-        menu->Append(qzID_RECENT_FILE_FIRST + index, MakeLabel(index, m_files[index]));
+    if (!menu->FindItem(qzID_RECENT_FILE_FIRST))
+        AppendSeparator(*menu);
+    for (int index = 0; index < CountFiles(); ++index) {
+        const int id = qzID_RECENT_FILE_FIRST + index;
+        const qzString label = MakeLabel(index, m_files[index]);
+        if (menu->FindItem(id))
+            menu->SetLabel(id, label);
+        else
+            menu->Append(id, label);
+    }
 }
 
 qzString qzFileHistory::GetHistoryFile(int index) const {

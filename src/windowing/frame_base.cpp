@@ -2,6 +2,7 @@
 
 #include <qz/windowing/menu.h>
 
+#include "windowing/edit_commands.h"
 #include "windowing/frame_updates.h"
 #include "windowing/object_watch.h"
 #include "windowing/window_watch.h"
@@ -46,6 +47,16 @@ void qz::AnswerUpdatesBeforeFocus(const qzFrameBase& frame, UpdateAnswer answer)
 
 void qz::ForgetUpdateAnswer(const qzFrameBase& frame) {
     earlyAnswers.erase(&frame);
+}
+
+bool qz::FrameAnswersBeforeFocus(const qzWindow& window, int id) {
+    for (const qzWindow* outer = &window; outer; outer = outer->GetParent()) {
+        const auto* frame = dynamic_cast<const qzFrameBase*>(outer);
+        qzUpdateUIEvent event(id);
+        if (frame && earlyAnswers.count(frame) && AnswerEarly(*frame, event))
+            return true;
+    }
+    return false;
 }
 
 QZ_EVENT_TABLE(qzFrameBase, qzTopLevelWindowMSW, qzOn(qzEVT_IDLE, &qzFrameBase::OnIdle),
@@ -110,7 +121,9 @@ bool qzFrameBase::ProcessCommand(int id) {
             event.SetInt(item->IsChecked());
         }
     }
-    SendOwnEvent(event);
+    const qz::WindowWatch self(this);
+    if (!SendOwnEvent(event) && self)
+        qz::OfferEditCommandToFocus(*this, event);
     return true;
 }
 

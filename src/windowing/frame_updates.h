@@ -14,4 +14,8 @@ using UpdateAnswer = std::function<bool(qzUpdateUIEvent& event)>;
 void AnswerUpdatesBeforeFocus(const qzFrameBase& frame, UpdateAnswer answer);
 void ForgetUpdateAnswer(const qzFrameBase& frame);
 
+/// Whether a frame around `window` answers for this item before the focus does, as one that
+/// follows a document's history does for Undo and Redo: then the item's shortcut is the frame's.
+bool FrameAnswersBeforeFocus(const qzWindow& window, int id);
+
 } // namespace qz

@@ -312,6 +312,37 @@ TEST_F(TextCtrl, AFileIsLoadedWholeWhateverBytesItHolds) {
     }
 }
 
+// A file is saved with the line ends it was loaded with; a text that came from no file gets those
+// of Windows. The second save of each goes through the file held open, which is written in place.
+TEST_F(TextCtrl, SavingKeepsTheLineEndsOfTheFileLoaded) {
+    const TempFolder folder;
+    const struct {
+        const char* loaded;
+        const char* saved;
+    } kFiles[] = {
+        {"one\ntwo\n", "one\ntwo\nthree\n"},
+        {"one\r\ntwo\r\n", "one\r\ntwo\r\nthree\r\n"},
+        {nullptr, "three\r\n"},
+    };
+    for (const long kind : kKinds)
+        for (const auto& file : kFiles) {
+            SCOPED_TRACE(std::to_string(kind) + (file.loaded ? file.loaded : " none"));
+            const auto text = Make(kind | qzTEXT_MULTILINE);
+            const std::string path = folder.Write("a.txt", file.loaded ? file.loaded : "");
+            if (file.loaded) {
+                ASSERT_TRUE(text->LoadFile(path.c_str()));
+            }
+            text->AppendText("three\n");
+            ASSERT_TRUE(text->SaveFile(path.c_str()));
+            EXPECT_EQ(folder.Read("a.txt"), file.saved);
+            const qz::UniqueHandle held(::CreateFileA(path.c_str(), GENERIC_READ,
+                                                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                                      OPEN_EXISTING, 0, nullptr));
+            ASSERT_TRUE(text->SaveFile(path.c_str()));
+            EXPECT_EQ(folder.Read("a.txt"), file.saved);
+        }
+}
+
 // Viewers of growing files hold them open and let others write them.
 TEST_F(TextCtrl, AFileThatAnotherHandleHoldsOpenIsSavedIfItMayBeWritten) {
     const TempFolder folder;

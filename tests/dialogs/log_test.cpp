@@ -142,34 +142,62 @@ TEST_F(GuiLog, AMessageLargerThanTheDisplayLeavesTheButtonsAndTheListOnIt) {
     for (const RECT& workArea : {saved, low}) {
         ::SystemParametersInfoA(SPI_SETWORKAREA, 0, const_cast<RECT*>(&workArea), 0);
         const bool isLow = workArea.bottom == low.bottom;
-        for (const qzString& last : {tall, qzString('w', 3000)}) {
-            qzLogError("first");
-            qzLogError("%s", last.c_str());
-            const TitledAnswer answer("Editor Error", [&](HWND native) {
-                const qzRect display = qzGetClientDisplayRect();
-                const auto isOnDisplay = [&display](HWND window) {
-                    RECT rect;
-                    ::GetWindowRect(window, &rect);
-                    return display.Inside(rect.left, rect.top) &&
-                           display.Inside(rect.right - 1, rect.bottom - 1);
-                };
-                const Texts labels = LabelsOf(native);
-                EXPECT_TRUE(
-                    labels.size() == 1 ||
-                    (labels.back() == "..." && (isLow ? labels.size() < 21 : labels.size() == 21)))
-                    << labels.size();
-                PressButton(native, qzID_MORE);
-                const auto* list = FindChild<qzListCtrl>(qzFindWinFromHandle(native));
-                EXPECT_TRUE(isOnDisplay(native));
-                EXPECT_TRUE(isOnDisplay(::GetDlgItem(native, qzID_CANCEL)));
-                EXPECT_TRUE(isOnDisplay(list->GetHWND()));
-                EXPECT_GE(list->GetCountPerPage(), 2);
-                PostButtonPress(native, qzID_CANCEL);
-            });
-            gui->Flush();
-        }
+        // Alone, a message that would make a message box larger than the display gets the dialog.
+        for (const bool alone : {false, true})
+            for (const qzString& last : {tall, qzString('w', 3000)}) {
+                SCOPED_TRACE(alone);
+                if (!alone)
+                    qzLogError("first");
+                qzLogError("%s", last.c_str());
+                const TitledAnswer answer("Editor Error", [&](HWND native) {
+                    const qzRect display = qzGetClientDisplayRect();
+                    const auto isOnDisplay = [&display](HWND window) {
+                        RECT rect;
+                        ::GetWindowRect(window, &rect);
+                        return display.Inside(rect.left, rect.top) &&
+                               display.Inside(rect.right - 1, rect.bottom - 1);
+                    };
+                    const Texts labels = LabelsOf(native);
+                    EXPECT_TRUE(labels.size() == 1 ||
+                                (labels.back() == "..." &&
+                                 (isLow ? labels.size() < 21 : labels.size() == 21)))
+                        << labels.size();
+                    PressButton(native, qzID_MORE);
+                    const auto* list = FindChild<qzListCtrl>(qzFindWinFromHandle(native));
+                    EXPECT_TRUE(isOnDisplay(native));
+                    EXPECT_TRUE(isOnDisplay(::GetDlgItem(native, qzID_CANCEL)));
+                    EXPECT_TRUE(isOnDisplay(list->GetHWND()));
+                    EXPECT_GE(list->GetCountPerPage(), 2);
+                    PostButtonPress(native, qzID_CANCEL);
+                });
+                gui->Flush();
+            }
     }
     ::SystemParametersInfoA(SPI_SETWORKAREA, 0, &saved, 0);
+}
+
+// Pages, files and other programs end lines with CR LF: the list and the saved file keep none of
+// the CR, and a message box shows the lines as lines.
+TEST_F(GuiLog, LinesEndedWithCarriageReturnsListAndSaveClean) {
+    qzLogMessage("one\r\ntwo\r\n");
+    qzLogMessage("three\rfour");
+    const TitledAnswer answer("Editor Information", [&](HWND dialog) {
+        PressButton(dialog, qzID_MORE);
+        auto* list = FindChild<qzListCtrl>(qzFindWinFromHandle(dialog));
+        Texts rows;
+        for (int row = 0; row < list->GetItemCount(); ++row)
+            rows.push_back(list->GetItemText(row).c_str());
+        EXPECT_EQ(rows, (Texts{"one", "two", "three", "four"}));
+        SaveLog([dialog] { PressButton(dialog, qzID_SAVE); });
+        EXPECT_EQ(folder.Read("saved.txt"),
+                  "noon: one\r\nnoon: two\r\nnoon: three\r\nnoon: four\r\n");
+        PostButtonPress(dialog, qzID_CANCEL);
+    });
+    gui->Flush();
+
+    qzLogMessage("five\r\nsix");
+    const TitledAnswer box("Editor Information", ExpectBox("five\nsix"));
+    gui->Flush();
 }
 
 TEST_F(GuiLog, TheDialogSavesAndAFailureIsShownAfterwards) {

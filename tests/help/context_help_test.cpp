@@ -4,6 +4,8 @@
 #include <qz/help/context_help.h>
 #include <qz/help/help_providers.h>
 #include <qz/help/html_help_controller.h>
+#include <qz/controls/static_text.h>
+#include <qz/windowing/dialog.h>
 #include <qz/windowing/panel.h>
 
 #include "support/gui.h"
@@ -93,6 +95,43 @@ TEST_F(ContextHelp, KeyLostCaptureOrACallEndsTheModeWithoutHelp) {
         EXPECT_TRUE(target->ids.empty());
         ExpectRestored();
     }
+}
+
+// The library's keyboard hook gives these two to the active window before the mode could see them.
+TEST_F(ContextHelp, EscapeAndEnterEndTheModeOnAFrameAndOnADialog) {
+    qzContextHelp help(nullptr, false);
+    auto* dialog = new qzDialog(frame, qzID_ANY, "Dialog");
+    auto* inDialog = new qzPanel(dialog, qzID_ANY);
+    for (qzWindow* window : {static_cast<qzWindow*>(panel), static_cast<qzWindow*>(frame),
+                             static_cast<qzWindow*>(dialog), static_cast<qzWindow*>(inDialog)}) {
+        ShowAndActivate(qzGetTopLevelParent(window));
+        for (const int key : {VK_ESCAPE, VK_RETURN}) {
+            SCOPED_TRACE(key);
+            const When ending([window] { return qzWindow::GetCapture() == window; },
+                              [key] { QueueKey(key); });
+            EXPECT_TRUE(help.BeginContextHelp(window));
+            EXPECT_EQ(::GetCapture(), nullptr);
+            EXPECT_EQ(window->GetEventHandler(), window);
+            EXPECT_TRUE(dialog->IsShown() || window == panel || window == frame);
+        }
+    }
+    dialog->Destroy();
+}
+
+// Windows does not say that the pointer is over a label or a disabled control; each has help.
+TEST_F(ContextHelp, ALabelOrADisabledControlGivesItsOwnHelp) {
+    std::vector<int> ids;
+    auto* label = new qzStaticText(panel, kButtonId + 1, "Label", {10, 100});
+    auto* disabled = new qzButton(panel, kButtonId + 2, "Off", {10, 130});
+    disabled->Disable();
+    Settle();
+    for (qzWindow* window : {static_cast<qzWindow*>(label), static_cast<qzWindow*>(disabled)}) {
+        const OnEvent<qzHelpEvent> heard(
+            window, qzEVT_HELP, [&ids](qzHelpEvent& event) { ids.push_back(event.GetId()); });
+        const When click = DuringMode([window] { QueueClick(window, {3, 3}); });
+        Click(button);
+    }
+    EXPECT_EQ(ids, (std::vector<int>{kButtonId + 1, kButtonId + 2}));
 }
 
 TEST_F(ContextHelp, ModeEndsWithItsWindow) {

@@ -109,6 +109,13 @@ TEST_F(HelpControllers, WinHelpGetsTheRightCommands) {
     EXPECT_EQ(Sent(help.DisplaySection("word")), Call(file, HELP_PARTIALKEY, "word"));
     EXPECT_EQ(lastOwner, top->GetHWND());
     EXPECT_EQ(help.GetValidFilename("c:\\app"), "c:\\app.hlp");
+    // A name after a bare drive is relative to that drive's current folder, not its root.
+    for (const auto& [given, valid] : {std::pair{"c:help.chm", "c:help.hlp"},
+                                       {"c:\\help.chm", "c:\\help.hlp"},
+                                       {"docs/help", "docs\\help.hlp"},
+                                       {"help", "help.hlp"}})
+        EXPECT_EQ(help.GetValidFilename(given), valid);
+    EXPECT_EQ(qzCHMHelpController().GetValidFilename("c:help.hlp"), "c:help.chm");
 
     viewerSucceeds = false;
     EXPECT_FALSE(help.DisplayContents() || help.DisplayBlock(5) || help.Quit());

@@ -456,8 +456,20 @@ TEST_F(HelpViewer, AUTF8BookShowsItsTextInTheCodePageAndAPageLessEntryShowsNothi
     EXPECT_EQ(log.Text(), "");
 }
 
-TEST_F(HelpViewer, CopesWithoutBooks) {
+// A book that cannot be opened is named as the program named it, and leaves no empty frame behind;
+// a frame from which the user may open a book still opens.
+TEST_F(HelpViewer, ABookThatCannotBeOpenedLeavesNoEmptyFrame) {
     help = std::make_unique<qzHtmlHelpController>();
+    EXPECT_FALSE(help->AddBook(qzFileName("missing\\book.hhp")));
+    EXPECT_EQ(log.Text(), "Cannot open HTML help book: missing\\book.hhp");
+    EXPECT_FALSE(help->DisplayContents());
+    EXPECT_FALSE(help->Display("x") || help->DisplayIndex() || help->KeywordSearch("x"));
+    EXPECT_FALSE(help->GetFrame());
+}
+
+TEST_F(HelpViewer, CopesWithoutBooks) {
+    help = std::make_unique<qzHtmlHelpController>(qzHELP_FRAME_STANDARD |
+                                                  qzHELP_FRAME_WITH_OPEN_BUTTON);
     EXPECT_FALSE(help->Initialize(folder.Path("none").c_str()));
     EXPECT_TRUE(help->DisplayContents() && help->DisplayIndex());
     EXPECT_FALSE(help->KeywordSearch("x"));

@@ -52,7 +52,8 @@ TEST(HtmlLayout, ParagraphsWrapAndAlign) {
         {"<center>b<p>c", 100, "b@45,0 c@45,40"},
         {"<p>a<p><center><br>b</center>c", 100, "a@0,20 b@45,60 c@0,80"},
         {"<div align=right>a</div>b<div>c</div>", 100, "a@90,0 b@0,20 c@10,20"},
-        {"<div style=x align=right>a</div>", 100, "a@0,0"},
+        // A style that is not read leaves the alignment as it is.
+        {"<div style=\"color: red\" align=right>a</div>b", 100, "a@90,0 b@0,20"},
         {"a<blockquote>b</blockquote>c", 100, "a@0,0 b@50,40 c@0,80"},
         {"<div align=right><blockquote>b</blockquote></div>", 100, "b@40,20"},
         {"a<h1 align=center>b</h1>c", 100, "a@0,0 b@45,40 c@0,80"},
@@ -117,6 +118,9 @@ TEST(HtmlLayout, RulesAndPreformattedText) {
 TEST(HtmlLayout, Tables) {
     CheckLayouts({
         {"<table><td>a<td>b</table>c", 400, "a@5,5 b@204,5 c@0,30"},
+        // Text after a table narrower than the page goes below it, not beside its last line.
+        {"<table width=200><tr><td>a</table>c", 400, "a@5,5 c@0,30"},
+        {"<table width=50%><tr><td>a<tr><td>b</table>c d", 400, "a@5,5 b@5,33 c@0,58 d@20,58"},
         {"<table><tr><td width=100>a<td width=50%>b<td>c</table>", 408, "a@5,5 b@107,5 c@259,5"},
         {"<table width=50%><tr><th>a<td align=right>b</table>", 412, "a@47,5 b@191,5"},
         {"<table><tr><td colspan=2>a<td colspan=-1>b<tr><tr><td>c<td>d</table>", 308,
@@ -244,6 +248,8 @@ TEST(HtmlText, TagsChangeTheFontAndPutItBack) {
         {"<font size=+2>a</font><font size=-5>b</font><font size=9><big>c</big></font>d",
          "a16 b7 c30 d10 "},
         {"<font size=abc color=none>a</font><font size=+2147483647>b</font>", "a10 b30 "},
+        // A blank before the sign leaves the size relative.
+        {"<font size=\" +2\">a</font><font size=' -1'>b</font>", "a16 b8 "},
         // Pages write a blank after each comma of a list of faces.
         {"<font face='none,TAHOMA' color=red>a</font><font face='none, Tahoma '>b</font>",
          "a10T#FF0000 b10T "},

@@ -92,12 +92,16 @@ TEST(HtmlPrintout, ForcedBreaksEndAPageOnceWhereverTheyStand) {
         {"", {""}},
         {kBreak + "a" + kBreak + kBreak + "b" + kBreak, {"a@30,10", "b@30,10"}},
         {"a<div style='page-break-before: always'>b</div>", {"a@30,10 b@40,10"}},
+        {"a<div style='page-break-before:always' align=right>b</div>c",
+         {"a@30,10", "b@150,10 c@30,30"}},
         {"a<blockquote>b" + kBreak + "c</blockquote>", {"a@30,10 b@80,50", "c@80,10"}},
         {"<table><td>a" + kBreak + "b</table>", {"a@35,15", "b@35,10"}},
         // The first break would cut the word in the next column.
         {"<table cellspacing=0 cellpadding=0><td>a" + kBreak + "b<td>c</table><p>" +
              Repeated("<br>", 8) + "d" + kBreak + "e",
          {"a@30,10 b@30,30 c@95,20", "d@30,40", "e@30,10"}},
+        // Nor where, moved up to spare the word centred beside it, it would leave the page blank.
+        {"<table><td>a" + kBreak + "b<td>c</table>", {"a@35,15 b@35,35 c@99,25"}},
     };
     for (const auto& [html, pages] : kCases) {
         const Pages printed = SmallPrintout(html).PrintAll();

@@ -75,5 +75,30 @@ TEST_F(FileHistory, LoadsWhatWasSavedAndNoMore) {
     EXPECT_TRUE(config.IsExpandingEnvVars());
 }
 
+// The header has a program load the history and then fill its menus; in whichever order, and
+// however often, the calls are made, each file stands once in each menu.
+TEST_F(FileHistory, NoFileIsListedTwiceHoweverTheCallsAreOrdered) {
+    qzMemoryConfig config;
+    config.Write("file1", "C:\\d\\a.txt");
+    config.Write("file2", "C:\\d\\b.txt");
+    const Strings listed = {"Exit", "", "&1 C:\\d\\a.txt", "&2 C:\\d\\b.txt"};
+
+    history.Load(config);
+    history.AddFilesToMenu();
+    history.AddFilesToMenu(&menu);
+    EXPECT_EQ(Items(), listed);
+
+    qzMenu later;
+    later.Append(qzID_EXIT, "Exit");
+    history.AddFilesToMenu(&later);
+    history.UseMenu(&later);
+    history.Load(config);
+    history.AddFilesToMenu();
+    EXPECT_EQ(Items(), listed);
+    for (const qzMenu* each : {&menu, &later})
+        EXPECT_EQ(::GetMenuItemCount(each->GetNativeMenu()), 4);
+    history.RemoveMenu(&later);
+}
+
 } // namespace
 } // namespace qz::test

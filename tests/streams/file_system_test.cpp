@@ -256,6 +256,20 @@ TEST_F(FileSystem, MemoryFiles) {
     EXPECT_TRUE(log.Contains("Trying to remove file 'page.png' from memory VFS"));
 }
 
+// As the header shows it, for a page that is not there yet and for one that is.
+TEST_F(FileSystem, AMemoryPageIsReplacedWithoutAnError) {
+    for (const char* page : {"first", "second"}) {
+        {
+            const qzLogNull quiet;
+            qzMemoryFSHandler::RemoveFile("results.htm");
+        }
+        qzMemoryFSHandler::AddFile("results.htm", page);
+        EXPECT_EQ(Read("memory:results.htm"), page);
+    }
+    EXPECT_EQ(log.Text(), "");
+    qzMemoryFSHandler::RemoveFile("results.htm");
+}
+
 TEST_F(FileSystem, MemoryPictures) {
     qzImage image(3, 2);
     image.SetRGB(2, 1, 10, 20, 30);

@@ -17,8 +17,12 @@ constexpr long qzCOMBO_PROCESS_ENTER = 0x0400;
 /// An edit field with a list of suggestions. Picking one sends qzEVT_COMMAND_COMBOBOX_SELECTED
 /// and then qzEVT_COMMAND_TEXT_UPDATED; typing sends the latter, Enter qzEVT_COMMAND_TEXT_ENTER.
 /// A key-down handler that does not skip the event keeps its key out of the edit field.
+/// Like a text control, the edit field answers the menu commands qzID_CUT, qzID_COPY, qzID_PASTE,
+/// qzID_UNDO, qzID_REDO, qzID_CLEAR and qzID_SELECT_ALL and their update events, and keeps its own
+/// keys for them (Ctrl+X, C, V, Z and A) from a menu's shortcuts.
 class QZ_API qzComboBox : public qzChoice {
     QZ_CLASS(qzComboBox)
+    QZ_HAS_EVENT_TABLE
 
 public:
     qzComboBox();
@@ -60,8 +64,12 @@ public:
     bool MSWCommand(QZUINT code, QZWORD id) override;
     QZLRESULT MSWWindowProc(QZUINT message, QZWPARAM wParam, QZLPARAM lParam) override;
     QZHWND MSWGetToolTipPart() const override;
+    bool MSWShouldPreProcessMessage(QZMSG* msg) override;
 
 private:
+    void OnKeyDown(qzKeyEvent& event);
+    void OnEditCommand(qzCommandEvent& event);
+    void OnUpdateEditCommand(qzUpdateUIEvent& event);
     /// Whether the focus, in passing to or from `other`, stays within the box and its edit field.
     bool KeepsFocusWith(QZHWND other) const;
     void SubclassEditField();

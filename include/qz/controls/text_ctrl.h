@@ -22,7 +22,8 @@ constexpr long qzTEXT_PROCESS_ENTER = 0x0400;
 constexpr long qzTEXT_PASSWORD = 0x0800;
 /// Links are detected and send qzEVT_COMMAND_TEXT_URL. Implies qzTEXT_RICH2.
 constexpr long qzTEXT_AUTO_URL = 0x1000;
-/// The selection stays visible without the focus.
+/// The selection stays visible without the focus: a control that a find dialog searches needs this,
+/// since the dialog keeps the focus while the control's found text is selected.
 constexpr long qzTEXT_KEEP_SELECTION = 0x2000;
 constexpr long qzTEXT_RICH2 = 0x8000;
 
@@ -81,9 +82,11 @@ public:
     /// These two log a failure. Success clears the modified state.
     virtual bool LoadFile(const qzString& fileName);
     /// Without a name, saves to the file last loaded or saved, through a symbolic link to the file
-    /// it names. A save that fails leaves the file as it was, unless it is written in place: while
-    /// another program holds it open and lets others write it, or when it has other names (hard
-    /// links), which are to keep the same text.
+    /// it names. Lines end with CR LF, as Windows has them, unless the file last loaded ended them
+    /// with LF alone: then they are saved so, and the file keeps its line ends. A save that fails
+    /// leaves the file as it was, unless it is written in place: while another program holds it
+    /// open and lets others write it, or when it has other names (hard links), which are to keep
+    /// the same text.
     virtual bool SaveFile(const qzString& fileName = qzString());
     /// Clears the modified state.
     virtual void DiscardEdits() = 0;
@@ -144,6 +147,8 @@ protected:
     void DoUpdateUIText(const qzString& text) override;
 
     qzString m_fileName;
+    /// The file last loaded ended its lines with LF alone, and saving keeps them so.
+    bool m_fileHasBareLineEnds = false;
     qzTextAttr m_defaultStyle;
 };
 
@@ -229,6 +234,8 @@ public:
     // Default handlers
 
     void OnChar(qzKeyEvent& event);
+    /// Ctrl+A selects all the text, also where the native field does not know the key.
+    void OnKeyDown(qzKeyEvent& event);
     /// Loads the first of the files.
     void OnDropFiles(qzDropFilesEvent& event);
     /// Shows the edit menu that a rich control lacks.
@@ -284,6 +291,7 @@ private:
     void RequestRichNotifications();
     bool HandleLinkNotification(QZLPARAM lParam);
     bool SendTextEvent(qzEventType type);
+    bool IsDocumentHistoryKey(const QZMSG& keyDown) const;
 
     int m_richVersion;
     /// The next change notification is not reported.

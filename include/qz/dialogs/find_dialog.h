@@ -1,6 +1,11 @@
 /// \file
 /// The system's modeless dialogs for finding and replacing text. The searching is the
 /// application's: it gets an event for each button that the user presses.
+///
+/// The dialog keeps the focus while the user searches, and a text control shows its selection only
+/// while it has the focus, unless it has the style qzTEXT_KEEP_SELECTION: give the control that
+/// style, or the text that a search selects stays invisible until the user goes back to it. The
+/// editor example does so.
 #pragma once
 
 #include <qz/windowing/dialog.h>

@@ -47,9 +47,9 @@ public:
     /// Sets the path, and the name to its last part.
     void SetNewDirName(const qzString& path);
 
-    /// These two ask the disk. The spec may hold several patterns, parted by ';'.
+    /// These two ask the disk. The filter may hold several patterns, parted by ';'.
     bool HasSubDirs() const;
-    bool HasFiles(const qzString& spec = qzString()) const;
+    bool HasFiles(const qzString& filter = qzString()) const;
 
 private:
     qzString m_path;

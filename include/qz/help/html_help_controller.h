@@ -36,14 +36,17 @@ public:
                                 bool* newFrameEachTime = nullptr) override;
     bool Quit() override;
 
-    /// The first takes a location of the virtual file system, the second a file's name.
+    /// The first takes a location of the virtual file system, the second a file's name. A book that
+    /// cannot be opened logs "Cannot open HTML help book: " and its name as it was given.
     bool AddBook(const qzString& book, bool showWaitMessage = false);
     bool AddBook(const qzFileName& book, bool showWaitMessage = false);
     /// See qzHtmlHelpData::SetTempDir().
     void SetTempDir(const qzString& path) { m_data.SetTempDir(path); }
     const qzHtmlHelpData& GetHelpData() const { return m_data; }
 
-    /// See qzHtmlHelpData::FindPageByName() and FindPageById().
+    /// See qzHtmlHelpData::FindPageByName() and FindPageById(). While no book is added, these and
+    /// DisplayContents(), DisplayIndex() and KeywordSearch() open no frame and return false, unless
+    /// the frame has qzHELP_FRAME_WITH_OPEN_BUTTON, with which the user can open a book.
     bool Display(const qzString& name);
     bool Display(int id);
     bool DisplayIndex();

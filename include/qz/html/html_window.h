@@ -146,6 +146,10 @@ protected:
     void OnIdle(qzIdleEvent& event);
     /// Home and End go to the top and the end of the page, as they do with Control.
     void OnChar(qzKeyEvent& event);
+    /// qzID_COPY, from an Edit menu or its Ctrl+C, puts the page's text on the clipboard, a line of
+    /// text for each line shown; the update event enables it while the page has any text.
+    void OnCopy(qzCommandEvent& event);
+    void OnUpdateCopy(qzUpdateUIEvent& event);
 
 private:
     qzString RunProcessors(const qzString& source) const;

@@ -76,6 +76,11 @@ private:
 /// Copies share their pixels and there is no copy on write: what changes one image in place
 /// changes every copy. Copy() makes an independent one. On an invalid image the setters do
 /// nothing, the getters give zero and the operations that make a new image give an invalid one.
+///
+/// An image, and each copy that shares its pixels, belongs to one thread at a time. Any thread may
+/// load and save its own images and look handlers up, several at once: the handlers keep nothing
+/// of a file. Adding, inserting and removing handlers is for the main thread, before other
+/// threads load or save, or while none does.
 class QZ_API qzImage : public qzObject {
     QZ_CLASS(qzImage)
 

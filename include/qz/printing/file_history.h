@@ -35,6 +35,8 @@ public:
     virtual void Load(qzConfigBase& config);
     virtual void Save(qzConfigBase& config);
 
+    /// Lists the files in every menu in use, or in this one; a menu that lists them already is
+    /// brought up to date, so that no file stands in a menu twice.
     virtual void AddFilesToMenu();
     virtual void AddFilesToMenu(qzMenu* menu);
 
