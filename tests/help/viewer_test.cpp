@@ -547,6 +547,7 @@ TEST_F(HelpViewer, ABookLoadedThroughTheInterfaceOfEveryControllerIsAdded) {
     EXPECT_TRUE(common.LoadFile(folder.Path("Guide\\book").c_str()));
     EXPECT_EQ(help->GetHelpData().GetBookRecArray().GetCount(), 1u);
     EXPECT_TRUE(common.LoadFile());
+    EXPECT_TRUE(common.LoadFile(folder.Path("Guide\\book.hhp").c_str())); // the same book again
     EXPECT_EQ(help->GetHelpData().GetBookRecArray().GetCount(), 1u);
     EXPECT_EQ(log.Text(), "");
 
