@@ -2,8 +2,9 @@
 
 #include <qz/images/image.h>
 
-/// Reads portable pixmaps, as text (P3) or bytes (P6), and writes P6. Grey maps and bitmaps pass
-/// the probe, and loading refuses them with a message that names their kind.
+/// Reads portable anymaps: bitmaps (P1, P4), grey maps (P2, P5) and pixmaps (P3, P6), as text or
+/// bytes, with samples of up to 16 bits scaled to 8. Of several pictures in one file, the first is
+/// read. Writes colour pixmaps (P6), whatever the extension.
 class QZ_API qzPNMHandler : public qzImageHandler {
     QZ_CLASS(qzPNMHandler)
 
