@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <string>
 
 using namespace qz;
 
@@ -211,10 +212,57 @@ bool qzPNMHandler::LoadFile(qzImage* image, qzInputStream& stream, bool verbose,
     return true;
 }
 
+namespace {
+
+bool IsGrey(Rgb pixel) {
+    return pixel.red == pixel.green && pixel.green == pixel.blue;
+}
+
+bool IsBlackOrWhite(Rgb pixel) {
+    return pixel == kBlack || pixel == kWhite;
+}
+
+// A file named as a grey map or a bitmap is written as one when the picture's pixels allow it; a
+// picture that would lose its colours is written in colour.
+int KindToSave(const qzImage& image, const Pixels& pixels) {
+    const qzString extension = image.GetOption(qzIMAGE_OPTION_FILENAME).AfterLast('.');
+    if (extension.IsSameAs("pgm", false) && std::all_of(pixels.begin(), pixels.end(), IsGrey))
+        return kGreyRaw;
+    if (extension.IsSameAs("pbm", false) &&
+        std::all_of(pixels.begin(), pixels.end(), IsBlackOrWhite))
+        return kBitmapRaw;
+    return kColourRaw;
+}
+
+bool WriteSamples(qzOutputStream& stream, const Pixels& pixels, int kind) {
+    if (kind == kColourRaw)
+        return WriteAll(stream, pixels.begin(), pixels.size() * sizeof(Rgb));
+    std::string row;
+    for (int y = 0; y < pixels.height; ++y) {
+        row.clear();
+        const Rgb* pixel = pixels.Row(y);
+        for (int x = 0; x < pixels.width; ++x, ++pixel) {
+            if (kind == kGreyRaw)
+                row += static_cast<char>(pixel->red);
+            else if (x % 8 == 0)
+                row += static_cast<char>(*pixel == kBlack ? 0x80 : 0);
+            else if (*pixel == kBlack)
+                row.back() = static_cast<char>(row.back() | (0x80 >> x % 8));
+        }
+        if (!WriteAll(stream, row))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 bool qzPNMHandler::SaveFile(qzImage* image, qzOutputStream& stream, bool verbose) {
     const Pixels pixels(*image);
-    const qzString header = qzString::Format("P6\n%d %d\n255\n", pixels.width, pixels.height);
+    const int kind = KindToSave(*image, pixels);
+    const qzString header = qzString::Format("P%c\n%d %d\n", kind, pixels.width, pixels.height) +
+                            (kind == kBitmapRaw ? "" : "255\n");
     return (image->Ok() && WriteAll(stream, header.c_str()) &&
-            WriteAll(stream, pixels.begin(), pixels.size() * sizeof(Rgb))) ||
+            WriteSamples(stream, pixels, kind)) ||
            Fail(verbose, "PNM: Couldn't save image.");
 }

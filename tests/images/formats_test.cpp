@@ -201,6 +201,29 @@ TEST_F(Pnm, ParsesByWhiteSpaceAndScalesSamples) {
               "P6\n2 1\n255\n" + std::string(6, '\xFF'));
 }
 
+TEST_F(Pnm, WritesGreyMapsAndBitmapsWhereTheNameAsksAndThePixelsAllow) {
+    qzImage grey(2, 1);
+    grey.SetRGB(0, 0, 0x40, 0x40, 0x40);
+    grey.SetRGB(1, 0, 0xFF, 0xFF, 0xFF);
+    const qzImage bits = Picture("KWWWWWWWWK/KKKKKKKKKK");
+    const struct {
+        const char* name;
+        const qzImage& image;
+        std::string header;
+    } cases[] = {{"grey.pgm", grey, "P5\n2 1\n255\n\x40\xFF"},
+                 {"bits.PBM", bits, "P4\n10 2\n" + Bytes({0x80, 0x40, 0xFF, 0xC0})},
+                 {"bits.pgm", bits, "P5\n10 2\n255\n"},
+                 {"colour.pgm", Picture("RW"), "P6\n2 1\n255\n\xFF"},
+                 {"grey.pbm", grey, "P6\n2 1\n255\n\x40"}};
+    const TempFolder folder;
+    for (const auto& c : cases) {
+        ASSERT_TRUE(c.image.SaveFile(folder.Path(c.name).c_str())) << c.name;
+        const std::string bytes = folder.Read(c.name);
+        EXPECT_EQ(bytes.substr(0, c.header.size()), c.header) << c.name;
+        EXPECT_EQ(Outcome(bytes, qzBITMAP_TYPE_PNM), Letters(c.image)) << c.name;
+    }
+}
+
 TEST_F(Pcx, RefusesWhatItCannotRead) {
     constexpr char kUnsupported[] = "PCX: image format unsupported";
     const std::string good = SaveToBytes(Picture("RRG"), qzBITMAP_TYPE_PCX);
