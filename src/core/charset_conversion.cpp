@@ -1,6 +1,8 @@
 // qzCSConv, and the converters among which it chooses.
 #include <qz/core/conversion.h>
 
+#include <qz/core/critical_section.h>
+
 #include <qz/core/code_page.h>
 #include <qz/core/encoding_converter.h>
 #include <qz/core/locale.h>
@@ -279,12 +281,20 @@ void qzCSConv::SetName(const char* charset) {
 }
 
 void qzCSConv::LoadNow() const {
-    if (!m_deferred)
+    // The shared converters make their first conversions in any thread.
+    if (!__atomic_load_n(&m_deferred, __ATOMIC_ACQUIRE))
         return;
-    m_deferred = false; // a question or a log message may come back to this converter
+    static qzCriticalSection lock;
+    const qzCriticalSectionLocker locked(lock);
+    // A question or a log message of the lookup may come back to this converter, which then
+    // converts byte for byte.
+    if (!m_deferred || std::exchange(m_loading, true))
+        return;
     if (!m_name)
         m_name = copystring(qzLocale::GetSystemEncodingName());
     m_characterSet = GetCharacterSet(m_name).release();
+    m_loading = false;
+    __atomic_store_n(&m_deferred, false, __ATOMIC_RELEASE);
 }
 
 unsigned qzCSConv::MB2WC(wchar_t* out, const char* in, unsigned room) const {

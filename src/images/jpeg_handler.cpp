@@ -304,7 +304,7 @@ private:
 QZ_DYNAMIC_CLASS(qzJPEGHandler, qzImageHandler)
 
 qzJPEGHandler::qzJPEGHandler() {
-    Describe("JPEG file", "jpg", "image/jpeg", qzBITMAP_TYPE_JPEG);
+    Describe("JPEG file", "jpg", "image/jpeg", qzBITMAP_TYPE_JPEG, "jpeg jpe jfif jif");
 }
 
 bool qzJPEGHandler::DoCanRead(qzInputStream& stream) {

@@ -87,9 +87,13 @@ void Conversation::CheckDeadlines() {
     bool watching = false;
     for (Conversation* conversation : conversations) {
         watching = watching || conversation->HasDeadline();
-        // What has come is read first, by the event that it brings.
-        if (conversation->IsOverdue() && !conversation->m_socket->WaitForRead(0, 0))
+        // What has come is read first, by the event that it brings, unless the caller has stopped
+        // reading what it asked for.
+        if (conversation->IsOverdue() &&
+            (conversation->IsStalled() || !conversation->m_socket->WaitForRead(0, 0)))
             overdue.push_back(conversation->shared_from_this());
+        else if (!conversation->m_output.IsEmpty())
+            conversation->Flush();
     }
     for (const auto& conversation : overdue) {
         // The end takes the road of a lost connection, outside the timer.
@@ -105,7 +109,13 @@ void Conversation::StopWatchingDeadlines() {
 }
 
 bool Conversation::HasDeadline() const {
-    return !m_closed && m_socket->IsConnected() && (m_server || !m_input.IsEmpty());
+    return !m_closed && m_socket->IsConnected() &&
+           (m_server || !m_input.IsEmpty() || !m_output.IsEmpty());
+}
+
+bool Conversation::IsStalled() const {
+    const qzUint64 timeout = qzUint64(m_socket->GetTimeout()) * 1000;
+    return !m_output.IsEmpty() && Since(m_lastDeparture) >= timeout;
 }
 
 bool Conversation::IsOverdue() const {
@@ -114,8 +124,9 @@ bool Conversation::IsOverdue() const {
     if (m_server && Since(m_arrival) >= qzUint64(qzTCP_GREETING_SECONDS) * 1000)
         return true;
     const qzUint64 timeout = qzUint64(m_socket->GetTimeout()) * 1000;
-    return !m_input.IsEmpty() && (Since(m_lastArrival) >= timeout ||
-                                  Since(m_frameStart) >= qzTCP_FRAME_TIMEOUTS * timeout);
+    return IsStalled() ||
+           (!m_input.IsEmpty() && (Since(m_lastArrival) >= timeout ||
+                                   Since(m_frameStart) >= qzTCP_FRAME_TIMEOUTS * timeout));
 }
 
 size_t Conversation::KeptBytes() const {
@@ -125,7 +136,7 @@ size_t Conversation::KeptBytes() const {
 void Conversation::CountFootprint() {
     if (!m_called)
         return;
-    const size_t footprint = m_input.Footprint() + KeptBytes();
+    const size_t footprint = m_input.Footprint() + m_output.Footprint() + KeptBytes();
     buffered = buffered - m_counted + footprint;
     m_counted = footprint;
 }
@@ -133,6 +144,8 @@ void Conversation::CountFootprint() {
 void Conversation::ForgetCaller() {
     m_input.Consume(m_input.View().size());
     m_input.Release();
+    m_output.Consume(m_output.View().size());
+    m_output.Release();
     CountFootprint();
     if (std::exchange(m_called, false))
         --callers;
@@ -162,6 +175,7 @@ qzTCPServer* Conversation::LeaveServer() {
 void Conversation::Leave() {
     // Sending may yield, and the connection may be in its destructor.
     m_connection = nullptr;
+    // What the peer has not taken yet is not waited for.
     Send({IpcCode::Disconnect});
     // Closing with input unread would reset the connection and lose what is still being sent.
     m_socket->Discard();
@@ -199,19 +213,53 @@ bool Conversation::Send(const IpcMessage& message) {
     if (m_closed || !m_socket->IsConnected() || !FitsTheWire(message))
         return false;
     const auto self = shared_from_this();
+    const bool wasIdle = m_output.IsEmpty();
     bool sound = AppendMessage(m_output, message);
-    while (sound && !m_output.IsEmpty()) {
-        const std::string_view bytes = m_output.View();
-        m_output.Consume(m_socket->Write(bytes.data(), bytes.size()).LastCount());
-        if (m_socket->Error())
-            sound = m_socket->LastError() == qzSOCKET_WOULD_BLOCK && m_socket->WaitForWrite();
+    if (sound && wasIdle)
+        m_lastDeparture = Now();
+    // A server waits on no caller: what the caller has not taken yet waits for it, within the
+    // bound of all that the servers hold, and for no longer than its time-out.
+    if (m_called) {
+        sound = sound && Flush();
+        CountFootprint();
+        // Only what waits adds to what the servers hold for their callers.
+        if (sound && !m_output.IsEmpty() && buffered > qzTCP_MOST_BUFFERED)
+            sound = false;
+    } else {
+        while (sound && !m_output.IsEmpty()) {
+            sound = Flush();
+            if (sound && !m_output.IsEmpty())
+                sound = m_socket->WaitForWrite();
+        }
     }
     if (!sound && m_socket->IsConnected()) {
         // Nothing can follow half a message.
         m_socket->Close();
         ResumeLater();
     }
-    m_output.Release();
+    return sound;
+}
+
+bool Conversation::Flush() {
+    while (!m_output.IsEmpty() && !m_closed && m_socket->IsConnected()) {
+        const std::string_view bytes = m_output.View();
+        const qzUint32 count = m_socket->Write(bytes.data(), bytes.size()).LastCount();
+        m_output.Consume(count);
+        if (count > 0)
+            m_lastDeparture = Now();
+        if (m_socket->Error())
+            break;
+    }
+    const bool sound = m_output.IsEmpty() ||
+                       (m_socket->IsConnected() && m_socket->LastError() == qzSOCKET_WOULD_BLOCK);
+    if (m_output.IsEmpty())
+        m_output.Release();
+    // The socket says when it can take more.
+    m_socket->SetNotify(qzSOCKET_INPUT_FLAG | qzSOCKET_LOST_FLAG |
+                        (m_output.IsEmpty() ? 0 : qzSOCKET_OUTPUT_FLAG));
+    CountFootprint();
+    if (!m_output.IsEmpty())
+        WatchDeadlines();
     return sound;
 }
 
@@ -240,6 +288,13 @@ std::optional<qzString> Conversation::Ask(const IpcMessage& message, IpcCode exp
 
 void Conversation::OnSocketEvent(qzSocketNotify kind) {
     const auto self = shared_from_this();
+    if (kind == qzSOCKET_OUTPUT) {
+        if (!Flush() && m_socket->IsConnected()) {
+            m_socket->Close();
+            ResumeLater();
+        }
+        return;
+    }
     for (bool more = true; more;) {
         more = Receive() && kind == qzSOCKET_LOST;
         while (HandleOneMessage()) {
@@ -258,7 +313,8 @@ bool Conversation::Receive() {
     if (count == 0)
         return false;
     if (m_called &&
-        buffered - m_counted + KeptBytes() + m_input.FootprintAfter(count) > qzTCP_MOST_BUFFERED) {
+        buffered - m_counted + KeptBytes() + m_output.Footprint() + m_input.FootprintAfter(count) >
+            qzTCP_MOST_BUFFERED) {
         End();
         return false;
     }

@@ -34,7 +34,9 @@ public:
     /// The same, after telling the peer.
     void Leave();
 
-    /// False unless all of the message went out.
+    /// False when the message cannot go out. On the side that was called, what the peer does not
+    /// take at once waits in the output and goes out as the socket takes it; elsewhere the call
+    /// waits until all of it is sent.
     bool Send(const IpcMessage& message);
     /// Sends a question and waits. The answer's data, if it has the `expected` code.
     std::optional<qzString> Ask(const IpcMessage& question, IpcCode expected);
@@ -68,7 +70,11 @@ private:
     void ResumeLater();
     void End();
 
+    /// Writes what the socket takes now. False when the connection has failed.
+    bool Flush();
     bool HasDeadline() const;
+    /// Whether the peer has taken nothing of the output for a time-out.
+    bool IsStalled() const;
     bool IsOverdue() const;
     /// The transfer buffer of the connection, which holds the last block for the application.
     size_t KeptBytes() const;
@@ -88,6 +94,8 @@ private:
     qzUint32 m_arrival;
     qzUint32 m_frameStart = 0;
     qzUint32 m_lastArrival = 0;
+    /// When bytes of the output last went out, or when the output began to wait.
+    qzUint32 m_lastDeparture = 0;
     /// The memory of the input and the transfer buffer that is counted toward the servers' bound.
     size_t m_counted = 0;
     ByteQueue m_input;

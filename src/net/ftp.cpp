@@ -35,7 +35,7 @@ bool BeginsReply(const qzString& line) {
 
 } // namespace
 
-qzFTP::qzFTP() : m_password(qzGetUserId() + '@' + qzGetFullHostName()) {}
+qzFTP::qzFTP() = default;
 
 qzFTP::~qzFTP() {
     qzFTP::Abort();
@@ -83,7 +83,12 @@ char qzFTP::Greet() {
 
 bool qzFTP::LogIn() {
     const char reply = SendCommand("USER " + m_user);
-    return (reply == kFtpNeedsMore ? SendCommand("PASS " + m_password) : reply) == kFtpCompleted;
+    if (reply != kFtpNeedsMore)
+        return reply == kFtpCompleted;
+    // Made only when asked for, since finding the host's full name may take a while.
+    if (!m_passwordSet)
+        SetPassword(qzGetUserId() + '@' + qzGetFullHostName());
+    return SendCommand("PASS " + m_password) == kFtpCompleted;
 }
 
 bool qzFTP::Close() {
@@ -147,8 +152,13 @@ bool qzFTP::DoSimpleCommand(const char* command, const qzString& argument) {
 qzString qzFTP::Pwd() {
     constexpr unsigned kQuotePosition = kCodeLength + 1;
     qzString path;
-    if (!DoSimpleCommand("PWD") || m_lastResult.GetChar(kQuotePosition) != '"')
+    if (!DoSimpleCommand("PWD"))
         return path;
+    if (m_lastResult.GetChar(kQuotePosition) != '"') {
+        // A path that is not quoted cannot be told from the words around it.
+        Fail(qzPROTOERR_REPLY);
+        return path;
+    }
     // A quote inside the path is doubled.
     for (const char* at = m_lastResult.c_str() + kQuotePosition + 1; *at; ++at) {
         if (*at == '"' && *++at != '"')

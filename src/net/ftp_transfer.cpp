@@ -11,10 +11,12 @@
 
 #include "net/decimal.h"
 #include "net/ftp_reply.h"
+#include "net/transfer_blocks.h"
 
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -101,6 +103,13 @@ std::optional<unsigned short> ParsePassivePort(const qzString& reply) {
     return std::nullopt;
 }
 
+/// A line of a Unix listing begins with the kind of the entry and its permissions: "-rw-r--r--"
+/// for a file, "lrwxrwxrwx" for a link, "drwxr-xr-x" for a folder. Its size is the fifth field,
+/// whatever the kind; a line of another form begins with a date.
+bool IsUnixListingLine(const qzString& line) {
+    return line.Length() >= 2 && std::strchr("-dlcbps", line[0]) && std::strchr("rwx-", line[1]);
+}
+
 /// Whether the reply's last parenthesis holds a length, and not an address or part of a name.
 bool PromisesSize(const qzString& reply) {
     return reply.AfterLast('(').AfterFirst(' ').Lower().StartsWith("bytes)");
@@ -153,10 +162,17 @@ public:
 
 protected:
     unsigned OnSysRead(void* buffer, unsigned size) override {
-        const unsigned count = m_ending ? 0 : qzSocketInputStream::OnSysRead(buffer, size);
+        char* const bytes = static_cast<char*>(buffer);
+        const unsigned count =
+            m_ending ? 0 : MoveByBlocks(*m_data, size, [&](unsigned offset, unsigned block) {
+                return qzSocketInputStream::OnSysRead(bytes + offset, block);
+            });
         m_received += count;
         if (!m_ending && m_data->IsAtEnd())
             m_ending = IsWhole() ? qzSTREAM_AT_END : qzSTREAM_READ_FAILED;
+        // A block that did not come in time, or a reset, ends the transfer for good.
+        else if (!m_ending && m_lastError == qzSTREAM_READ_FAILED)
+            m_ending = qzSTREAM_READ_FAILED;
         if (m_ending)
             m_lastError = count > 0 ? qzSTREAM_OK : *m_ending;
         return count;
@@ -186,8 +202,15 @@ public:
 
 protected:
     unsigned OnSysWrite(const void* buffer, unsigned size) override {
-        const unsigned count = qzSocketOutputStream::OnSysWrite(buffer, size);
+        const char* const bytes = static_cast<const char*>(buffer);
+        // A server that stopped taking the file in time has lost it.
+        const unsigned count =
+            m_failed ? 0 : MoveByBlocks(*m_data, size, [&](unsigned offset, unsigned block) {
+                return qzSocketOutputStream::OnSysWrite(bytes + offset, block);
+            });
         m_failed = m_failed || count != size;
+        if (m_failed)
+            m_lastError = qzSTREAM_WRITE_FAILED;
         return count;
     }
 
@@ -314,13 +337,21 @@ bool qzFTP::GetList(qzArrayString& files, const qzString& wildcard, bool details
     if (!data || !StartTransfer(command))
         return false;
     files.Empty();
-    const qzProtoError cut = ReadListing(*data, files);
+    qzProtoError cut;
+    {
+        // However it trickles, a listing ends in time, as a reply does.
+        const qzSocketDeadline deadline = TransferDeadline(*data);
+        cut = ReadListing(*data, files);
+    }
     data.reset();
-    const bool confirmed = GetResult() == kFtpCompleted;
-    if (cut == qzPROTOERR_NONE)
-        return confirmed;
+    const char verdict = GetResult();
+    if (cut == qzPROTOERR_NONE && verdict == kFtpCompleted)
+        return true;
+    // Part of a listing, such as one that the server broke off (426), names nothing for sure.
     files.Empty();
-    return Fail(cut);
+    if (cut != qzPROTOERR_NONE)
+        return Fail(cut);
+    return verdict == kFtpNoReply ? false : Fail(qzPROTOERR_REFUSED);
 }
 
 bool qzFTP::FileExists(const qzString& name) {
@@ -349,7 +380,7 @@ int qzFTP::GetListedSize(const qzString& name) {
         return kUnknownSize;
     for (const qzString& line : lines) {
         if (line.Upper().Contains(name.Upper()))
-            return ParseSizeField(line, line.StartsWith("-") ? kUnixSizeField : kDosSizeField);
+            return ParseSizeField(line, IsUnixListingLine(line) ? kUnixSizeField : kDosSizeField);
     }
     return kUnknownSize;
 }

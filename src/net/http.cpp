@@ -5,6 +5,7 @@
 
 #include "net/decimal.h"
 #include "net/raw_line.h"
+#include "net/transfer_blocks.h"
 
 #include <algorithm>
 #include <climits>
@@ -42,7 +43,9 @@ bool IsBodyless(const qzString& status) {
 std::optional<qzInt64> AnnouncedLength(const std::vector<qzString>& values) {
     std::optional<qzInt64> length;
     for (const qzString& value : values) {
+        bool named = false;
         for (const qzString& item : qzStringTokenize(value, ",", qzTOKEN_RET_EMPTY)) {
+            // A list may hold empty elements, but one without any number names no length.
             const qzString digits = item.Strip(qzString::both);
             if (digits.IsEmpty())
                 continue;
@@ -50,7 +53,10 @@ std::optional<qzInt64> AnnouncedLength(const std::vector<qzString>& values) {
             if (!number || (length && *length != qzInt64(*number)))
                 return std::nullopt;
             length = qzInt64(*number);
+            named = true;
         }
+        if (!named)
+            return std::nullopt;
     }
     return length.value_or(kUnknownLength);
 }
@@ -71,11 +77,22 @@ protected:
         const bool counted = m_length != kUnknownLength;
         if (counted)
             size = static_cast<unsigned>(std::min<qzInt64>(size, m_length - m_received));
-        const unsigned count = size > 0 ? qzSocketInputStream::OnSysRead(buffer, size) : 0;
+        char* const bytes = static_cast<char*>(buffer);
+        const unsigned count =
+            size == 0 || m_failed
+                ? 0
+                : qz::MoveByBlocks(m_http, size, [&](unsigned offset, unsigned block) {
+                      return qzSocketInputStream::OnSysRead(bytes + offset, block);
+                  });
         m_received += count;
         // The socket reports a reset as a failed read, so only an orderly close is an end here.
-        if (counted ? m_received == m_length : m_http.IsAtEnd())
+        if (counted ? m_received == m_length : m_http.IsAtEnd()) {
             m_lastError = count > 0 ? qzSTREAM_OK : qzSTREAM_AT_END;
+        } else if (m_failed || m_lastError == qzSTREAM_READ_FAILED) {
+            // A block that did not come in time, or a reset, ends the body for good.
+            m_failed = true;
+            m_lastError = qzSTREAM_READ_FAILED;
+        }
         return count;
     }
 
@@ -83,6 +100,7 @@ private:
     qzHTTP& m_http;
     qzInt64 m_length;
     qzInt64 m_received = 0;
+    bool m_failed = false;
 };
 
 } // namespace

@@ -25,27 +25,6 @@ qzString URLOf(const qzString& location) {
     return ProtocolOf(location) + ':' + NormaliseNetLocation(location);
 }
 
-/// A location is a URL, escaped already, and qzURL escapes the text that it is given. So an escape
-/// is undone here where qzURL makes it again, or where it stands for a character that needs none,
-/// and the server is asked for what the page named. An escaped reserved character ("%2F") has no
-/// unescaped form that keeps its meaning, and so stays as it is.
-qzString WithoutRepeatedEscapes(const qzString& url) {
-    qzString text;
-    text.Alloc(url.Length());
-    for (unsigned at = 0; at < url.Length(); ++at) {
-        const qzString character = qzURL::ConvertFromURI(url.Mid(at, 3));
-        const bool reserved = qzURL::ConvertToValidURI(character) == character &&
-                              qzURL::ConvertToValidURI(character, "") != character;
-        if (url[at] == '%' && character.Length() == 1 && character[0] != '\0' && !reserved) {
-            text += character;
-            at += 2;
-        } else {
-            text += url[at];
-        }
-    }
-    return text;
-}
-
 bool SaveWhole(qzInputStream& input, const qzString& file) {
     qzFileOutputStream output(file);
     if (output.IsStreamOk())
@@ -80,7 +59,8 @@ bool qzInternetFSHandler::CanOpen(const qzString& location) {
 }
 
 bool qzInternetFSHandler::Download(const qzString& text, const qzString& location) {
-    qzURL url(WithoutRepeatedEscapes(text));
+    // A location is escaped already, as qzURL takes it.
+    qzURL url(text);
     const std::unique_ptr<qzInputStream> input(url.GetInputStream());
     qzInetCacheNode node;
     if (!input || !qzGetTempFileName("qzhtml", node.file))

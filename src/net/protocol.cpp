@@ -4,6 +4,7 @@
 #include <qz/streams/file_stream.h>
 
 #include "net/raw_line.h"
+#include "net/transfer_blocks.h"
 
 #include <algorithm>
 #include <cstring>
@@ -73,9 +74,7 @@ bool qzProtocol::WriteAll(const qzString& text) {
 }
 
 qzSocketDeadline qzProtocol::ReplyDeadline() {
-    constexpr qzUint64 kMillisecondsPerSecond = 1000;
-    const qzUint64 timeout = std::max(GetTimeout(), 0L);
-    return {*this, timeout * kMillisecondsPerSecond * qzPROTO_REPLY_TIMEOUTS};
+    return qz::TransferDeadline(*this);
 }
 
 qzProtoError qz::GetRawLine(qzSocketBase& socket, qzString& line) {

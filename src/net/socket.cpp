@@ -2,6 +2,7 @@
 
 #include <qz/net/socket.h>
 
+#include <qz/core/critical_section.h>
 #include <qz/core/log.h>
 #include <qz/core/module.h>
 #include <qz/core/translate.h>
@@ -46,7 +47,14 @@ QZ_DYNAMIC_CLASS(qzSocketModule, qzModule)
 
 int qzSocketBase::m_countInit = 0;
 
+/// The first sockets or addresses may be made in several threads at once.
+static qzCriticalSection& StartLock() {
+    static qzCriticalSection lock;
+    return lock;
+}
+
 bool qzSocketBase::Initialize() {
+    const qzCriticalSectionLocker locked(StartLock());
     if (m_countInit == 0 && !GSocket_Init())
         return false;
     ++m_countInit;
@@ -54,6 +62,7 @@ bool qzSocketBase::Initialize() {
 }
 
 void qzSocketBase::Shutdown() {
+    const qzCriticalSectionLocker locked(StartLock());
     if (m_countInit > 0 && --m_countInit == 0)
         GSocket_Cleanup();
 }

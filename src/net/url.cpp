@@ -1,5 +1,6 @@
 #include <qz/net/url.h>
 
+#include <qz/core/critical_section.h>
 #include <qz/core/module.h>
 #include <qz/net/ftp.h>
 #include <qz/net/http.h>
@@ -36,6 +37,12 @@ qzString ProxyAuthority(const qzString& proxy) {
     return authority;
 }
 
+/// Guards the default proxy, which URLs made in any thread take.
+qzCriticalSection& ProxyLock() {
+    static qzCriticalSection lock;
+    return lock;
+}
+
 bool SetHostAndPort(qzIPV4address& address, const qzString& text) {
     const bool hasHost = address.Hostname(text.BeforeFirst(':'));
     return address.Service(text.AfterFirst(':')) && hasHost;
@@ -46,8 +53,36 @@ bool IsUnreserved(char ch) {
            std::string_view("-_.!~*()'").find(ch) != std::string_view::npos;
 }
 
+/// What RFC 3986 (2.3) calls unreserved, in ASCII whatever the locale.
+bool IsUnreservedInPath(char ch) {
+    return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') ||
+           (ch != '\0' && std::strchr("-._~", ch));
+}
+
 bool IsHexDigit(char ch) {
     return std::isxdigit(static_cast<unsigned char>(ch));
+}
+
+/// The path as a URL means it: an escape stays one, in upper case, unless it stands for a letter,
+/// a digit or one of "-._~", which need none (RFC 3986, 6.2.2); every other character that a
+/// path cannot hold as it is, a '%' that begins no escape among them, is escaped.
+qzString EscapedPath(const qzString& text) {
+    constexpr char kKept[] = ";/?:@&=+$,";
+    qzString path;
+    path.Alloc(text.Length());
+    for (const char* at = text.begin(); at != text.end(); ++at) {
+        if (*at != '%' || !IsHexDigit(at[1]) || !IsHexDigit(at[2])) {
+            path += qzURL::ConvertToValidURI(qzString(*at), kKept);
+            continue;
+        }
+        const auto decoded = static_cast<unsigned char>(qzHexToDec(qzString(at + 1, 2)));
+        if (IsUnreservedInPath(static_cast<char>(decoded)))
+            path += static_cast<char>(decoded);
+        else
+            path << '%' << qzString(at + 1, 2).Upper();
+        at += 2;
+    }
+    return path;
 }
 
 /// An IP literal, such as "[::1]", whose brackets keep its colons from the port's.
@@ -92,6 +127,7 @@ qzString FileNameOf(const qzString& path) {
     name = name.substr(0, name.find_first_of("?#"));
     if (qzString(name.substr(0, kLocalHost.size())).CmpNoCase(qzString(kLocalHost)) == 0)
         name.remove_prefix(kLocalHost.size() - 1);
+    // The file system undoes the escapes.
     return qzFileSystem::URLToFileName(qzString(name)).GetFullPath();
 }
 
@@ -111,16 +147,25 @@ public:
 QZ_DYNAMIC_CLASS(qzURLModule, qzModule)
 
 qzURL::qzURL(const qzString& url) {
+    m_error = ParseURL(url);
+    m_parsed = m_error == qzURLERR_NONE;
+    if (const auto proxy = DefaultProxyAddress())
+        UseProxy(*proxy);
+}
+
+std::unique_ptr<qzIPV4address> qzURL::DefaultProxyAddress() {
+    const qzCriticalSectionLocker locked(ProxyLock());
     if (ms_useDefaultProxy && !ms_proxyDefault) {
         qzString proxy;
         qzGetEnv(kProxyVariable, &proxy);
-        SetDefaultProxy(proxy);
+        SetDefaultProxyLocked(proxy);
         ms_useDefaultProxy = ms_proxyDefault != nullptr;
     }
-    m_error = ParseURL(url);
-    m_parsed = m_error == qzURLERR_NONE;
-    if (ms_proxyDefault)
-        UseProxy(*ms_proxyDefault->GetServerAddress());
+    const auto* address = ms_proxyDefault
+                              ? qzDynamicCast<qzIPV4address>(ms_proxyDefault->GetServerAddress())
+                              : nullptr;
+    // A copy of the record alone, which shares no string with the default proxy.
+    return address ? std::make_unique<qzIPV4address>(*address) : nullptr;
 }
 
 qzURL::~qzURL() = default;
@@ -151,8 +196,9 @@ bool qzURL::FetchProtocol() {
         info = info->m_next;
     if (!info)
         return false;
-    m_scheme = info->m_name;
-    m_service = info->m_service;
+    // The record's strings are shared by every thread, and so are never shared by reference.
+    m_scheme = info->m_name.Clone();
+    m_service = info->m_service.Clone();
     m_needsHost = info->m_needsHost;
     m_protocol.reset(static_cast<qzProtocol*>(info->m_class->CreateObject()));
     return true;
@@ -191,10 +237,13 @@ bool qzURL::PrepHost(qzString& text) {
     return !m_host.IsEmpty();
 }
 
-void qzURL::PrepPath(const qzString& text) {
+void qzURL::PrepPath(qzString text) {
+    // Nothing after '#' is part of the resource.
+    if (text.Find('#') != qzNOT_FOUND)
+        text = text.BeforeFirst('#');
     // After a host the path begins with '/', even where a query follows the host at once.
     const bool rooted = text.StartsWith("/") || (!m_needsHost && !text.IsEmpty());
-    m_path = ConvertToValidURI(rooted ? text : '/' + text);
+    m_path = EscapedPath(rooted ? text : '/' + text);
 }
 
 qzProtocol* qzURL::GetProtocol() const {
@@ -235,9 +284,8 @@ qzInputStream* qzURL::GetInputStream() {
     } else {
         const bool isFile = qzDynamicCast<qzFileProto>(m_protocol.get());
         qzFTP* const ftp = qzDynamicCast<qzFTP>(m_protocol.get());
-        stream =
-            ftp ? ftp->GetURLStream(m_path)
-                : m_protocol->GetInputStream(isFile ? FileNameOf(ConvertFromURI(m_path)) : m_path);
+        stream = ftp ? ftp->GetURLStream(m_path)
+                     : m_protocol->GetInputStream(isFile ? FileNameOf(m_path) : m_path);
         // The file protocol gives a stream even for a file that cannot be opened.
         if (isFile && stream && !stream->IsStreamOk())
             delete std::exchange(stream, nullptr);
@@ -268,6 +316,11 @@ void qzURL::SetProxy(const qzString& proxy) {
 }
 
 void qzURL::SetDefaultProxy(const qzString& proxy) {
+    const qzCriticalSectionLocker locked(ProxyLock());
+    SetDefaultProxyLocked(proxy);
+}
+
+void qzURL::SetDefaultProxyLocked(const qzString& proxy) {
     if (proxy.IsEmpty()) {
         delete std::exchange(ms_proxyDefault, nullptr);
         return;

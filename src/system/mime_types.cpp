@@ -1,5 +1,6 @@
 #include <qz/system/mime_types.h>
 
+#include <qz/core/critical_section.h>
 #include <qz/core/module.h>
 
 #include "system/mime_registry.h"
@@ -52,7 +53,7 @@ bool qzFileType::GetMimeType(qzString* mimeType) const {
         return false;
     if (m_impl)
         return m_impl->GetMimeType(*mimeType);
-    *mimeType = m_info->GetMimeType();
+    *mimeType = m_info->GetMimeType().Clone();
     return true;
 }
 
@@ -68,7 +69,9 @@ bool qzFileType::GetMimeTypes(qzArrayString& mimeTypes) const {
 bool qzFileType::GetExtensions(qzArrayString& extensions) const {
     if (m_impl)
         return m_impl->GetExtensions(extensions);
-    extensions = m_info->GetExtensions();
+    extensions.Empty();
+    for (const qzString& extension : m_info->GetExtensions())
+        extensions.Add(extension.Clone());
     return true;
 }
 
@@ -77,7 +80,7 @@ bool qzFileType::GetDescription(qzString* description) const {
         return false;
     if (m_impl)
         return m_impl->GetDescription(*description);
-    *description = m_info->GetDescription();
+    *description = m_info->GetDescription().Clone();
     return true;
 }
 
@@ -90,8 +93,8 @@ bool qzFileType::GetCommand(const char* verb, const qzString& described, qzStrin
 }
 
 bool qzFileType::GetOpenCommand(qzString* command, const MessageParameters& parameters) const {
-    return command &&
-           GetCommand("open", m_info ? m_info->GetOpenCommand() : qzString(), *command, parameters);
+    return command && GetCommand("open", m_info ? m_info->GetOpenCommand().Clone() : qzString(),
+                                 *command, parameters);
 }
 
 qzString qzFileType::GetOpenCommand(const qzString& fileName) const {
@@ -101,8 +104,8 @@ qzString qzFileType::GetOpenCommand(const qzString& fileName) const {
 }
 
 bool qzFileType::GetPrintCommand(qzString* command, const MessageParameters& parameters) const {
-    return command && GetCommand("print", m_info ? m_info->GetPrintCommand() : qzString(), *command,
-                                 parameters);
+    return command && GetCommand("print", m_info ? m_info->GetPrintCommand().Clone() : qzString(),
+                                 *command, parameters);
 }
 
 size_t qzFileType::GetAllCommands(qzArrayString* verbs, qzArrayString* commands,
@@ -115,8 +118,8 @@ size_t qzFileType::GetAllCommands(qzArrayString* verbs, qzArrayString* commands,
         return m_impl->GetAllCommands(verbs, commands, parameters);
 
     size_t count = 0;
-    for (const auto& [verb, command] : {std::pair("open", m_info->GetOpenCommand()),
-                                        std::pair("print", m_info->GetPrintCommand())}) {
+    for (const auto& [verb, command] : {std::pair("open", m_info->GetOpenCommand().Clone()),
+                                        std::pair("print", m_info->GetPrintCommand().Clone())}) {
         if (command.IsEmpty())
             continue;
         if (verbs)
@@ -154,6 +157,9 @@ qzMimeTypesManager::qzMimeTypesManager() = default;
 qzMimeTypesManager::~qzMimeTypesManager() = default;
 
 qzMimeTypesManagerImpl& qzMimeTypesManager::EnsureImpl() {
+    // Worker threads look types up too.
+    static qzCriticalSection lock;
+    const qzCriticalSectionLocker locked(lock);
     if (!m_impl)
         m_impl = std::make_unique<qzMimeTypesManagerImpl>();
     return *m_impl;
@@ -186,7 +192,7 @@ size_t qzMimeTypesManager::EnumAllFileTypes(qzArrayString& mimeTypes) {
     EnsureImpl().EnumAllFileTypes(mimeTypes);
     for (const qzFileTypeInfo& fallback : m_fallbacks) {
         if (mimeTypes.Index(fallback.GetMimeType()) == qzNOT_FOUND)
-            mimeTypes.Add(fallback.GetMimeType());
+            mimeTypes.Add(fallback.GetMimeType().Clone());
     }
     return mimeTypes.GetCount();
 }

@@ -64,7 +64,15 @@ TEST_F(ImageHandlers, AreRegisteredInProbingOrder) {
     EXPECT_EQ(extensions, "bmp xpm png jpg tif gif pnm pcx ico cur ani ");
     EXPECT_EQ(qzImage::FindHandlerMime("IMAGE/PNG"), qzImage::FindHandler("PNG file"));
     EXPECT_EQ(qzImage::FindHandler("jpg", -1), qzImage::FindHandler(qzBITMAP_TYPE_JPEG));
-    EXPECT_EQ(qzImage::FindHandler("JPG", -1), nullptr);
+    // Every usual extension of a format finds its handler, whatever its case.
+    for (const char* extension : {"JPG", "jpeg", "JPEG", "jpe", "jfif"})
+        EXPECT_EQ(qzImage::FindHandler(extension, -1), qzImage::FindHandler(qzBITMAP_TYPE_JPEG));
+    for (const char* extension : {"tiff", "TIF"})
+        EXPECT_EQ(qzImage::FindHandler(extension, -1), qzImage::FindHandler(qzBITMAP_TYPE_TIFF));
+    for (const char* extension : {"ppm", "pgm", "pbm"})
+        EXPECT_EQ(qzImage::FindHandler(extension, -1), qzImage::FindHandler(qzBITMAP_TYPE_PNM));
+    EXPECT_EQ(qzImage::FindHandler("dib", -1), qzImage::FindHandler(qzBITMAP_TYPE_BMP));
+    EXPECT_EQ(qzImage::FindHandler("jpgx", -1), nullptr);
     EXPECT_EQ(qzImage::FindHandler("jpg", qzBITMAP_TYPE_PNG), nullptr);
 }
 
@@ -121,8 +129,10 @@ TEST_F(ImageHandlers, EveryWriterReportsAFullDevice) {
         std::string room = SaveToBytes(image, type);
         ASSERT_FALSE(room.empty()) << type;
         for (const size_t size : {size_t{3}, room.size() / 2, room.size() - 1}) {
+            m_log.Clear();
             qzMemoryOutputStream full(room.data(), size);
             EXPECT_FALSE(image.SaveFile(full, type)) << type << " into " << size;
+            EXPECT_FALSE(m_log.IsEmpty()) << type << " into " << size;
         }
     }
 }

@@ -26,13 +26,24 @@ constexpr std::uint64_t kMemorySlack = 64 << 20;
 
 /// The peer of every case, which ends itself after a minute whatever happens. `endless()` sends
 /// its bytes until the connection goes, and `slowly()` sends them one by one, a little apart.
-const std::string kPeer = "import signal\nsignal.alarm(60)\n" + std::string(kFtpPeer) + R"(
+const std::string kPeer =
+    "import signal, threading\nsignal.alarm(60)\n" + std::string(kFtpPeer) + R"(
 def endless(s, chunk):
     s.settimeout(1)
     while True:
         try: s.sendall(chunk)
         except socket.timeout: pass
         except OSError: break
+def every(s, chunk, seconds):
+    try:
+        while True:
+            s.sendall(chunk)
+            time.sleep(seconds)
+    except OSError: pass
+def sip(s):
+    try:
+        while s.recv(1): time.sleep(0.5)
+    except OSError: pass
 def slowly(s, chunk):
     try:
         while True:
@@ -77,6 +88,34 @@ qzProtoError DownloadError(qzFTP& ftp) {
     return download->GetStreamError() == qzSTREAM_AT_END ? qzPROTOERR_NONE : qzPROTOERR_NETWORK;
 }
 
+/// A file that comes a byte a second, within every wait's timeout, fails within its deadline.
+qzProtoError TrickledDownloadError(qzFTP& ftp) {
+    const std::unique_ptr<qzInputStream> download(ftp.GetInputStream("f"));
+    if (!download)
+        return ftp.GetError();
+    char block[qzPROTO_TRANSFER_BLOCK];
+    download->Read(block, sizeof block);
+    EXPECT_LT(download->LastRead(), sizeof block);
+    EXPECT_EQ(download->GetStreamError(), qzSTREAM_READ_FAILED);
+    // It stays failed, rather than waiting on.
+    EXPECT_EQ(download->Read(block, 1).LastRead(), 0u);
+    return qzPROTOERR_NETWORK;
+}
+
+/// A file that the server takes a byte at a time, within every wait's timeout, fails within the
+/// deadline of the block that does not pass.
+qzProtoError SlowUploadError(qzFTP& ftp) {
+    const std::unique_ptr<qzOutputStream> upload(ftp.GetOutputStream("f"));
+    if (!upload)
+        return ftp.GetError();
+    // More than the system buffers for a connection.
+    const std::string file(16 << 20, 'u');
+    upload->Write(file.data(), static_cast<unsigned>(file.size()));
+    EXPECT_LT(upload->LastWrite(), file.size());
+    EXPECT_EQ(upload->GetStreamError(), qzSTREAM_WRITE_FAILED);
+    return qzPROTOERR_NETWORK;
+}
+
 TEST(HostileFtp, StopsReadingWithinItsTimeoutAndMemory) {
     const PeakGrowth memory;
     const Hostile cases[] = {
@@ -105,6 +144,32 @@ TEST(HostileFtp, StopsReadingWithinItsTimeoutAndMemory) {
          "data = passive()\nanswer('150 Here')\nendless(data, b'f\\r\\n' * 4096)\n"
          "c.sendall(b'426 Cut\\r\\n')",
          ListError, qzPROTOERR_REPLY},
+        {"a listing that trickles in", true,
+         "data = passive()\nanswer('150 Here')\nevery(data, b'f\\r\\n', 2)\n"
+         "c.sendall(b'426 Cut\\r\\n')",
+         ListError, qzPROTOERR_NETWORK},
+        {"a listing that trickles in, asked for a file", true,
+         "data = passive()\nanswer('150 Here')\nevery(data, b'f\\r\\n', 2)\n"
+         "c.sendall(b'426 Cut\\r\\n')",
+         [](qzFTP& ftp) {
+             EXPECT_EQ(ftp.GetFileSize("f"), -1);
+             return ftp.GetError();
+         },
+         qzPROTOERR_NETWORK},
+        {"a listing broken off", true,
+         "data = passive()\nanswer('150 Here')\ndata.sendall(b'a\\r\\nb\\r\\n')\n"
+         "data.close()\nc.sendall(b'426 Cut\\r\\n')\nc.recv(1)",
+         ListError, qzPROTOERR_REFUSED},
+        {"a download that trickles in", true,
+         "answer('200 Binary')\ndata = passive()\nanswer('150 Here')\n"
+         "threading.Thread(target=every, args=(data, b'x', 1), daemon=True).start()\n"
+         "answer('426 Aborted')\nc.sendall(b'226 Abort done\\r\\n')\nc.recv(1)",
+         TrickledDownloadError, qzPROTOERR_NETWORK},
+        {"an upload that the server takes slowly", true,
+         "answer('200 Binary')\ndata = passive()\nanswer('150 Ready')\n"
+         "threading.Thread(target=sip, args=(data,), daemon=True).start()\n"
+         "answer('426 Aborted')\nc.sendall(b'226 Abort done\\r\\n')\nc.recv(1)",
+         SlowUploadError, qzPROTOERR_NETWORK},
         {"a silent listing", true,
          "data = passive()\nanswer('150 Here')\ndata.recv(1)\nc.sendall(b'426 Cut\\r\\n')",
          ListError, qzPROTOERR_NETWORK},
@@ -121,7 +186,7 @@ TEST(HostileFtp, StopsReadingWithinItsTimeoutAndMemory) {
         const ULONGLONG began = ::GetTickCount64();
         const bool connected = ftp.Connect(Loopback(server.Port()));
         const qzProtoError error = hostile.act ? hostile.act(ftp) : ftp.GetError();
-        EXPECT_LT(::GetTickCount64() - began, kTimeout * 1000 + kSlackMs);
+        EXPECT_LT(::GetTickCount64() - began, qzPROTO_REPLY_TIMEOUTS * kTimeout * 1000 + kSlackMs);
         EXPECT_EQ(connected, hostile.act != nullptr);
         EXPECT_EQ(error, hostile.expected);
         EXPECT_LT(memory.Bytes(), kMemorySlack);
@@ -280,7 +345,8 @@ answer('221 Bye')
 )");
     const std::string host = "ftp://ada:pw@" + server.Authority();
     {
-        qzURL url((host + "/pub/sub dir/f.txt").c_str());
+        // An escape reaches the server as the character that it stands for, a blank as it is.
+        qzURL url((host + "/pub/sub dir/with%20space%2525.txt").c_str());
         const std::unique_ptr<qzInputStream> stream(url.GetInputStream());
         ASSERT_TRUE(stream);
         EXPECT_EQ(ReadRest(*stream), "content");
@@ -291,8 +357,9 @@ answer('221 Bye')
     EXPECT_EQ(missing.GetError(), qzURLERR_PROTOCOL);
     EXPECT_EQ(missing.GetProtocol()->GetError(), qzPROTOERR_REFUSED);
     missing.GetProtocol()->Close();
-    EXPECT_EQ(server.Finish(), "USER ada|PASS pw|CWD pub|CWD sub dir|TYPE I|PASV|RETR f.txt|"
-                               "QUIT|USER ada|CWD gone|QUIT|");
+    EXPECT_EQ(server.Finish(),
+              "USER ada|PASS pw|CWD pub|CWD sub dir|TYPE I|PASV|RETR with space%25.txt|"
+              "QUIT|USER ada|CWD gone|QUIT|");
 }
 
 /// The text as a Python string literal.
@@ -420,6 +487,39 @@ answer('221 Bye')
     EXPECT_EQ(ftp.GetLastResult(), "230 In");
     ftp.Close();
     EXPECT_EQ(server.Finish(), "USER anonymous|QUIT|");
+}
+
+TEST(HostileFtp, ReadsFoldersAndListedSizesAsTheirFormsMean) {
+    const ScriptedServer server(kPeer + kLogin + R"(
+answer('257 /home/me is the current folder')
+answer('257 "/a ""b"" c" is current')
+def listing(text):
+    with passive() as data:
+        answer('150 Here')
+        data.sendall(text.encode() + b'\r\n')
+    c.sendall(b'226 Done\r\n')
+for line in ('lrwxrwxrwx 1 0 0 7 Jan 1 2001 f -> target', '-rw-r--r-- 1 1000 1000 42 Jan 1 f',
+             'drwxr-xr-x 2 ftp ftp 4096 Jan 1 f', '01-01-21  12:00PM  99 f'):
+    listing('f')
+    if line.startswith('l'): answer('200 Binary')
+    answer('502 No SIZE here')
+    listing(line)
+answer('221 Bye')
+)");
+    qzFTP ftp;
+    ftp.SetTimeout(kTimeout);
+    ASSERT_TRUE(ftp.Connect(Loopback(server.Port())));
+    EXPECT_EQ(ftp.Pwd(), "");
+    EXPECT_EQ(ftp.GetError(), qzPROTOERR_REPLY);
+    EXPECT_EQ(ftp.Pwd(), "/a \"b\" c");
+    EXPECT_EQ(ftp.GetError(), qzPROTOERR_NONE);
+    for (const int size : {7, 42, 4096, 99})
+        EXPECT_EQ(ftp.GetFileSize("f"), size);
+    ftp.Close();
+    std::string commands = "USER anonymous|PWD|PWD|";
+    for (int i = 0; i < 4; ++i)
+        commands += std::string("PASV|NLST f|") + (i == 0 ? "TYPE I|" : "") + "SIZE f|PASV|LIST f|";
+    EXPECT_EQ(server.Finish(), commands + "QUIT|");
 }
 
 } // namespace

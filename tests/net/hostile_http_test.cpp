@@ -241,9 +241,10 @@ for status, length in ((b'200', b'Content-Length: 0'), (b'200', b'content-LENGTH
     EXPECT_EQ(server.Finish(), line + line + line + line + line);
 }
 
-TEST(HostileHttp, AHeadThatTricklesEndsInAFewTimeoutsButABodyMayTrickleOn) {
+TEST(HostileHttp, AHeadThatTricklesEndsInAFewTimeoutsAndABodyBlockByBlock) {
     // Each byte comes well within the timeout; the head never ends, while the body does, after
-    // longer than the head may take.
+    // longer than the head may take, since each of its blocks comes in time. A body that trickles
+    // slower than a block in the head's time fails.
     constexpr long kTimeout = 2;
     const ScriptedServer server(Responses(R"(
 def slowly(c, data, seconds):
@@ -254,8 +255,14 @@ c = request()
 try: slowly(c, b'HTTP/1.0 200 OK\r\n' + b'X: y\r\n' * 1000, 0.25)
 except OSError: print('dropped')
 with request() as c:
-    c.sendall(b'HTTP/1.0 200 OK\r\nContent-Length: 16\r\n\r\n')
-    slowly(c, b'a body that came', 0.5)
+    c.sendall(b'HTTP/1.0 200 OK\r\nContent-Length: %d\r\n\r\n' % (20 * 8192))
+    for _ in range(20):
+        c.sendall(b'b' * 8192)
+        time.sleep(0.3)
+c = request()
+c.sendall(b'HTTP/1.0 200 OK\r\n\r\n')
+try: slowly(c, b'x' * 1000, 0.5)
+except OSError: print('dropped')
 )"));
     qzHTTP http;
     Client(http, server).SetTimeout(kTimeout);
@@ -265,12 +272,24 @@ with request() as c:
     EXPECT_LT(clock.Time(), qzPROTO_REPLY_TIMEOUTS * kTimeout * 1000 + kSlackMilliseconds);
     EXPECT_GE(clock.Time(), qzPROTO_REPLY_TIMEOUTS * kTimeout * 1000 - 100);
 
-    const Input stream(http.GetInputStream("/"));
-    ASSERT_TRUE(stream);
-    EXPECT_EQ(ReadRest(*stream), "a body that came");
-    EXPECT_EQ(stream->GetStreamError(), qzSTREAM_AT_END);
+    clock.Start();
+    {
+        const Input stream(http.GetInputStream("/"));
+        ASSERT_TRUE(stream);
+        EXPECT_EQ(ReadRest(*stream), std::string(20 * 8192, 'b'));
+        EXPECT_EQ(stream->GetStreamError(), qzSTREAM_AT_END);
+        EXPECT_GE(clock.Time(), qzPROTO_REPLY_TIMEOUTS * kTimeout * 1000);
+    }
+    {
+        const Input stream(http.GetInputStream("/"));
+        ASSERT_TRUE(stream);
+        clock.Start();
+        ReadRest(*stream);
+        EXPECT_EQ(stream->GetStreamError(), qzSTREAM_READ_FAILED);
+        EXPECT_LT(clock.Time(), qzPROTO_REPLY_TIMEOUTS * kTimeout * 1000 + kSlackMilliseconds);
+    }
     const std::string line = "GET / HTTP/1.0|Host: " + server.Authority() + '\n';
-    EXPECT_EQ(server.Finish(), line + "dropped\n" + line);
+    EXPECT_EQ(server.Finish(), line + "dropped\n" + line + line + "dropped\n");
 }
 
 TEST(HostileHttp, ABodyHasALengthOnlyWhereEveryLengthOfTheHeadSaysTheSame) {
@@ -285,7 +304,10 @@ TEST(HostileHttp, ABodyHasALengthOnlyWhereEveryLengthOfTheHeadSaysTheSame) {
         {"Content-Length: 04", "body"},
         {"Content-Length: 4\\r\\ncontent-length:4", "body"},
         {"Content-Length: 4, 4", "body"},
-        {"Content-Length:", "body and more"},
+        {"Content-Length: 4,,4", "body"},
+        {"Content-Length:", nullptr},
+        {"Content-Length: ,", nullptr},
+        {"Content-Length: 4\\r\\nContent-Length: ", nullptr},
         {"Content-Length: 0x4", nullptr},
         {"Content-Length: +4", nullptr},
         {"Content-Length: -4", nullptr},

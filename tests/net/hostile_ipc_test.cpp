@@ -237,6 +237,7 @@ TEST_F(HostileIpc, CallersArrivingTogetherAreAllServed) {
     constexpr int kCallers = 300;
     ASSERT_TRUE(server.Create(qzString() << port));
     const PythonServer callers(CallerScript(port) + R"(
+kAsked = 6
 crowd = []
 for _ in range()" + std::to_string(kCallers) +
                                R"():
@@ -385,6 +386,89 @@ print(0 < sum(outcomes) <= kMostBlocks, len(outcomes))
     }
     trace.clear();
     EXPECT_TRUE(Converse("small"));
+}
+
+/// Answers every request with 4 MiB, more than any socket buffers.
+struct Answering : Noting {
+    char* OnRequest(const qzString&, const qzString&, int* size, qzIPCFormat) override {
+        static std::string answer(4 << 20, 'a');
+        *size = static_cast<int>(answer.size());
+        return answer.data();
+    }
+    bool OnDisconnect() override {
+        ++ended;
+        return Noting::OnDisconnect();
+    }
+    static inline int ended = 0;
+};
+
+struct AnsweringServer : qzTCPServer {
+    qzConnectionBase* OnAcceptConnection(const qzString&) override { return new Answering; }
+};
+
+TEST_F(HostileIpc, CallersThatAskAndDoNotReadStallNobody) {
+    constexpr long kPatience = 20;
+    constexpr int kAnswer = 4 << 20;
+    AnsweringServer answering;
+    Answering::ended = 0;
+    answering.SetTimeout(kPatience);
+    ASSERT_TRUE(answering.Create(qzString() << port));
+    const TempFolder signals;
+    // Two callers ask and read nothing, until told to take what they were sent.
+    const PythonServer callers(CallerScript(port) + R"(
+kAsked = 6
+crowd = []
+for _ in range(2):
+    c = caller()
+    c.sendall(hello)
+    c.recv(1)
+    # More than the system buffers for a connection.
+    c.sendall((b'\x02' + counted(b'big') + b'\x01') * kAsked)
+    crowd.append(c)
+print('asked', flush=True)
+deadline = time.time() + 120
+while not os.path.exists('read') and time.time() < deadline: time.sleep(0.05)
+for c in crowd:
+    c.settimeout(10)
+    got = 0
+    try:
+        while True:
+            block = c.recv(1 << 20)
+            if not block: break
+            got += len(block)
+    except OSError: pass
+    print(got < kAsked * (5 + )" + std::to_string(kAnswer) +
+                                   R"(), flush=True)
+)",
+                               signals.Path());
+    ASSERT_EQ(Lines(callers, 1).at(0), "asked");
+
+    // Others still converse with the same server, and the program fetches, at once.
+    const qzStopWatch clock;
+    std::unique_ptr<qzConnectionBase> other(
+        NotingClient().MakeConnection("127.0.0.1", qzString() << port, "t"));
+    ASSERT_NE(other, nullptr);
+    int size = 0;
+    EXPECT_NE(other->Request("big", &size), nullptr);
+    EXPECT_EQ(size, kAnswer);
+    other.reset();
+    const ScriptedServer web(R"(
+c, text = accept(), b''
+while not text.endswith(b'\r\n\r\n'): text += c.recv(1)
+c.sendall(b'HTTP/1.0 200 OK\r\n\r\nfetched')
+c.close()
+)");
+    qzURL page(("http://" + web.Authority() + "/").c_str());
+    const std::unique_ptr<qzInputStream> fetched(page.GetInputStream());
+    EXPECT_EQ(fetched ? ReadRest(*fetched) : "failed", "fetched");
+    EXPECT_LT(clock.Time(), kSlackMilliseconds / 2);
+
+    // Those that read nothing are dropped within their time-out, as the one that left is.
+    EXPECT_TRUE(WaitUntil([] { return Answering::ended == 3; }, (kPatience + 30) * 1000));
+    EXPECT_LT(clock.Time(), kPatience * 1000 + kSlackMilliseconds);
+    signals.Write("read", "");
+    EXPECT_EQ(Lines(callers, 3, 60'000), (std::vector<std::string>{"asked", "True", "True"}));
+    callers.Finish();
 }
 
 TEST_F(HostileIpc, CallerRefusedForWantOfSocketsCostsTheServerOneTry) {

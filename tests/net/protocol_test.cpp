@@ -7,6 +7,7 @@
 #include <qz/net/url.h>
 #include <qz/win32.h>
 
+#include "support/files.h"
 #include "support/ftp_peer.h"
 #include "support/import_hook.h"
 #include "support/log_capture.h"
@@ -227,6 +228,45 @@ for response in (b'HTTP/1.0 200 OK\r\nContent-Length: 9\r\n\r\ncut', b'just\r\nt
     EXPECT_EQ(server.Finish(), expected);
 }
 
+/// Parses URLs of every registered scheme and opens a file by one, as a worker thread would; the
+/// number of those that came out wrong.
+DWORD WINAPI UseUrls(LPVOID fileUrl) {
+    constexpr int kRounds = 20'000;
+    DWORD wrong = 0;
+    for (int i = 0; i < kRounds; ++i) {
+        const qzURL web("http://host:81/a b/c%20d?x#y");
+        const qzURL ftp("FTP://u:p@h/pub/f");
+        wrong += web.GetPath() != "/a%20b/c%20d?x" || web.GetService() != "81" ||
+                 ftp.GetScheme() != "ftp" || ftp.GetService() != "ftp";
+        if (i % 1000 == 0) {
+            qzURL file(*static_cast<const qzString*>(fileUrl));
+            const Input stream(file.GetInputStream());
+            wrong += !stream || ReadRest(*stream) != "shared";
+        }
+    }
+    return wrong;
+}
+
+TEST(Url, IsMadeAndUsedInSeveralThreadsAtOnce) {
+    const TempFolder folder;
+    // Each thread has its own copy of the text, since strings are not shared between threads.
+    const std::string path = folder.Write("f.txt", "shared");
+    HANDLE threads[2];
+    qzString urls[2];
+    for (int i = 0; i < 2; ++i) {
+        urls[i] = ("file:" + path).c_str();
+        threads[i] = ::CreateThread(nullptr, 0, UseUrls, &urls[i], 0, nullptr);
+        ASSERT_NE(threads[i], nullptr);
+    }
+    ASSERT_EQ(::WaitForMultipleObjects(2, threads, TRUE, 300'000), WAIT_OBJECT_0);
+    for (const HANDLE thread : threads) {
+        DWORD wrong = 1;
+        ::GetExitCodeThread(thread, &wrong);
+        EXPECT_EQ(wrong, 0u);
+        ::CloseHandle(thread);
+    }
+}
+
 TEST(Url, IsSplitIntoItsParts) {
     const std::pair<const char*, const char*> kCases[] = {
         {"http://host/a b%", "||host|80|/a%20b%25"},
@@ -243,7 +283,9 @@ TEST(Url, IsSplitIntoItsParts) {
         {"http://host:1/", "||host|1|/"},
         {"http://host:00065535/", "||host|65535|/"},
         {"file:/tmp/x", "||||/tmp/x"},
-        {"file:C:\\a#b", "||||C:%5Ca%23b"},
+        {"file:C:\\a#b", "||||C:%5Ca"},
+        {"file:C:/a%23b", "||||C:/a%23b"},
+        {"http://h/a%2fb%7E%41%20%", "||h|80|/a%2Fb~A%20%25"},
         {"http://[::1]:8080/", "||[::1]|8080|/"},
         {"http://u@[::1]/x", "u||[::1]|80|/x"},
         {"http://h/a@b?c@d", "||h|80|/a@b?c@d"},
@@ -397,6 +439,25 @@ int CountDownloads() {
     char folder[MAX_PATH];
     ::GetTempPathA(sizeof folder, folder);
     return std::stoi(RunOnHost("ls | grep -ci '^qzh'", folder).output);
+}
+
+TEST(Url, AsksAnHttpServerForThePathAsTheUrlMeansIt) {
+    const TempFolder root;
+    root.Write("odd\\with space.txt", "spaced");
+    const PythonServer server(kHttpServer, root.Path());
+    const std::pair<const char*, const char*> paths[] = {
+        {"/odd/with%20space.txt", "spaced"},
+        {"/odd/with space.txt", "spaced"},
+        {"/%6Fdd/with%20space.txt", "spaced"},
+        {"/odd/a%2fb%", nullptr},
+    };
+    for (const auto& [path, content] : paths) {
+        qzURL url(("http://" + server.Authority() + path).c_str());
+        const Input stream(url.GetInputStream());
+        EXPECT_EQ(stream ? ReadRest(*stream) : "missing", content ? content : "missing") << path;
+    }
+    EXPECT_EQ(server.Log(), "/odd/with%20space.txt\n/odd/with%20space.txt\n/odd/with%20space.txt\n"
+                            "/odd/a%2Fb%25\n");
 }
 
 TEST(InternetFileSystem, DownloadsOnceWholeOrNotAtAll) {

@@ -102,6 +102,20 @@ TEST_F(FileConfig, ReadsHandWrittenLinesAndReportsFaultyOnes) {
     }
 }
 
+// A file damaged throughout costs a message for each kind of fault, never one for each line.
+TEST_F(FileConfig, ADamagedFileTellsEachKindOfFaultOnce) {
+    std::string text;
+    for (int i = 0; i < 1000; ++i)
+        text += "[a" + std::to_string(i) + "\nnothing\nk" + std::to_string(i) +
+                "=\"a\"b\"c\"\n[g] x\nk=1\n[../g]\n";
+    m_log.Clear();
+    const auto store = OpenWith(text.c_str());
+    EXPECT_STREQ(store->Read("k0"), "abc");
+    // A bad group, a line without '=', a stray quote, text after a header, a key seen before, an
+    // entry twice in its group and a group above the root.
+    EXPECT_EQ(m_log.Records().size(), 7u) << m_log.Text();
+}
+
 TEST_F(FileConfig, TheMachineWideFileGivesDefaultsAndImmutableValues) {
     WriteWholeFile(m_global, "[g]\n!fixed=1\nshared=1\nkept=1\n");
     const auto store = OpenWith("[g]\nfixed=2\nshared=2\n");

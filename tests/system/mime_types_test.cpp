@@ -57,12 +57,15 @@ TEST_F(MimeTypes, ExpandsEveryField) {
         {"v %{x} %{a b} %s", "v 'X' \"'A B'\" a.gif"},
         {"v%n%F %s 5%% %q%", "v a.gif 5% q%"},
         {"%s %{x", "a.gif %{x"},
+        {"%s %{x %{y %{z", "a.gif %{x %{y %{z"},
         {"", ""},
     };
     for (const auto& [command, expanded] : kCases)
         EXPECT_STREQ(qzFileType::ExpandCommand(command, Parameters("a.gif", "image/gif")),
                      expanded);
-    EXPECT_EQ(m_log.Text(), "Unmatched '{' in an entry for mime type image/gif.");
+    // One message for each command that has the fault, however often.
+    EXPECT_EQ(m_log.Text(), "Unmatched '{' in an entry for mime type image/gif.\n"
+                            "Unmatched '{' in an entry for mime type image/gif.");
 }
 
 TEST_F(MimeTypes, AValueStaysWithinItsArgument) {
@@ -80,6 +83,41 @@ TEST_F(MimeTypes, AValueStaysWithinItsArgument) {
         EXPECT_STREQ(qzFileType::ExpandCommand(command, Parameters("a\" -x \"b")), "");
     }
     EXPECT_STREQ(qzFileType::ExpandCommand("v %s", Parameters("\"a b\"")), "v \"a b\"");
+}
+
+/// Reads a fallback type over and over, as a worker thread would; the number of wrong answers.
+DWORD WINAPI ReadFallback(LPVOID manager) {
+    constexpr int kRounds = 5'000;
+    DWORD wrong = 0;
+    for (int i = 0; i < kRounds; ++i) {
+        const Type type(static_cast<qzMimeTypesManager*>(manager)->GetFileTypeFromExtension("qzb"));
+        qzString mimeType, description;
+        qzArrayString extensions;
+        wrong += !type || !type->GetMimeType(&mimeType) || mimeType != "text/x-qz" ||
+                 !type->GetDescription(&description) || description != "Described" ||
+                 !type->GetExtensions(extensions) || extensions.GetCount() != 2;
+    }
+    return wrong;
+}
+
+TEST_F(MimeTypes, FallbacksAreReadInSeveralThreadsAtOnce) {
+    const qzFileTypeInfo kFallbacks[] = {
+        {"text/x-qz", "view %s", "", "Described", "qza", "qzb", nullptr},
+        {},
+    };
+    m_manager.AddFallbacks(kFallbacks);
+    HANDLE threads[2];
+    for (HANDLE& thread : threads) {
+        thread = ::CreateThread(nullptr, 0, ReadFallback, &m_manager, 0, nullptr);
+        ASSERT_NE(thread, nullptr);
+    }
+    ASSERT_EQ(::WaitForMultipleObjects(2, threads, TRUE, 100'000), WAIT_OBJECT_0);
+    for (const HANDLE thread : threads) {
+        DWORD wrong = 1;
+        ::GetExitCodeThread(thread, &wrong);
+        EXPECT_EQ(wrong, 0u);
+        ::CloseHandle(thread);
+    }
 }
 
 TEST_F(MimeTypes, FallbacksAnswerWhatTheRegistryDoesNot) {

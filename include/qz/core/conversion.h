@@ -70,9 +70,10 @@ public:
     unsigned WC2MB(char* out, const wchar_t* in, unsigned room) const override;
 };
 
-/// Converts a character set given by name, which is looked up at the first conversion; that one
-/// must not race with another. An unusable name is logged once, and each byte then stands for the
-/// character of the same value.
+/// Converts a character set given by name, which is looked up at the first conversion. Any thread
+/// may convert, several at once, the first conversion too; SetName() and Clear() are for while no
+/// other thread converts with the object. An unusable name is logged once, and each byte then
+/// stands for the character of the same value.
 class QZ_API qzCSConv : public qzMBConv {
 public:
     /// Null is the system's character set.
@@ -95,6 +96,7 @@ private:
     mutable char* m_name = nullptr;
     mutable qzMBConv* m_characterSet = nullptr;
     mutable bool m_deferred = true;
+    mutable bool m_loading = false;
 };
 
 extern QZ_API qzMBConv qzConvLibc;

@@ -32,7 +32,8 @@ constexpr int qzLOCALE_CONVERT_ENCODING = 0x2;
 /// Init() makes a locale the current one, through which qzTranslate() goes. Its destructor puts
 /// back the C library's locale and the nearest earlier locale that still exists.
 ///
-/// Nothing is locked: set locales up on the main thread before other threads translate.
+/// Nothing is locked: set locales up, and add their catalogues, on the main thread before other
+/// threads translate; then any thread may translate, several at once.
 class QZ_API qzLocale {
 public:
     qzLocale();

@@ -14,6 +14,11 @@ using qzObjectFactory = qzObject* (*)();
 
 /// Describes one class at run time. A record links itself into a global list when it is built;
 /// classes get theirs from QZ_CLASS and QZ_DYNAMIC_CLASS or QZ_ABSTRACT_CLASS.
+///
+/// Once the library has started, any thread may find records, test kinds and create objects by
+/// name, several at once: records and their index only change when a library that holds records is
+/// loaded or unloaded, or the index is built again, which is for the main thread while no other
+/// thread looks records up.
 class QZ_API qzClassInfo {
 public:
     /// The names are borrowed for the life of the record.

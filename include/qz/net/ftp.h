@@ -23,7 +23,8 @@ class QZ_API qzFTP : public qzProtocol {
 public:
     enum TransferMode { MODE_UNSET, MODE_ASCII, MODE_BINARY };
 
-    /// The login is "anonymous", with this user's name and host as password.
+    /// The login is "anonymous", with this user's name and host as password unless another is
+    /// set. Each object may be made and used in its own thread.
     qzFTP();
     ~qzFTP() override;
 
@@ -36,11 +37,16 @@ public:
     bool Abort() override;
     /// Decodes the path's %-escapes. The stream ends with qzSTREAM_AT_END only when the server
     /// confirms the transfer; its size is the announced one, or all ones. A refused RETR sets
-    /// qzPROTOERR_REFUSED, and so does a refused STOR in GetOutputStream().
+    /// qzPROTOERR_REFUSED, and so does a refused STOR in GetOutputStream(). A read or write of
+    /// either stream fails, and ends the transfer, when a block of qzPROTO_TRANSFER_BLOCK bytes
+    /// does not pass within qzPROTO_REPLY_TIMEOUTS timeouts of the data connection.
     qzInputStream* GetInputStream(const qzString& path) override;
     qzProtoError GetError() const override { return m_lastError; }
     void SetUser(const qzString& user) override { m_user = user; }
-    void SetPassword(const qzString& password) override { m_password = password; }
+    void SetPassword(const qzString& password) override {
+        m_password = password;
+        m_passwordSet = true;
+    }
     /// Deleting the stream completes the file; GetLastResult() then has the server's verdict.
     virtual qzOutputStream* GetOutputStream(const qzString& path);
 
@@ -58,7 +64,7 @@ public:
     bool ChDir(const qzString& dir) { return DoSimpleCommand("CWD", dir); }
     bool MkDir(const qzString& dir) { return DoSimpleCommand("MKD", dir); }
     bool RmDir(const qzString& dir) { return DoSimpleCommand("RMD", dir); }
-    /// Empty on failure.
+    /// Empty on failure; a reply that holds no quoted path fails with qzPROTOERR_REPLY.
     qzString Pwd();
     bool Rename(const qzString& from, const qzString& to);
     bool RmFile(const qzString& path);
@@ -68,12 +74,16 @@ public:
 
     /// One entry for each line of the listing: names only, or with `details` in the server's form.
     /// A listing past qzFTP_LONGEST_LISTING or qzFTP_MOST_LISTED, or with a line longer than
-    /// qzPROTO_LONGEST_LINE, fails with qzPROTOERR_REPLY and leaves `files` empty. A refused
-    /// listing sets qzPROTOERR_REFUSED.
+    /// qzPROTO_LONGEST_LINE, fails with qzPROTOERR_REPLY and leaves `files` empty; so does one that
+    /// is not whole within qzPROTO_REPLY_TIMEOUTS timeouts, however it trickles, with
+    /// qzPROTOERR_NETWORK. A refused listing, or one that the server does not confirm (such as one
+    /// broken off with 426), sets qzPROTOERR_REFUSED and leaves `files` empty.
     bool GetList(qzArrayString& files, const qzString& wildcard = qzEmptyString,
                  bool details = false);
     bool FileExists(const qzString& name);
-    /// -1 when it is unknown or does not fit. Only decimal digits are taken for a size.
+    /// -1 when it is unknown or does not fit. Only decimal digits are taken for a size. Without
+    /// SIZE it is read from the listing: the fifth field of a Unix line (of a link, its own size),
+    /// else the third.
     int GetFileSize(const qzString& name);
 
 private:
@@ -104,6 +114,7 @@ private:
 
     qzString m_user = "anonymous";
     qzString m_password;
+    bool m_passwordSet = false;
     qzString m_lastResult;
     qzProtoError m_lastError = qzPROTOERR_NONE;
     TransferMode m_mode = MODE_UNSET;

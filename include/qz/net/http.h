@@ -27,9 +27,12 @@ public:
     /// qzSTREAM_READ_FAILED; only the server's orderly close ends a body of unknown length. The
     /// size is the announced one, or all ones; a 204 or 304 response has none. A head with too many
     /// lines, or too much of them, interim responses included, or whose "Content-Length" is not
-    /// decimal digits or differs from another, fails with qzPROTOERR_REPLY; one that takes longer
+    /// decimal digits (an empty one, or one of commas alone, among them) or differs from another,
+    /// fails with qzPROTOERR_REPLY; one that takes longer
     /// than qzPROTO_REPLY_TIMEOUTS timeouts, however it trickles, with qzPROTOERR_NETWORK. A
-    /// request that fails once connected closes its connection.
+    /// request that fails once connected closes its connection. A read of the body fails, and
+    /// ends it, when a block of qzPROTO_TRANSFER_BLOCK bytes does not arrive within
+    /// qzPROTO_REPLY_TIMEOUTS timeouts.
     qzInputStream* GetInputStream(const qzString& path) override;
     qzProtoError GetError() const override { return m_lastError; }
     qzString GetContentType() const override { return GetHeader("Content-Type"); }

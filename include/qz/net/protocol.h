@@ -12,6 +12,10 @@ constexpr unsigned qzPROTO_LONGEST_LINE = 8192;
 /// However slowly it trickles in, a whole reply, or the head of a response, must arrive within this
 /// many of the socket's timeouts.
 constexpr unsigned qzPROTO_REPLY_TIMEOUTS = 2;
+/// A transfer, however it trickles, moves the bytes of a file at least this many at a time within
+/// qzPROTO_REPLY_TIMEOUTS timeouts of its connection, and a whole FTP listing arrives within as
+/// many. So no read or write of a transfer's stream, and no listing, waits on a peer for longer.
+constexpr unsigned qzPROTO_TRANSFER_BLOCK = 64 * 1024;
 
 enum qzProtoError {
     qzPROTOERR_NONE = 0,
@@ -58,7 +62,9 @@ protected:
 /// surplus back to the socket, so it is not for sockets with qzSOCKET_WAITALL.
 QZ_API qzProtoError GetLine(qzSocketBase* socket, qzString& line);
 
-/// Registers a protocol class for a URL scheme, for as long as this object lives.
+/// Registers a protocol class for a URL scheme, for as long as this object lives. Make the records
+/// while the program starts, on the main thread, before any other thread makes a qzURL; from then
+/// on every thread reads the registry, and a URL takes copies of a record's strings of its own.
 class QZ_API qzProtoInfo : public qzObject {
     QZ_CLASS(qzProtoInfo)
 

@@ -17,7 +17,8 @@ class Conversation;
 /// named their topic. The process keeps the rest of its 1024 sockets for itself.
 constexpr int qzTCP_MOST_CALLERS = 512;
 /// The bytes that those servers buffer together for messages that their callers have not finished,
-/// and for the last block of each caller, which stays in its connection's transfer buffer.
+/// for what their callers have not read yet, and for the last block of each caller, which stays in
+/// its connection's transfer buffer.
 constexpr qzUint32 qzTCP_MOST_BUFFERED = 64 << 20;
 /// How long a caller may take to name its topic.
 constexpr long qzTCP_GREETING_SECONDS = 10;
@@ -68,6 +69,12 @@ private:
 /// of the one that has waited longest to name its topic, or is refused at once if every caller has
 /// named one. A caller whose message would take the servers' buffers past qzTCP_MOST_BUFFERED is
 /// dropped.
+///
+/// A server never waits on a caller: what a caller has not read yet (answers, advises) waits in its
+/// conversation's buffer, which counts toward qzTCP_MOST_BUFFERED, and goes out as the caller takes
+/// it. A caller that takes none of it within its time-out is dropped, and so is one that would take
+/// the buffers past the bound; Advise() to it then fails. Every other caller and the program's
+/// windows go on meanwhile. The side that calls waits until each of its messages is sent.
 class QZ_API qzTCPServer : public qzServerBase {
     QZ_CLASS(qzTCPServer)
 

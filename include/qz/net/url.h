@@ -7,6 +7,7 @@
 #include <memory>
 
 class qzHTTP;
+class qzIPV4address;
 
 enum qzURLError {
     qzURLERR_NONE = 0,
@@ -18,13 +19,18 @@ enum qzURLError {
 };
 
 /// `scheme://[user[:password]@]host[:port][/path][?query][#fragment]`, or `scheme:path` where no
-/// host is needed. The path is taken as unescaped text, the user and password as escaped; the
+/// host is needed. The path, the user and the password are taken as a URL writes them: an escape
+/// reaches the server as the character that it stands for, never escaped again, and what a path
+/// cannot hold as it is, a '%' that begins no escape among them, is escaped. The
 /// user information ends at the last '@', so a password may hold one as it is. The host ends at
 /// the first '/', '?' or '#', and the fragment is never sent. A host holds no blank, control or
 /// ':' outside the brackets of an IP literal; its escapes of letters, digits and "-._~" are
 /// undone. A port is 1 to 65535 in decimal digits; none, or an empty one, means the scheme's own.
 /// Schemes are "http", "ftp", "file" and those that the application registers with a qzProtoInfo,
 /// in any case; GetScheme() gives the registered spelling.
+///
+/// A URL belongs to the thread that uses it. Several threads may make and use URLs at once, and
+/// set the default proxy: each URL has strings and a connection of its own.
 class QZ_API qzURL : public qzObject {
     QZ_CLASS(qzURL)
 
@@ -71,8 +77,11 @@ private:
     bool PrepProto(qzString& text);
     bool FetchProtocol();
     bool PrepHost(qzString& text);
-    void PrepPath(const qzString& text);
+    void PrepPath(qzString text);
     void UseProxy(const qzSockAddress& address);
+    /// A copy of the default proxy's address, if there is one; made from HTTP_PROXY at first use.
+    static std::unique_ptr<qzIPV4address> DefaultProxyAddress();
+    static void SetDefaultProxyLocked(const qzString& proxy);
     qzURLError ConnectToHost();
     qzString GetProxiedURL() const;
 

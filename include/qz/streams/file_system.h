@@ -82,6 +82,10 @@ public:
 };
 
 /// Keeps a current path and passes locations to the registered handlers.
+///
+/// The handlers are one list, shared by every object, and they keep what they have opened or
+/// downloaded: add them, and open locations through them, on the main thread. Any thread may call
+/// URLToFileName() and FileNameToURL(), which touch no handler.
 class QZ_API qzFileSystem : public qzObject {
     QZ_CLASS(qzFileSystem)
 public:

@@ -130,6 +130,10 @@ private:
 
 /// Looks file types up in the registry, and then among the fallbacks that the program has added.
 /// The caller deletes every qzFileType that is returned.
+///
+/// Any thread may look types up, and read and change those that it was given, several threads at
+/// once; their texts are the thread's own copies. AddFallbacks() is for the main thread before
+/// other threads look types up, since a fallback type borrows its description.
 class QZ_API qzMimeTypesManager {
 public:
     /// Whether "image/png" is matched by "IMAGE/png" or by a wildcard with "*" as its subtype.
