@@ -6,6 +6,8 @@
 
 #include "generic/tree_item.h"
 
+#include "core/text_case.h"
+#include <climits>
 #include <utility>
 
 namespace {
@@ -14,8 +16,11 @@ constexpr int kRenameDelay = 500;
 constexpr int kFindDelay = 500;
 constexpr int kMotionsToDrag = 3;
 
+/// A character that may begin an item's text: a digit or a letter of the system code page.
 bool IsLetterOrDigit(int key) {
-    return (key >= '0' && key <= '9') || (key >= 'a' && key <= 'z') || (key >= 'A' && key <= 'Z');
+    const char text[] = {static_cast<char>(key)};
+    return (key >= '0' && key <= '9') ||
+           (key > 0 && key <= UCHAR_MAX && qz::IsLetters(std::string_view(text, 1)));
 }
 
 qzGenericTreeItem* RowAbove(const qzGenericTreeItem& item) {

@@ -82,14 +82,6 @@ int FindAnchor(const qzString& location) {
     return hash == qzNOT_FOUND || location.Find(':', true) > hash ? qzNOT_FOUND : hash;
 }
 
-/// The text in lower case as Windows folds the names of files, letters beyond ASCII too.
-qzString FoldCase(const qzString& text) {
-    std::string folded(text.c_str(), text.Length());
-    if (!folded.empty())
-        ::CharLowerBuffA(folded.data(), static_cast<DWORD>(folded.size()));
-    return qzString(folded.c_str(), static_cast<unsigned>(folded.size()));
-}
-
 /// The entry's location as the pane reports it once it is open.
 qzString GetLocation(const qzHtmlContentsItem& entry) {
     qzString location = entry.GetFullPath();
@@ -109,7 +101,7 @@ qzString qzHtmlHelpFrame::PageHash::Key(const qzString& location) {
     } else {
         page = qz::Unescaped(page);
     }
-    const qzString key = FoldCase(page);
+    const qzString key = page.Lower(); // as Windows folds the names of files
     return anchor == qzNOT_FOUND ? key : key + location.Mid(anchor);
 }
 

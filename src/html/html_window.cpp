@@ -7,6 +7,7 @@
 #include <qz/system/config.h>
 #include <qz/windowing/frame.h>
 
+#include "html/markup.h"
 #include "html/object_blocks.h"
 #include "html/scoped_member.h"
 #include "system/scoped_config_path.h"
@@ -85,6 +86,7 @@ QZ_DYNAMIC_CLASS(qzHtmlWinModule, qzModule)
 
 void qzHtmlWindow::Init() {
     m_parser = std::make_shared<ParserWithFileSystem>(this);
+    m_parser->m_keepsOpenURL = true;
 }
 
 bool qzHtmlWindow::Create(qzWindow* parent, qzWindowID id, const qzPoint& pos, const qzSize& size,
@@ -112,7 +114,7 @@ void qzHtmlWindow::CleanUpStatics() {
 // Showing a text
 
 bool qzHtmlWindow::SetPage(const qzString& source) {
-    return !m_parsing && ShowProcessedText(RunProcessors(source));
+    return !m_parsing && qz::CanReadCharsetOf(source) && ShowProcessedText(RunProcessors(source));
 }
 
 bool qzHtmlWindow::AppendToPage(const qzString& source) {

@@ -83,6 +83,13 @@ TEST_F(TreeInput, TypingFindsAnItem) {
         TypeText("b");
         return Selected() == "banana";
     }));
+    // A letter beyond ASCII finds an item that begins with it in either case.
+    ASSERT_EQ(::GetACP(), 1252u);
+    tree->AppendItem(items["root"], "\xC9t\xE9");
+    EXPECT_TRUE(WaitUntil([&] {
+        Send(tree, WM_CHAR, 0xE9);
+        return Selected() == "\xC9t\xE9";
+    }));
 }
 
 TEST_F(TreeInput, ClicksSelectWithModifiersAndToggle) {

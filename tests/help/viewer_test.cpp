@@ -246,6 +246,17 @@ TEST_F(HelpViewer, IndexListsAndFinds) {
     Get<qzListBox>(qzID_HELPVIEW_INDEX_LIST)->SetSelection(1);
     Send(qzEVT_COMMAND_LISTBOX_SELECTED, qzID_HELPVIEW_INDEX_LIST);
     EXPECT_EQ(Place(), "b.htm B");
+
+    // Letters beyond ASCII fold as those of the code page do.
+    ASSERT_EQ(::GetACP(), 1252u);
+    ASSERT_TRUE(
+        help->AddBook(folder.WriteBook("Latin", "", SitemapEntry("\xC9lan vital", "")), true));
+    for (const char* typed : {"\xE9lan", "\xC9LAN", "N V"}) {
+        Get<qzTextCtrl>(qzID_HELPVIEW_INDEX_TEXT)->SetValue(typed);
+        Press(qzID_HELPVIEW_INDEX_FIND);
+        EXPECT_EQ(count->GetLabel(), "1 of 102") << typed;
+        EXPECT_EQ(Get<qzListBox>(qzID_HELPVIEW_INDEX_LIST)->GetString(0), "\xC9lan vital");
+    }
 }
 
 TEST_F(HelpViewer, SearchListsThePagesOfTheChosenBook) {

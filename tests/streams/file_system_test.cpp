@@ -294,6 +294,8 @@ TEST_F(FileSystem, ZipMembersOpenRelativeToEachOther) {
     fs.ChangePathTo(book + "html/index.htm");
     EXPECT_EQ(Read("img/a.gif"), "gif");
     EXPECT_EQ(Read(book + "/TOP.htm"), "top");
+    EXPECT_EQ(Read(qzFileSystem::FileNameToURL(qzFileName("c#\\book.zip")) + "#ZIP:top.htm"),
+              "top");
     EXPECT_EQ(Read("missing"), "not found");
     EXPECT_EQ(Read(book + "inner.zip#zip:top.htm"), "not found");
 
@@ -397,6 +399,9 @@ TEST_F(FileSystem, ZipMemberNamesInUtf8AreInTheCodePage) {
     EXPECT_EQ(Find("b.zip#zip:*", qzFIND_FILES), expected);
     EXPECT_EQ(Read(expected[0].c_str()), "coffee");
     EXPECT_EQ(Read(expected[1].c_str()), "name");
+    // Spelt in other case, as a link of another page may spell it.
+    ASSERT_EQ(::GetACP(), 1252u);
+    EXPECT_EQ(Read("b.zip#zip:CAF\xC9.HTM"), "coffee");
 }
 
 TEST_F(FileSystem, AZip64ArchiveBehindAProgramIsListed) {
