@@ -291,6 +291,39 @@ TEST_F(EditMenu, AnItemThatWouldDoNothingIsDisabled) {
     EXPECT_TRUE(IsEnabled(qzID_SELECT_ALL));
 }
 
+// A menu that the program pops up over its window carries out and updates the standard edit items
+// as the frame's Edit menu does.
+TEST_F(EditMenu, APopupMenusEditItemsGoToTheFocusToo) {
+    const Editing editing = kControls[0].make(frame);
+    auto* button = new qzButton(frame, qzID_ANY, "Go", qzPoint(0, 40));
+    ShowAndActivate(frame);
+    Type(editing.field, "alpha");
+    ::SendMessageA(editing.field, EM_SETSEL, 0, -1);
+    ::OpenClipboard(nullptr);
+    ::EmptyClipboard();
+    ::CloseClipboard();
+
+    qzMenu popup;
+    popup.Append(qzID_COPY, "&Copy");
+    popup.Append(qzID_PASTE, "&Paste");
+    {
+        const When open(IsMenuOpen, [] { QueueKey('C'); });
+        frame->PopupMenu(&popup, 10, 10);
+        Settle();
+    }
+    EXPECT_EQ(ClipboardText(), "alpha");
+
+    button->SetFocus();
+    Settle();
+    {
+        const When open(IsMenuOpen, [] { QueueKey(VK_ESCAPE); });
+        frame->PopupMenu(&popup, 10, 10);
+        Settle();
+    }
+    EXPECT_FALSE(popup.IsEnabled(qzID_COPY));
+    EXPECT_FALSE(popup.IsEnabled(qzID_PASTE));
+}
+
 // A tool for a standard command follows the focus as the menu item does.
 TEST_F(EditMenu, AToolBarsEditToolFollowsTheFocus) {
     qzToolBar* tools = frame->CreateToolBar();
