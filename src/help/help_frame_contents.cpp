@@ -152,10 +152,14 @@ void qzHtmlHelpFrame::NotifyPageChanged() {
     if (!m_updateContents || !m_contentsTree)
         return;
     const qzHtmlHelpHashData* const place = m_pageHash->Find(GetShownLocation());
-    if (!place || !place->item)
-        return;
-    const qzTreeItemId item = place->item;
     const qz::ScopedValue quiet(m_updateContents, false);
+    // A page that the contents do not list leaves no item highlighted, so that a click on the
+    // item of the page shown before shows it again.
+    if (!place || !place->item) {
+        m_contentsTree->Unselect();
+        return;
+    }
+    const qzTreeItemId item = place->item;
     m_contentsTree->SelectItem(item);
     m_contentsTree->EnsureVisible(item);
 }

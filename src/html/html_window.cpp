@@ -20,6 +20,8 @@ QZ_DYNAMIC_CLASS(qzHtmlWindow, qzScrolledWindow)
 QZ_EVENT_TABLE(qzHtmlWindow, qzScrolledWindow, qzOn(qzEVT_SIZE, &qzHtmlWindow::OnSize),
                qzOn(qzEVT_LEFT_DOWN, &qzHtmlWindow::OnMouseEvent),
                qzOn(qzEVT_RIGHT_DOWN, &qzHtmlWindow::OnMouseEvent),
+               qzOn(qzEVT_LEFT_DCLICK, &qzHtmlWindow::OnMouseEvent),
+               qzOn(qzEVT_RIGHT_DCLICK, &qzHtmlWindow::OnMouseEvent),
                qzOn(qzEVT_MOTION, &qzHtmlWindow::OnMouseEvent),
                qzOn(qzEVT_IDLE, &qzHtmlWindow::OnIdle), qzOn(qzEVT_CHAR, &qzHtmlWindow::OnChar),
                qzOn(qzEVT_COMMAND_MENU_SELECTED, qzID_COPY, &qzHtmlWindow::OnCopy),

@@ -207,6 +207,7 @@ qzString qzHTTP::FormatHeaders() const {
 
 bool qzHTTP::ReadResponse() {
     m_bodyLength = kUnknownLength;
+    m_status.Empty();
     qzString line;
     if ((m_lastError = qz::GetRawLine(*this, line)) != qzPROTOERR_NONE)
         return false;
@@ -227,7 +228,7 @@ bool qzHTTP::ReadResponse() {
             return Fail(qzPROTOERR_REPLY);
         }
     }
-    const qzString status = StatusOf(line);
+    const qzString status = m_status = StatusOf(line);
     const char statusClass = status.GetChar(0);
     if (statusClass < '2' || statusClass > '3')
         return Fail(qzPROTOERR_REFUSED);

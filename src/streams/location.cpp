@@ -250,6 +250,13 @@ std::string RemoveDotSteps(std::string_view path) {
 
 } // namespace
 
+qzString qz::WithoutDotSteps(const qzString& path) {
+    const std::string_view text = path.View();
+    const bool rooted = !text.empty() && text.front() == '/';
+    const std::string resolved = RemoveDotSteps(rooted ? text : "/" + std::string(text));
+    return qzString(std::string_view(resolved).substr(rooted || resolved.empty() ? 0 : 1));
+}
+
 qzString qz::CleanLocation(const qzString& location) {
     const qzString slashed = WithSlashes(location);
     std::string_view rest = slashed.View();

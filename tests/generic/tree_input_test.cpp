@@ -116,8 +116,9 @@ TEST_F(TreeInput, ClicksSelectWithModifiersAndToggle) {
 
     DoubleClick(tree, On("apple"));
     EXPECT_TRUE(tree->IsExpanded(items["apple"]));
+    // Each press on the button toggles, the second of a double click too.
     DoubleClick(tree, qzPoint(RectOf(items["core"]).x - tree->GetSpacing(), On("core").y));
-    EXPECT_TRUE(tree->IsExpanded(items["core"]));
+    EXPECT_FALSE(tree->IsExpanded(items["core"]));
     EXPECT_EQ(Selected(), "apple");
 }
 

@@ -186,3 +186,58 @@ TEST_F(ImageHandlers, StaySilentUnlessVerbose) {
     }
     EXPECT_EQ(m_log.Text(), "");
 }
+
+namespace {
+
+/// Cannot seek, and ends where its bytes do.
+class ForwardStream : public qzInputStream {
+public:
+    explicit ForwardStream(std::string bytes) : m_bytes(std::move(bytes)) {}
+
+protected:
+    unsigned OnSysRead(void* buffer, unsigned size) override {
+        const size_t count = m_bytes.copy(static_cast<char*>(buffer), size, m_position);
+        m_position += count;
+        m_lastError = count == 0 ? qzSTREAM_AT_END : qzSTREAM_OK;
+        return count;
+    }
+
+private:
+    std::string m_bytes;
+    size_t m_position = 0;
+};
+
+/// The same, handing out one byte a read, as a pipe or a socket whose bytes come one by one.
+class Trickle : public ForwardStream {
+public:
+    using ForwardStream::ForwardStream;
+    bool CanRead() const override { return false; }
+
+protected:
+    unsigned OnSysRead(void* buffer, unsigned size) override {
+        return ForwardStream::OnSysRead(buffer, std::min(size, 1u));
+    }
+};
+
+} // namespace
+
+TEST_F(ImageHandlers, LoadFromAStreamThatGivesWhatHasCome) {
+    const qzImage image = Photograph(9, 7);
+    int loadedForward = 0;
+    for (const qzBitmapType type : kWritable) {
+        SCOPED_TRACE(type);
+        const std::string bytes = SaveToBytes(image, type);
+        // Some formats must go back, which neither stream can.
+        ForwardStream whole(bytes);
+        const qzImage expected(whole, type);
+        Trickle trickle(bytes);
+        const qzImage loaded(trickle, type);
+        EXPECT_EQ(loaded.Ok(), expected.Ok());
+        if (loaded.Ok() && expected.Ok()) {
+            EXPECT_EQ(PixelBytes(loaded), PixelBytes(expected));
+        }
+        loadedForward += expected.Ok();
+    }
+    EXPECT_GE(loadedForward, 5);
+    m_log.Clear();
+}

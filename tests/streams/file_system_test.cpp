@@ -287,6 +287,29 @@ TEST_F(FileSystem, MemoryPictures) {
     EXPECT_FALSE(Open("memory:bad.bmp"));
 }
 
+// The same two files as a folder, an archive and stored files: a page's link that climbs out of
+// its folder reaches the picture wherever the page is kept.
+TEST_F(FileSystem, ALinkThatClimbsOutOfThePageFolderOpensInEveryStore) {
+    folder.Write("site\\help\\index.htm", "page");
+    folder.Write("site\\img\\logo.png", "logo");
+    folder.Write("site.zip",
+                 ZipWriter().Add("help/index.htm", "page").Add("img/logo.png", "logo").Bytes());
+    qzMemoryFSHandler::AddFile("help/index.htm", "page");
+    qzMemoryFSHandler::AddFile("img/logo.png", "logo");
+    const qzString pages[] = {
+        Path("site\\help\\index.htm"),
+        qzFileSystem::FileNameToURL(qzFileName(Path("site\\help\\index.htm"))),
+        Path("site.zip") + "#zip:help/index.htm", "memory:help/index.htm"};
+    for (const qzString& page : pages) {
+        SCOPED_TRACE(Str(page));
+        fs.ChangePathTo(page);
+        EXPECT_EQ(Read("index.htm"), "page");
+        for (const char* link : {"../img/logo.png", "./../img/logo.png", "../help/../img/logo.png"})
+            EXPECT_EQ(Read(link), "logo") << link;
+    }
+    EXPECT_EQ(log.Text(), "");
+}
+
 TEST_F(FileSystem, ZipMembersOpenRelativeToEachOther) {
     folder.Write("c#\\book.zip",
                  ZipWriter().Add("top.htm", "top").Add("html\\img\\a.gif", "gif").Bytes());
