@@ -357,10 +357,14 @@ void qzToolBarBase::DoToolbarUpdates() {
         const bool answered = SendOwnEvent(event);
         if (!self)
             return;
-        // As its command does, an edit tool that the program leaves alone follows the focus.
+        // As its command does, an edit tool that the program leaves alone follows the focus, and
+        // is disabled where choosing it would do nothing.
         qzWindow* const top = answered ? nullptr : qzGetTopLevelParent(this);
-        if (!answered && !(top && qz::OfferEditUpdateToFocus(*top, event)))
-            continue;
+        if (!answered && !(top && qz::OfferEditUpdateToFocus(*top, event))) {
+            if (!self || !top || !qz::IsStandardEditCommand(id) || !qzFindFocusDescendant(top))
+                continue;
+            event.Enable(qz::EditCommandWouldRun(*this, *top, id));
+        }
         if (!self)
             return;
         if (event.GetSetEnabled())

@@ -7,7 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include "core/event_probe.h"
 #include "core/pending_handlers.h"
+#include "core/scoped_value.h"
 
 qzList* qzPendingEventHandlers = nullptr;
 qzCriticalSection* qzPendingEventHandlersLock = nullptr;
@@ -22,8 +24,25 @@ struct qzDynamicEventTableEntry : qzEventTableEntryBase {
     qzUint64 serial;
 };
 
+/// The event that WouldProcess() is following, whose functions are not called. On its way it has
+/// a type of its own, which no handler knows, so that a ProcessEvent() that acts on the events of
+/// some type passes it by; the tables are searched for the type it stands for.
+std::atomic<const qzEvent*> probedEvent{nullptr};
+qzEventType probedType = qzEVT_NULL;
+
+qzEventType ProbeType() {
+    static const qzEventType type = qzNewEventType();
+    return type;
+}
+
+qzEventType TypeSought(const qzEvent& event) {
+    return &event == probedEvent.load() ? probedType : event.GetEventType();
+}
+
 /// True unless the function skips the event.
 bool CallEntry(qzEventTableEntryBase entry, qzEvtHandler& handler, qzEvent& event) {
+    if (&event == probedEvent.load())
+        return true;
     event.Skip(false);
     event.SetCallbackUserData(entry.userData);
     entry.function(handler, event);
@@ -112,7 +131,7 @@ qzEvtHandler::~qzEvtHandler() {
 
 bool qzEvtHandler::ProcessEvent(qzEvent& event) {
     const std::shared_ptr<const State> state = m_state;
-    if (qzTheApp) {
+    if (qzTheApp && &event != probedEvent.load()) {
         const int verdict = qzTheApp->FilterEvent(event);
         if (verdict != kFilterUndecided)
             return verdict != 0;
@@ -145,6 +164,17 @@ bool qzEvtHandler::ProcessEvent(qzEvent& event) {
     return false;
 }
 
+bool qz::WouldProcess(qzEvtHandler& handler, qzEvent& event) {
+    const qzEventType type = event.GetEventType();
+    const qz::ScopedValue<qzEventType> sought(probedType, type);
+    event.SetEventType(ProbeType());
+    const qzEvent* const outer = probedEvent.exchange(&event);
+    const bool processed = handler.ProcessEvent(event);
+    probedEvent.store(outer);
+    event.SetEventType(type);
+    return processed;
+}
+
 qzEvtHandler* qzEvtHandler::StillThere(qzEvtHandler* handler,
                                        const std::weak_ptr<const State>& state) {
     const std::shared_ptr<const State> alive = state.lock();
@@ -171,7 +201,7 @@ bool qzEvtHandler::SearchOwnTables(qzEvent& event, const State& state) {
 bool qzEvtHandler::SearchEventTable(const qzEventTable& table, qzEvent& event) {
     // A static initialiser may send an event before the table's own has run.
     for (const qzEventTableEntry* entry = table.entries; entry && entry->function; ++entry) {
-        if (entry->eventType == event.GetEventType() && entry->MatchesId(event.GetId()))
+        if (entry->eventType == TypeSought(event) && entry->MatchesId(event.GetId()))
             return CallEntry(*entry, *this, event);
     }
     return false;
@@ -194,7 +224,7 @@ bool qzEvtHandler::SearchDynamicEventTable(qzEvent& event) {
         if (entry.serial >= triedFrom)
             continue;
         triedFrom = entry.serial;
-        if (entry.function && entry.eventType == event.GetEventType() &&
+        if (entry.function && entry.eventType == TypeSought(event) &&
             entry.MatchesId(event.GetId()) && CallEntry(entry, *this, event))
             return true;
     }

@@ -1,6 +1,8 @@
 // An Edit menu's commands reach the control that edits, once the program has passed them by.
 #include "windowing/edit_commands.h"
 
+#include "core/event_probe.h"
+
 #include <qz/windowing/events.h>
 
 #include <algorithm>
@@ -52,4 +54,14 @@ bool qz::OfferEditUpdateToFocus(qzWindow& within, qzUpdateUIEvent& update) {
     if (event.GetSetText())
         update.SetText(event.GetText());
     return true;
+}
+
+bool qz::EditCommandWouldRun(qzWindow& sender, qzWindow& within, int id) {
+    qzCommandEvent command(qzEVT_COMMAND_MENU_SELECTED, id);
+    command.SetEventObject(&sender);
+    if (qz::WouldProcess(*sender.GetEventHandler(), command))
+        return true;
+    qzWindow* const focus = FocusFor(within, id);
+    ForFocus<qzCommandEvent> offered(command);
+    return focus && qz::WouldProcess(*focus->GetEventHandler(), offered);
 }

@@ -18,4 +18,9 @@ bool OfferEditCommandToFocus(qzWindow& within, const qzCommandEvent& command);
 /// The same for the update event of such a command, whose answer it fills in. True if answered.
 bool OfferEditUpdateToFocus(qzWindow& within, qzUpdateUIEvent& update);
 
+/// Whether choosing the command would do anything: whether `sender`, which sends it first, or
+/// the focus below `within` has a function for it (that runs none). What an Edit menu item or
+/// tool shows that nobody answers, so that Paste is not offered while a button has the focus.
+bool EditCommandWouldRun(qzWindow& sender, qzWindow& within, int id);
+
 } // namespace qz

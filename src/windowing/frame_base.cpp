@@ -32,11 +32,20 @@ bool AnswerEarly(const qzFrameBase& frame, qzUpdateUIEvent& event) {
 }
 
 /// Whether the frame's own early answer, the window with the focus, or else the frame, answered.
+/// While the focus is in the frame, a standard edit item that none of them answers is enabled
+/// when choosing it would do anything. (With the focus in another window, such as a find dialog,
+/// the item stays as it is: the frame takes the focus back before its menu opens.)
 bool AskAbout(qzFrameBase& frame, const qz::WindowWatch& focus, qzUpdateUIEvent& event) {
     event.SetEventObject(&frame);
     if (AnswerEarly(frame, event))
         return true;
-    return (focus ? focus.Get() : &frame)->GetEventHandler()->ProcessEvent(event);
+    const qz::WindowWatch self(&frame);
+    if ((focus ? focus.Get() : &frame)->GetEventHandler()->ProcessEvent(event) || !self)
+        return true;
+    if (!focus || !qz::IsStandardEditCommand(event.GetId()))
+        return false;
+    event.Enable(qz::EditCommandWouldRun(frame, frame, event.GetId()));
+    return true;
 }
 
 } // namespace

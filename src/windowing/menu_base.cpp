@@ -4,6 +4,7 @@
 #include <qz/windowing/window_utils.h>
 
 #include "windowing/accelerator_text.h"
+#include "windowing/edit_commands.h"
 #include "windowing/object_watch.h"
 #include "windowing/window_watch.h"
 
@@ -16,6 +17,19 @@ void Apply(qzMenuBase& menu, int id, const qzUpdateUIEvent& event) {
         menu.Check(id, event.GetChecked());
     if (event.GetSetEnabled())
         menu.Enable(id, event.GetEnabled());
+}
+
+/// A standard edit item of a window's own menu that the window leaves alone is answered as the
+/// frame's Edit menu is: by the focused control, or else by whether choosing it would do anything.
+bool AnswerForFocus(qzWindow& window, qzUpdateUIEvent& event) {
+    const qz::WindowWatch alive(&window);
+    qzWindow* const top = qzGetTopLevelParent(&window);
+    if (!top || !qzFindFocusDescendant(top))
+        return false;
+    if (qz::OfferEditUpdateToFocus(*top, event) || !alive)
+        return true;
+    event.Enable(qz::EditCommandWouldRun(window, *top, event.GetId()));
+    return true;
 }
 
 /// False as soon as a handler has destroyed `window`, which may take the source and the menu with
@@ -33,7 +47,11 @@ bool UpdateItems(qzMenuBase& menu, qzEvtHandler& source, const qzWindow* window)
 
         qzUpdateUIEvent event(id);
         event.SetEventObject(&source);
-        const bool processed = source.ProcessEvent(event);
+        bool processed = source.ProcessEvent(event);
+        if (!going())
+            return false;
+        if (!processed && window && qz::IsStandardEditCommand(id))
+            processed = AnswerForFocus(const_cast<qzWindow&>(*window), event);
         if (!going())
             return false;
         if (processed)
@@ -286,5 +304,13 @@ bool qzMenuBase::SendEvent(int id, int checked) {
     const qz::WindowWatch window(FindInvokingWindow(this));
     if (m_eventHandler && m_eventHandler->ProcessEvent(event))
         return true;
-    return window && window->GetEventHandler()->ProcessEvent(event);
+    if (!window)
+        return false;
+    if (window->GetEventHandler()->ProcessEvent(event))
+        return true;
+    if (!window)
+        return false;
+    // As from the frame's Edit menu, a standard edit command left alone goes to the focus.
+    qzWindow* const top = qzGetTopLevelParent(window.Get());
+    return top && qz::OfferEditCommandToFocus(*top, event);
 }

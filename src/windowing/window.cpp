@@ -220,6 +220,12 @@ bool qzWindow::MSWCreate(const char* className, const char* title, const qzPoint
                          const qzSize& size, QZDWORD style, QZDWORD exStyle) {
     qzRect rect;
     MSWGetCreateWindowCoords(pos, size, rect.x, rect.y, rect.width, rect.height);
+    // Windows makes a child given the default width 0 by 0, and the height given with it would
+    // be lost: a grid made 120 high to fill the width of its sizer would not be seen.
+    if ((style & WS_CHILD) && size.width == -1 && size.height != -1) {
+        rect.width = 0;
+        rect.height = size.height;
+    }
     const INT_PTR controlId = style & WS_CHILD ? GetId() : 0;
     const qzString fullClassName =
         qzString(className) + (HasFlag(qzNO_FULL_REPAINT_ON_RESIZE) ? kNoRedrawSuffix : "");

@@ -1,5 +1,6 @@
 // An ordinary Edit menu over every kind of control that edits, driven with real keys and menus.
 // It lives here because it needs every such control, up to the HTML window.
+#include <qz/controls/button.h>
 #include <qz/controls/combo_box.h>
 #include <qz/controls/text_ctrl.h>
 #include <qz/controls/tool_bar.h>
@@ -221,6 +222,106 @@ TEST_F(EditMenu, TheProgramsOwnHandlerComesFirst) {
     auto* other = new qzWindow(frame, qzID_ANY);
     other->SetFocus();
     EXPECT_TRUE(frame->ProcessCommand(qzID_SELECT_ALL));
+}
+
+/// A program's own Paste, pushed in front of the frame as programs do, with an answer for its menu
+/// item only where it is given one.
+class ProgramsPaste : public qzEvtHandler {
+public:
+    explicit ProgramsPaste(bool answers) {
+        Connect(qzID_PASTE, qzEVT_COMMAND_MENU_SELECTED, &ProgramsPaste::OnPaste);
+        if (answers)
+            Connect(qzID_PASTE, qzEVT_UPDATE_UI, &ProgramsPaste::OnUpdatePaste);
+    }
+
+    int pastes = 0;
+    bool allowed = false;
+
+private:
+    void OnPaste(qzCommandEvent&) { ++pastes; }
+    void OnUpdatePaste(qzUpdateUIEvent& event) { event.Enable(allowed); }
+};
+
+// Where the focus moves to a control that does not edit, the items that would now do nothing are
+// disabled, as are their tools; an item that the program carries out itself is not.
+TEST_F(EditMenu, AnItemThatWouldDoNothingIsDisabled) {
+    qzToolBar* tools = frame->CreateToolBar();
+    qzImage red(16, 15);
+    tools->AddTool(qzID_PASTE, "Paste", qzBitmap(red));
+    tools->Realize();
+    const Editing editing = kControls[0].make(frame);
+    auto* button = new qzButton(frame, qzID_ANY, "Go", qzPoint(0, 40));
+    ShowAndActivate(frame);
+    Type(editing.field, "alpha");
+    Choose('A');
+    Choose('C');
+    ASSERT_TRUE(IsEnabled(qzID_PASTE));
+    ASSERT_TRUE(tools->GetToolEnabled(qzID_PASTE));
+
+    button->SetFocus();
+    Settle();
+    for (const auto& item : kEditItems)
+        EXPECT_FALSE(IsEnabled(item.id)) << item.label;
+    EXPECT_FALSE(tools->GetToolEnabled(qzID_PASTE));
+    Choose('P');
+    PressKey('V', {VK_CONTROL});
+    EXPECT_EQ(TextOf(editing.field), "alpha");
+
+    for (const bool answers : {false, true}) {
+        SCOPED_TRACE(answers ? "the program answers for its item" : "the program has no answer");
+        ProgramsPaste program(answers);
+        frame->PushEventHandler(&program);
+        for (const bool allowed : {true, false}) {
+            program.allowed = allowed;
+            program.pastes = 0;
+            Settle();
+            const bool expected = !answers || allowed;
+            EXPECT_EQ(IsEnabled(qzID_PASTE), expected);
+            EXPECT_EQ(tools->GetToolEnabled(qzID_PASTE), expected);
+            EXPECT_FALSE(IsEnabled(qzID_COPY));
+            Choose('P');
+            EXPECT_EQ(program.pastes, expected ? 1 : 0);
+        }
+        frame->RemoveEventHandler(&program);
+    }
+
+    editing.focus->SetFocus();
+    Settle();
+    EXPECT_TRUE(IsEnabled(qzID_PASTE));
+    EXPECT_TRUE(IsEnabled(qzID_SELECT_ALL));
+}
+
+// A menu that the program pops up over its window carries out and updates the standard edit items
+// as the frame's Edit menu does.
+TEST_F(EditMenu, APopupMenusEditItemsGoToTheFocusToo) {
+    const Editing editing = kControls[0].make(frame);
+    auto* button = new qzButton(frame, qzID_ANY, "Go", qzPoint(0, 40));
+    ShowAndActivate(frame);
+    Type(editing.field, "alpha");
+    ::SendMessageA(editing.field, EM_SETSEL, 0, -1);
+    ::OpenClipboard(nullptr);
+    ::EmptyClipboard();
+    ::CloseClipboard();
+
+    qzMenu popup;
+    popup.Append(qzID_COPY, "&Copy");
+    popup.Append(qzID_PASTE, "&Paste");
+    {
+        const When open(IsMenuOpen, [] { QueueKey('C'); });
+        frame->PopupMenu(&popup, 10, 10);
+        Settle();
+    }
+    EXPECT_EQ(ClipboardText(), "alpha");
+
+    button->SetFocus();
+    Settle();
+    {
+        const When open(IsMenuOpen, [] { QueueKey(VK_ESCAPE); });
+        frame->PopupMenu(&popup, 10, 10);
+        Settle();
+    }
+    EXPECT_FALSE(popup.IsEnabled(qzID_COPY));
+    EXPECT_FALSE(popup.IsEnabled(qzID_PASTE));
 }
 
 // A tool for a standard command follows the focus as the menu item does.

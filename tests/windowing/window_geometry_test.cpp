@@ -83,6 +83,17 @@ TEST_F(WindowGeometry, RandomEditsAgreeWithWindowsAndWithAModel) {
 TEST_F(WindowGeometry, HalfADefaultPositionOrSizeGetsAFixedValue) {
     EXPECT_EQ(NativeRect(new qzWindow(panel, qzID_ANY, qzPoint(10, -1), qzSize(300, -1))),
               qzRect(10, 200, 300, 250));
+    // A height given with the default width is kept, for a sizer that gives the width.
+    EXPECT_EQ(NativeRect(new qzWindow(panel, qzID_ANY, qzPoint(10, 20), qzSize(-1, 120))),
+              qzRect(10, 20, 0, 120));
+    EXPECT_EQ(NativeRect(new qzWindow(panel, qzID_ANY, qzPoint(10, 20), qzDefaultSize)),
+              qzRect(10, 20, 0, 0));
+    auto* sized = new qzWindow(panel, qzID_ANY, qzDefaultPosition, qzSize(-1, 120));
+    auto* column = new qzBoxSizer(qzVERTICAL);
+    column->Add(sized, 0, qzSF_EXPAND);
+    panel->SetSizer(column);
+    panel->Layout();
+    EXPECT_EQ(sized->GetSize(), qzSize(panel->GetClientSize().width, 120));
 }
 
 TEST_F(WindowGeometry, FitEnclosesTheChildrenOrFollowsTheSizer) {
