@@ -74,6 +74,47 @@ double FillPlainList() {
     });
 }
 
+constexpr int kReportRows = 100000;
+constexpr int kReportColumns = 3;
+
+// As a program fills a table of results: each row inserted with its label, then its other columns.
+double FillLibraryReport() {
+    const LibraryWindow<qzListCtrl> window(qzLIST_REPORT_VIEW);
+    for (int column = 0; column < kReportColumns; ++column)
+        window.control->InsertColumn(column, g_label);
+    window.control->Freeze();
+    const qzString label = g_label;
+    return Seconds([&] {
+        for (int i = 0; i < kReportRows; ++i) {
+            window.control->InsertItem(i, label);
+            for (int column = 1; column < kReportColumns; ++column)
+                window.control->SetItem(i, column, label);
+        }
+    });
+}
+
+double FillPlainReport() {
+    const PlainWindow window(WC_LISTVIEWA, LVS_REPORT | LVS_SHOWSELALWAYS);
+    LVCOLUMNA column = {};
+    column.mask = LVCF_WIDTH;
+    column.cx = 80;
+    for (int index = 0; index < kReportColumns; ++index)
+        ::SendMessageA(window.control, LVM_INSERTCOLUMNA, index, reinterpret_cast<LPARAM>(&column));
+    ::SendMessageA(window.control, WM_SETREDRAW, FALSE, 0);
+    return Seconds([&] {
+        LVITEMA item = {};
+        item.mask = LVIF_TEXT;
+        item.pszText = g_label;
+        for (; item.iItem < kReportRows; ++item.iItem) {
+            item.iSubItem = 0;
+            ::SendMessageA(window.control, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
+            for (item.iSubItem = 1; item.iSubItem < kReportColumns; ++item.iSubItem)
+                ::SendMessageA(window.control, LVM_SETITEMTEXTA, item.iItem,
+                               reinterpret_cast<LPARAM>(&item));
+        }
+    });
+}
+
 /// `append` takes a parent and returns the new item.
 template <typename Item, typename Append>
 double TimeBranches(Item root, Append append) {
@@ -136,6 +177,11 @@ double PaintVirtualList(long rows) {
 
 QZ_BENCHMARK(ListInsertion) {
     CompareTimed("List: 20,000 rows against plain Win32", 1.3, FillLibraryList, FillPlainList);
+}
+
+QZ_BENCHMARK(ReportFilling) {
+    CompareTimed("Report list: 100,000 rows of 3 columns against plain Win32", 1.15,
+                 FillLibraryReport, FillPlainReport);
 }
 
 QZ_BENCHMARK(TreeInsertion) {

@@ -1,9 +1,11 @@
 #include <qz/graphics/window_dc.h>
 #include <qz/html/html_window.h>
+#include <qz/images/image.h>
 #include <qz/win32.h>
 #include <qz/windowing/frame.h>
 
 #include "support/bench.h"
+#include "support/files.h"
 
 #include <algorithm>
 #include <cmath>
@@ -212,4 +214,37 @@ QZ_BENCHMARK(NestedTables) {
     CompareTimed(
         "HTML: tables nested 24 deep against 12", 8, [&] { return layOut(24); },
         [&] { return layOut(12); });
+}
+
+// An index of thumbnails that are all one picture: it is read once, not once for each copy.
+QZ_BENCHMARK(RepeatedPicture) {
+    qzInitAllImageHandlers();
+    const qz::test::TempFolder folder;
+    qzImage picture(120, 90);
+    for (int y = 0; y < picture.GetHeight(); ++y)
+        for (int x = 0; x < picture.GetWidth(); ++x)
+            picture.SetRGB(x, y, x * 2, y * 2, (x ^ y) & 0xFF);
+    picture.SaveFile(folder.Path("picture.png").c_str(), qzBITMAP_TYPE_PNG);
+    const auto page = [](const std::string& thumbnail) {
+        std::string html = "<html><body><h1>Demos</h1>\n";
+        for (int copy = 0; copy < 874; ++copy)
+            html += "<a href=\"demo" + std::to_string(copy) + ".html\">" + thumbnail +
+                    "</a> demo " + std::to_string(copy) + "\n";
+        return html;
+    };
+    const std::string pictures = folder.Write(
+        "pictures.htm", page("<img src=\"picture.png\" width=120 height=90 alt=\"demo\">"));
+    const std::string boxes =
+        folder.Write("boxes.htm", page("<table width=120 height=90 border=1><tr><td>demo</table>"));
+    const Viewer viewer;
+    const auto load = [&](const std::string& location) {
+        viewer->SetPage("");
+        return Seconds([&] {
+            viewer->LoadPage(location.c_str());
+            viewer->Update();
+        });
+    };
+    CompareTimed(
+        "HTML: 874 copies of one picture against as many boxes", 1.25,
+        [&] { return load(pictures); }, [&] { return load(boxes); });
 }

@@ -19,7 +19,7 @@
 namespace qz::bench {
 namespace {
 
-constexpr size_t kFewestRounds = 5;
+constexpr size_t kFewestRounds = 7;
 constexpr size_t kMostRounds = 41;
 constexpr double kSecondsPerRow = 3;
 constexpr unsigned kSecondsPerBenchmark = 600;
@@ -54,26 +54,41 @@ double Seconds(const Work& work) {
     return Now() - start;
 }
 
-void Report(const char* name, double target, double subject, double baseline, const char* unit) {
-    const double ratio = subject == 0 ? 0 : subject / baseline;
+namespace {
+
+void PrintRow(const char* name, double target, double subject, double baseline, double ratio,
+              const char* unit) {
     std::printf("%-66s %9.2f %-2s %9.2f %-2s  ratio %5.2f  target %5.2f  %s\n", name, subject, unit,
                 baseline, unit, ratio, target, ratio <= target ? "ok" : "MISS");
     std::fflush(stdout);
 }
 
+} // namespace
+
+void Report(const char* name, double target, double subject, double baseline, const char* unit) {
+    PrintRow(name, target, subject, baseline, subject == 0 ? 0 : subject / baseline, unit);
+}
+
+// The two sides run in pairs, each pair in the other order than the one before, so that neither
+// side always follows the other. The verdict is the median of the pairs' ratios: the two halves of
+// a pair ran under much the same load from other programs, which a ratio of medians would not ask.
 void CompareTimed(const char* name, double target, const std::function<double()>& subject,
                   const std::function<double()>& baseline) {
     // The first round fills caches and is not counted.
     subject();
     baseline();
-    std::vector<double> subjectTimes, baselineTimes;
+    std::vector<double> subjectTimes, baselineTimes, ratios;
     const double end = Now() + kSecondsPerRow;
-    while (subjectTimes.size() < kFewestRounds ||
-           (subjectTimes.size() < kMostRounds && Now() < end)) {
-        subjectTimes.push_back(subject());
-        baselineTimes.push_back(baseline());
+    while (ratios.size() < kFewestRounds || (ratios.size() < kMostRounds && Now() < end)) {
+        const bool subjectFirst = ratios.size() % 2 == 0;
+        const double first = subjectFirst ? subject() : baseline();
+        const double second = subjectFirst ? baseline() : subject();
+        subjectTimes.push_back(subjectFirst ? first : second);
+        baselineTimes.push_back(subjectFirst ? second : first);
+        ratios.push_back(baselineTimes.back() > 0 ? subjectTimes.back() / baselineTimes.back() : 0);
     }
-    Report(name, target, 1000 * Median(subjectTimes), 1000 * Median(baselineTimes), "ms");
+    PrintRow(name, target, 1000 * Median(subjectTimes), 1000 * Median(baselineTimes),
+             Median(ratios), "ms");
 }
 
 void Compare(const char* name, double target, const Work& subject, const Work& baseline) {

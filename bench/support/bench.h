@@ -13,7 +13,8 @@ namespace qz::bench {
 
 using Work = std::function<void()>;
 
-/// Times `subject` and `baseline` in turn, several times, and prints the row of their medians.
+/// Times `subject` and `baseline` in pairs, several times, and prints the row of their medians
+/// with the median of the pairs' ratios.
 void Compare(const char* name, double target, const Work& subject, const Work& baseline);
 
 /// As Compare, for work with a set-up that must not count: each returns the Seconds it took.

@@ -45,7 +45,7 @@ void CompareLoads(const char* name, unsigned entriesPerGroup, bool plain = true,
 QZ_BENCHMARK(FileConfigLoad) {
     CompareLoads("Settings file, groups of 20: 40,000 entries against 10,000", 20);
     CompareLoads("Settings file, one group: 40,000 entries against 10,000", 40000);
-    // Those are found in a tree, as how their letters fold depends on the locale.
+    // Their letters fold by the code page's table, as plain ones do.
     CompareLoads("Settings file, one group, names in another script: 40,000 against 10,000", 40000,
                  false, 5);
 }

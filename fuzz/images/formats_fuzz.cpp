@@ -116,9 +116,10 @@ void Read(const std::string& input, qzBitmapType type) {
     qzImage::CanRead(stream);
     const int count = handler.GetImageCount(stream);
 
+    // Verbose, so that what the reader says of damage is counted.
     qzImage image;
     stream.SeekI(0);
-    if (handler.LoadFile(&image, stream, false, count > 1 ? count - 1 : -1) != image.Ok())
+    if (handler.LoadFile(&image, stream, true, count > 1 ? count - 1 : -1) != image.Ok())
         std::abort();
 }
 

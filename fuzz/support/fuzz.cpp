@@ -13,6 +13,7 @@
 #include <qz/core/log.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 
@@ -109,8 +110,38 @@ private:
     std::mt19937 m_random;
 };
 
+/// Counts what a case logs, without showing it: damaged input may cost a message for each kind of
+/// fault, never one for each byte, pixel or line.
+class MessageCount : public qzLog {
+public:
+    // A reader may tell of some sixteen kinds of fault, and its caller of its failure.
+    static constexpr size_t kMostPerCase = 32;
+
+    MessageCount() : m_previous(SetActiveTarget(this)) {}
+    ~MessageCount() override { SetActiveTarget(m_previous); }
+
+    void Reset() {
+        m_count = 0;
+        m_first.clear();
+    }
+    size_t GetCount() const { return m_count; }
+    const std::string& GetFirst() const { return m_first; }
+
+protected:
+    void DoLog(qzLogLevel, const char* text, long) override {
+        if (m_count++ == 0)
+            m_first = text;
+    }
+
+private:
+    qzLog* m_previous;
+    size_t m_count = 0;
+    std::string m_first;
+};
+
 const Target* currentTarget;
 std::string currentInput;
+MessageCount* messages;
 
 void SaveInput() {
     const std::string path = test::BesideProgram(std::string(currentTarget->name) + ".failure");
@@ -121,7 +152,14 @@ void SaveInput() {
 void RunCase(std::string input) {
     currentInput = std::move(input);
     test::SetTimeLimit(kSecondsPerCase);
+    messages->Reset();
     currentTarget->function(currentInput);
+    if (messages->GetCount() > MessageCount::kMostPerCase) {
+        std::fprintf(stderr, "%s: one input logged %zu messages, the first \"%s\".\n",
+                     currentTarget->name, messages->GetCount(), messages->GetFirst().c_str());
+        SaveInput();
+        std::exit(EXIT_FAILURE);
+    }
 }
 
 void Run(const Target& target, int cases, unsigned seed) {
@@ -176,7 +214,8 @@ int main(int argc, char** argv) {
     qz::test::InstallCrashHandler();
     qz::test::StartWatchdog();
     const qz::test::StartedLibrary library;
-    const qzLogNull noLog;
+    MessageCount count;
+    messages = &count;
     if (argc == 4 && std::strcmp(argv[1], "--replay") == 0)
         return Replay(argv[2], argv[3]) ? EXIT_SUCCESS : EXIT_FAILURE;
     for (const Target& target : Targets()) {

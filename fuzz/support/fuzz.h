@@ -19,7 +19,9 @@ bool Register(const char* name, Seeds (*seeds)(), void (*function)(const std::st
 
 } // namespace qz::fuzz
 
-/// The body that follows gets the bytes as `input`. Logging is off while it runs.
+/// The body that follows gets the bytes as `input`. What it logs is counted, not shown: an input
+/// that logs more than a few messages fails, since bad input costs a message for each kind of
+/// fault.
 #define QZ_FUZZ_TARGET(name, seeds)                                                                \
     static void Fuzz##name(const std::string& input);                                              \
     static const bool kRegistered##name = qz::fuzz::Register(#name, seeds, Fuzz##name);            \

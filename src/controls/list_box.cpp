@@ -110,9 +110,14 @@ void qzListBox::AdoptAttributesFromHWND() {
 bool qzListBox::SetFont(const qzFont& font) {
     if (!qzListBoxBase::SetFont(font))
         return false;
-    // Windows measures owner-drawn rows only once, and the text of the new font would not fit.
-    if (m_isOwnerDrawn)
+    // The items that it has already are drawn in the new font too. Windows measures owner-drawn
+    // rows only once, and the text of the new font would not fit.
+    if (m_isOwnerDrawn) {
+        for (int n = 0; n < static_cast<int>(m_records.GetCount()); ++n)
+            GiveFontToRecord(n);
         qz::SendTo(m_hWnd, LB_SETITEMHEIGHT, 0, qz::GetCharSize(*this).height + kRowPadding);
+        Refresh();
+    }
     // Every item is as wide as its text in the new font.
     SetHorizontalExtent();
     return true;

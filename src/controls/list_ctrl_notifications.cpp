@@ -71,6 +71,17 @@ int HeadingAt(HWND headings, const qzPoint& point) {
     return -1;
 }
 
+/// A change of an item's text or image, which makes no event: a program that fills a list causes
+/// two for each cell it sets.
+bool IsQuietChange(const NMHDR& header, bool deletingAllItems) {
+    if (deletingAllItems)
+        return false;
+    if (header.code == LVN_ITEMCHANGING)
+        return true;
+    return header.code == LVN_ITEMCHANGED &&
+           !(reinterpret_cast<const NMLISTVIEW&>(header).uChanged & LVIF_STATE);
+}
+
 void SupplyVirtualItem(const qzListCtrl& list, LVITEMA& item) {
     if ((item.mask & LVIF_TEXT) && item.cchTextMax > 0)
         ::lstrcpynA(item.pszText, list.OnGetItemText(item.iItem, item.iSubItem).c_str(),
@@ -98,6 +109,8 @@ bool qzListCtrl::MSWOnNotify(int id, QZLPARAM lParam, QZLRESULT* result) {
         SupplyVirtualItem(*this, reinterpret_cast<NMLVDISPINFOA*>(lParam)->item);
         return true;
     }
+    if (IsQuietChange(header, m_deletingAllItems))
+        return false;
     return Notification(*this, id, lParam, result).FromList();
 }
 
@@ -289,10 +302,8 @@ bool qzListCtrl::Notification::SetInfo() {
     return Send(qzEVT_COMMAND_LIST_SET_INFO);
 }
 
+// Otherwise the change is a quiet one, passed over before this.
 bool qzListCtrl::Notification::ItemChanging() {
-    if (!m_list.m_deletingAllItems)
-        return PassToBase();
-
     // Taking the records off the items is a change too, and has to go through.
     *m_result = (As<NMLISTVIEW>().uChanged & LVIF_STATE) != 0;
     return true;

@@ -325,15 +325,20 @@ void qzNotebook::ShowPage(int page) {
     const qz::WindowWatch self(this);
     const qz::WindowWatch shown(GetPage(page));
     m_selection = page;
+    // The new page comes first and takes the keyboard from the old one, which then no longer
+    // holds it when it goes: hiding a window that holds the keyboard sends it to the next control,
+    // out of the notebook. In a window that is not on the screen the focus would activate that
+    // window unseen.
+    if (shown) {
+        const bool follow = MayTakeFocus();
+        shown->Show();
+        if (shown && follow && ::IsWindowVisible(shown->GetHWND()))
+            shown->SetFocus();
+    }
     for (int other = 0; self && other < GetPageCount(); ++other) {
         if (other != page)
             m_pages[other]->Hide();
     }
-    if (shown)
-        shown->Show();
-    // In a window that is not on the screen the focus would activate that window unseen.
-    if (shown && ::IsWindowVisible(shown->GetHWND()) && MayTakeFocus())
-        shown->SetFocus();
 }
 
 /// Whether the keyboard may follow the page: not when the user is at work in another window,

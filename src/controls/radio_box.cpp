@@ -220,20 +220,34 @@ void qzRadioBox::Show(int n, bool show) {
     }
 }
 
+// The buttons go first when the box comes back and last when it goes, so that the keyboard finds
+// its button there either way.
 bool qzRadioBox::Enable(bool enable) {
+    const auto enableButtons = [&] {
+        for (const HWND button : m_buttons)
+            ::EnableWindow(button, enable && m_disabledItems.Index(button) == qzNOT_FOUND);
+    };
+    if (enable && !IsEnabled())
+        enableButtons();
     if (!qzControl::Enable(enable))
         return false;
-    for (const HWND button : m_buttons)
-        ::EnableWindow(button, enable && m_disabledItems.Index(button) == qzNOT_FOUND);
+    if (!enable)
+        enableButtons();
     return true;
 }
 
 bool qzRadioBox::Show(bool show) {
+    const auto showButtons = [&] {
+        for (const HWND button : m_buttons)
+            ::ShowWindow(button,
+                         show && m_hiddenItems.Index(button) == qzNOT_FOUND ? SW_SHOW : SW_HIDE);
+    };
+    if (show && !IsShown())
+        showButtons();
     if (!qzControl::Show(show))
         return false;
-    for (const HWND button : m_buttons)
-        ::ShowWindow(button,
-                     show && m_hiddenItems.Index(button) == qzNOT_FOUND ? SW_SHOW : SW_HIDE);
+    if (!show)
+        showButtons();
     return true;
 }
 

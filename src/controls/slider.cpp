@@ -200,6 +200,17 @@ void qzSlider95::SetSelection(int start, int end) {
     qz::SendTo(m_hWnd, TBM_SETSELEND, TRUE, end);
 }
 
+bool qzSlider95::SetFont(const qzFont& font) {
+    if (!qzControl::SetFont(font))
+        return false;
+    for (const HWND label : GetLabels())
+        qz::SetNativeFont(label, GetFont(), true);
+    // The labels were measured in the font they had; the place of the whole stays.
+    if (m_valueLabel)
+        SetSize(GetRect());
+    return true;
+}
+
 bool qzSlider95::Show(bool show) {
     const qzArray<HWND> labels = GetLabels();
     qzControl::Show(show);

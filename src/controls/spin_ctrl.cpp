@@ -142,18 +142,26 @@ bool qzSpinCtrl::SetFont(const qzFont& font) {
     return true;
 }
 
+// The text field goes first when the control comes back and last when it goes, so that the
+// keyboard finds it there either way.
 bool qzSpinCtrl::Show(bool show) {
     const HWND buddy = m_buddy;
+    if (show && !IsShown())
+        ::ShowWindow(buddy, SW_SHOW);
     if (!qzSpinButton::Show(show))
         return false;
-    ::ShowWindow(buddy, show ? SW_SHOW : SW_HIDE);
+    if (!show)
+        ::ShowWindow(buddy, SW_HIDE);
     return true;
 }
 
 bool qzSpinCtrl::Enable(bool enable) {
+    if (enable && !IsEnabled())
+        ::EnableWindow(m_buddy, TRUE);
     if (!qzSpinButton::Enable(enable))
         return false;
-    ::EnableWindow(m_buddy, enable);
+    if (!enable)
+        ::EnableWindow(m_buddy, FALSE);
     return true;
 }
 

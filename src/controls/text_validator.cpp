@@ -6,6 +6,7 @@
 #include <qz/system/utils.h>
 #include <qz/windowing/message_dialog.h>
 
+#include "core/text_case.h"
 #include <algorithm>
 #include <cctype>
 #include <climits>
@@ -23,11 +24,12 @@ bool IsAscii(unsigned char c) {
 }
 
 bool IsAlphabetic(unsigned char c) {
-    return std::isalpha(c);
+    const char text[] = {static_cast<char>(c)};
+    return qz::IsLetters(std::string_view(text, 1));
 }
 
 bool IsAlphanumeric(unsigned char c) {
-    return std::isalpha(c) || std::isdigit(c);
+    return IsAlphabetic(c) || std::isdigit(c);
 }
 
 bool IsTypedInNumbers(unsigned char c) {

@@ -97,7 +97,6 @@ void qzToolBar::Recreate() {
 
     const qzPoint pos = GetPosition() + GetParent()->GetClientAreaOrigin();
     const qzSize size = GetSize();
-    const qzFont font = GetFont();
     DeleteNativeButtons();
     UnsubclassWin();
     if (!MSWCreateToolbar(pos, size, GetWindowStyleFlag())) {
@@ -112,8 +111,7 @@ void qzToolBar::Recreate() {
             ::SetParent(child->GetHWND(), m_hWnd);
     }
     ::DestroyWindow(old);
-    ::EnableWindow(m_hWnd, IsEnabled());
-    SetFont(font);
+    MSWReapplyToNativeWindow();
     DeleteStrip();
     Realize();
     ReapplyRows();

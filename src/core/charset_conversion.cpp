@@ -14,6 +14,7 @@
 #include "core/charset_font_mapper.h"
 #include "core/checked_size.h"
 #include "core/recoding.h"
+#include "core/text_case.h"
 
 #include <algorithm>
 #include <climits>
@@ -307,4 +308,61 @@ unsigned qzCSConv::WC2MB(char* out, const wchar_t* in, unsigned room) const {
     LoadNow();
     return m_characterSet ? m_characterSet->WC2MB(out, in, room)
                           : ByteForByteConverter().WC2MB(out, in, room);
+}
+
+std::optional<std::string> qz::Utf16AsUtf8(std::string_view bytes) {
+    const auto byte = [&](size_t i) { return static_cast<unsigned char>(bytes[i]); };
+    if (bytes.size() < 2)
+        return std::nullopt;
+    bool bigEndian;
+    size_t start = 2;
+    if (byte(0) == 0xFF && byte(1) == 0xFE) {
+        bigEndian = false;
+    } else if (byte(0) == 0xFE && byte(1) == 0xFF) {
+        bigEndian = true;
+    } else if (byte(0) != 0 && byte(0) < 0x80 && byte(1) == 0) {
+        bigEndian = false;
+        start = 0;
+    } else if (byte(0) == 0 && byte(1) != 0 && byte(1) < 0x80) {
+        bigEndian = true;
+        start = 0;
+    } else {
+        return std::nullopt;
+    }
+    std::wstring wide;
+    wide.reserve((bytes.size() - start + 1) / 2);
+    for (size_t i = start; i + 1 < bytes.size(); i += 2) {
+        const unsigned high = bigEndian ? byte(i) : byte(i + 1);
+        const unsigned low = bigEndian ? byte(i + 1) : byte(i);
+        wide += static_cast<wchar_t>(high << 8 | low);
+    }
+    if ((bytes.size() - start) % 2)
+        wide += L'\xFFFD';
+    std::string utf8(kUtf8Mark);
+    const int length = static_cast<int>(wide.size());
+    const int size =
+        ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), length, nullptr, 0, nullptr, nullptr);
+    if (size > 0) {
+        utf8.resize(kUtf8Mark.size() + size);
+        ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), length, utf8.data() + kUtf8Mark.size(), size,
+                              nullptr, nullptr);
+    }
+    // A zero character would end the text for every reader of a C string.
+    utf8.erase(std::find(utf8.begin(), utf8.end(), '\0'), utf8.end());
+    return utf8;
+}
+
+bool qz::NamesUtf16(std::string_view charset) {
+    for (const char* name : {"utf-16", "utf-16le", "utf-16be", "unicode", "unicodefffe", "ucs-2",
+                             "iso-10646-ucs-2", "csunicode"}) {
+        if (EqualAsciiNoCase(charset, name))
+            return true;
+    }
+    return false;
+}
+
+bool qz::IsReadableCharset(const qzString& charset) {
+    return std::any_of(std::begin(kUtf8Names), std::end(kUtf8Names),
+                       [&](const char* utf8) { return EqualAsciiNoCase(charset.View(), utf8); }) ||
+           EncodingOfCharset(charset, false) != qzFONTENCODING_SYSTEM;
 }

@@ -212,13 +212,17 @@ void qzPluginLibrary::UnregisterModules() {
         if (HasClass(module->GetClassInfo()))
             modules.Append(module);
     }
+    // An OnExit() may unregister a module of the list, which then belongs to whoever did.
     for (qzModule* module : modules) {
-        if (module->m_state == qzModule::State::Running)
+        if (qzModule::IsRegistered(module))
             module->Stop();
     }
-    for (qzModule* module : modules)
-        qzModule::UnregisterModule(module);
-    modules.DeleteContents(true);
+    for (qzModule* module : modules) {
+        if (qzModule::IsRegistered(module)) {
+            qzModule::UnregisterModule(module);
+            delete module;
+        }
+    }
 }
 
 qzPluginLibrary* qzPluginManager::LoadLibrary(const qzString& name, int flags) {

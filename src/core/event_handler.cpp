@@ -65,6 +65,17 @@ struct qzEvtHandler::State {
 
     std::vector<qzDynamicEventTableEntry> connected; ///< The oldest first.
     qzUint64 nextSerial = 0;
+    /// While a function of the table runs, the user data of entries taken out wait here, since
+    /// the event that it was given may still hold them.
+    int dispatching = 0;
+    std::vector<std::unique_ptr<qzObject>> retired;
+
+    void Retire(qzObject* userData) {
+        if (dispatching > 0)
+            retired.emplace_back(userData);
+        else
+            delete userData;
+    }
 
     qzCriticalSection queueLock;
     Queue queue;
@@ -90,7 +101,7 @@ qzEvtHandler::~qzEvtHandler() {
         m_nextHandler->m_previousHandler = m_previousHandler;
 
     for (const qzDynamicEventTableEntry& entry : std::exchange(m_state->connected, {}))
-        delete entry.userData;
+        m_state->Retire(entry.userData);
 
     if (m_state->everQueued) {
         RemoveFromPendingHandlers(this);
@@ -167,8 +178,13 @@ bool qzEvtHandler::SearchEventTable(const qzEventTable& table, qzEvent& event) {
 }
 
 bool qzEvtHandler::SearchDynamicEventTable(qzEvent& event) {
-    const std::shared_ptr<const State> state = m_state;
+    const std::shared_ptr<State> state = m_state;
     const std::vector<qzDynamicEventTableEntry>& entries = state->connected;
+    ++state->dispatching;
+    const std::unique_ptr<State, void (*)(State*)> done(state.get(), [](State* ended) {
+        if (--ended->dispatching == 0)
+            ended->retired.clear();
+    });
 
     // A function may connect, disconnect or delete the handler, which empties the table. Entries
     // only ever move towards the front, so those not yet tried stay below `end`.
@@ -203,7 +219,7 @@ bool qzEvtHandler::Disconnect(int id, int lastId, qzEventType type, qzEventFunct
     if (found == entries.rend())
         return false;
 
-    const std::unique_ptr<qzObject> ownedData(found->userData);
+    m_state->Retire(found->userData);
     entries.erase(std::prev(found.base()));
     return true;
 }

@@ -4,6 +4,7 @@
 #include <qz/core/translate.h>
 #include <qz/win32.h>
 
+#include "core/text_case.h"
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -47,7 +48,7 @@ void DescribeSysError(unsigned long code, char (&text)[kSysErrorTextSize]) {
     ::lstrcpynA(text, described ? described : "", sizeof(text));
     ::LocalFree(described);
 
-    text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
+    qz::LowerText(text, std::strlen(text) > 0 ? 1 : 0);
     const size_t length = std::strlen(text);
     if (length >= 2 && text[length - 2] == '\r')
         text[length - 2] = '\0';

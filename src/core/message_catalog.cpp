@@ -1,4 +1,5 @@
 #include "core/message_catalog.h"
+#include "core/recoding.h"
 
 #include <qz/core/conversion.h>
 #include <qz/core/log.h>
@@ -104,7 +105,9 @@ qzString FindCatalogFile(const qzString& language, const qzString& domain) {
 class qzMsgCatalogFile {
 public:
     bool Load(const qzString& fileName);
-    void FillMessages(qzMessagesHash& messages, bool convertEncoding) const;
+    /// False, once it has said so, when the translations are to be converted from a character
+    /// set that nothing here reads.
+    bool FillMessages(qzMessagesHash& messages, bool convertEncoding) const;
 
 private:
     struct Entry {
@@ -179,8 +182,14 @@ qzString qzMsgCatalogFile::GetHeaderCharset() const {
     return charset == kCharsetPlaceholder ? qzString() : charset;
 }
 
-void qzMsgCatalogFile::FillMessages(qzMessagesHash& messages, bool convertEncoding) const {
+bool qzMsgCatalogFile::FillMessages(qzMessagesHash& messages, bool convertEncoding) const {
     const qzString charset = GetHeaderCharset();
+    // Loading never stops on a question to the user about the set.
+    if (convertEncoding && !charset.IsEmpty() && !qz::IsReadableCharset(charset)) {
+        qzLogWarning(qzTranslate("Message catalog in the unknown character set '%s'."),
+                     charset.c_str());
+        return false;
+    }
     qzCSConv declared(charset);
     const qzMBConv& input = charset.IsEmpty() ? *qzConvCurrent : declared;
     for (const Entry& entry : m_entries) {
@@ -197,6 +206,7 @@ void qzMsgCatalogFile::FillMessages(qzMessagesHash& messages, bool convertEncodi
         if (translation.IsEmpty() || ArgumentsOf(translation) == ArgumentsOf(entry.source))
             messages[entry.source] = translation;
     }
+    return true;
 }
 
 } // namespace
@@ -208,12 +218,18 @@ void qzMsgCatalog::AddLookupPrefix(const qzString& prefix) {
 
 bool qzMsgCatalog::Load(const qzString& language, const qzString& name, bool convertEncoding) {
     m_name = name;
-    const qzString fileName = FindCatalogFile(language, name.BeforeFirst('.'));
+    // Domains have dots of their own ("gstreamer-1.0"), so the whole name comes first; only
+    // then is a name with an extension ("app.cat") taken without it.
+    qzString domain = name;
+    if (domain.Lower().EndsWith(".mo"))
+        domain.RemoveLast(3);
+    qzString fileName = FindCatalogFile(language, domain);
+    if (fileName.IsEmpty() && domain.Contains("."))
+        fileName = FindCatalogFile(language, domain.BeforeFirst('.'));
     qzMsgCatalogFile file;
     if (fileName.IsEmpty() || !file.Load(fileName))
         return false;
-    file.FillMessages(m_messages, convertEncoding);
-    return true;
+    return file.FillMessages(m_messages, convertEncoding);
 }
 
 const char* qzMsgCatalog::GetString(const qzString& text) const {

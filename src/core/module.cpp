@@ -2,7 +2,11 @@
 
 #include <qz/core/hash.h>
 
+#include "core/list_walk.h"
+
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 QZ_ABSTRACT_CLASS(qzModule, qzObject)
 
@@ -39,15 +43,34 @@ bool qzModule::InitializeModules() {
     return StartAll(m_modules);
 }
 
+// An OnInit() may register modules, which are then started in their turn, or unregister them,
+// itself too: the walk takes the list as it stands after each call, and stops only modules that
+// are still registered.
 bool qzModule::StartAll(const qzModuleList& modules) {
-    for (const auto* node = modules.GetFirst(); node; node = node->GetNext()) {
-        if (node->GetData()->Start())
+    std::vector<qzModule*> tried;
+    const auto untried = [&]() -> qzModule* {
+        for (qzModule* module : modules) {
+            if (std::find(tried.begin(), tried.end(), module) == tried.end())
+                return module;
+        }
+        return nullptr;
+    };
+    while (qzModule* const module = untried()) {
+        tried.push_back(module);
+        if (module->Start())
             continue;
-        while ((node = node->GetPrevious()))
-            node->GetData()->Stop();
+        tried.pop_back();
+        std::for_each(tried.rbegin(), tried.rend(), [](qzModule* earlier) {
+            if (IsRegistered(earlier))
+                earlier->Stop();
+        });
         return false;
     }
     return true;
+}
+
+bool qzModule::IsRegistered(const qzModule* module) {
+    return m_modules.Find(module) != nullptr;
 }
 
 // A plug-in starts and stops its own modules, perhaps while the library is at the others.
@@ -57,14 +80,15 @@ bool qzModule::Start() {
     return m_state == State::Running;
 }
 
+// A module registered once the others had started was never started, so it is not stopped.
 void qzModule::Stop() {
-    if (std::exchange(m_state, State::Stopped) != State::Stopped)
+    if (std::exchange(m_state, State::Stopped) == State::Running)
         OnExit();
 }
 
+// An OnExit() may unregister modules, itself among them, and so hand them back to whoever did.
 void qzModule::CleanUpModules() {
-    for (qzModule* module : m_modules)
-        module->Stop();
+    qz::ForEachRemaining(m_modules, [](qzModule* module) { module->Stop(); });
     m_modules.DeleteContents(true);
     m_modules.Clear();
 }

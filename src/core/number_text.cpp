@@ -1,5 +1,7 @@
 #include "core/number_text.h"
 
+#include "core/text_case.h"
+
 #include <charconv>
 #include <clocale>
 #include <cmath>
@@ -21,19 +23,6 @@ bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
 }
 
-char Lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool StartsWithWord(std::string_view text, std::string_view word) {
-    if (text.size() < word.size())
-        return false;
-    for (size_t i = 0; i < word.size(); ++i)
-        if (Lower(text[i]) != word[i])
-            return false;
-    return true;
-}
-
 size_t DigitsFrom(std::string_view text, size_t at) {
     size_t end = at;
     while (end < text.size() && IsDigit(text[end]))
@@ -46,11 +35,11 @@ size_t ParseSpecial(std::string_view text, size_t at, bool negative, double* val
     const std::string_view rest = text.substr(at);
     double special = 0;
     size_t length = 0;
-    if (StartsWithWord(rest, "infinity"))
+    if (qz::StartsWithAsciiNoCase(rest, "infinity"))
         special = HUGE_VAL, length = 8;
-    else if (StartsWithWord(rest, "inf"))
+    else if (qz::StartsWithAsciiNoCase(rest, "inf"))
         special = HUGE_VAL, length = 3;
-    else if (StartsWithWord(rest, "nan"))
+    else if (qz::StartsWithAsciiNoCase(rest, "nan"))
         special = std::nan(""), length = 3;
     if (length == 0)
         return 0;

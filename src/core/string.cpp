@@ -28,6 +28,13 @@ unsigned CapacityFor(unsigned length) {
     return length + kMaxSpare - length % kGranularity;
 }
 
+/// The length that a string of `length` characters grows for when an append needs `wanted`: twice
+/// as much, so that a text built by appending moves a bounded number of times per byte.
+unsigned GrowthFor(unsigned length, unsigned wanted) {
+    const qzUint64 grown = qzUint64{length} * 2;
+    return static_cast<unsigned>(std::clamp<qzUint64>(grown, wanted, std::max(wanted, kMaxLength)));
+}
+
 size_t BlockSize(unsigned capacity) {
     return sizeof(qzStringData) + capacity + 1;
 }
@@ -99,9 +106,12 @@ void qzString::SetLength(unsigned length) {
 
 // Only for a string that has no buffer yet.
 bool qzString::AllocBuffer(unsigned length) {
-    if (length > kMaxLength)
+    return length <= kMaxLength && AllocBuffer(length, CapacityFor(length));
+}
+
+bool qzString::AllocBuffer(unsigned length, unsigned capacity) {
+    if (capacity > kMaxLength + kMaxSpare)
         return false;
-    const unsigned capacity = CapacityFor(length);
     auto* const header = static_cast<qzStringData*>(std::malloc(BlockSize(capacity)));
     if (!header)
         return false;
@@ -156,6 +166,12 @@ bool qzString::Alloc(unsigned length) {
     return length <= kMaxLength && Reallocate(CapacityFor(length));
 }
 
+bool qzString::Grow(unsigned length) {
+    if (!OwnsBuffer())
+        return Alloc(length);
+    return length <= kMaxLength && Reallocate(CapacityFor(GrowthFor(Length(), length)));
+}
+
 bool qzString::Shrink() {
     return !OwnsBuffer() || Reallocate(Length());
 }
@@ -196,6 +212,25 @@ bool qzString::AssignCopy(unsigned length, const char* bytes) {
     return true;
 }
 
+bool qzString::AssignExactly(unsigned length, const char* bytes) {
+    if (length == 0) {
+        Release();
+        return true;
+    }
+    if (OwnsBuffer()) {
+        if (length != capacity() && !Reallocate(length))
+            return false;
+    } else {
+        qzString fresh;
+        if (!fresh.AllocBuffer(length, length))
+            return false;
+        swap(fresh);
+    }
+    std::memmove(m_chars, bytes, length);
+    SetLength(length);
+    return true;
+}
+
 bool qzString::AllocCopy(qzString& target, int length, int position) const {
     return target.AssignCopy(length, m_chars + position);
 }
@@ -208,7 +243,7 @@ bool qzString::ConcatSelf(int length, const char* bytes) {
     if (IsShared() || newLength > capacity()) {
         const bool ownBytes = std::less_equal<>()(begin(), bytes) && std::less<>()(bytes, end());
         const std::ptrdiff_t offset = ownBytes ? bytes - begin() : 0;
-        if (!(IsShared() ? MoveToPrivateBuffer(newLength) : Alloc(newLength)))
+        if (!(IsShared() ? MoveToPrivateBuffer(newLength) : Grow(newLength)))
             return false;
         if (ownBytes)
             bytes = m_chars + offset;

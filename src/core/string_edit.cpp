@@ -2,6 +2,7 @@
 #include <qz/core/string.h>
 
 #include "core/checked_size.h"
+#include "core/text_case.h"
 
 #include <algorithm>
 #include <cctype>
@@ -60,20 +61,18 @@ unsigned qzString::Replace(const char* from, const char* to, bool all) {
     return count;
 }
 
-qzString& qzString::MapCharacters(int (*map)(int)) {
-    if (CopyBeforeWrite()) {
-        for (char* ch = m_chars; *ch; ++ch)
-            *ch = static_cast<char>(map(static_cast<unsigned char>(*ch)));
-    }
+qzString& qzString::FoldCase(void (*fold)(char* text, size_t length)) {
+    if (CopyBeforeWrite())
+        fold(m_chars, std::strlen(m_chars));
     return *this;
 }
 
 qzString& qzString::MakeUpper() {
-    return MapCharacters(toupper);
+    return FoldCase(qz::UpperText);
 }
 
 qzString& qzString::MakeLower() {
-    return MapCharacters(tolower);
+    return FoldCase(qz::LowerText);
 }
 
 qzString qzString::Upper() const {

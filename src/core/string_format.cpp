@@ -74,22 +74,24 @@ bool qzString::ToDouble(double* value) const {
     return !overflowed && IsWholeText(m_chars, stop);
 }
 
+// The text is formatted on the stack and then copied once into a buffer of exactly its length: the
+// string's own when it has one, so that formatting again and again allocates nothing.
 int qzString::PrintfV(const char* format, va_list arguments) {
     char firstAttempt[kFirstAttemptSize];
     const int length = format ? FormatInto(firstAttempt, kFirstAttemptSize, format, arguments) : -1;
-    qzString result;
-    char* const buffer = length < 0 ? nullptr : result.GetWriteBuf(length);
-    if (!buffer)
+    if (length < 0)
         return -1;
-
     if (length < kFirstAttemptSize)
-        std::string_view(firstAttempt, length).copy(buffer, length);
-    else
-        FormatInto(buffer, length + 1, format, arguments);
-    result.UngetWriteBuf();
-    result.Shrink();
+        return AssignExactly(length, firstAttempt) ? length : -1;
+
+    // The text may be an argument, so it stays until the longer one is written.
+    qzString result;
+    if (!result.AllocBuffer(length, length))
+        return -1;
+    FormatInto(result.m_chars, length + 1, format, arguments);
+    result.SetLength(length);
     swap(result);
-    return Length();
+    return length;
 }
 
 int qzString::Printf(const char* format, ...) {

@@ -1,6 +1,8 @@
 // Reading a string: comparisons, tests, substrings and searches.
 #include <qz/core/string.h>
 
+#include "core/text_case.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -44,7 +46,7 @@ int qzString::Cmp(const char* other) const {
 }
 
 int qzString::CmpNoCase(const char* other) const {
-    return _stricmp(m_chars, OrEmpty(other));
+    return qz::CompareNoCase(m_chars, OrEmpty(other));
 }
 
 bool qzString::StartsWith(const char* prefix, qzString* rest) const {
@@ -92,7 +94,7 @@ bool qzString::IsAscii() const {
 }
 
 bool qzString::IsWord() const {
-    return AllBytes(View(), [](int ch) { return std::isalpha(ch); });
+    return qz::IsLetters(View());
 }
 
 bool qzString::IsNumber() const {

@@ -256,12 +256,22 @@ qzArrayString qzVariant::GetArrayString() const {
     return data ? data->GetValue() : qzArrayString();
 }
 
+// What a variant of another kind hands out. It is emptied at each call, so that nothing put in
+// it is seen by the next caller, and it is no part of any variant.
 qzList& qzVariant::GetList() const {
-    return static_cast<qzVariantDataList*>(m_data)->GetValue();
+    if (auto* const data = DataOf<qzVariantDataList>(*this))
+        return data->GetValue();
+    static qzVariantDataList stray;
+    stray.Clear();
+    return stray.GetValue();
 }
 
 qzStringList& qzVariant::GetStringList() const {
-    return static_cast<qzVariantDataStringList*>(m_data)->GetValue();
+    if (auto* const data = DataOf<qzVariantDataStringList>(*this))
+        return data->GetValue();
+    static qzVariantDataStringList stray;
+    stray.GetValue().Clear();
+    return stray.GetValue();
 }
 
 void qzVariant::NullList() {
@@ -287,7 +297,14 @@ qzVariant qzVariant::operator[](unsigned index) const {
 }
 
 qzVariant& qzVariant::operator[](unsigned index) {
-    return AsVariant(GetList().Item(index)->GetData());
+    if (index < GetCount()) {
+        if (DataOf<qzVariantDataList>(*this))
+            return AsVariant(GetList().Item(index)->GetData());
+        return DataOf<qzVariantDataStringList>(*this)->GetElement(index);
+    }
+    static qzVariant stray;
+    stray.MakeNull();
+    return stray;
 }
 
 void qzVariant::Append(const qzVariant& value) {

@@ -133,11 +133,15 @@ void qzVariantDataList::Clear() {
 }
 
 void qzVariantDataList::Copy(qzVariantData& target) {
-    static_cast<qzVariantDataList&>(target).SetValue(m_variants);
+    if (auto* const list = qzDynamicCast<qzVariantDataList>(&target))
+        list->SetValue(m_variants);
 }
 
 bool qzVariantDataList::Eq(qzVariantData& other) const {
-    const qzList& others = static_cast<qzVariantDataList&>(other).m_variants;
+    const auto* const list = qzDynamicCast<qzVariantDataList>(&other);
+    if (!list)
+        return false;
+    const qzList& others = list->m_variants;
     return std::equal(m_variants.begin(), m_variants.end(), others.begin(), others.end(),
                       [](qzObject* a, qzObject* b) { return AsVariant(a) == AsVariant(b); });
 }
@@ -147,12 +151,26 @@ bool qzVariantDataList::Write(qzString& text) const {
     return true;
 }
 
+qzVariant& qzVariantDataStringList::GetElement(unsigned index) {
+    if (m_elements.size() <= index)
+        m_elements.resize(index + 1);
+    std::unique_ptr<qzVariant>& element = m_elements[index];
+    if (!element)
+        element = std::make_unique<qzVariant>();
+    *element = qzString(m_strings.Item(index)->GetData());
+    return *element;
+}
+
 void qzVariantDataStringList::Copy(qzVariantData& target) {
-    static_cast<qzVariantDataStringList&>(target).SetValue(m_strings);
+    if (auto* const list = qzDynamicCast<qzVariantDataStringList>(&target))
+        list->SetValue(m_strings);
 }
 
 bool qzVariantDataStringList::Eq(qzVariantData& other) const {
-    const qzStringList& others = static_cast<qzVariantDataStringList&>(other).m_strings;
+    const auto* const list = qzDynamicCast<qzVariantDataStringList>(&other);
+    if (!list)
+        return false;
+    const qzStringList& others = list->m_strings;
     return std::equal(m_strings.begin(), m_strings.end(), others.begin(), others.end(),
                       [](const char* a, const char* b) { return std::strcmp(a, b) == 0; });
 }

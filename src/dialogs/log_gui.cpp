@@ -30,7 +30,7 @@ void ShowStatus(const char* text) {
 qzString MakeCaption(long icon) {
     qzString name = qzTheApp ? qzTheApp->GetAppName() : qzString();
     if (!name.IsEmpty())
-        name.SetChar(0, static_cast<char>(std::toupper(static_cast<unsigned char>(name[0]))));
+        name = name.Left(1).Upper() + name.Mid(1);
 
     switch (icon) {
     case qzICON_ERROR: return qzString::Format(qzTranslate("%s Error"), name.c_str());

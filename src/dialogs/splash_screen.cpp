@@ -1,5 +1,7 @@
 #include <qz/dialogs/splash_screen.h>
 
+#include "windowing/mouse_press.h"
+
 #include <qz/graphics/display.h>
 #include <qz/graphics/memory_dc.h>
 #include <qz/graphics/window_dc.h>
@@ -67,7 +69,7 @@ void qzSplashScreenWindow::OnEraseBackground(qzEraseEvent& event) {
 }
 
 void qzSplashScreenWindow::OnMouseEvent(qzMouseEvent& event) {
-    if (event.GetEventType() == qzEVT_LEFT_DOWN || event.GetEventType() == qzEVT_RIGHT_DOWN)
+    if (qz::IsPress(event) || qz::IsPress(event, qzMOUSE_BUTTON_RIGHT))
         GetParent()->Close(true);
 }
 

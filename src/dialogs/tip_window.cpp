@@ -76,6 +76,9 @@ QZ_EVENT_TABLE(qzTipWindowView, qzWindow, qzOn(qzEVT_PAINT, &qzTipWindowView::On
                qzOn(qzEVT_LEFT_DOWN, &qzTipWindowView::OnMouseClick),
                qzOn(qzEVT_RIGHT_DOWN, &qzTipWindowView::OnMouseClick),
                qzOn(qzEVT_MIDDLE_DOWN, &qzTipWindowView::OnMouseClick),
+               qzOn(qzEVT_LEFT_DCLICK, &qzTipWindowView::OnMouseClick),
+               qzOn(qzEVT_RIGHT_DCLICK, &qzTipWindowView::OnMouseClick),
+               qzOn(qzEVT_MIDDLE_DCLICK, &qzTipWindowView::OnMouseClick),
                qzOn(qzEVT_MOTION, &qzTipWindowView::OnMouseMove))
 
 void qzTipWindowView::Adjust(const qzString& text, qzCoord maxLength) {
@@ -120,7 +123,10 @@ void qzTipWindowView::OnMouseMove(qzMouseEvent& event) {
 
 QZ_EVENT_TABLE(qzTipWindow, qzWindow, qzOn(qzEVT_LEFT_DOWN, &qzTipWindow::OnMouseClick),
                qzOn(qzEVT_RIGHT_DOWN, &qzTipWindow::OnMouseClick),
-               qzOn(qzEVT_MIDDLE_DOWN, &qzTipWindow::OnMouseClick))
+               qzOn(qzEVT_MIDDLE_DOWN, &qzTipWindow::OnMouseClick),
+               qzOn(qzEVT_LEFT_DCLICK, &qzTipWindow::OnMouseClick),
+               qzOn(qzEVT_RIGHT_DCLICK, &qzTipWindow::OnMouseClick),
+               qzOn(qzEVT_MIDDLE_DCLICK, &qzTipWindow::OnMouseClick))
 
 qzTipWindow::qzTipWindow(qzWindow* parent, const qzString& text, qzCoord maxLength,
                          qzTipWindow** ownerPointer, const qzRect* rectBound)

@@ -330,7 +330,8 @@ void qzCalendarCtrl::OnClick(qzMouseEvent& event) {
         break;
     }
     case qzCAL_HIT_DAY:
-        if (IsDateInRange(date)) {
+        // A press on the day already chosen, say the second of a double click, changes nothing.
+        if (IsDateInRange(date) && date != m_date) {
             ChangeDay(date);
             SendChangeEvents(qzEVT_CALENDAR_DAY_CHANGED);
         }
@@ -339,11 +340,12 @@ void qzCalendarCtrl::OnClick(qzMouseEvent& event) {
     }
 }
 
+// The second press of a double click moves on as a press does, say a month by an arrow.
 void qzCalendarCtrl::OnDClick(qzMouseEvent& event) {
-    if (HitTest(event.GetPosition()) == qzCAL_HIT_DAY)
+    const qz::WindowWatch self(this);
+    OnClick(event);
+    if (self && HitTest(event.GetPosition()) == qzCAL_HIT_DAY)
         SendEvent(qzEVT_CALENDAR_DOUBLECLICKED);
-    else
-        event.Skip();
 }
 
 void qzCalendarCtrl::OnChar(qzKeyEvent& event) {

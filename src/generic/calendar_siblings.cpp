@@ -6,8 +6,10 @@
 #include <qz/controls/static_text.h>
 #include <qz/graphics/stock.h>
 #include <qz/windowing/system_settings.h>
+#include <qz/windowing/tooltip.h>
 #include <qz/windowing/window_utils.h>
 
+#include "windowing/window_private.h"
 #include "windowing/window_watch.h"
 
 #include <algorithm>
@@ -219,6 +221,22 @@ bool qzCalendarCtrl::Enable(bool enable) {
         if (sibling)
             sibling->Enable(enable);
     return true;
+}
+
+// The month and year controls are part of the calendar for the user, and the tip set on it is
+// about them too; the text that the program sets later reaches them through the same tooltip.
+void qzCalendarCtrl::DoSetToolTip(qzToolTip* tooltip) {
+    qzControl::DoSetToolTip(tooltip);
+    qzToolTip* const tip = GetToolTip();
+    if (!tip)
+        return;
+    for (const qz::WindowWatch& sibling : m_siblings->All()) {
+        if (!sibling)
+            continue;
+        tip->Add(sibling->GetHWND());
+        for (const HWND part : qz::FindNativeParts(*sibling.Get()))
+            tip->Add(part);
+    }
 }
 
 qzControl* qzCalendarCtrl::GetMonthControl() const {

@@ -7,6 +7,7 @@
 #include "generic/mouse_entries.h"
 #include "generic/sash_drawing.h"
 #include "windowing/window_watch.h"
+#include "windowing/mouse_press.h"
 
 #include <algorithm>
 #include <utility>
@@ -212,7 +213,7 @@ void qzSashWindow::ShowCursorFor(qzSashEdgePosition edge) {
 
 void qzSashWindow::OnMouseEvent(qzMouseEvent& event) {
     const qzPoint point = event.GetPosition();
-    if (event.LeftDown())
+    if (qz::IsPress(event))
         BeginDrag(point);
     else if (event.LeftUp())
         EndDrag(point);

@@ -5,6 +5,7 @@
 
 #include "generic/mouse_entries.h"
 #include "windowing/window_watch.h"
+#include "windowing/mouse_press.h"
 
 #include <algorithm>
 #include <climits>
@@ -348,8 +349,8 @@ void qzSplitterWindow::OnMouseEvent(qzMouseEvent& event) {
     const qzPoint point = event.GetPosition();
     const bool hovering = !m_isDragging && (event.GetEventType() == qzEVT_MOTION ||
                                             event.Entering() || event.Leaving());
-    if (event.LeftDown())
-        BeginDrag(point);
+    if (qz::IsPress(event))
+        PressOnSash(event);
     else if (event.LeftUp() && m_isDragging)
         EndDrag(point);
     else if (hovering && !event.Leaving() && SashHitTest(point.x, point.y))
@@ -358,8 +359,20 @@ void qzSplitterWindow::OnMouseEvent(qzMouseEvent& event) {
         SetCursor(*qzSTANDARD_CURSOR);
     else if (event.Dragging())
         ContinueDrag(point);
-    else if (event.LeftDClick() && IsSplit())
-        OnDoubleClickSash(point.x, point.y);
+}
+
+void qzSplitterWindow::PressOnSash(const qzMouseEvent& event) {
+    const qzPoint point = event.GetPosition();
+    const bool onSash = SashHitTest(point.x, point.y);
+    BeginDrag(point);
+    if (!event.LeftDClick() || !onSash)
+        return;
+    const qz::WindowWatch self(this);
+    OnDoubleClickSash(point.x, point.y);
+    if (self && !IsSplit() && HasCapture()) {
+        CancelDrag();
+        ReleaseMouse();
+    }
 }
 
 void qzSplitterWindow::BeginDrag(const qzPoint& point) {

@@ -4,13 +4,17 @@
 #include <qz/win32.h>
 #include <qz/windowing/system_settings.h>
 
+#include "windowing/window_watch.h"
+
 #include <algorithm>
 
 QZ_DYNAMIC_CLASS(qzStatusBarGeneric, qzWindow)
 
 QZ_EVENT_TABLE(qzStatusBarGeneric, qzWindow, qzOn(qzEVT_PAINT, &qzStatusBarGeneric::OnPaint),
                qzOn(qzEVT_LEFT_DOWN, &qzStatusBarGeneric::OnLeftDown),
+               qzOn(qzEVT_LEFT_DCLICK, &qzStatusBarGeneric::OnLeftDown),
                qzOn(qzEVT_RIGHT_DOWN, &qzStatusBarGeneric::OnRightDown),
+               qzOn(qzEVT_RIGHT_DCLICK, &qzStatusBarGeneric::OnRightDown),
                qzOn(qzEVT_SYS_COLOUR_CHANGED, &qzStatusBarGeneric::OnSysColourChanged))
 
 namespace {
@@ -157,12 +161,43 @@ void qzStatusBarGeneric::OnPaint(qzPaintEvent&) {
         DrawField(dc, field);
 }
 
+namespace {
+
+/// Hands a click on the bar to the windows around it, up to its top-level window, until one of
+/// them handles it, in each one's own client coordinates. The bar is part of its frame for the
+/// user, and a program handles clicks on the frame's edge (a menu on a right click) there.
+void PassClickOn(qzWindow& bar, const qzMouseEvent& click, qzEventType type) {
+    const qzPoint screen = bar.ClientToScreen(click.GetPosition());
+    const qz::WindowWatch watch(&bar);
+    for (qzWindow* outer = bar.GetParent(); outer && watch;
+         outer = outer->IsTopLevel() ? nullptr : outer->GetParent()) {
+        qzMouseEvent passed(click);
+        passed.SetEventType(type);
+        passed.SetPosition(outer->ScreenToClient(screen));
+        passed.SetEventObject(outer);
+        passed.SetId(outer->GetId());
+        if (outer->GetEventHandler()->ProcessEvent(passed))
+            return;
+    }
+}
+
+/// A double click is a second press, and then a double click.
+void PassButtonOn(qzWindow& bar, const qzMouseEvent& click, qzEventType press,
+                  qzEventType doubleClick) {
+    const qz::WindowWatch watch(&bar);
+    PassClickOn(bar, click, press);
+    if (watch && click.GetEventType() == doubleClick)
+        PassClickOn(bar, click, doubleClick);
+}
+
+} // namespace
+
 void qzStatusBarGeneric::OnLeftDown(qzMouseEvent& event) {
-    event.Skip();
+    PassButtonOn(*this, event, qzEVT_LEFT_DOWN, qzEVT_LEFT_DCLICK);
 }
 
 void qzStatusBarGeneric::OnRightDown(qzMouseEvent& event) {
-    event.Skip();
+    PassButtonOn(*this, event, qzEVT_RIGHT_DOWN, qzEVT_RIGHT_DCLICK);
 }
 
 void qzStatusBarGeneric::OnSysColourChanged(qzSysColourChangedEvent& event) {

@@ -6,6 +6,7 @@
 
 #include "generic/mouse_entries.h"
 #include "windowing/window_watch.h"
+#include "windowing/mouse_press.h"
 
 #include <algorithm>
 #include <utility>
@@ -287,7 +288,7 @@ void qzToolBarSimple::OnKillFocus(qzFocusEvent&) {
 }
 
 void qzToolBarSimple::OnMouseEvent(qzMouseEvent& event) {
-    if (event.LeftDown() && !HasCapture())
+    if (qz::IsPress(event) && !HasCapture())
         CaptureMouse();
     else if (event.LeftUp() && HasCapture())
         ReleaseMouse();
@@ -301,9 +302,9 @@ void qzToolBarSimple::OnMouseEvent(qzMouseEvent& event) {
 
     if (!tool || !event.IsButton())
         HoverOver(tool, event.LeftIsDown());
-    else if (event.LeftDown())
+    else if (qz::IsPress(event))
         HoldTool(tool);
-    else if (event.RightDown())
+    else if (qz::IsPress(event, qzMOUSE_BUTTON_RIGHT))
         OnRightClick(tool->GetId(), event.GetX(), event.GetY());
     else if (event.LeftUp())
         ClickTool(tool);

@@ -135,6 +135,9 @@ bool qzGenericTreeCtrl::SetFont(const qzFont& font) {
     SetNormalFont(GetFont());
     for (Item* item = m_root; item; item = item->GetNext())
         item->isMeasured = false;
+    // The least height of a row with images follows the font, up or down.
+    if (GetImageList() || GetButtonsImageList())
+        CalculateLineHeight();
     MarkDirty();
     return true;
 }

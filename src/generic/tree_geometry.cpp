@@ -91,7 +91,10 @@ qzSize qzGenericTreeCtrl::GetImageArea(const Item& item) const {
 }
 
 void qzGenericTreeCtrl::CalculateLineHeight() {
-    int height = qzClientDC(this).GetCharHeight() + 2 * kTextPadding;
+    // In the font that draws the labels, which a fresh context does not hold.
+    qzClientDC dc(this);
+    dc.SetFont(m_normalFont);
+    int height = dc.GetCharHeight() + 2 * kTextPadding;
     for (const qzImageList* list : {GetImageList(), GetButtonsImageList()})
         if (list && list->GetImageCount() > 0)
             height = std::max(height, ImageSizeOf(list).height);

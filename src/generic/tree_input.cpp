@@ -5,7 +5,10 @@
 #include <qz/windowing/window_utils.h>
 
 #include "generic/tree_item.h"
+#include "windowing/mouse_press.h"
 
+#include "core/text_case.h"
+#include <climits>
 #include <utility>
 
 namespace {
@@ -14,8 +17,11 @@ constexpr int kRenameDelay = 500;
 constexpr int kFindDelay = 500;
 constexpr int kMotionsToDrag = 3;
 
+/// A character that may begin an item's text: a digit or a letter of the system code page.
 bool IsLetterOrDigit(int key) {
-    return (key >= '0' && key <= '9') || (key >= 'a' && key <= 'z') || (key >= 'A' && key <= 'Z');
+    const char text[] = {static_cast<char>(key)};
+    return (key >= '0' && key <= '9') ||
+           (key > 0 && key <= UCHAR_MAX && qz::IsLetters(std::string_view(text, 1)));
 }
 
 qzGenericTreeItem* RowAbove(const qzGenericTreeItem& item) {
@@ -189,7 +195,7 @@ void qzGenericTreeCtrl::OnMouse(qzMouseEvent& event) {
         EndDrag(logical);
     else if (event.Dragging())
         CountTowardsDrag(event);
-    else if (event.Button(qzMOUSE_BUTTON_LEFT) || event.RightDown())
+    else if (event.Button(qzMOUSE_BUTTON_LEFT) || qz::IsPress(event, qzMOUSE_BUTTON_RIGHT))
         HandleButton(event);
     else
         event.Skip();
@@ -214,7 +220,7 @@ void qzGenericTreeCtrl::HandleButton(qzMouseEvent& event) {
     if (!item)
         return;
 
-    if (event.RightDown()) {
+    if (qz::IsPress(event, qzMOUSE_BUTTON_RIGHT)) {
         qzTreeEvent click = MakeEvent(qzEVT_COMMAND_TREE_ITEM_RIGHT_CLICK, item);
         click.SetPoint(event.GetPosition());
         SendOwnEvent(click);
@@ -229,7 +235,7 @@ void qzGenericTreeCtrl::HandleLeftPress(Item* item, int flags, const qzMouseEven
     if (event.LeftDown())
         m_lastClickOnSame = item == m_current;
     if (flags & qzTREE_HIT_BUTTON) {
-        if (event.LeftDown())
+        if (qz::IsPress(event))
             Toggle(item->GetId());
         return;
     }

@@ -4,6 +4,8 @@
 #include <qz/core/module.h>
 #include <qz/images/image.h>
 
+#include "core/list_walk.h"
+
 #include <utility>
 
 class qzArtProvidersList : public qzTypedList<qzArtProvider> {
@@ -72,17 +74,18 @@ qzBitmap qzArtProvider::GetBitmap(const qzString& id, const qzString& client, co
     if (!sm_providers || sm_cache->GetBitmap(key, &bitmap))
         return bitmap;
 
-    for (qzArtProvider* provider : *sm_providers) {
+    // A provider may push or remove providers, or clean them all up, as it makes its picture.
+    qz::ForEachRemaining(*sm_providers, [&](qzArtProvider* provider) {
         bitmap = provider->CreateBitmap(id, client, size);
-        if (bitmap.Ok())
-            break;
-    }
+        return !bitmap.Ok() && sm_providers;
+    });
     // A part of the size given as -1 is the picture's own.
     const qzSize wanted(size.width == -1 ? bitmap.GetWidth() : size.width,
                         size.height == -1 ? bitmap.GetHeight() : size.height);
     if (bitmap.Ok() && wanted != bitmap.GetSize())
         bitmap = qzBitmap(bitmap.ConvertToImage().Scale(wanted.width, wanted.height));
-    sm_cache->PutBitmap(key, bitmap);
+    if (sm_cache)
+        sm_cache->PutBitmap(key, bitmap);
     return bitmap;
 }
 

@@ -67,16 +67,22 @@ std::vector<qzUint8> GetDibBits(HBITMAP bitmap, const BITMAP& info) {
     return rows;
 }
 
-void DrawThroughPalette(HBITMAP target, HBITMAP source, HPALETTE palette) {
+// A monochrome bitmap without a palette of its own holds black and white, as Windows draws it.
+void DrawThroughPalette(HBITMAP target, HBITMAP source, HPALETTE palette, bool isOwnPalette) {
     const BITMAP from = DescribeBitmap(source);
     if (from.bmHeight == 0)
         return;
     FullDibInfo info = {MakeDibHeader(from.bmWidth, -from.bmHeight, from.bmBitsPixel), {}};
-    PALETTEENTRY entries[std::size(info.colours)] = {};
-    ::GetPaletteEntries(palette, 0, std::size(entries), entries);
-    std::transform(entries, std::end(entries), info.colours, [](const PALETTEENTRY& entry) {
-        return RGBQUAD{entry.peBlue, entry.peGreen, entry.peRed, 0};
-    });
+    if (from.bmBitsPixel == 1 && !isOwnPalette) {
+        info.colours[0] = RGBQUAD{0, 0, 0, 0};
+        info.colours[1] = RGBQUAD{0xFF, 0xFF, 0xFF, 0};
+    } else {
+        PALETTEENTRY entries[std::size(info.colours)] = {};
+        ::GetPaletteEntries(palette, 0, std::size(entries), entries);
+        std::transform(entries, std::end(entries), info.colours, [](const PALETTEENTRY& entry) {
+            return RGBQUAD{entry.peBlue, entry.peGreen, entry.peRed, 0};
+        });
+    }
 
     const UniqueDC memory(::CreateCompatibleDC(nullptr));
     const ScopedSelect selected(memory, target);
@@ -224,12 +230,13 @@ qzBitmap qzBitmap::GetBitmapForDC(qzDC& dc) const {
     if (!Ok())
         return qzNullBitmap;
     qzPalette palette = *GetPalette();
-    if (!palette.Ok())
+    const bool isOwnPalette = palette.Ok();
+    if (!isOwnPalette)
         palette.SetHPALETTE(static_cast<HPALETTE>(::GetStockObject(DEFAULT_PALETTE)));
 
     qzBitmap copy(GetWidth(), GetHeight(), dc.GetDepth());
     copy.SetPalette(palette);
-    DrawThroughPalette(copy.GetHBITMAP(), GetHBITMAP(), palette.GetHPALETTE());
+    DrawThroughPalette(copy.GetHBITMAP(), GetHBITMAP(), palette.GetHPALETTE(), isOwnPalette);
     return copy;
 }
 

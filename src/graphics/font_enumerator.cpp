@@ -45,7 +45,7 @@ qzFontEnumerator::~qzFontEnumerator() {
 bool qzFontEnumerator::EnumerateFacenames(qzFontEncoding encoding, bool fixedWidthOnly) {
     qzNativeEncodingInfo native;
     if (!qzGetNativeFontEncoding(encoding, &native) &&
-        !qzFontMapper::Get()->GetAltForEncoding(encoding, &native))
+        !qzFontMapper::Get()->GetAltForEncoding(encoding, &native, qzString(), false))
         return true;
 
     std::set<std::string> reported;
@@ -62,12 +62,14 @@ bool qzFontEnumerator::EnumerateFacenames(qzFontEncoding encoding, bool fixedWid
     return true;
 }
 
+// Several character sets (those of symbols, of OEM pages, of Thai) may stand for one encoding,
+// and some for none that could be asked for by name: each encoding is reported once.
 bool qzFontEnumerator::EnumerateEncodings(const qzString& face) {
-    std::set<BYTE> reported;
+    std::set<qzFontEncoding> reported;
     ForEachFont(face, DEFAULT_CHARSET, [&](const LOGFONTA& font, const TEXTMETRICA&) {
-        if (!reported.insert(font.lfCharSet).second)
-            return true;
         const qzFontEncoding encoding = qzGetFontEncFromCharSet(font.lfCharSet);
+        if (encoding == qzFONTENCODING_SYSTEM || !reported.insert(encoding).second)
+            return true;
         return OnFontEncoding(font.lfFaceName, qzFontMapper::GetEncodingName(encoding));
     });
     return true;

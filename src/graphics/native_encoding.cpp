@@ -74,7 +74,16 @@ qzFontEncoding qzGetFontEncFromCharSet(int charset) {
     return qzFONTENCODING_SYSTEM;
 }
 
+// Windows makes a font for any request, of another character set when it has none of this one:
+// only the font that it really gives says whether the set can be shown.
 bool qzCheckNativeEncoding(const qzNativeEncodingInfo& info) {
     const LOGFONTA logFont = qz::DescribeFace(info.facename, info.charset);
-    return qz::UniqueFont(::CreateFontIndirectA(&logFont)) != nullptr;
+    const qz::UniqueFont font(::CreateFontIndirectA(&logFont));
+    if (!font)
+        return false;
+    if (info.charset == DEFAULT_CHARSET)
+        return true;
+    const qz::ScreenDC screen;
+    const qz::ScopedSelect selected(screen, font);
+    return ::GetTextCharset(screen) == info.charset;
 }

@@ -3,6 +3,8 @@
 
 #include <qz/grid/grid_table.h>
 
+#include <algorithm>
+
 namespace qz {
 
 inline bool ReadBoolCell(qzGridTableBase& table, int row, int col) {
@@ -12,8 +14,14 @@ inline bool ReadBoolCell(qzGridTableBase& table, int row, int col) {
     return !text.IsEmpty() && text != "0";
 }
 
-/// The printf() format for a double; a negative width or precision is none.
+/// More blanks or digits than a cell can show would only cost time and memory to build.
+constexpr int kMostFloatWidth = 256;
+
+/// The printf() format for a double; a negative width or precision is none, and a larger one than
+/// kMostFloatWidth counts as that.
 inline qzString MakeFloatFormat(int width, int precision) {
+    width = std::min(width, kMostFloatWidth);
+    precision = std::min(precision, kMostFloatWidth);
     if (width < 0)
         return precision < 0 ? qzString("%f") : qzString::Format("%%.%df", precision);
     return precision < 0 ? qzString::Format("%%%d.f", width)

@@ -6,6 +6,7 @@
 #include "grid/grid_axis.h"
 #include "grid/grid_input.h"
 #include "windowing/window_watch.h"
+#include "windowing/mouse_press.h"
 
 #include <cstdlib>
 #include <utility>
@@ -134,24 +135,28 @@ void qzGrid::ProcessLabelMouseEvent(const Axis& axis, const qzMouseEvent& event)
         OnLabelDrag(axis, position, event);
         return;
     }
+    // The other label window may tell late that the mouse left it, after a press here.
     if (event.Entering() || event.Leaving()) {
-        if (!m_isDragging)
+        if (!m_isDragging && !event.LeftIsDown())
             ChangeCursorMode(qzGRID_CURSOR_SELECT_CELL, GetLabelWindow(axis));
         return;
     }
     if (std::exchange(m_isDragging, false))
         ReleaseIfCaptured(GetLabelWindow(axis));
 
-    if (event.LeftDown())
+    const qz::WindowWatch self(this);
+    if (qz::IsPress(event))
         OnLabelPress(axis, position, event);
-    else if (event.LeftDClick() && axis.FindEdgeAt(position) == qzNOT_FOUND)
-        SendLabelEvent(qzEVT_GRID_LABEL_LEFT_DCLICK, axis, position, event);
-    else if (event.LeftUp())
-        OnLabelRelease(axis, event);
-    else if (event.RightDown())
+    else if (qz::IsPress(event, qzMOUSE_BUTTON_RIGHT))
         SendLabelEvent(qzEVT_GRID_LABEL_RIGHT_CLICK, axis, position, event);
+    if (!self)
+        return;
+    if (event.LeftDClick() && axis.FindEdgeAt(position) == qzNOT_FOUND)
+        SendLabelEvent(qzEVT_GRID_LABEL_LEFT_DCLICK, axis, position, event);
     else if (event.RightDClick())
         SendLabelEvent(qzEVT_GRID_LABEL_RIGHT_DCLICK, axis, position, event);
+    else if (event.LeftUp())
+        OnLabelRelease(axis, event);
     else if (event.Moving())
         OnLabelHover(axis, position);
 }
@@ -232,15 +237,18 @@ void qzGrid::OnLabelHover(const Axis& axis, int position) {
 }
 
 void qzGrid::ProcessCornerLabelMouseEvent(qzMouseEvent& event) {
+    const qz::WindowWatch self(this);
+    if (qz::IsPress(event, qzMOUSE_BUTTON_RIGHT))
+        SendEvent(qzEVT_GRID_LABEL_RIGHT_CLICK, -1, -1, event);
+    else if (qz::IsPress(event) &&
+             SendEvent(qzEVT_GRID_LABEL_LEFT_CLICK, -1, -1, event) == kEventIgnored && self)
+        SelectAll();
+    if (!self)
+        return;
     if (event.LeftDClick())
         SendEvent(qzEVT_GRID_LABEL_LEFT_DCLICK, -1, -1, event);
-    else if (event.RightDown())
-        SendEvent(qzEVT_GRID_LABEL_RIGHT_CLICK, -1, -1, event);
     else if (event.RightDClick())
         SendEvent(qzEVT_GRID_LABEL_RIGHT_DCLICK, -1, -1, event);
-    else if (event.LeftDown() &&
-             SendEvent(qzEVT_GRID_LABEL_LEFT_CLICK, -1, -1, event) == kEventIgnored)
-        SelectAll();
 }
 
 void qzGrid::ProcessGridCellMouseEvent(qzMouseEvent& event) {
@@ -269,10 +277,14 @@ void qzGrid::ProcessGridCellMouseEvent(qzMouseEvent& event) {
         OnCellPress(cell, event);
     else if (event.LeftDClick())
         OnOtherCellClick(qzEVT_GRID_CELL_LEFT_DCLICK, cell, event);
-    else if (event.RightDown())
+    else if (qz::IsPress(event, qzMOUSE_BUTTON_RIGHT)) {
+        // The second press of a double click is a press too: a menu that a right click opens
+        // opens again.
+        const qz::WindowWatch self(this);
         OnOtherCellClick(qzEVT_GRID_CELL_RIGHT_CLICK, cell, event);
-    else if (event.RightDClick())
-        OnOtherCellClick(qzEVT_GRID_CELL_RIGHT_DCLICK, cell, event);
+        if (self && event.RightDClick())
+            OnOtherCellClick(qzEVT_GRID_CELL_RIGHT_DCLICK, cell, event);
+    }
 }
 
 bool qzGrid::IsOnEdge(const qzMouseEvent& event) const {

@@ -47,7 +47,9 @@ struct Project {
 };
 
 Project ReadProject(const qzFSFile& file) {
-    const std::string bytes = file.GetStream() ? qz::ReadToEnd(*file.GetStream()) : "";
+    std::string bytes = file.GetStream() ? qz::ReadToEnd(*file.GetStream()) : "";
+    if (std::optional<std::string> utf8 = qz::Utf16AsUtf8(bytes))
+        bytes = std::move(*utf8);
     std::string_view rest = bytes.c_str();
     Project project;
     // A mark says what the file is in as well as a "Charset" line, which still outranks it.

@@ -149,6 +149,7 @@ void qzHtmlHelpFrame::ShowStartPage() {
     const qzHtmlBookRecArray& books = m_data->GetBookRecArray();
     if (!books.IsEmpty() && !books[0].GetStart().IsEmpty())
         m_htmlWindow->LoadPage(books[0].GetFullPath(books[0].GetStart()));
+    NotifyPageChanged();
 }
 
 bool qzHtmlHelpFrame::ShowPage(const qzString& location) {

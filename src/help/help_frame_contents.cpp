@@ -82,14 +82,6 @@ int FindAnchor(const qzString& location) {
     return hash == qzNOT_FOUND || location.Find(':', true) > hash ? qzNOT_FOUND : hash;
 }
 
-/// The text in lower case as Windows folds the names of files, letters beyond ASCII too.
-qzString FoldCase(const qzString& text) {
-    std::string folded(text.c_str(), text.Length());
-    if (!folded.empty())
-        ::CharLowerBuffA(folded.data(), static_cast<DWORD>(folded.size()));
-    return qzString(folded.c_str(), static_cast<unsigned>(folded.size()));
-}
-
 /// The entry's location as the pane reports it once it is open.
 qzString GetLocation(const qzHtmlContentsItem& entry) {
     qzString location = entry.GetFullPath();
@@ -109,7 +101,7 @@ qzString qzHtmlHelpFrame::PageHash::Key(const qzString& location) {
     } else {
         page = qz::Unescaped(page);
     }
-    const qzString key = FoldCase(page);
+    const qzString key = page.Lower(); // as Windows folds the names of files
     return anchor == qzNOT_FOUND ? key : key + location.Mid(anchor);
 }
 
@@ -160,10 +152,14 @@ void qzHtmlHelpFrame::NotifyPageChanged() {
     if (!m_updateContents || !m_contentsTree)
         return;
     const qzHtmlHelpHashData* const place = m_pageHash->Find(GetShownLocation());
-    if (!place || !place->item)
-        return;
-    const qzTreeItemId item = place->item;
     const qz::ScopedValue quiet(m_updateContents, false);
+    // A page that the contents do not list leaves no item highlighted, so that a click on the
+    // item of the page shown before shows it again.
+    if (!place || !place->item) {
+        m_contentsTree->Unselect();
+        return;
+    }
+    const qzTreeItemId item = place->item;
     m_contentsTree->SelectItem(item);
     m_contentsTree->EnsureVisible(item);
 }

@@ -30,6 +30,23 @@ void AddTagTo(std::string& text, const qzString& tag) {
         text += ' ';
 }
 
+/// Each run of blanks, tabs and line ends as the one blank that a page shows for it, so that a
+/// phrase is found however the page's source breaks its lines.
+qzString AsShown(std::string_view text) {
+    std::string shown;
+    shown.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        if (qz::IsHtmlSpace(text[i])) {
+            shown += ' ';
+            while (i < text.size() && qz::IsHtmlSpace(text[i]))
+                ++i;
+        } else {
+            shown += text[i++];
+        }
+    }
+    return qzString(shown.data(), static_cast<unsigned>(shown.size()));
+}
+
 /// What a reader sees of a page: its text without tags, comments, scripts and styles, and with
 /// character references replaced, so that a search for "table" does not find every page that has
 /// a table.
@@ -58,7 +75,7 @@ qzString VisibleText(const qzString& page) {
         from = static_cast<std::size_t>(reader.GetPosition());
     }
     text.append(source.substr(std::min(from, source.size())));
-    return qzHtmlEntitiesParser().Parse(qzString(text), ' ');
+    return AsShown(qzHtmlEntitiesParser().Parse(qzString(text), ' ').View());
 }
 
 bool IsWordCharacter(char ch) {
@@ -73,7 +90,9 @@ bool StandsAlone(std::string_view text, std::size_t begin, std::size_t end) {
 } // namespace
 
 void qzHtmlSearchEngine::LookFor(const qzString& keyword, bool caseSensitive, bool wholeWords) {
-    m_keyword = caseSensitive ? keyword : keyword.Lower();
+    m_keyword = AsShown(keyword.View());
+    if (!caseSensitive)
+        m_keyword.MakeLower();
     m_caseSensitive = caseSensitive;
     m_wholeWords = wholeWords;
 }

@@ -7,6 +7,7 @@
 #include "html/markup.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <charconv>
 #include <climits>
 #include <string>
@@ -19,7 +20,7 @@ constexpr char kNoSuchCharacter = '?';
 constexpr unsigned kLargestCode = 0xFFFF;
 
 unsigned ReadCodeNumber(std::string_view digits) {
-    const bool isHex = !digits.empty() && qz::ToAsciiUpper(digits.front()) == 'X';
+    const bool isHex = !digits.empty() && qz::AsciiUpper(digits.front()) == 'X';
     if (isHex)
         digits.remove_prefix(1);
     unsigned code = 0;
@@ -28,10 +29,22 @@ unsigned ReadCodeNumber(std::string_view digits) {
     return result.ec == std::errc::result_out_of_range ? UINT_MAX : code;
 }
 
+/// The characters that pages mean by the codes 128 to 159, which Unicode gives to controls: the
+/// punctuation of Windows-1252 that they were written in ("&#146;" for a closing quote). Browsers
+/// read them so; 0 where that code page has no character either.
+constexpr std::uint16_t kWindows1252Controls[32] = {
+    0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x8D,   0x017D, 0x8F,   0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178};
+
+unsigned MeantCharacter(unsigned code) {
+    return code >= 0x80 && code <= 0x9F ? kWindows1252Controls[code - 0x80] : code;
+}
+
 /// 0 for a name that is not recognised.
 unsigned FindCode(std::string_view name) {
     if (!name.empty() && name.front() == '#')
-        return ReadCodeNumber(name.substr(1));
+        return MeantCharacter(ReadCodeNumber(name.substr(1)));
     const auto entity = std::lower_bound(
         std::begin(qz::kHtmlEntities), std::end(qz::kHtmlEntities), name,
         [](const qz::HtmlEntity& entity, std::string_view key) { return entity.name < key; });

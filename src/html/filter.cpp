@@ -19,16 +19,21 @@ namespace {
 
 constexpr unsigned kBlockSize = 16384;
 
-/// The text ends at the first zero byte.
+/// Text in UTF-16 comes in UTF-8, behind its mark; any other text ends at its first zero byte.
 qzString ReadWholeText(qzInputStream& stream) {
     std::string text;
     char block[kBlockSize];
+    bool wide = false;
     while (const unsigned count = stream.Read(block, kBlockSize).LastRead()) {
-        char* const end = std::find(block, block + count, '\0');
+        if (text.empty())
+            wide = qz::Utf16AsUtf8(std::string_view(block, std::min(count, 2u))).has_value();
+        char* const end = wide ? block + count : std::find(block, block + count, '\0');
         text.append(block, end);
         if (end != block + count)
             break;
     }
+    if (wide)
+        text = *qz::Utf16AsUtf8(text);
     return qzString(std::string_view(text));
 }
 

@@ -7,6 +7,7 @@
 #include <qz/system/config.h>
 #include <qz/windowing/frame.h>
 
+#include "html/markup.h"
 #include "html/object_blocks.h"
 #include "html/scoped_member.h"
 #include "system/scoped_config_path.h"
@@ -19,6 +20,8 @@ QZ_DYNAMIC_CLASS(qzHtmlWindow, qzScrolledWindow)
 QZ_EVENT_TABLE(qzHtmlWindow, qzScrolledWindow, qzOn(qzEVT_SIZE, &qzHtmlWindow::OnSize),
                qzOn(qzEVT_LEFT_DOWN, &qzHtmlWindow::OnMouseEvent),
                qzOn(qzEVT_RIGHT_DOWN, &qzHtmlWindow::OnMouseEvent),
+               qzOn(qzEVT_LEFT_DCLICK, &qzHtmlWindow::OnMouseEvent),
+               qzOn(qzEVT_RIGHT_DCLICK, &qzHtmlWindow::OnMouseEvent),
                qzOn(qzEVT_MOTION, &qzHtmlWindow::OnMouseEvent),
                qzOn(qzEVT_IDLE, &qzHtmlWindow::OnIdle), qzOn(qzEVT_CHAR, &qzHtmlWindow::OnChar),
                qzOn(qzEVT_COMMAND_MENU_SELECTED, qzID_COPY, &qzHtmlWindow::OnCopy),
@@ -85,6 +88,7 @@ QZ_DYNAMIC_CLASS(qzHtmlWinModule, qzModule)
 
 void qzHtmlWindow::Init() {
     m_parser = std::make_shared<ParserWithFileSystem>(this);
+    m_parser->m_keepsOpenURL = true;
 }
 
 bool qzHtmlWindow::Create(qzWindow* parent, qzWindowID id, const qzPoint& pos, const qzSize& size,
@@ -112,7 +116,7 @@ void qzHtmlWindow::CleanUpStatics() {
 // Showing a text
 
 bool qzHtmlWindow::SetPage(const qzString& source) {
-    return !m_parsing && ShowProcessedText(RunProcessors(source));
+    return !m_parsing && qz::CanReadCharsetOf(source) && ShowProcessedText(RunProcessors(source));
 }
 
 bool qzHtmlWindow::AppendToPage(const qzString& source) {

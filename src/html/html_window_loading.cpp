@@ -9,6 +9,7 @@
 #include <qz/windowing/frame.h>
 #include <qz/windowing/window_utils.h>
 
+#include "html/markup.h"
 #include "html/scoped_member.h"
 
 bool qzHtmlWindow::LoadPage(const qzString& location) {
@@ -108,7 +109,7 @@ bool qzHtmlWindow::OpenPage(const qzString& location) {
 bool qzHtmlWindow::ShowFile(const qzFSFile& file, const qzString& linkAnchor) {
     const qz::WindowWatch self(this);
     const qzString text = ReadThroughFilters(file);
-    if (!self)
+    if (!self || !qz::CanReadCharsetOf(text))
         return false;
 
     m_parser->GetFS()->ChangePathTo(file.GetLocation());

@@ -5,6 +5,7 @@
 #include <qz/graphics/cursor.h>
 
 #include "windowing/window_watch.h"
+#include "windowing/mouse_press.h"
 
 #include <utility>
 
@@ -25,7 +26,7 @@ qzHtmlCell* qzHtmlWindow::FindCellAt(const qzPoint& pagePoint) const {
 
 void qzHtmlWindow::OnMouseEvent(qzMouseEvent& event) {
     m_mouseMoved = true;
-    if (!event.ButtonDown())
+    if (!qz::IsPress(event, qzMOUSE_BUTTON_ANY))
         return;
 
     const qz::WindowWatch self(this);

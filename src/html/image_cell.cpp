@@ -85,13 +85,30 @@ qzHtmlImageCell::qzHtmlImageCell(qzScrolledWindow* window, const qzFSFile* file,
         else
             UsePlaceholder();
     }
+    SetSizes(verticalAlign);
+}
 
-    m_width = qz::ScaleLength(std::max(m_bitmapSize.width, 0), scale);
-    m_height = qz::ScaleLength(std::max(m_bitmapSize.height, 0), scale);
+qzHtmlImageCell::qzHtmlImageCell(qzScrolledWindow* window, const qz::HtmlPicture& picture,
+                                 double scale, int verticalAlign, const qzString& mapName)
+    : m_bitmap(picture.bitmap), m_bitmapSize(picture.size), m_showFrame(picture.framed),
+      m_window(window), m_scale(scale), m_mapName(mapName) {
+    SetCanLiveOnPagebreak(false);
+    SetSizes(verticalAlign);
+}
+
+void qzHtmlImageCell::SetSizes(int verticalAlign) {
+    m_width = qz::ScaleLength(std::max(m_bitmapSize.width, 0), m_scale);
+    m_height = qz::ScaleLength(std::max(m_bitmapSize.height, 0), m_scale);
     if (verticalAlign == qzHTML_ALIGN_TOP)
         m_descent = m_height;
     else if (verticalAlign == qzHTML_ALIGN_CENTER)
         m_descent = m_height / 2;
+}
+
+std::optional<qz::HtmlPicture> qzHtmlImageCell::GetPicture() const {
+    if (m_animation)
+        return std::nullopt;
+    return qz::HtmlPicture{m_bitmap, m_bitmapSize, m_showFrame};
 }
 
 qzHtmlImageCell::~qzHtmlImageCell() = default;
@@ -101,7 +118,7 @@ void qzHtmlImageCell::Load(const qzFSFile& file) {
     if (!stream)
         return;
     const qzString& location = file.GetLocation();
-    if (m_window && (location.EndsWith(".gif") || location.EndsWith(".GIF"))) {
+    if (m_window && location.Lower().EndsWith(".gif")) {
         if (LoadAnimatedGIF(*stream))
             return;
         stream->SeekI(0);

@@ -6,7 +6,35 @@
 #include "html/image_map.h"
 #include "html/tag_handlers.h"
 
+#include <memory>
 #include <optional>
+
+qzHtmlImageCell* qz::HtmlCellTagHandler::CreateImageCell(const qzString& source, int width,
+                                                         int height, int verticalAlign,
+                                                         const qzString& mapName) const {
+    qzHtmlWinParser& parser = *m_winParser;
+    const auto create = [&](const qzFSFile* file) {
+        return new qzHtmlImageCell(parser.GetWindow(), file, width, height, parser.GetPixelScale(),
+                                   verticalAlign, mapName);
+    };
+    if (!parser.OpensAsWinParser()) {
+        const std::unique_ptr<qzFSFile> file(parser.OpenURL(qzHTML_URL_IMAGE, source));
+        return create(file.get());
+    }
+
+    qzString location = source;
+    if (!parser.ResolveURL(qzHTML_URL_IMAGE, &location))
+        return create(nullptr);
+    const HtmlPictureCache::Key key = {location, width, height};
+    if (const HtmlPicture* known = parser.m_pictures->Find(key))
+        return new qzHtmlImageCell(parser.GetWindow(), *known, parser.GetPixelScale(),
+                                   verticalAlign, mapName);
+    const std::unique_ptr<qzFSFile> file(parser.qzHtmlParser::OpenURL(qzHTML_URL_IMAGE, location));
+    qzHtmlImageCell* const cell = create(file.get());
+    if (const std::optional<HtmlPicture> picture = cell->GetPicture())
+        parser.m_pictures->Add(key, *picture);
+    return cell;
+}
 
 namespace {
 
@@ -71,11 +99,9 @@ public:
 
 private:
     void InsertImage(const qzHtmlTag& tag) {
-        const std::unique_ptr<qzFSFile> file(
-            m_winParser->OpenURL(qzHTML_URL_IMAGE, tag.GetParam("SRC")));
-        auto* const cell = new qzHtmlImageCell(
-            m_winParser->GetWindow(), file.get(), ReadSide(tag, "WIDTH"), ReadSide(tag, "HEIGHT"),
-            m_winParser->GetPixelScale(), ReadImageAlign(tag), ReadMapName(tag));
+        qzHtmlImageCell* const cell =
+            CreateImageCell(tag.GetParam("SRC"), ReadSide(tag, "WIDTH"), ReadSide(tag, "HEIGHT"),
+                            ReadImageAlign(tag), ReadMapName(tag));
         cell->SetLink(m_winParser->GetLink());
         cell->SetId(tag.GetParam("id"));
         Container().InsertCell(cell);

@@ -4,6 +4,7 @@
 #include "html/tag_handlers.h"
 
 #include <algorithm>
+#include "core/text_case.h"
 
 namespace {
 
@@ -85,7 +86,7 @@ public:
 
     bool HandleTag(const qzHtmlTag& tag) override {
         // A style of any other kind is not read, and leaves the alignment as it is.
-        if (tag.GetParam("STYLE").IsSameAs("PAGE-BREAK-BEFORE:ALWAYS", false))
+        if (qz::EqualAsciiNoCase(tag.GetParam("STYLE").View(), "PAGE-BREAK-BEFORE:ALWAYS"))
             InsertPageBreak();
         if (!tag.HasParam("ALIGN"))
             return false;

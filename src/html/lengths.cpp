@@ -3,6 +3,7 @@
 #include <qz/html/tag.h>
 
 #include <cstdlib>
+#include "core/text_case.h"
 
 namespace qz {
 
@@ -18,13 +19,13 @@ std::optional<HtmlWidth> ReadWidth(const qzHtmlTag& tag, double pixelScale) {
 }
 
 std::optional<int> ReadHorizontalAlignment(const qzString& text) {
-    if (text.IsSameAs("LEFT", false))
+    if (qz::EqualAsciiNoCase(text.View(), "LEFT"))
         return qzHTML_ALIGN_LEFT;
-    if (text.IsSameAs("CENTER", false))
+    if (qz::EqualAsciiNoCase(text.View(), "CENTER"))
         return qzHTML_ALIGN_CENTER;
-    if (text.IsSameAs("RIGHT", false))
+    if (qz::EqualAsciiNoCase(text.View(), "RIGHT"))
         return qzHTML_ALIGN_RIGHT;
-    if (text.IsSameAs("JUSTIFY", false))
+    if (qz::EqualAsciiNoCase(text.View(), "JUSTIFY"))
         return qzHTML_ALIGN_JUSTIFY;
     return std::nullopt;
 }

@@ -10,12 +10,12 @@ constexpr int kClosingDashes = 2;
 qzString UpperCased(std::string_view name) {
     qzString upper;
     for (const char ch : name)
-        upper += ToAsciiUpper(ch);
+        upper += AsciiUpper(ch);
     return upper;
 }
 
 bool IsReferenceCharacter(char ch) {
-    const char upper = ToAsciiUpper(ch);
+    const char upper = AsciiUpper(ch);
     return (upper >= 'A' && upper <= 'Z') || (ch >= '0' && ch <= '9') || ch == '_' || ch == '#';
 }
 
@@ -112,7 +112,7 @@ bool MarkupReader::MatchesRawEnd(std::string_view name) {
         const char ch = m_text[m_position];
         if (ch == '<' || ch == '>')
             break;
-        if (ToAsciiUpper(ch) == name[matched])
+        if (AsciiUpper(ch) == name[matched])
             ++matched;
         else if (!IsHtmlSpace(ch))
             matched = 0;

@@ -6,6 +6,7 @@
 #include <qz/core/string.h>
 
 #include "core/recoding.h"
+#include "core/text_case.h"
 
 #include <algorithm>
 #include <string_view>
@@ -14,10 +15,6 @@ namespace qz {
 
 inline bool IsHtmlSpace(char ch) {
     return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n';
-}
-
-inline char ToAsciiUpper(char ch) {
-    return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch;
 }
 
 /// Whether the body of a tag of this name is text, whatever it looks like.
@@ -35,10 +32,15 @@ struct CharacterReference {
 CharacterReference ReadCharacterReference(std::string_view text);
 
 /// The character set that a page says it is in, in lower case, or empty. A UTF-8 byte-order mark
-/// outranks the head, and is taken away.
+/// outranks the head, and is taken away. A head that names UTF-16 means UTF-8, since the page's
+/// bytes are not UTF-16 (those are read as UTF-8 already).
 qzString TakeDeclaredCharset(qzString* page);
 
-/// What the font mapper makes of a character set that a page or book names, which may ask the user.
+/// False, once it has said so, for a page in a character set that nothing here reads.
+bool CanReadCharsetOf(const qzString& source);
+
+/// What the font mapper makes of a character set that a page or book names. The user is never
+/// asked: qzFONTENCODING_SYSTEM for a set that it does not know.
 qzFontEncoding EncodingOfDeclaredCharset(const qzString& charset);
 
 /// Reads markup from a position up to the end of a text.

@@ -10,6 +10,7 @@
 #include "html/markup.h"
 
 #include <cstring>
+#include "core/text_case.h"
 
 QZ_ABSTRACT_CLASS(qzHtmlTagHandler, qzObject)
 QZ_ABSTRACT_CLASS(qzHtmlParser, qzObject)
@@ -30,7 +31,7 @@ bool MentionsCharset(const qzString& text) {
             --end;
         if (end >= kWord.size() &&
             std::equal(kWord.begin(), kWord.end(), all.begin() + (end - kWord.size()),
-                       [](char wanted, char ch) { return qz::ToAsciiUpper(ch) == wanted; }))
+                       [](char wanted, char ch) { return qz::AsciiUpper(ch) == wanted; }))
             return true;
     }
     return false;
@@ -60,7 +61,7 @@ private:
     bool ReadCharset(const qzHtmlTag& meta) {
         if (meta.HasParam("CHARSET"))
             *m_charset = Unquoted(meta.GetParam("CHARSET").Lower());
-        else if (meta.GetParam("HTTP-EQUIV").IsSameAs("Content-Type", false))
+        else if (qz::EqualAsciiNoCase(meta.GetParam("HTTP-EQUIV").View(), "Content-Type"))
             *m_charset = CharsetOfContentType(meta.GetParam("CONTENT").Lower());
         return !m_charset->IsEmpty();
     }
@@ -125,17 +126,30 @@ void qzHtmlParser::DoneParser() {
 }
 
 qzString qz::TakeDeclaredCharset(qzString* page) {
-    if (!HasUtf8Mark(page->View()))
-        return qzHtmlParser::ExtractCharsetInformation(*page);
+    if (!HasUtf8Mark(page->View())) {
+        const qzString declared = qzHtmlParser::ExtractCharsetInformation(*page);
+        return NamesUtf16(declared.View()) ? qzString("utf-8") : declared;
+    }
     *page = page->Mid(kUtf8Mark.size());
     return "utf-8";
 }
 
+bool qz::CanReadCharsetOf(const qzString& source) {
+    qzString page = source;
+    const qzString charset = TakeDeclaredCharset(&page);
+    if (charset.IsEmpty() || IsReadableCharset(charset))
+        return true;
+    qzLogError(qzTranslate("Cannot show a document in the unknown character set '%s'."),
+               charset.c_str());
+    return false;
+}
+
 qzFontEncoding qz::EncodingOfDeclaredCharset(const qzString& charset) {
     // Pages and books also write UTF-8 without its dash, which the mapper does not know.
-    if (charset.IsSameAs("utf8", false))
+    if (qz::EqualAsciiNoCase(charset.View(), "utf8"))
         return qzFONTENCODING_UTF8;
-    return qzFontMapper::Get()->CharsetToEncoding(charset);
+    // A page is loaded without a question: one that the mapper cannot name is shown as it is.
+    return qzFontMapper::Get()->CharsetToEncoding(charset, false);
 }
 
 qzString qzHtmlParser::ExtractCharsetInformation(const qzString& text) {

@@ -3,6 +3,7 @@
 #include <qz/html/tag.h>
 
 #include "html/lengths.h"
+#include "core/text_case.h"
 
 using qz::AddExtents;
 using qz::ClampExtent;
@@ -40,9 +41,9 @@ qzString ReadVerticalAlignText(const qzHtmlTag& tag, const qzString& inherited) 
 }
 
 int ToVerticalAlign(const qzString& text) {
-    if (text.IsSameAs("TOP", false))
+    if (qz::EqualAsciiNoCase(text.View(), "TOP"))
         return qzHTML_ALIGN_TOP;
-    return text.IsSameAs("BOTTOM", false) ? qzHTML_ALIGN_BOTTOM : qzHTML_ALIGN_CENTER;
+    return qz::EqualAsciiNoCase(text.View(), "BOTTOM") ? qzHTML_ALIGN_BOTTOM : qzHTML_ALIGN_CENTER;
 }
 
 } // namespace

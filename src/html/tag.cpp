@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include "core/text_case.h"
 
 QZ_ABSTRACT_CLASS(qzHtmlTagsCache, qzObject)
 QZ_ABSTRACT_CLASS(qzHtmlTag, qzObject)
@@ -54,7 +55,7 @@ std::optional<unsigned long> ReadColour(const qzString& value) {
     if (std::sscanf(value.c_str(), "#%lX", &rgb) == 1)
         return rgb;
     for (const ColourKeyword& keyword : kColourKeywords) {
-        if (value.IsSameAs(keyword.name, false))
+        if (qz::EqualAsciiNoCase(value.View(), keyword.name))
             return keyword.rgb;
     }
     return std::nullopt;
@@ -188,7 +189,7 @@ void qzHtmlTag::LinkAfter(qzHtmlTag* previous) {
 
 const qzHtmlTag::Parameter* qzHtmlTag::FindParam(const qzString& name) const {
     for (const Parameter& parameter : m_parameters) {
-        if (parameter.name.IsSameAs(name, false))
+        if (qz::EqualAsciiNoCase(parameter.name.View(), name.View()))
             return &parameter;
     }
     return nullptr;

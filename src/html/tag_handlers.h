@@ -3,6 +3,8 @@
 
 #include <qz/html/win_parser.h>
 
+class qzHtmlImageCell;
+
 namespace qz {
 
 /// The font attributes that headings and preformatted text replace as a whole.
@@ -32,6 +34,11 @@ protected:
     }
 
     qzString DecodeTitle(const qzString& source) const { return m_winParser->DecodeTitle(source); }
+
+    /// An image cell for the picture at `source`. Each copy of a picture on the page is asked
+    /// for as its own, but read only once, unless a parser of a derived class opens the files.
+    qzHtmlImageCell* CreateImageCell(const qzString& source, int width, int height,
+                                     int verticalAlign, const qzString& mapName) const;
 
     /// Makes the parser's font attributes take effect from here on.
     void InsertFontCell() const {

@@ -14,7 +14,10 @@
 #include "core/scoped_value.h"
 #include "html/lengths.h"
 #include "html/markup.h"
+#include "html/image_cell.h"
 #include "html/text_caches.h"
+
+#include <typeinfo>
 
 #include <algorithm>
 #include <climits>
@@ -94,7 +97,8 @@ void qzHtmlWinParser::RemoveModule(qzHtmlTagsModule* module) {
 
 qzHtmlWinParser::qzHtmlWinParser(qzHtmlWindow* window)
     : m_window(window), m_fonts(std::make_unique<qz::HtmlFontCache>()),
-      m_words(std::make_unique<qz::HtmlWordCache>()) {
+      m_words(std::make_unique<qz::HtmlWordCache>()),
+      m_pictures(std::make_unique<qz::HtmlPictureCache>()) {
     SetFonts(qzString(), qzString());
     for (qzHtmlTagsModule* module : m_Modules)
         module->FillHandlersTable(this);
@@ -109,16 +113,24 @@ void qzHtmlWinParser::LoseWindow() {
 
 qzFSFile* qzHtmlWinParser::OpenURL(qzHtmlURLType type, const qzString& url) const {
     qzString location = url;
+    return ResolveURL(type, &location) ? qzHtmlParser::OpenURL(type, location) : nullptr;
+}
+
+bool qzHtmlWinParser::ResolveURL(qzHtmlURLType type, qzString* location) const {
     while (m_window) {
         qzString redirect;
-        const qzHtmlOpeningStatus status = m_window->OnOpeningURL(type, location, &redirect);
+        const qzHtmlOpeningStatus status = m_window->OnOpeningURL(type, *location, &redirect);
         if (status == qzHTML_BLOCK || !m_window)
-            return nullptr;
+            return false;
         if (status != qzHTML_REDIRECT)
             break;
-        location = redirect;
+        *location = redirect;
     }
-    return qzHtmlParser::OpenURL(type, location);
+    return true;
+}
+
+bool qzHtmlWinParser::OpensAsWinParser() const {
+    return m_keepsOpenURL || typeid(*this) == typeid(qzHtmlWinParser);
 }
 
 // One parse
@@ -126,6 +138,8 @@ qzFSFile* qzHtmlWinParser::OpenURL(qzHtmlURLType type, const qzString& url) cons
 void qzHtmlWinParser::InitParser(const qzString& source) {
     qzFontEncoding encoding = qzFONTENCODING_SYSTEM;
     qzHtmlParser::InitParser(DecodePage(source, &encoding));
+    // The files may have changed since the last page.
+    m_pictures->Clear();
     ResetTextState();
     CreateCurrentFont();
     m_charSize = GetDC()->GetTextExtent("H");
@@ -172,6 +186,7 @@ void qzHtmlWinParser::ResetTextState() {
 
 void qzHtmlWinParser::DoneParser() {
     m_container = nullptr;
+    m_pictures->Clear();
     m_words->Reset(m_words->GetDC());
     SetInputEncoding(qzFONTENCODING_ISO8859_1);
     qzHtmlParser::DoneParser();

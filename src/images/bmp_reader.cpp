@@ -34,25 +34,18 @@ bool IsOs2Header(qzUint32 size) {
 /// One colour component of a 16- or 32-bit pixel.
 class BitField {
 public:
-    BitField(qzUint32 mask = 0) : m_mask(mask), m_shift(mask ? __builtin_clz(mask) : 0) {}
+    BitField(qzUint32 mask = 0) : m_mask(mask), m_lowest(mask ? __builtin_ctz(mask) : 0) {}
 
-    /// The field with its top bit at bit 7.
-    qzUint8 Extract(qzUint32 pixel) const { return (pixel & m_mask) << m_shift >> 24; }
-
-    /// The field stretched to 0 to 255, so that a field of one bit is either extreme.
+    /// The field stretched to 0 to 255, so that a full field of any width is 255.
     qzUint8 Scale(qzUint32 pixel) const {
-        if (!m_mask)
-            return 0;
-        const int lowest = __builtin_ctz(m_mask);
-        return static_cast<qzUint8>(qzUint64{(pixel & m_mask) >> lowest} * 255 /
-                                    (m_mask >> lowest));
+        return ScaleToByte((pixel & m_mask) >> m_lowest, m_mask >> m_lowest);
     }
 
     bool IsPresent() const { return m_mask != 0; }
 
 private:
     qzUint32 m_mask;
-    int m_shift;
+    int m_lowest;
 };
 
 /// How the values in the rows become colours.
@@ -118,8 +111,7 @@ void DecodeRow(const PixelFormat& format, const qzUint8* in, Rgb* out, qzUint8* 
         for (int x = 0; x < count; ++x, in += bits / 8) {
             const qzUint32 high = bits == 32 ? in[2] | in[3] << 8 : 0;
             const qzUint32 value = in[0] | in[1] << 8 | high << 16;
-            out[x] = {format.red.Extract(value), format.green.Extract(value),
-                      format.blue.Extract(value)};
+            out[x] = {format.red.Scale(value), format.green.Scale(value), format.blue.Scale(value)};
             if (alpha)
                 alpha[x] = format.alpha.Scale(value);
         }
@@ -535,7 +527,7 @@ void MaskIcon(qzImage& picture, const qzImage& mask, int rowsReached, bool isTop
 QZ_DYNAMIC_CLASS(qzBMPHandler, qzImageHandler)
 
 qzBMPHandler::qzBMPHandler() {
-    Describe("Windows bitmap file", "bmp", "image/x-bmp", qzBITMAP_TYPE_BMP);
+    Describe("Windows bitmap file", "bmp", "image/x-bmp", qzBITMAP_TYPE_BMP, "dib");
 }
 
 bool qzBMPHandler::DoCanRead(qzInputStream& stream) {

@@ -5,6 +5,7 @@
 
 #include "core/checked_size.h"
 #include "images/pixels.h"
+#include "streams/read_whole.h"
 
 #include <algorithm>
 #include <climits>
@@ -56,7 +57,7 @@ bool CreatePicture(qzImage& image, qzInt64 width, qzInt64 height, const char* ta
 }
 
 unsigned ReadSome(qzInputStream& stream, void* buffer, unsigned size) {
-    return size == 0 ? 0 : stream.Read(buffer, size).LastRead();
+    return ReadWhole(stream, buffer, size);
 }
 
 bool SkipBytes(qzInputStream& stream, qzUint64 count) {
@@ -99,7 +100,14 @@ bool ByteSource::Refill(unsigned wanted) {
     m_size -= m_position;
     std::memmove(m_buffer, m_buffer + m_position, m_size);
     m_position = 0;
-    m_size += ReadSome(m_stream, m_buffer + m_size, sizeof m_buffer - m_size);
+    // What has come, and more only while it is less than is wanted.
+    while (m_size < wanted && m_size < sizeof m_buffer) {
+        const unsigned count =
+            m_stream.Read(m_buffer + m_size, sizeof m_buffer - m_size).LastRead();
+        m_size += count;
+        if (count == 0 || !m_stream.IsStreamOk())
+            break;
+    }
     m_hasEnded = m_size < wanted;
     return !m_hasEnded;
 }

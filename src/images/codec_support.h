@@ -29,8 +29,8 @@ bool FailForSize(qzInt64 width, qzInt64 height, const char* tag, bool verbose,
 bool CreatePicture(qzImage& image, qzInt64 width, qzInt64 height, const char* tag, bool verbose,
                    const char* otherwise = nullptr);
 
-/// The number of bytes that arrived. Ask this, not Eof(): memory and zip streams report their end
-/// together with their last byte.
+/// The number of bytes that arrived, fewer than `size` only when the data ended or failed first.
+/// Ask this, not Eof(): memory and zip streams report their end together with their last byte.
 unsigned ReadSome(qzInputStream& stream, void* buffer, unsigned size);
 
 inline bool ReadAll(qzInputStream& stream, void* buffer, unsigned size) {

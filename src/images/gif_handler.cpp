@@ -43,6 +43,6 @@ int qzGIFHandler::GetImageCount(qzInputStream& stream) {
     return count;
 }
 
-bool qzGIFHandler::SaveFile(qzImage*, qzOutputStream&, bool) {
-    return false;
+bool qzGIFHandler::SaveFile(qzImage*, qzOutputStream&, bool verbose) {
+    return Fail(verbose, "GIF: Couldn't save image: GIF files are read, but not written.");
 }

@@ -4,6 +4,10 @@
 #include <qz/core/list.h>
 #include <qz/core/string.h>
 
+#include <type_traits>
+
+class qzImageHandler;
+
 namespace qz {
 
 /// The first handler of the list that `matches`, or null.
@@ -26,9 +30,18 @@ inline auto OfType(long type) {
 
 constexpr long kAnyHandlerType = -1;
 
+/// Image handlers know every usual extension of their format; the others have one.
+template <typename Handler>
+bool HasExtension(const Handler& handler, const qzString& extension) {
+    if constexpr (std::is_base_of_v<qzImageHandler, Handler>)
+        return handler.HasExtension(extension);
+    else
+        return handler.GetExtension().CmpNoCase(extension.c_str()) == 0;
+}
+
 inline auto WithExtension(const qzString& extension, long type) {
     return [&extension, type](const auto& handler) {
-        return handler.GetExtension() == extension &&
+        return HasExtension(handler, extension) &&
                (type == kAnyHandlerType || handler.GetType() == type);
     };
 }

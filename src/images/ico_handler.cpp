@@ -286,13 +286,14 @@ int qzANIHandler::GetImageCount(qzInputStream& stream) {
 bool qzANIHandler::LoadFile(qzImage* image, qzInputStream& stream, bool verbose, int index) {
     image->Destroy();
     ChunkWalker chunks(stream);
-    for (int passed = 0; chunks.Find("icon"); ++passed) {
+    int passed = 0;
+    for (; chunks.Find("icon"); ++passed) {
         if (passed >= index)
             return DoLoadFile(image, stream, verbose, -1);
     }
-    return false;
+    return Fail(verbose, passed ? "ANI: Invalid frame index." : "ANI: No frame in the file.");
 }
 
-bool qzANIHandler::SaveFile(qzImage*, qzOutputStream&, bool) {
-    return false;
+bool qzANIHandler::SaveFile(qzImage*, qzOutputStream&, bool verbose) {
+    return Fail(verbose, "ANI: Couldn't save image: animated cursors are read, but not written.");
 }

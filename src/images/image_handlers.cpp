@@ -2,6 +2,7 @@
 #include <qz/core/list.h>
 #include <qz/core/log.h>
 #include <qz/core/module.h>
+#include <qz/core/tokenizer.h>
 #include <qz/core/translate.h>
 #include <qz/images/bmp_handler.h>
 #include <qz/images/gif_handler.h>
@@ -22,11 +23,23 @@ using qz::FindInList;
 QZ_ABSTRACT_CLASS(qzImageHandler, qzObject)
 
 void qzImageHandler::Describe(const char* name, const char* extension, const char* mimeType,
-                              long type) {
+                              long type, const char* otherExtensions) {
     m_name = name;
     m_extension = extension;
+    m_otherExtensions = otherExtensions;
     m_mime = mimeType;
     m_type = type;
+}
+
+bool qzImageHandler::HasExtension(const qzString& extension) const {
+    if (m_extension.CmpNoCase(extension.c_str()) == 0)
+        return true;
+    qzStringTokenizer others(m_otherExtensions, " ");
+    while (others.HasMoreTokens()) {
+        if (others.GetNextToken().CmpNoCase(extension.c_str()) == 0)
+            return true;
+    }
+    return false;
 }
 
 bool qzImageHandler::LoadFile(qzImage*, qzInputStream&, bool, int) {

@@ -122,7 +122,7 @@ bool qzImage::LoadFile(qzInputStream& stream, const qzString& mimeType, int inde
 }
 
 bool qzImage::SaveFile(const qzString& name) const {
-    const qzImageHandler* handler = FindHandler(name.AfterLast('.').Lower(), kAnyHandlerType);
+    const qzImageHandler* handler = FindHandler(name.AfterLast('.'), kAnyHandlerType);
     if (handler)
         return SaveFile(name, handler->GetType());
     qzLogError(qzTranslate("Can't save image to file '%s': unknown extension."), name.c_str());

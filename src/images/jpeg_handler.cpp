@@ -74,7 +74,8 @@ private:
     static boolean Fill(j_decompress_ptr codec) {
         auto& self = *static_cast<JPEGSourceManager*>(codec->src);
         self.next_input_byte = self.m_buffer;
-        self.bytes_in_buffer = ReadSome(self.m_stream, self.m_buffer, sizeof self.m_buffer);
+        // What has come: the library asks again when it needs more.
+        self.bytes_in_buffer = self.m_stream.Read(self.m_buffer, sizeof self.m_buffer).LastRead();
         self.m_bytesRead += self.bytes_in_buffer;
         self.m_hasEnded = self.bytes_in_buffer == 0;
         if (self.m_hasEnded) {
@@ -304,7 +305,7 @@ private:
 QZ_DYNAMIC_CLASS(qzJPEGHandler, qzImageHandler)
 
 qzJPEGHandler::qzJPEGHandler() {
-    Describe("JPEG file", "jpg", "image/jpeg", qzBITMAP_TYPE_JPEG);
+    Describe("JPEG file", "jpg", "image/jpeg", qzBITMAP_TYPE_JPEG, "jpeg jpe jfif jif");
 }
 
 bool qzJPEGHandler::DoCanRead(qzInputStream& stream) {

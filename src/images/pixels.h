@@ -31,6 +31,23 @@ struct Rgb {
 };
 static_assert(sizeof(Rgb) == 3);
 
+/// A sample of a format whose samples run from 0 to `maximum` on the full 8-bit range, rounded to
+/// the nearest: the largest value is 255 whatever the format's precision, as every reader gives it.
+constexpr qzUint8 ScaleToByte(qzUint64 value, qzUint64 maximum) {
+    if (maximum == 0)
+        return 0;
+    value = value < maximum ? value : maximum;
+    return static_cast<qzUint8>((value * 255 + maximum / 2) / maximum);
+}
+
+/// The same for a channel of `bits` bits, 1 to 32: a 5-bit channel of 31 is 255.
+constexpr qzUint8 ScaleChannel(qzUint32 value, int bits) {
+    return ScaleToByte(value, (qzUint64{1} << bits) - 1);
+}
+static_assert(ScaleChannel(31, 5) == 255 && ScaleChannel(16, 5) == 132 &&
+              ScaleChannel(1, 1) == 255);
+static_assert(ScaleChannel(0x8000, 16) == 128 && ScaleChannel(0xFFFFFFFF, 32) == 255);
+
 constexpr Rgb kBlack = {0, 0, 0};
 constexpr Rgb kWhite = {255, 255, 255};
 

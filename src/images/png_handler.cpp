@@ -5,6 +5,7 @@
 #include <qz/core/log.h>
 
 #include "core/checked_size.h"
+#include "core/fault_report.h"
 #include "images/codec_support.h"
 #include "images/pixels.h"
 
@@ -33,6 +34,8 @@ constexpr char kUnreadable[] =
 struct PNGHandlerContext {
     std::jmp_buf jumpBuffer;
     bool verbose;
+    /// A file damaged in many chunks tells each kind of damage once.
+    FaultReport warnings;
 };
 
 [[noreturn]] void OnError(png_structp png, png_const_charp message) {
@@ -43,7 +46,8 @@ struct PNGHandlerContext {
 }
 
 void OnWarning(png_structp png, png_const_charp message) {
-    if (static_cast<PNGHandlerContext*>(png_get_error_ptr(png))->verbose)
+    auto& context = *static_cast<PNGHandlerContext*>(png_get_error_ptr(png));
+    if (context.verbose && context.warnings.IsFirst(message))
         qzLogWarning("%s", message);
 }
 
@@ -118,7 +122,8 @@ private:
     // Afterwards every kind of file arrives as 8-bit RGB or RGBA.
     void AskForRgb() {
         png_set_expand(m_png);
-        png_set_strip_16(m_png);
+        // Rounded to the nearest, as every other reader scales a channel: 0x80FF is 129, not 128.
+        png_set_scale_16(m_png);
         png_set_gray_to_rgb(m_png);
         const bool hasAlpha = (png_get_color_type(m_png, m_info) & PNG_COLOR_MASK_ALPHA) != 0 ||
                               png_get_valid(m_png, m_info, PNG_INFO_tRNS) != 0;

@@ -91,18 +91,12 @@ const char* Refusal(int kind) {
     }
 }
 
-qzUint8 ScaleSample(int sample, int maximum) {
-    if (maximum == kByteMaximum)
-        return static_cast<qzUint8>(sample);
-    return (std::min(sample, maximum) * kByteMaximum + maximum / 2) / maximum;
-}
-
 bool ReadTextSamples(Scanner& scanner, qzUint8* samples, size_t count, int maximum) {
     for (size_t i = 0; i < count; ++i) {
         const std::optional<qzInt64> sample = scanner.ReadNumber();
         if (!sample)
             return false;
-        samples[i] = ScaleSample(static_cast<int>(std::min<qzInt64>(*sample, maximum)), maximum);
+        samples[i] = ScaleToByte(*sample, maximum);
     }
     return true;
 }
@@ -118,7 +112,7 @@ void ReadRawSamples(Scanner& scanner, qzUint8* samples, size_t count, int maximu
         const int low = scanner.Get();
         if (low == Scanner::kEnd)
             return;
-        samples[i] = ScaleSample(high << 8 | low, maximum);
+        samples[i] = ScaleToByte(high << 8 | low, maximum);
     }
 }
 
@@ -127,7 +121,7 @@ void ReadRawSamples(Scanner& scanner, qzUint8* samples, size_t count, int maximu
 QZ_DYNAMIC_CLASS(qzPNMHandler, qzImageHandler)
 
 qzPNMHandler::qzPNMHandler() {
-    Describe("PNM file", "pnm", "image/pnm", qzBITMAP_TYPE_PNM);
+    Describe("PNM file", "pnm", "image/pnm", qzBITMAP_TYPE_PNM, "ppm pgm pbm");
 }
 
 // The kinds that are not read are claimed too, so that loading says which kind a file is.
@@ -166,9 +160,10 @@ bool qzPNMHandler::LoadFile(qzImage* image, qzInputStream& stream, bool verbose,
     return true;
 }
 
-bool qzPNMHandler::SaveFile(qzImage* image, qzOutputStream& stream, bool) {
+bool qzPNMHandler::SaveFile(qzImage* image, qzOutputStream& stream, bool verbose) {
     const Pixels pixels(*image);
     const qzString header = qzString::Format("P6\n%d %d\n255\n", pixels.width, pixels.height);
-    return image->Ok() && WriteAll(stream, header.c_str()) &&
-           WriteAll(stream, pixels.begin(), pixels.size() * sizeof(Rgb));
+    return (image->Ok() && WriteAll(stream, header.c_str()) &&
+            WriteAll(stream, pixels.begin(), pixels.size() * sizeof(Rgb))) ||
+           Fail(verbose, "PNM: Couldn't save image.");
 }

@@ -1,12 +1,16 @@
 #include <qz/images/tiff_handler.h>
 
 #include "core/checked_size.h"
+#include "core/fault_report.h"
 #include "images/codec_support.h"
 #include "images/pixels.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
 #include <tiffio.h>
 
 using namespace qz;
@@ -44,6 +48,9 @@ public:
     virtual tmsize_t Write(const void*, tmsize_t) { return -1; }
     virtual qzInt64 GetSize() const = 0;
 
+    /// What libtiff has told of this file, by the module that told it.
+    FaultReport& GetFaults() { return m_faults; }
+
     toff_t Seek(qzInt64 offset, int origin) {
         const qzInt64 from = origin == SEEK_SET ? 0 : origin == SEEK_END ? GetSize() : m_position;
         if (offset < -from || offset > kMaxBlockSize - m_base - from || !MoveTo(from + offset))
@@ -59,6 +66,9 @@ protected:
 
     const qzInt64 m_base;
     qzInt64 m_position = 0;
+
+private:
+    FaultReport m_faults;
 };
 
 // libtiff keeps what it reads of a directory's fields, and many fields may point at the same bytes,
@@ -168,6 +178,20 @@ UniqueTiff Open(Device& device, const char* mode, bool verbose, qzInt64 largestB
         const auto swallow = [](TIFF*, void*, const char*, const char*, va_list) { return 1; };
         TIFFOpenOptionsSetErrorHandlerExtR(options.get(), swallow, nullptr);
         TIFFOpenOptionsSetWarningHandlerExtR(options.get(), swallow, nullptr);
+    } else {
+        // libtiff tells of each damaged strip: a file damaged throughout tells each kind once.
+        const auto once = [](TIFF*, void* device, const char* module, const char* format,
+                             va_list arguments) {
+            if (static_cast<Device*>(device)->GetFaults().IsFirst(module ? module : "")) {
+                if (module)
+                    std::fprintf(stderr, "%s: ", module);
+                std::vfprintf(stderr, format, arguments);
+                std::fputc('\n', stderr);
+            }
+            return 1;
+        };
+        TIFFOpenOptionsSetErrorHandlerExtR(options.get(), once, &device);
+        TIFFOpenOptionsSetWarningHandlerExtR(options.get(), once, &device);
     }
 
     const auto read = [](thandle_t h, void* data, tmsize_t n) { return DeviceOf(h).Read(data, n); };
@@ -218,6 +242,28 @@ bool ClaimsTooMuch(TIFF* tiff, qzInt64 largestBlock) {
 
 bool IsTransparent(qzUint32 word) {
     return TIFFGetA(word) < kLeastVisibleAlpha;
+}
+
+// An orientation that would turn the picture by a right angle counts, as libtiff's own converter
+// counts it, as the one that it would be without the turn.
+bool IsUpsideDownOrientation(qzUint16 orientation) {
+    switch (orientation) {
+    case ORIENTATION_BOTRIGHT:
+    case ORIENTATION_BOTLEFT:
+    case ORIENTATION_RIGHTBOT:
+    case ORIENTATION_LEFTBOT: return true;
+    default: return false;
+    }
+}
+
+bool IsMirroredOrientation(qzUint16 orientation) {
+    switch (orientation) {
+    case ORIENTATION_TOPRIGHT:
+    case ORIENTATION_BOTRIGHT:
+    case ORIENTATION_RIGHTTOP:
+    case ORIENTATION_RIGHTBOT: return true;
+    default: return false;
+    }
 }
 
 /// Reads a picture into an image of its size one strip or tile at a time. libtiff's reader goes on
@@ -357,27 +403,8 @@ private:
         return static_cast<int>(std::clamp<qzUint32>(size, 1, most));
     }
 
-    // An orientation that would turn the picture by a right angle counts, as libtiff's own
-    // converter counts it, as the one that it would be without the turn.
-    bool IsUpsideDown() const {
-        switch (m_decoder.rgba.orientation) {
-        case ORIENTATION_BOTRIGHT:
-        case ORIENTATION_BOTLEFT:
-        case ORIENTATION_RIGHTBOT:
-        case ORIENTATION_LEFTBOT: return true;
-        default: return false;
-        }
-    }
-
-    bool IsMirrored() const {
-        switch (m_decoder.rgba.orientation) {
-        case ORIENTATION_TOPRIGHT:
-        case ORIENTATION_BOTRIGHT:
-        case ORIENTATION_RIGHTTOP:
-        case ORIENTATION_RIGHTBOT: return true;
-        default: return false;
-        }
-    }
+    bool IsUpsideDown() const { return IsUpsideDownOrientation(m_decoder.rgba.orientation); }
+    bool IsMirrored() const { return IsMirroredOrientation(m_decoder.rgba.orientation); }
 
     /// `x` and `y` count within the current call, in the order of the file.
     void Keep(const qzUint32* words, qzUint32 x, qzUint32 y, qzUint32 columns, qzUint32 rows) {
@@ -434,6 +461,249 @@ private:
     int m_endKept = 0;
 };
 
+/// How the samples of a picture that libtiff's RGBA reader does not take are laid out: grey or RGB
+/// of any unsigned depth from 1 to 32 bits, or of 32- or 64-bit floating point from 0 to 1.
+struct SampleLayout {
+    int bits = 0;
+    bool isFloat = false;
+    bool isSigned = false;
+    int samplesPerPixel = 1;
+    int colourSamples = 1; // 1 for grey, 3 for RGB
+    bool isWhiteZero = false;
+    bool isSeparate = false;
+    int alphaSample = -1; // the sample that holds alpha, after the colour, or none
+
+    /// Why the picture is not read, or null.
+    const char* Read(TIFF* tiff) {
+        qzUint16 depth = 1, format = SAMPLEFORMAT_UINT, count = 1, photometric = 0, planes = 0;
+        TIFFGetFieldDefaulted(tiff, TIFFTAG_BITSPERSAMPLE, &depth);
+        TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLEFORMAT, &format);
+        TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &count);
+        TIFFGetFieldDefaulted(tiff, TIFFTAG_PLANARCONFIG, &planes);
+        if (!TIFFGetField(tiff, TIFFTAG_PHOTOMETRIC, &photometric))
+            photometric = count >= 3 ? PHOTOMETRIC_RGB : PHOTOMETRIC_MINISBLACK;
+        bits = depth;
+        isFloat = format == SAMPLEFORMAT_IEEEFP;
+        isSigned = format == SAMPLEFORMAT_INT;
+        samplesPerPixel = count;
+        isSeparate = planes == PLANARCONFIG_SEPARATE;
+        isWhiteZero = photometric == PHOTOMETRIC_MINISWHITE;
+        colourSamples = photometric == PHOTOMETRIC_RGB ? 3 : 1;
+        const bool isUnsigned = format == SAMPLEFORMAT_UINT || format == SAMPLEFORMAT_VOID;
+        const bool isKnownDepth =
+            isFloat ? bits == 32 || bits == 64 : isUnsigned && bits >= 1 && bits <= 32;
+        if (!isKnownDepth)
+            return "TIFF: Couldn't read an image of %s samples.";
+        if ((photometric != PHOTOMETRIC_MINISBLACK && photometric != PHOTOMETRIC_MINISWHITE &&
+             photometric != PHOTOMETRIC_RGB) ||
+            samplesPerPixel < colourSamples)
+            return "TIFF: Couldn't read the colours of an image of %s samples.";
+        qzUint16 extraCount = 0;
+        const qzUint16* extraKinds = nullptr;
+        if (samplesPerPixel > colourSamples &&
+            TIFFGetField(tiff, TIFFTAG_EXTRASAMPLES, &extraCount, &extraKinds) && extraCount > 0 &&
+            (extraKinds[0] == EXTRASAMPLE_ASSOCALPHA || extraKinds[0] == EXTRASAMPLE_UNASSALPHA))
+            alphaSample = colourSamples;
+        return nullptr;
+    }
+
+    /// "12-bit", "16-bit signed" or "32-bit floating-point", for the messages.
+    std::string Describe() const {
+        return std::to_string(bits) + "-bit" +
+               (isFloat    ? " floating-point"
+                : isSigned ? " signed"
+                           : "");
+    }
+
+    /// Sample `index` of a decoded row, on 0 to 255. libtiff has put samples of 16, 24, 32 and 64
+    /// bits in the machine's order; the others stay packed from the highest bit.
+    qzUint8 Get(const qzUint8* row, qzInt64 index) const {
+        if (isFloat) {
+            double value = 0;
+            if (bits == 32) {
+                float single;
+                std::memcpy(&single, row + index * 4, 4);
+                value = single;
+            } else {
+                std::memcpy(&value, row + index * 8, 8);
+            }
+            return value > 0 ? static_cast<qzUint8>(std::min(value, 1.0) * 255 + 0.5) : 0;
+        }
+        qzUint32 value = 0;
+        switch (bits) {
+        case 8: value = row[index]; break;
+        case 16: value = Native<qzUint16>(row + index * 2); break;
+        case 24: value = row[index * 3] | row[index * 3 + 1] << 8 | row[index * 3 + 2] << 16; break;
+        case 32: value = Native<qzUint32>(row + index * 4); break;
+        default:
+            for (qzInt64 bit = index * bits, end = bit + bits; bit < end; ++bit)
+                value = value << 1 | (row[bit / 8] >> (7 - bit % 8) & 1);
+        }
+        return ScaleChannel(value, bits);
+    }
+
+    template <typename T>
+    static T Native(const qzUint8* at) {
+        T value;
+        std::memcpy(&value, at, sizeof value);
+        return value;
+    }
+};
+
+/// Reads a picture of a layout that libtiff's RGBA reader does not take, one strip or tile at a
+/// time, as BandReader does: each that cannot be decoded stays black.
+class SampleReader {
+public:
+    SampleReader(TIFF* tiff, const SampleLayout& layout, qzImage& image)
+        : m_tiff(tiff), m_layout(layout), m_pixels(image) {}
+
+    /// False when no strip or tile could be read, or memory ran out.
+    bool Read() {
+        const bool isTiled = TIFFIsTiled(m_tiff);
+        const qzInt64 unitBytes = isTiled ? TIFFTileSize64(m_tiff) : TIFFStripSize64(m_tiff);
+        // A tile may overhang a small picture, but not by more than a sound file does.
+        constexpr qzInt64 kLeastUnitBytes = 1 << 20, kOverhang = 8;
+        const qzInt64 pixelBytes = (qzInt64{m_layout.samplesPerPixel} * m_layout.bits + 7) / 8;
+        const qzInt64 most =
+            std::max(kLeastUnitBytes, kOverhang * pixelBytes * qzInt64(m_pixels.size()));
+        const Block<qzUint8> unit =
+            unitBytes > 0 && unitBytes <= most ? TryAllocate<qzUint8>(unitBytes) : nullptr;
+        if (!unit)
+            return false;
+        qzUint32 unitWidth = m_pixels.width, unitHeight = m_pixels.height;
+        if (isTiled) {
+            TIFFGetField(m_tiff, TIFFTAG_TILEWIDTH, &unitWidth);
+            TIFFGetField(m_tiff, TIFFTAG_TILELENGTH, &unitHeight);
+        } else {
+            TIFFGetFieldDefaulted(m_tiff, TIFFTAG_ROWSPERSTRIP, &unitHeight);
+        }
+        unitHeight = std::clamp<qzUint32>(unitHeight, 1, m_pixels.height);
+        if (unitWidth == 0)
+            return false;
+        const bool hasAlpha = m_layout.alphaSample >= 0;
+        if (hasAlpha)
+            m_holes.assign(m_pixels.size(), false);
+        const int planes = m_layout.isSeparate ? m_layout.colourSamples + hasAlpha : 1;
+        const qzInt64 perRow = m_layout.isSeparate ? 1 : m_layout.samplesPerPixel;
+        const qzInt64 rowBytes = (qzInt64{unitWidth} * perRow * m_layout.bits + 7) / 8;
+        bool hasReadAny = false;
+        for (qzUint32 top = 0; top < qzUint32(m_pixels.height); top += unitHeight) {
+            for (qzUint32 left = 0; left < qzUint32(m_pixels.width); left += unitWidth) {
+                for (int plane = 0; plane < planes; ++plane) {
+                    const tmsize_t size =
+                        isTiled ? TIFFReadEncodedTile(m_tiff,
+                                                      TIFFComputeTile(m_tiff, left, top, 0, plane),
+                                                      unit.get(), unitBytes)
+                                : TIFFReadEncodedStrip(m_tiff, TIFFComputeStrip(m_tiff, top, plane),
+                                                       unit.get(), unitBytes);
+                    if (size <= 0)
+                        continue;
+                    hasReadAny = true;
+                    Keep(unit.get(), size, rowBytes, left, top, unitWidth, unitHeight, plane);
+                }
+            }
+        }
+        if (hasReadAny) {
+            MarkHoles();
+            Orient();
+        }
+        return hasReadAny;
+    }
+
+private:
+    // The image's mask colour stands for the pixels that are not visible; an opaque pixel of that
+    // colour moves to its neighbour.
+    void MarkHoles() {
+        if (std::find(m_holes.begin(), m_holes.end(), true) == m_holes.end())
+            return;
+        for (size_t i = 0; i < m_pixels.size(); ++i) {
+            Rgb& pixel = m_pixels.begin()[i];
+            if (m_holes[i])
+                pixel = kMagenta;
+            else if (pixel == kMagenta)
+                pixel = kMagentaLessRed;
+        }
+        m_hasHoles = true;
+    }
+
+    // The rows and columns were kept in the order of the file.
+    void Orient() {
+        qzUint16 orientation = ORIENTATION_TOPLEFT;
+        TIFFGetFieldDefaulted(m_tiff, TIFFTAG_ORIENTATION, &orientation);
+        const int width = m_pixels.width, height = m_pixels.height;
+        if (IsUpsideDownOrientation(orientation)) {
+            for (int y = 0; y < height / 2; ++y)
+                std::swap_ranges(m_pixels.Row(y), m_pixels.Row(y) + width,
+                                 m_pixels.Row(height - 1 - y));
+        }
+        if (IsMirroredOrientation(orientation)) {
+            for (int y = 0; y < height; ++y)
+                std::reverse(m_pixels.Row(y), m_pixels.Row(y) + width);
+        }
+    }
+
+    void KeepAlpha(size_t pixel, qzUint8 alpha) {
+        if (alpha < kLeastVisibleAlpha)
+            m_holes[pixel] = true;
+    }
+
+    void Keep(const qzUint8* unit, qzInt64 size, qzInt64 rowBytes, qzUint32 left, qzUint32 top,
+              qzUint32 unitWidth, qzUint32 unitHeight, int plane) {
+        const SampleLayout& layout = m_layout;
+        const qzUint32 columns = std::min<qzUint32>(unitWidth, m_pixels.width - left);
+        const qzUint32 rows = std::min<qzUint32>(
+            {unitHeight, qzUint32(m_pixels.height - top), qzUint32(size / rowBytes)});
+        for (qzUint32 y = 0; y < rows; ++y) {
+            const qzUint8* in = unit + y * rowBytes;
+            Rgb* out = m_pixels.Row(static_cast<int>(top + y)) + left;
+            const size_t rowStart = size_t(top + y) * m_pixels.width + left;
+            for (qzUint32 x = 0; x < columns; ++x) {
+                qzUint8* channels = &out[x].red;
+                if (layout.isSeparate && plane == layout.alphaSample) {
+                    KeepAlpha(rowStart + x, layout.Get(in, x));
+                } else if (layout.isSeparate) {
+                    channels[plane] = layout.Get(in, x);
+                    if (layout.colourSamples == 1)
+                        channels[1] = channels[2] = channels[0];
+                } else {
+                    const qzInt64 first = qzInt64{x} * layout.samplesPerPixel;
+                    for (int c = 0; c < 3; ++c)
+                        channels[c] = layout.Get(in, first + (layout.colourSamples == 3 ? c : 0));
+                    if (layout.alphaSample >= 0)
+                        KeepAlpha(rowStart + x, layout.Get(in, first + layout.alphaSample));
+                }
+            }
+            if (layout.isWhiteZero && plane < layout.colourSamples)
+                for (qzUint32 x = 0; x < columns; ++x)
+                    out[x] = {qzUint8(255 - out[x].red), qzUint8(255 - out[x].green),
+                              qzUint8(255 - out[x].blue)};
+        }
+    }
+
+public:
+    bool HasHoles() const { return m_hasHoles; }
+
+private:
+    TIFF* const m_tiff;
+    const SampleLayout& m_layout;
+    const Pixels m_pixels;
+    std::vector<bool> m_holes; // one for each pixel, when the picture has alpha
+    bool m_hasHoles = false;
+};
+
+/// Whether libtiff's RGBA reader takes the samples of the current picture. It would take signed
+/// samples for unsigned ones, except in the logarithmic encodings, whose samples are signed.
+bool IsRgbaReadable(TIFF* tiff) {
+    qzUint16 format = SAMPLEFORMAT_UINT, photometric = 0;
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLEFORMAT, &format);
+    TIFFGetField(tiff, TIFFTAG_PHOTOMETRIC, &photometric);
+    if (format == SAMPLEFORMAT_INT && photometric != PHOTOMETRIC_LOGLUV &&
+        photometric != PHOTOMETRIC_LOGL)
+        return false;
+    char message[1024];
+    return TIFFRGBAImageOK(tiff, message) != 0;
+}
+
 bool WritePicture(TIFF* tiff, const Pixels& pixels) {
     TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, qzUint32(pixels.width));
     TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, qzUint32(pixels.height));
@@ -456,7 +726,7 @@ bool WritePicture(TIFF* tiff, const Pixels& pixels) {
 QZ_DYNAMIC_CLASS(qzTIFFHandler, qzImageHandler)
 
 qzTIFFHandler::qzTIFFHandler() {
-    Describe("TIFF file", "tif", "image/tiff", qzBITMAP_TYPE_TIFF);
+    Describe("TIFF file", "tif", "image/tiff", qzBITMAP_TYPE_TIFF, "tiff");
 }
 
 bool qzTIFFHandler::DoCanRead(qzInputStream& stream) {
@@ -508,9 +778,24 @@ bool qzTIFFHandler::LoadFile(qzImage* image, qzInputStream& stream, bool verbose
     }
     device.Refill();
 
+    constexpr char kUnreadable[] = "TIFF: Error reading image.";
+    if (ClaimsTooMuch(tiff.get(), directoryBlock))
+        return Fail(verbose, kUnreadable);
+    if (!IsRgbaReadable(tiff.get())) {
+        SampleLayout layout;
+        if (const char* refusal = layout.Read(tiff.get()))
+            return Fail(verbose, refusal, layout.Describe().c_str());
+        SampleReader reader(tiff.get(), layout, picture);
+        if (!reader.Read() || HasReadFailed(stream))
+            return Fail(verbose, kUnreadable);
+        if (reader.HasHoles())
+            SetMaskColour(picture, kMagenta);
+        *image = picture;
+        return true;
+    }
     BandReader reader(tiff.get(), picture);
-    if (ClaimsTooMuch(tiff.get(), directoryBlock) || !reader.Read() || HasReadFailed(stream))
-        return Fail(verbose, "TIFF: Error reading image.");
+    if (!reader.Read() || HasReadFailed(stream))
+        return Fail(verbose, kUnreadable);
     if (reader.HasHoles())
         SetMaskColour(picture, kMagenta);
     *image = picture;

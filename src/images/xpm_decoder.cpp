@@ -4,6 +4,7 @@
 #include <qz/core/translate.h>
 
 #include "core/checked_size.h"
+#include "core/fault_report.h"
 #include "images/codec_support.h"
 #include "images/xpm_colours.h"
 
@@ -34,10 +35,6 @@ using qzXPMColourMap = std::unordered_map<std::string_view, std::optional<Rgb>>;
 
 void ReportNotXpm() {
     qzLogError("XPM: Not XPM data!");
-}
-
-void ReportBadPixel() {
-    Fail(true, "XPM: Malformed pixel data!");
 }
 
 std::optional<Header> ParseHeader(const char* line) {
@@ -79,15 +76,18 @@ std::string_view FindColourDefinition(std::string_view line, size_t keyLength) {
     return {};
 }
 
-// True when one of the colours is None.
-bool ReadColours(const char* const* lines, const Header& header, qzXPMColourMap& colours) {
+// True when one of the colours is None. Of the malformed definitions only the first is named.
+bool ReadColours(const char* const* lines, const Header& header, qzXPMColourMap& colours,
+                 FaultReport& faults) {
+    constexpr char kMalformed[] = "XPM: malformed colour definition '%s'!";
     bool hasNone = false;
     for (unsigned i = 0; i < header.colours; ++i) {
         const std::string_view line = lines[i];
         bool isNone = false;
         Rgb colour = kMagenta;
-        if (!GetRGBFromName(FindColourDefinition(line, header.keyLength), isNone, colour))
-            qzLogError(qzTranslate("XPM: malformed colour definition '%s'!"), lines[i]);
+        if (!GetRGBFromName(FindColourDefinition(line, header.keyLength), isNone, colour) &&
+            faults.IsFirst(kMalformed))
+            qzLogError(qzTranslate(kMalformed), lines[i]);
         colours[line.substr(0, header.keyLength)] = isNone ? std::nullopt : std::optional(colour);
         hasNone |= isNone;
     }
@@ -98,31 +98,40 @@ bool ReadColours(const char* const* lines, const Header& header, qzXPMColourMap&
     return hasNone;
 }
 
-void ReadRow(std::string_view line, size_t keyLength, const qzXPMColourMap& colours, Rgb* row,
+// False when a pixel of the row is missing or has a key that no colour defines; it stays black.
+bool ReadRow(std::string_view line, size_t keyLength, const qzXPMColourMap& colours, Rgb* row,
              int width) {
+    bool isWhole = true;
     for (int x = 0; x < width; ++x, line.remove_prefix(keyLength)) {
         if (line.size() < keyLength)
-            return ReportBadPixel();
+            return false;
         const auto found = colours.find(line.substr(0, keyLength));
         if (found != colours.end())
             row[x] = found->second.value_or(kMagenta);
         else
-            ReportBadPixel();
+            isWhole = false;
     }
+    return isWhole;
 }
 
-// `lines` are those after the header.
+// `lines` are those after the header. Bad pixels are reported once for the whole picture.
 qzImage Decode(const Header& header, const char* const* lines) {
     qzImage image;
     if (!CreatePicture(image, header.width, header.height, "XPM", true))
         return image;
 
+    constexpr char kBadPixels[] = "XPM: Malformed pixel data!";
+    FaultReport faults;
     qzXPMColourMap colours;
-    if (ReadColours(lines, header, colours))
+    if (ReadColours(lines, header, colours, faults))
         SetMaskColour(image, kMagenta);
     const Pixels pixels(image);
-    for (int y = 0; y < pixels.height; ++y)
-        ReadRow(lines[header.colours + y], header.keyLength, colours, pixels.Row(y), pixels.width);
+    for (int y = 0; y < pixels.height; ++y) {
+        if (!ReadRow(lines[header.colours + y], header.keyLength, colours, pixels.Row(y),
+                     pixels.width) &&
+            faults.IsFirst(kBadPixels))
+            Fail(true, kBadPixels);
+    }
     return image;
 }
 

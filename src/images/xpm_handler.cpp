@@ -121,6 +121,7 @@ bool qzXPMHandler::LoadFile(qzImage* image, qzInputStream& stream, bool, int) {
     return image->Ok();
 }
 
-bool qzXPMHandler::SaveFile(qzImage* image, qzOutputStream& stream, bool) {
-    return image->Ok() && Writer(*image, stream).Write();
+bool qzXPMHandler::SaveFile(qzImage* image, qzOutputStream& stream, bool verbose) {
+    return (image->Ok() && Writer(*image, stream).Write()) ||
+           Fail(verbose, "XPM: Couldn't save image.");
 }

@@ -192,7 +192,16 @@ void Conversation::Detach() {
     m_socket->Close();
 }
 
+// A caller that waits for an answer, up the stack, still holds the connection and may delete it
+// when the answer fails; so it hears of the end at idle time, by the road of a lost connection.
 void Conversation::End() {
+    if (!m_questions.empty() && m_connection) {
+        if (!std::exchange(m_ending, true)) {
+            m_socket->Close();
+            PostEvent(qzSOCKET_LOST);
+        }
+        return;
+    }
     qzTCPConnection* const connection = m_connection;
     Detach();
     if (connection)
@@ -201,8 +210,13 @@ void Conversation::End() {
 
 /// For what has arrived, or been lost, while nobody was listening for events.
 void Conversation::ResumeLater() {
-    if (qzEvtHandler* handler = m_closed ? nullptr : GetIpcEventHandler()) {
-        qzSocketEvent event(kSocketId, m_socket->IsConnected() ? qzSOCKET_INPUT : qzSOCKET_LOST);
+    if (!m_closed)
+        PostEvent(m_socket->IsConnected() ? qzSOCKET_INPUT : qzSOCKET_LOST);
+}
+
+void Conversation::PostEvent(qzSocketNotify kind) {
+    if (qzEvtHandler* handler = GetIpcEventHandler()) {
+        qzSocketEvent event(kSocketId, kind);
         event.SetEventObject(m_socket);
         handler->AddPendingEvent(event);
     }
@@ -226,10 +240,16 @@ bool Conversation::Send(const IpcMessage& message) {
         if (sound && !m_output.IsEmpty())
             sound = MakeRoomForOutput();
     } else {
+        // A peer of this process that waits for an answer, up the stack, reads only if let.
+        qzStopWatch silence;
         while (sound && !m_output.IsEmpty()) {
             sound = Flush();
-            if (sound && !m_output.IsEmpty())
-                sound = m_socket->WaitForWrite();
+            if (!sound || m_output.IsEmpty())
+                break;
+            if (ServeOthers() || m_socket->WaitForWrite(0, kAnswerPollMilliseconds))
+                silence.Start();
+            else
+                sound = silence.Time() / 1000 < m_socket->GetTimeout();
         }
     }
     if (!sound && m_socket->IsConnected()) {
@@ -287,25 +307,57 @@ bool Conversation::Flush() {
 
 std::optional<qzString> Conversation::Ask(const IpcMessage& message, IpcCode expected) {
     const auto self = shared_from_this();
-    Question question{expected};
+    Question question{expected, m_owed > 0};
     m_questions.push_back(&question);
     const bool sent = Send(message);
 
     qzStopWatch silence;
-    while (sent && !question.answered && !m_closed) {
+    while (sent && !question.answered && !m_closed && !m_ending) {
         if (HandleOneMessage() || Receive())
             silence.Start();
         else if (m_socket->IsAtEnd() || !m_socket->IsConnected() ||
                  silence.Time() / 1000 >= m_socket->GetTimeout() || IsOverdue())
             End();
-        else
+        else if (!(m_output.IsEmpty() || Flush()))
+            m_socket->Close();
+        else if (!ServeOthers())
             m_socket->WaitForRead(0, kAnswerPollMilliseconds);
     }
     m_questions.erase(std::remove(m_questions.begin(), m_questions.end(), &question),
                       m_questions.end());
-    if (m_connection && !m_input.IsEmpty())
+    if (m_connection && !m_input.IsEmpty() && !m_ending)
         ResumeLater();
+    // The end may have been heard while an outer wait still held the connection.
+    if (m_ending && m_questions.empty())
+        PostEvent(qzSOCKET_LOST);
     return question.answer;
+}
+
+// A wait inside a handler cannot yield to the events of the process, so a peer in this same process
+// that must answer first would never be heard, nor take in what it is sent. Its messages are taken
+// in here, as its events would, and its output goes out as the socket takes it.
+bool Conversation::ServeOthers() {
+    std::vector<std::shared_ptr<Conversation>> ready;
+    bool moved = false;
+    for (Conversation* other : conversations) {
+        if (other == this || other->m_closed || other->m_ending || !other->m_socket->IsConnected())
+            continue;
+        if (!other->m_output.IsEmpty()) {
+            const size_t waiting = other->m_output.View().size();
+            if (!other->Flush()) {
+                other->m_socket->Close();
+                other->ResumeLater();
+            }
+            moved = moved || other->m_output.View().size() < waiting;
+        }
+        if ((other->m_connection || other->m_server) && other->m_socket->WaitForRead(0, 0))
+            ready.push_back(other->shared_from_this());
+    }
+    for (const auto& other : ready) {
+        if (!other->m_closed && !other->m_ending)
+            other->OnSocketEvent(qzSOCKET_INPUT);
+    }
+    return moved || !ready.empty();
 }
 
 void Conversation::OnSocketEvent(qzSocketNotify kind) {
@@ -331,7 +383,8 @@ void Conversation::OnSocketEvent(qzSocketNotify kind) {
 
 bool Conversation::Receive() {
     char block[32 * 1024];
-    const qzUint32 count = m_closed ? 0 : m_socket->Read(block, sizeof block).LastCount();
+    const qzUint32 count =
+        m_closed || m_ending ? 0 : m_socket->Read(block, sizeof block).LastCount();
     if (count == 0)
         return false;
     if (m_called &&
@@ -350,15 +403,23 @@ bool Conversation::Receive() {
     return kept;
 }
 
+// A request made back from inside a handler of the peer's request is answered by the peer in its
+// own wait, before it can answer anything asked earlier; anything else is answered in turn.
+std::deque<Conversation::Question*>::const_iterator Conversation::Awaited() const {
+    const auto newest = std::find_if(m_questions.rbegin(), m_questions.rend(),
+                                     [](const Question* question) { return question->peerWaits; });
+    return newest != m_questions.rend() ? std::prev(newest.base()) : m_questions.begin();
+}
+
 bool Conversation::IsAnswer(IpcCode code) const {
     if (m_questions.empty())
         return false;
     // Until the server has accepted the topic, nothing else can come.
-    return code == IpcCode::Fail || code == m_questions.front()->expected || !m_connection;
+    return code == IpcCode::Fail || code == (*Awaited())->expected || !m_connection;
 }
 
 bool Conversation::HandleOneMessage() {
-    if (m_closed || m_input.IsEmpty())
+    if (m_closed || m_ending || m_input.IsEmpty())
         return false;
     IpcMessage message{static_cast<IpcCode>(m_input.View().front())};
     const bool answersQuestion = IsAnswer(message.code);
@@ -376,8 +437,9 @@ bool Conversation::HandleOneMessage() {
     m_frameStart = Now();
 
     if (answersQuestion) {
-        Question& question = *m_questions.front();
-        m_questions.pop_front();
+        const auto awaited = Awaited();
+        Question& question = **awaited;
+        m_questions.erase(awaited);
         question.answered = true;
         if (message.code == question.expected)
             question.answer = qzString(message.data);
@@ -421,15 +483,18 @@ void Conversation::Dispatch(const IpcMessage& message) {
     case IpcCode::Advise: Deliver(message); break;
     case IpcCode::Request: {
         int size = qzIPC_STRING_SIZE;
-        const char* data = m_connection->OnRequest(topic, message.name, &size, message.format);
+        const char* data = Owing(
+            [&] { return m_connection->OnRequest(topic, message.name, &size, message.format); });
         Answer(data, IpcCode::Reply, data ? qzTCPConnection::OutgoingBytes(data, size) : "");
         break;
     }
     case IpcCode::StartAdvise:
-        Answer(m_connection->OnStartAdvise(topic, message.name), message.code);
+        Answer(Owing([&] { return m_connection->OnStartAdvise(topic, message.name); }),
+               message.code);
         break;
     case IpcCode::StopAdvise:
-        Answer(m_connection->OnStopAdvise(topic, message.name), message.code);
+        Answer(Owing([&] { return m_connection->OnStopAdvise(topic, message.name); }),
+               message.code);
         break;
     case IpcCode::Disconnect: End(); break;
     // Refusing a refusal would have two of us bounce it for ever.

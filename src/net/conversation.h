@@ -3,6 +3,7 @@
 #include <qz/net/socket.h>
 #include <qz/net/tcp_ipc.h>
 
+#include "core/scoped_value.h"
 #include "net/ipc_wire.h"
 
 #include <deque>
@@ -55,19 +56,32 @@ public:
 private:
     struct Question {
         IpcCode expected;
+        /// Asked while the peer waited for an answer of ours, and so answered before older ones.
+        bool peerWaits;
         bool answered = false;
         std::optional<qzString> answer = {};
     };
 
     qzTCPServer* LeaveServer();
     bool Receive();
+    /// Takes in what has come for the other conversations of the process. False if nothing had.
+    bool ServeOthers();
     bool HandleOneMessage();
     bool IsAnswer(IpcCode code) const;
+    /// The question that the next answer belongs to.
+    std::deque<Question*>::const_iterator Awaited() const;
     void Greet(const IpcMessage& message);
     void Dispatch(const IpcMessage& message);
     void Deliver(const IpcMessage& message);
     bool Answer(bool accepted, IpcCode code, std::string_view data = {});
+    /// Runs the application's handler of a question of the peer, which waits for its answer.
+    template <typename Handler>
+    auto Owing(Handler handler) {
+        const ScopedValue owing(m_owed, m_owed + 1);
+        return handler();
+    }
     void ResumeLater();
+    void PostEvent(qzSocketNotify kind);
     void End();
 
     /// Writes what the socket takes now. False when the connection has failed.
@@ -92,6 +106,8 @@ private:
     /// Came to a server, and counts toward what the servers of the process hold.
     bool m_called;
     bool m_closed = false;
+    /// Ended while a caller waited for an answer; the end is carried out at idle time.
+    bool m_ending = false;
     /// Tick counts: when the caller came, when the frame now arriving began, and when the last
     /// bytes came.
     qzUint32 m_arrival;
@@ -103,8 +119,11 @@ private:
     size_t m_counted = 0;
     ByteQueue m_input;
     ByteQueue m_output;
-    /// Answers come in the order of their questions.
+    /// Answers come in the order of their questions, except that a peer waiting for an answer
+    /// of ours answers the questions asked meanwhile first.
     std::deque<Question*> m_questions;
+    /// The peer's questions that are being answered.
+    int m_owed = 0;
 };
 
 /// The receiver of the events of all these sockets; null outside the library's life.

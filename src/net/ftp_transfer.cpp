@@ -160,6 +160,9 @@ public:
 
     unsigned GetSize() const override { return m_size; }
 
+    /// A transfer that has ended, whole or failed, says so to the read that found its end.
+    bool CanRead() const override { return m_ending || qzSocketInputStream::CanRead(); }
+
 protected:
     unsigned OnSysRead(void* buffer, unsigned size) override {
         char* const bytes = static_cast<char*>(buffer);

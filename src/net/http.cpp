@@ -3,6 +3,7 @@
 #include <qz/core/tokenizer.h>
 #include <qz/net/socket_stream.h>
 
+#include "core/text_case.h"
 #include "net/decimal.h"
 #include "net/raw_line.h"
 #include "net/transfer_blocks.h"
@@ -164,7 +165,7 @@ void qzHTTP::SetHeader(const qzString& name, const qzString& value) {
 
 qzString qzHTTP::GetHeader(const qzString& name) const {
     for (const Header& header : m_headers) {
-        if (header.name.CmpNoCase(name) == 0)
+        if (qz::EqualAsciiNoCase(header.name.View(), name.View()))
             return header.value;
     }
     return {};
@@ -206,6 +207,7 @@ qzString qzHTTP::FormatHeaders() const {
 
 bool qzHTTP::ReadResponse() {
     m_bodyLength = kUnknownLength;
+    m_status.Empty();
     qzString line;
     if ((m_lastError = qz::GetRawLine(*this, line)) != qzPROTOERR_NONE)
         return false;
@@ -226,7 +228,7 @@ bool qzHTTP::ReadResponse() {
             return Fail(qzPROTOERR_REPLY);
         }
     }
-    const qzString status = StatusOf(line);
+    const qzString status = m_status = StatusOf(line);
     const char statusClass = status.GetChar(0);
     if (statusClass < '2' || statusClass > '3')
         return Fail(qzPROTOERR_REFUSED);
@@ -238,7 +240,7 @@ bool qzHTTP::ReadResponse() {
     }
     std::vector<qzString> lengths;
     for (const Header& header : m_headers) {
-        if (header.name.CmpNoCase("Content-Length") == 0)
+        if (qz::EqualAsciiNoCase(header.name.View(), "Content-Length"))
             lengths.push_back(header.value);
     }
     const std::optional<qzInt64> length = AnnouncedLength(lengths);

@@ -9,6 +9,7 @@
 #include <qz/system/environment.h>
 #include <qz/system/utils.h>
 
+#include "core/text_case.h"
 #include "net/decimal.h"
 
 #include <cctype>
@@ -30,7 +31,7 @@ constexpr qzUint64 kHighestPort = 65535;
 qzString ProxyAuthority(const qzString& proxy) {
     constexpr char kScheme[] = "http://";
     qzString authority = proxy.Strip(qzString::both);
-    if (authority.Lower().StartsWith(kScheme))
+    if (qz::StartsWithAsciiNoCase(authority.View(), kScheme))
         authority = authority.Mid(std::strlen(kScheme));
     if (authority.EndsWith("/"))
         authority.RemoveLast();
@@ -125,7 +126,7 @@ qzString FileNameOf(const qzString& path) {
     constexpr std::string_view kLocalHost = "//localhost/";
     std::string_view name = path.View();
     name = name.substr(0, name.find_first_of("?#"));
-    if (qzString(name.substr(0, kLocalHost.size())).CmpNoCase(qzString(kLocalHost)) == 0)
+    if (qz::StartsWithAsciiNoCase(name, kLocalHost))
         name.remove_prefix(kLocalHost.size() - 1);
     // The file system undoes the escapes.
     return qzFileSystem::URLToFileName(qzString(name)).GetFullPath();
@@ -192,7 +193,7 @@ bool qzURL::PrepProto(qzString& text) {
 bool qzURL::FetchProtocol() {
     const qzProtoInfo* info = ms_protocols;
     // Schemes are the same in any case (RFC 3986, 3.1); the registered spelling is kept.
-    while (info && info->m_name.CmpNoCase(m_scheme) != 0)
+    while (info && !qz::EqualAsciiNoCase(info->m_name.View(), m_scheme.View()))
         info = info->m_next;
     if (!info)
         return false;

@@ -7,6 +7,7 @@
 #include <qz/windowing/frame.h>
 #include <qz/windowing/message_dialog.h>
 
+#include "core/list_walk.h"
 #include "windowing/frame_updates.h"
 
 #include <vector>
@@ -50,15 +51,6 @@ void FollowDocumentHistory(qzFrame& frame, ActiveDocument active) {
         frame.GetEventHandler()->ProcessEvent(event);
         return true;
     });
-}
-
-/// Visits the items that are in the list now and have not left it by their turn.
-template <typename T, typename Function>
-void ForEachRemaining(const qzTypedList<T>& list, Function visit) {
-    for (T* item : std::vector<T*>(list.begin(), list.end())) {
-        if (list.Find(item))
-            visit(item);
-    }
 }
 
 } // namespace qz

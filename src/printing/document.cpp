@@ -7,10 +7,14 @@
 
 #include "core/scoped_value.h"
 #include "printing/doc_support.h"
+#include "windowing/object_watch.h"
+
+#include <vector>
 
 QZ_ABSTRACT_CLASS(qzDocument, qzEvtHandler)
 
 qzDocument::~qzDocument() {
+    qz::ObjectWatch<qzDocument>::Forget(this);
     qzDocChildLink::Forget(this);
     for (qzView* view : m_views) {
         view->Withdraw();
@@ -100,18 +104,21 @@ bool qzDocument::CloseWithOthers(qzView& view) {
 }
 
 bool qzDocument::DeleteAllViews() {
-    // The last view usually takes the document with it, so no member is used after that.
+    // Closing a view may close others, and the last usually takes the document with it, so the
+    // views are those still here at their turn, and no member is used once the document has gone.
     const qzDocManager* manager = GetDocumentManager();
-    qzDocument* const self = this;
-    for (qzViewList::Node* node = m_views.GetFirst(); node;) {
-        qzView* view = node->GetData();
-        node = node->GetNext();
+    const qz::ObjectWatch<qzDocument> self(this);
+    for (qzView* view : std::vector<qzView*>(m_views.begin(), m_views.end())) {
+        if (!self)
+            return true;
+        if (!m_views.Find(view))
+            continue;
         if (!CloseWithOthers(*view))
             return false;
         delete view;
     }
-    if (manager && manager->GetDocuments().Find(self))
-        delete self;
+    if (self && manager && manager->GetDocuments().Find(this))
+        delete this;
     return true;
 }
 

@@ -55,6 +55,11 @@ qzInputStream& qzBufferedInputStream::Read(void* buffer, unsigned size) {
     return *this;
 }
 
+bool qzBufferedInputStream::CanRead() const {
+    return qzInputStream::CanRead() &&
+           (GetWBackCount() > 0 || m_buffer->GetBytesLeft() > 0 || m_parent->CanRead());
+}
+
 long qzBufferedInputStream::SeekI(long offset, qzSeekMode mode) {
     const qzStreamError before = m_lastError;
     return PrepareSeek(offset, mode) ? FinishSeek(m_buffer->Seek(offset, mode), before)

@@ -1,6 +1,7 @@
 #include <qz/streams/data_stream.h>
 
 #include "core/byte_reader.h"
+#include "streams/read_whole.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,11 +35,20 @@ void Encode(qzUint64 value, qzUint8* bytes, unsigned width, ByteOrder order) {
         bytes[order == ByteOrder::Big ? width - 1 - i : i] = static_cast<qzUint8>(value);
 }
 
+/// Reads the bytes of a value whole, unless its data ends or fails first. A value that came in
+/// pieces is handed out once more from the bytes pushed back, so that LastRead() counts all of it.
+unsigned ReadField(qzInputStream& stream, void* buffer, unsigned size) {
+    const unsigned count = qz::ReadWhole(stream, buffer, size);
+    if (count == size && stream.LastRead() < size && stream.Ungetch(buffer, size) == size)
+        stream.Read(buffer, size);
+    return count;
+}
+
 } // namespace
 
 qzUint64 qzDataInputStream::ReadInteger(unsigned width) {
     qzUint8 bytes[sizeof(qzUint64)] = {};
-    m_stream->Read(bytes, width);
+    ReadField(*m_stream, bytes, width);
     return Decode(bytes, width, m_bigEndian ? ByteOrder::Big : ByteOrder::Little);
 }
 
@@ -60,7 +70,7 @@ qzULongLongNative qzDataInputStream::Read64() {
 
 double qzDataInputStream::ReadDouble() {
     qzUint8 bytes[kExponentBytes + kSignificandBytes] = {};
-    m_stream->Read(bytes, sizeof bytes);
+    ReadField(*m_stream, bytes, sizeof bytes);
 
     const qzUint64 head = Decode(bytes, kExponentBytes, ByteOrder::Big);
     const qzUint64 significand = Decode(bytes + kExponentBytes, kSignificandBytes, ByteOrder::Big);
@@ -83,7 +93,7 @@ qzString qzDataInputStream::ReadString() {
     for (qzUint32 left = Read32(); left > 0;) {
         const unsigned wanted = std::min(left, kStringPieceSize);
         piece.resize(wanted);
-        const unsigned count = m_stream->Read(piece.data(), wanted).LastRead();
+        const unsigned count = ReadField(*m_stream, piece.data(), wanted);
         const auto length = static_cast<unsigned>(strnlen(piece.data(), count));
         open = open && text.ConcatSelf(static_cast<int>(length), piece.data()) && length == count;
         left = count == wanted ? left - count : 0;

@@ -3,6 +3,7 @@
 
 #include <qz/streams/file_system.h>
 
+#include "core/text_case.h"
 #include "streams/paths.h"
 
 #include <qz/win32.h>
@@ -28,18 +29,8 @@ struct UrlEscape {
 // never escapes an escape.
 constexpr UrlEscape kEscapes[] = {{"%", "%25"}, {":", "%3A"}, {"#", "%23"}};
 
-/// Whether the text begins with the prefix, letters in either case, as schemes are compared.
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-    const auto same = [](char a, char b) {
-        return std::tolower(static_cast<unsigned char>(a)) ==
-               std::tolower(static_cast<unsigned char>(b));
-    };
-    return text.size() >= prefix.size() &&
-           std::equal(prefix.begin(), prefix.end(), text.begin(), same);
-}
-
 bool RemovePrefix(std::string_view& text, std::string_view prefix) {
-    const bool present = StartsWithNoCase(text, prefix);
+    const bool present = qz::StartsWithAsciiNoCase(text, prefix);
     if (present)
         text.remove_prefix(prefix.size());
     return present;
@@ -105,7 +96,7 @@ std::string FromEscapedUtf8(std::string_view bytes) {
 /// Whether an escape is one of those that file URLs made here hold.
 bool IsOwnEscape(std::string_view text) {
     return std::any_of(std::begin(kEscapes), std::end(kEscapes), [&](const UrlEscape& escape) {
-        return StartsWithNoCase(text, escape.code);
+        return qz::StartsWithAsciiNoCase(text, escape.code);
     });
 }
 
@@ -149,7 +140,7 @@ bool IsDriveColon(std::string_view location, size_t colon) {
     const std::string_view before = location.substr(0, colon - 1);
     const std::string_view scheme = before.substr(0, before.find_last_not_of("/\\") + 1);
     return StartsWithDrive(location.substr(colon - 1)) && scheme.size() >= 5 &&
-           StartsWithNoCase(scheme.substr(scheme.size() - 5), "file:");
+           qz::StartsWithAsciiNoCase(scheme.substr(scheme.size() - 5), "file:");
 }
 
 size_t FindProtocolColon(std::string_view location) {
@@ -184,7 +175,8 @@ size_t FindRemovableDirectory(std::string_view location) {
 
     const size_t start = location.find_last_of("/:") + 1;
     const std::string_view name = location.substr(start);
-    const bool isEscapedDrive = name.size() == 4 && StartsWithNoCase(name.substr(1), "%3A");
+    const bool isEscapedDrive =
+        name.size() == 4 && qz::StartsWithAsciiNoCase(name.substr(1), "%3A");
     return name.empty() || name == "." || name == ".." || isEscapedDrive ? npos : start;
 }
 
@@ -257,6 +249,13 @@ std::string RemoveDotSteps(std::string_view path) {
 }
 
 } // namespace
+
+qzString qz::WithoutDotSteps(const qzString& path) {
+    const std::string_view text = path.View();
+    const bool rooted = !text.empty() && text.front() == '/';
+    const std::string resolved = RemoveDotSteps(rooted ? text : "/" + std::string(text));
+    return qzString(std::string_view(resolved).substr(rooted || resolved.empty() ? 0 : 1));
+}
 
 qzString qz::CleanLocation(const qzString& location) {
     const qzString slashed = WithSlashes(location);

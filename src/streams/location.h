@@ -24,6 +24,10 @@ bool NamesAScheme(std::string_view reference);
 /// from the root stays on the host, and "." and ".." steps are taken out of the path.
 qzString ResolveOnHost(std::string_view base, std::string_view reference);
 
+/// A path within one store, such as the names of the memory file system, with its "." and ".."
+/// steps taken out; ".." never climbs above the first name. "help/../img/a.png" is "img/a.png".
+qzString WithoutDotSteps(const qzString& path);
+
 /// The text with '%', ':' and '#' escaped, as file URLs made here have them, so that it reads as
 /// one name within a location.
 qzString Escaped(qzString text);

@@ -66,10 +66,17 @@ qzFSFile* qzMemoryFSHandler::OpenFile(qzFileSystem&, const qzString& location) {
     // A link on a page is escaped as a URL ("x%20y.htm" for 'x y.htm'); a file whose name holds the
     // escape itself still comes first. Decoded, an escaped '\' ("%5C") is a '/', as a written one
     // is.
+    // A link from a stored page ("../img/a.png" from 'help/index.htm') reaches the file that the
+    // path names once its "." and ".." steps are taken out, as it would in a folder or an archive.
     const qzString right = GetRightLocation(location);
-    const qzObject* entry = m_Hash->Get(StoredName(right));
-    if (!entry)
-        entry = m_Hash->Get(StoredName(qz::Unescaped(right)));
+    const qzObject* entry = nullptr;
+    for (const qzString& name : {right, qz::Unescaped(right)}) {
+        for (const qzString& candidate :
+             {StoredName(name), qz::WithoutDotSteps(StoredName(name))}) {
+            if (!entry)
+                entry = m_Hash->Get(candidate);
+        }
+    }
     if (!entry)
         return nullptr;
     const auto& file = static_cast<const MemFSHashObj&>(*entry);

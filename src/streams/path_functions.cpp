@@ -3,6 +3,7 @@
 
 #include <qz/system/environment.h>
 
+#include "core/text_case.h"
 #include "streams/paths.h"
 
 #include <algorithm>
@@ -206,8 +207,10 @@ void qzStripExtension(qzString& name) {
 }
 
 void qzDos2UnixFilename(char* name) {
+    if (name)
+        qz::LowerText(name, std::strlen(name));
     for (; name && *name; ++name)
-        *name = *name == '\\' ? '/' : std::tolower(static_cast<unsigned char>(*name));
+        *name = *name == '\\' ? '/' : *name;
 }
 
 void qzUnix2DosFilename(char* name) {

@@ -170,9 +170,11 @@ unsigned qzStreamBuffer::Read(void* buffer, unsigned size) {
         return stream ? SetLastCount(stream->OnSysRead(buffer, size)) : 0;
     }
 
+    // Once there is something to deliver, a device that has no more just now is not waited for.
+    const qzInputStream* const device = GetInputStream();
     char* const bytes = static_cast<char*>(buffer);
     unsigned count = GetFromBuffer(bytes, size);
-    while (count < size && FillBuffer())
+    while (count < size && (count == 0 || !device || device->CanRead()) && FillBuffer())
         count += GetFromBuffer(bytes + count, size - count);
     if (count < size)
         SetError(qzSTREAM_AT_END);

@@ -1,6 +1,8 @@
 #include "streams/zip_archive.h"
 
 #include <qz/core/critical_section.h>
+#include <qz/core/log.h>
+#include <qz/core/translate.h>
 #include <qz/win32.h>
 
 #include "core/byte_reader.h"
@@ -96,6 +98,33 @@ constexpr unsigned kZip64LocatorOffsetField = 8;
 /// The record without the extensible data that nobody writes.
 constexpr unsigned kZip64EndRecordSize = 56;
 
+/// The name by which zip tools know a compression method, for the message that refuses it.
+std::string MethodName(unsigned method) {
+    switch (method) {
+    case 1: return "Shrink";
+    case 2:
+    case 3:
+    case 4:
+    case 5: return "Reduce";
+    case 6: return "Implode";
+    case 9: return "Deflate64";
+    case 10: return "PKWARE DCL Implode";
+    case 12: return "BZip2";
+    case 14: return "LZMA";
+    case 16: return "IBM z/OS CMPSC";
+    case 18: return "IBM TERSE";
+    case 19: return "IBM LZ77";
+    case 93: return "Zstandard";
+    case 94: return "MP3";
+    case 95: return "XZ";
+    case 96: return "JPEG";
+    case 97: return "WavPack";
+    case 98: return "PPMd";
+    case 99: return "AES encryption";
+    default: return "method " + std::to_string(method);
+    }
+}
+
 /// In the system's code page, with '?' for what it lacks.
 qzString FromUtf8(const char* text) {
     const int length = ::MultiByteToWideChar(CP_UTF8, 0, text, -1, nullptr, 0);
@@ -120,6 +149,7 @@ qzString FromUtf8(const char* text) {
 struct ZipArchive::File {
     zlib_filefunc64_def plain;
     ZPOS64_T start = 0;
+    bool wasOpened = false; // the file was there to be read, whatever it held
 
     /// 0 unless the archive is in the zip64 form and something stands before it.
     ZPOS64_T FindStart(voidpf stream) const;
@@ -129,6 +159,7 @@ struct ZipArchive::File {
     static voidpf ZCALLBACK Open(voidpf self, const void* name, int mode) {
         File& file = Of(self);
         const voidpf stream = file.plain.zopen64_file(file.plain.opaque, name, mode);
+        file.wasOpened |= stream != nullptr;
         file.start = stream ? file.FindStart(stream) : 0;
         return stream;
     }
@@ -208,6 +239,10 @@ ZipArchive::ZipArchive(const qzString& path)
     zlib_filefunc64_def functions = {File::Open, File::Read,  File::Write, File::Tell,
                                      File::Seek, File::Close, File::Error, m_file.get()};
     m_zip = unzOpen2_64(path.c_str(), &functions);
+    // A file that cannot be opened is no archive's fault: the next location may well open.
+    if (!m_zip && m_file->wasOpened)
+        qzLogError(qzTranslate("Cannot read '%s': it is not a zip archive, or it is damaged."),
+                   path.c_str());
 }
 
 ZipArchive::~ZipArchive() {
@@ -269,21 +304,50 @@ std::optional<long> ZipArchive::OpenMember() {
     if (unzGetCurrentFileInfo64(m_zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
         return std::nullopt;
 
-    // minizip would hand out the raw bytes of these as though they were the contents.
-    const bool readable =
-        !(info.flag & kEncryptedFlag) &&
-        (info.compression_method == kStoredMethod || info.compression_method == Z_DEFLATED);
-    if (!readable || info.uncompressed_size > LONG_MAX || unzOpenCurrentFile(m_zip) != UNZ_OK)
+    // minizip would hand out the raw bytes of these as though they were the contents, so each is
+    // refused here, by name, rather than read as something that it is not.
+    const unsigned method = info.compression_method;
+    const qzString member = GetMemberName();
+    if (method != kStoredMethod && method != Z_DEFLATED) {
+        qzLogError(qzTranslate("Cannot read '%s' in '%s': it is compressed with %s, which is not "
+                               "supported."),
+                   member.c_str(), m_path.c_str(), MethodName(method).c_str());
         return std::nullopt;
+    }
+    if (info.flag & kEncryptedFlag) {
+        qzLogError(qzTranslate("Cannot read '%s' in '%s': it is encrypted."), member.c_str(),
+                   m_path.c_str());
+        return std::nullopt;
+    }
+    if (info.uncompressed_size > LONG_MAX) {
+        qzLogError(qzTranslate("Cannot read '%s' in '%s': it is 2 GiB or larger."), member.c_str(),
+                   m_path.c_str());
+        return std::nullopt;
+    }
+    if (unzOpenCurrentFile(m_zip) != UNZ_OK) {
+        ReportDamage();
+        return std::nullopt;
+    }
     return static_cast<long>(info.uncompressed_size);
 }
 
 unsigned ZipArchive::Read(void* buffer, unsigned size) {
-    return static_cast<unsigned>(std::max(unzReadCurrentFile(m_zip, buffer, size), 0));
+    const int count = unzReadCurrentFile(m_zip, buffer, size);
+    if (count < 0)
+        ReportDamage();
+    return static_cast<unsigned>(std::max(count, 0));
 }
 
 bool ZipArchive::CloseMember() {
-    return unzCloseCurrentFile(m_zip) == UNZ_OK;
+    const int result = unzCloseCurrentFile(m_zip);
+    if (result != UNZ_OK)
+        ReportDamage();
+    return result == UNZ_OK;
+}
+
+void ZipArchive::ReportDamage() const {
+    qzLogError(qzTranslate("Cannot read '%s' in '%s': the archive is damaged."),
+               GetMemberName().c_str(), m_path.c_str());
 }
 
 } // namespace qz

@@ -28,17 +28,20 @@ public:
     /// The name of the current member, with forward slashes.
     qzString GetMemberName() const;
 
-    /// Starts reading the current member from its beginning and returns its size. Nothing for a
-    /// member that is damaged, encrypted, too large or compressed in an unknown way.
+    /// Starts reading the current member from its beginning and returns its size. Nothing, after a
+    /// message that says why, for a member that is damaged, encrypted, too large or compressed in
+    /// a way that cannot be read here: that message names the method.
     std::optional<long> OpenMember();
 
-    /// The number of bytes read; 0 at the end and on failure.
+    /// The number of bytes read; 0 at the end and on failure, which is logged.
     unsigned Read(void* buffer, unsigned size);
 
-    /// False when the member has been read to its end and its CRC is wrong.
+    /// False, after a message, when the member has been read to its end and its CRC is wrong.
     bool CloseMember();
 
 private:
+    void ReportDamage() const;
+
     /// The file under minizip, which may begin with something else than the archive.
     struct File;
 

@@ -5,6 +5,7 @@
 #include <qz/streams/file_functions.h>
 #include <qz/streams/zip_stream.h>
 
+#include "core/text_case.h"
 #include "streams/location.h"
 #include "streams/zip_archive.h"
 
@@ -100,7 +101,8 @@ qzZipFSHandler::qzZipFSHandler() = default;
 qzZipFSHandler::~qzZipFSHandler() = default;
 
 bool qzZipFSHandler::CanOpen(const qzString& location) {
-    return GetProtocol(location) == "zip" &&
+    // Schemes are the same in any case, as those of the other handlers are.
+    return qz::EqualAsciiNoCase(GetProtocol(location).View(), "zip") &&
            qz::IsFileProtocol(GetProtocol(GetLeftLocation(location)));
 }
 

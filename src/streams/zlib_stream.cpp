@@ -53,6 +53,13 @@ char qzZlibInputStream::Peek() {
     return qzInputStream::Peek();
 }
 
+bool qzZlibInputStream::CanRead() const {
+    // Once the data has ended, the end is reported as a file reports it.
+    if (m_outcome != qzSTREAM_OK)
+        return qzInputStream::CanRead();
+    return GetWBackCount() > 0 || m_inflater->avail_in > 0 || m_parent->CanRead();
+}
+
 unsigned qzZlibInputStream::OnSysRead(void* buffer, unsigned size) {
     unsigned count = 0;
     if (m_outcome == qzSTREAM_OK) {
@@ -76,6 +83,9 @@ qzStreamError qzZlibInputStream::Inflate(unsigned requestSize) {
         if (result != Z_OK && result != Z_BUF_ERROR)
             return qzSTREAM_READ_FAILED;
         if (m_inflater->avail_out == 0)
+            return qzSTREAM_OK;
+        // What has come is returned, rather than wait for a parent that has no more just now.
+        if (m_inflater->avail_out < requestSize && !m_parent->CanRead())
             return qzSTREAM_OK;
         if (InflateAhead(requestSize))
             continue;

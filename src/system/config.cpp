@@ -7,6 +7,7 @@
 #include <qz/system/environment.h>
 #include <qz/system/registry_config.h>
 
+#include "core/fault_report.h"
 #include "core/number_text.h"
 #include "system/config_support.h"
 
@@ -55,11 +56,12 @@ void qz::SplitPathFrom(const qzString& current, const qzString& path, qzArrayStr
     qzSplitPath(groups, relative ? current + qzCONFIG_SEPARATOR + path : path);
 }
 
-void qz::ClimbOneGroup(qzArrayString& groups, const char* path) {
-    if (groups.IsEmpty())
-        qzLogWarning(qzTranslate("'%s' has extra '..', ignored."), path);
-    else
+void qz::ClimbOneGroup(qzArrayString& groups, const char* path, FaultReport* faults) {
+    constexpr char kExtraDots[] = "'%s' has extra '..', ignored.";
+    if (!groups.IsEmpty())
         groups.RemoveAt(groups.GetCount() - 1);
+    else if (!faults || faults->IsFirst(kExtraDots))
+        qzLogWarning(qzTranslate(kExtraDots), path);
 }
 
 qzString qz::JoinPath(const qzArrayString& groups) {
@@ -80,14 +82,18 @@ std::vector<qzString> qz::PathComponents(const char* path) {
     return components;
 }
 
-void qzSplitPath(qzArrayString& parts, const char* path) {
+void qz::SplitPath(qzArrayString& parts, const char* path, FaultReport* faults) {
     parts.Empty();
-    for (const qzString& component : qz::PathComponents(path)) {
+    for (const qzString& component : PathComponents(path)) {
         if (component == "..")
-            qz::ClimbOneGroup(parts, path);
+            ClimbOneGroup(parts, path, faults);
         else if (component != ".")
             parts.Add(component);
     }
+}
+
+void qzSplitPath(qzArrayString& parts, const char* path) {
+    qz::SplitPath(parts, path, nullptr);
 }
 
 qzConfigPathChanger::qzConfigPathChanger(const qzConfigBase* config, const qzString& key)

@@ -8,6 +8,8 @@
 
 namespace qz {
 
+class FaultReport;
+
 /// An empty name is replaced by that of the application object, if there is one.
 qzString AppNameOrDefault(const qzString& name);
 qzString VendorNameOrDefault(const qzString& name);
@@ -45,7 +47,10 @@ std::vector<qzString> PathComponents(const char* path);
 void SplitPathFrom(const qzString& current, const qzString& path, qzArrayString& groups);
 
 /// Drops the last group, or warns that `path` climbs above the root.
-void ClimbOneGroup(qzArrayString& groups, const char* path);
+void ClimbOneGroup(qzArrayString& groups, const char* path, FaultReport* faults = nullptr);
+
+/// qzSplitPath(), for a reader of a file whose `faults` tell each kind once.
+void SplitPath(qzArrayString& parts, const char* path, FaultReport* faults);
 
 /// "/a/b"; empty for no groups.
 qzString JoinPath(const qzArrayString& groups);

@@ -3,6 +3,8 @@
 #include <qz/core/log.h>
 #include <qz/core/translate.h>
 
+#include "core/fault_report.h"
+
 #include <cctype>
 #include <cstring>
 
@@ -53,7 +55,9 @@ qzString qz::EscapeConfigValue(const qzString& value) {
     return quoted ? '"' + escaped + '"' : escaped;
 }
 
-qzString qz::UnescapeConfigValue(const char* raw) {
+qzString qz::UnescapeConfigValue(const char* raw, FaultReport* faults) {
+    constexpr char kStrayQuote[] = "unexpected \" at position %d in '%s'.";
+    bool hasWarned = false;
     const bool quoted = raw[0] == '"';
     qzString value;
     value.Alloc(static_cast<unsigned>(std::strlen(raw)));
@@ -63,9 +67,10 @@ qzString qz::UnescapeConfigValue(const char* raw) {
             value += kSpecials[kLetters.find(*++next)];
         else if (*next != '"' || !quoted)
             value += *next;
-        else if (next[1] != '\0')
-            qzLogWarning(qzTranslate("unexpected \" at position %d in '%s'."),
-                         static_cast<int>(next - raw), raw);
+        else if (next[1] != '\0' && !hasWarned && (!faults || faults->IsFirst(kStrayQuote))) {
+            qzLogWarning(qzTranslate(kStrayQuote), static_cast<int>(next - raw), raw);
+            hasWarned = true;
+        }
     }
     return value;
 }

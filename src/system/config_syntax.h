@@ -14,6 +14,9 @@ qzString EscapeConfigName(const qzString& name);
 qzString ScanConfigName(const char*& text, const char* stops);
 
 qzString EscapeConfigValue(const qzString& value);
-qzString UnescapeConfigValue(const char* raw);
+class FaultReport;
+
+/// Warns once of a stray quote in the value, and not at all when `faults`, the file's, has already.
+qzString UnescapeConfigValue(const char* raw, FaultReport* faults = nullptr);
 
 } // namespace qz

@@ -3,14 +3,12 @@
 
 #include <qz/core/string.h>
 
+#include "core/text_case.h"
+
 #include <algorithm>
-#include <cstdint>
-#include <cstring>
 #include <list>
-#include <map>
 #include <memory>
 #include <optional>
-#include <type_traits>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -38,55 +36,32 @@ namespace qz {
 
 using ConfigLine = qzFileConfigLineList::Line;
 
-/// Items named without regard to case, listed in the order of their names. Names of plain ASCII
-/// are found through a hash, so that reading a file of n of them costs n steps rather than
-/// n log n. How bytes above 127 fold depends on the locale, so names that hold any stay in a tree
-/// ordered by _stricmp itself: hashing all such bytes alike would make a file of names in another
-/// script cost n squared. The sorted list is made only when someone asks for the order, and then
-/// kept up to date.
+/// Items named without regard to case (the letters of the system code page fold, as everywhere in
+/// the library), found through a hash so that reading a file of n of them costs n steps rather
+/// than n log n. The sorted list is made only when someone asks for the order, and then kept up to
+/// date.
 template <typename Item>
 class NamedItems {
-    /// Agrees with _stricmp on plain names: letters fold to lower case.
     struct FoldedHash {
-        size_t operator()(const qzString& name) const {
-            std::uint32_t hash = 2166136261u;
-            for (const char* c = name.c_str(); *c; ++c) {
-                const auto byte = static_cast<unsigned char>(*c);
-                hash = (hash ^ (byte | (byte >= 'A' && byte <= 'Z' ? 0x20u : 0u))) * 16777619u;
-            }
-            return hash;
-        }
+        size_t operator()(const qzString& name) const { return HashNoCase(name.View()); }
     };
     struct SameIgnoringCase {
-        bool operator()(const qzString& a, const qzString& b) const { return _stricmp(a, b) == 0; }
-    };
-    struct IgnoringCase {
-        bool operator()(const qzString& a, const qzString& b) const { return _stricmp(a, b) < 0; }
+        bool operator()(const qzString& a, const qzString& b) const {
+            return EqualNoCase(a.View(), b.View());
+        }
     };
     using Hashed = std::unordered_map<qzString, Item, FoldedHash, SameIgnoringCase>;
-    using Tree = std::map<qzString, Item, IgnoringCase>;
     using Node = typename Hashed::value_type;
-    static_assert(std::is_same_v<Node, typename Tree::value_type>);
 
-    static bool IsPlain(const qzString& name) {
-        for (const char* c = name.c_str(); *c; ++c) {
-            if (static_cast<unsigned char>(*c) >= 0x80)
-                return false;
-        }
-        return true;
-    }
-
-    static bool Precedes(const Node* a, const Node* b) { return _stricmp(a->first, b->first) < 0; }
+    static bool Precedes(const Node* a, const Node* b) { return a->first.CmpNoCase(b->first) < 0; }
 
 public:
-    unsigned GetCount() const { return static_cast<unsigned>(m_hashed.size() + m_tree.size()); }
+    unsigned GetCount() const { return static_cast<unsigned>(m_hashed.size()); }
 
     /// Calls `visit` with each item, in no particular order.
     template <typename Visit>
     void ForEach(const Visit& visit) {
         for (Node& node : m_hashed)
-            visit(node);
-        for (Node& node : m_tree)
             visit(node);
     }
 
@@ -102,13 +77,13 @@ public:
     }
 
     Item* Find(const qzString& name) {
-        return IsPlain(name) ? FindIn(m_hashed, name) : FindIn(m_tree, name);
+        const auto found = m_hashed.find(name);
+        return found == m_hashed.end() ? nullptr : &found->second;
     }
 
     /// The name must be new.
     Item& Add(const qzString& name, Item item) {
-        Node& node = IsPlain(name) ? *m_hashed.emplace(name, std::move(item)).first
-                                   : *m_tree.emplace(name, std::move(item)).first;
+        Node& node = *m_hashed.emplace(name, std::move(item)).first;
         if (m_sorted)
             m_sorted->insert(std::upper_bound(m_sorted->begin(), m_sorted->end(), &node, Precedes),
                              &node);
@@ -124,7 +99,12 @@ public:
 
     /// The name must be known.
     Item Take(const qzString& name) {
-        return IsPlain(name) ? TakeFrom(m_hashed, name) : TakeFrom(m_tree, name);
+        const auto found = m_hashed.find(name);
+        if (m_sorted)
+            m_sorted->erase(std::find(m_sorted->begin(), m_sorted->end(), &*found));
+        Item item = std::move(found->second);
+        m_hashed.erase(found);
+        return item;
     }
 
     /// Gives the name at `index` and advances that.
@@ -136,24 +116,7 @@ public:
     }
 
 private:
-    template <typename Map>
-    static Item* FindIn(Map& items, const qzString& name) {
-        const auto found = items.find(name);
-        return found == items.end() ? nullptr : &found->second;
-    }
-
-    template <typename Map>
-    Item TakeFrom(Map& items, const qzString& name) {
-        const auto found = items.find(name);
-        if (m_sorted)
-            m_sorted->erase(std::find(m_sorted->begin(), m_sorted->end(), &*found));
-        Item item = std::move(found->second);
-        items.erase(found);
-        return item;
-    }
-
     Hashed m_hashed;
-    Tree m_tree;
     std::optional<std::vector<Node*>> m_sorted;
 };
 

@@ -3,6 +3,8 @@
 
 #include <qz/system/date_time.h>
 
+#include "core/text_case.h"
+
 #include <cctype>
 #include <cstring>
 #include <optional>
@@ -23,23 +25,10 @@ inline bool BeginsWith(const char* text, std::string_view prefix) {
     return std::strncmp(text, prefix.data(), prefix.size()) == 0;
 }
 
-/// Whether `text` begins with `prefix`, letters compared without regard to case. The run time of
-/// some double-byte code pages folds every byte above 127 to the same one, so that any two names
-/// of a length would match; the two bytes of such a character are compared exactly.
+/// Whether `text` begins with `prefix`, letters compared without regard to case as the system
+/// code page folds them ("F\xC9VR." is "f\xe9vr." in 1252). Never reads past the end of `text`.
 inline bool BeginsWithIgnoringCase(const char* text, std::string_view prefix) {
-    for (size_t i = 0; i < prefix.size(); ++i) {
-        const auto wanted = static_cast<unsigned char>(prefix[i]);
-        const auto found = static_cast<unsigned char>(text[i]);
-        if (isleadbyte(wanted) && i + 1 < prefix.size()) {
-            if (found != wanted || text[i + 1] != prefix[i + 1])
-                return false;
-            ++i;
-        } else if (found != wanted && !(std::isalpha(found) && std::isalpha(wanted) &&
-                                        std::tolower(found) == std::tolower(wanted))) {
-            return false;
-        }
-    }
-    return true;
+    return qz::StartsWithNoCase(std::string_view(text, strnlen(text, prefix.size())), prefix);
 }
 
 /// Reads a zero-terminated text from left to right, and never past its end.
@@ -65,7 +54,8 @@ public:
     size_t MatchName(const qzString& name) const {
         const size_t length = name.Length();
         const bool found = length > 0 && BeginsWithIgnoringCase(m_position, name.c_str()) &&
-                           !std::isalpha(static_cast<unsigned char>(m_position[length]));
+                           (m_position[length] == '\0' ||
+                            !qz::IsLetters(std::string_view(m_position + length, 1)));
         return found ? length : 0;
     }
 

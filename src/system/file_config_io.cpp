@@ -9,6 +9,7 @@
 #include <qz/system/environment.h>
 #include <qz/win32.h>
 
+#include "core/fault_report.h"
 #include "core/recoding.h"
 #include "streams/append_block.h"
 #include "system/config_support.h"
@@ -85,13 +86,14 @@ private:
     bool ParseHeader(const char* text) {
         const qzString name = qz::ScanConfigName(text, "]");
         if (*text != ']') {
-            qzLogError(qzTranslate("file '%s': unexpected character %c at line %d."),
-                       m_fileName.c_str(), '[', m_lineNumber);
+            constexpr char kUnexpected[] = "file '%s': unexpected character %c at line %d.";
+            if (m_faults.IsFirst(kUnexpected))
+                qzLogError(qzTranslate(kUnexpected), m_fileName.c_str(), '[', m_lineNumber);
             return false;
         }
 
         qzArrayString path;
-        qzSplitPath(path, qzCONFIG_SEPARATOR + name);
+        qz::SplitPath(path, qzCONFIG_SEPARATOR + name, &m_faults);
         m_group = &m_root;
         for (const qzString& groupName : path)
             m_group = &m_group->FindOrAddSubgroup(groupName);
@@ -99,17 +101,18 @@ private:
             m_group->AdoptHeader(m_line);
 
         text += 1 + std::strspn(text + 1, " \t");
-        if (!EndsLine(*text))
-            qzLogWarning(qzTranslate("file '%s', line %d: '%s' ignored after group header."),
-                         m_fileName.c_str(), m_lineNumber, text);
+        constexpr char kIgnored[] = "file '%s', line %d: '%s' ignored after group header.";
+        if (!EndsLine(*text) && m_faults.IsFirst(kIgnored))
+            qzLogWarning(qzTranslate(kIgnored), m_fileName.c_str(), m_lineNumber, text);
         return true;
     }
 
     bool ParseEntry(const char* text) {
         qzString name = ScanEntryName(text);
         if (*text != '=') {
-            qzLogError(qzTranslate("file '%s', line %d: '=' expected."), m_fileName.c_str(),
-                       m_lineNumber);
+            constexpr char kNoEquals[] = "file '%s', line %d: '=' expected.";
+            if (m_faults.IsFirst(kNoEquals))
+                qzLogError(qzTranslate(kNoEquals), m_fileName.c_str(), m_lineNumber);
             return false;
         }
 
@@ -122,7 +125,7 @@ private:
             entry->lineNumber = m_lineNumber;
         if (added || MayOverride(*entry, name)) {
             text = SkipSpace(text + 1);
-            entry->value = m_escaped ? qz::UnescapeConfigValue(text) : qzString(text);
+            entry->value = m_escaped ? qz::UnescapeConfigValue(text, &m_faults) : qzString(text);
             entry->immutable |= immutable;
         }
 
@@ -148,18 +151,21 @@ private:
         return name;
     }
 
-    bool MayOverride(const qzFileConfigEntry& entry, const char* name) const {
+    bool MayOverride(const qzFileConfigEntry& entry, const char* name) {
+        constexpr char kImmutable[] = "file '%s', line %d: value for immutable key '%s' ignored.";
+        constexpr char kFoundBefore[] = "file '%s', line %d: key '%s' was first found at line %d.";
+        constexpr char kMoreThanOnce[] = "entry '%s' appears more than once in group '%s'";
         if (IsLocal() && entry.immutable) {
-            qzLogWarning(qzTranslate("file '%s', line %d: value for immutable key '%s' ignored."),
-                         m_fileName.c_str(), m_lineNumber, name);
+            if (m_faults.IsFirst(kImmutable))
+                qzLogWarning(qzTranslate(kImmutable), m_fileName.c_str(), m_lineNumber, name);
             return false;
         }
-        if (!IsLocal() || !entry.lines.empty())
-            qzLogWarning(qzTranslate("file '%s', line %d: key '%s' was first found at line %d."),
-                         m_fileName.c_str(), m_lineNumber, name, entry.lineNumber);
-        if (!entry.lines.empty())
-            qzLogWarning(qzTranslate("entry '%s' appears more than once in group '%s'"),
-                         entry.name.c_str(), m_group->GetFullName().c_str());
+        if ((!IsLocal() || !entry.lines.empty()) && m_faults.IsFirst(kFoundBefore))
+            qzLogWarning(qzTranslate(kFoundBefore), m_fileName.c_str(), m_lineNumber, name,
+                         entry.lineNumber);
+        if (!entry.lines.empty() && m_faults.IsFirst(kMoreThanOnce))
+            qzLogWarning(qzTranslate(kMoreThanOnce), entry.name.c_str(),
+                         m_group->GetFullName().c_str());
         return true;
     }
 
@@ -171,6 +177,7 @@ private:
     const bool m_escaped;
     qz::ConfigLine m_line;
     int m_lineNumber = 0;
+    qz::FaultReport m_faults; // a damaged file tells each kind of fault once
 };
 
 qzString WithBackslash(const qzString& directory) {

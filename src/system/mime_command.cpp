@@ -5,6 +5,7 @@
 #include <qz/system/mime_types.h>
 #include <qz/win32.h>
 
+#include "core/fault_report.h"
 #include "system/command_syntax.h"
 
 #include <algorithm>
@@ -18,6 +19,9 @@ namespace {
 class CommandLine {
 public:
     bool IsEmpty() const { return m_text.IsEmpty(); }
+
+    /// A damaged command tells each kind of fault once.
+    qz::FaultReport& GetFaults() { return m_faults; }
 
     /// Empty when a value was refused.
     qzString GetText() const { return m_refused ? qzString() : m_text; }
@@ -84,6 +88,7 @@ private:
     Author m_justClosedBy = Author::Nobody;
     bool m_inQuotes = false;
     bool m_refused = false;
+    qz::FaultReport m_faults;
 };
 
 /// `name` follows the opening brace. Gives the place at which the command goes on.
@@ -93,8 +98,9 @@ const char* AddNamedParameter(CommandLine& line, const char* name,
         line.AddValue(parameters.GetNamedParameter(qzString(name, end)), "'");
         return end + 1;
     }
-    qzLogWarning(qzTranslate("Unmatched '{' in an entry for mime type %s."),
-                 parameters.GetMimeType().c_str());
+    constexpr char kUnmatched[] = "Unmatched '{' in an entry for mime type %s.";
+    if (line.GetFaults().IsFirst(kUnmatched))
+        qzLogWarning(qzTranslate(kUnmatched), parameters.GetMimeType().c_str());
     line.AddLiteral('%');
     line.AddLiteral('{');
     return name;

@@ -70,6 +70,33 @@ ACCEL ToNative(const qzAcceleratorEntry& entry) {
     return record;
 }
 
+/// The key of the numeric pad that types the character, or 0.
+WORD NumericPadKey(int code) {
+    switch (code) {
+    case '+': return VK_ADD;
+    case '-': return VK_SUBTRACT;
+    case '*': return VK_MULTIPLY;
+    case '/': return VK_DIVIDE;
+    default: return 0;
+    }
+}
+
+/// The records that a shortcut fires on: a character that the numeric pad has a key for also
+/// fires on that key, with the modifiers written and no others.
+void AddRecords(const qzAcceleratorEntry& entry, std::vector<ACCEL>& records) {
+    const ACCEL record = ToNative(entry);
+    records.push_back(record);
+    bool isVirtual = false;
+    const WORD padKey = NumericPadKey(qzCharCodeQZToMSW(entry.GetKeyCode(), &isVirtual));
+    if (isVirtual || !padKey || !(record.fVirt & FVIRTKEY))
+        return;
+    const int flags = entry.GetFlags();
+    records.push_back(
+        {static_cast<BYTE>(FVIRTKEY | ModifierBits(flags & qzACCEL_SHIFT, flags & qzACCEL_CTRL,
+                                                   flags & qzACCEL_ALT)),
+         padKey, record.cmd});
+}
+
 } // namespace
 
 QZ_DYNAMIC_CLASS(qzAcceleratorTable, qzObject)
@@ -83,9 +110,11 @@ qzAcceleratorTable::qzAcceleratorTable(const qzString& resource) {
 qzAcceleratorTable::qzAcceleratorTable(int count, const qzAcceleratorEntry* entries) {
     std::vector<ACCEL> records;
     for (int i = 0; i < count; ++i)
-        records.push_back(ToNative(entries[i]));
+        AddRecords(entries[i], records);
     SetRefData(new qzAcceleratorRefData(
-        records.empty() ? nullptr : ::CreateAcceleratorTableA(records.data(), count)));
+        records.empty()
+            ? nullptr
+            : ::CreateAcceleratorTableA(records.data(), static_cast<int>(records.size()))));
 }
 
 bool qzAcceleratorTable::Ok() const {
@@ -100,6 +129,7 @@ void qzAcceleratorTable::SetHACCEL(QZHACCEL handle) {
     if (!DataOf(*this))
         SetRefData(new qzAcceleratorRefData);
     DataOf(*this)->handle.Reset(handle);
+    DataOf(*this)->ok = handle != nullptr;
 }
 
 bool qzAcceleratorTable::Translate(qzWindow* window, QZMSG* message) const {

@@ -2,6 +2,7 @@
 
 #include <qz/core/translate.h>
 
+#include "core/text_case.h"
 #include <cctype>
 #include <climits>
 #include <cstdlib>
@@ -60,7 +61,9 @@ bool IsFunctionKey(const qzString& token) {
 int KeyCode(const qzString& token, bool hasModifier) {
     if (token.length() == 1) {
         const auto character = static_cast<unsigned char>(token.c_str()[0]);
-        return hasModifier ? std::toupper(character) : character;
+        // The virtual keys of letters are the ASCII capitals; any other character goes through
+        // the keyboard layout as it is.
+        return hasModifier ? static_cast<unsigned char>(qz::AsciiUpper(character)) : character;
     }
     if (IsFunctionKey(token))
         return qzKEY_F1 - 1 + std::atoi(token.c_str() + 1);

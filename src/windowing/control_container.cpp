@@ -125,7 +125,14 @@ bool qzControlContainer::OfferToChild(qzWindow* child, qzNavigationKeyEvent& eve
 }
 
 void qzControlContainer::HandleOnFocus(qzFocusEvent& event) {
-    DoSetFocus();
+    // Windows hands the keyboard of a control that is being destroyed to the window around it,
+    // where keys would reach no control: one of the container's controls takes it.
+    const qzWindow* previous = event.GetWindow();
+    if (previous && previous->IsBeingDeleted() && !m_window->IsBeingDeleted() &&
+        qzWindow::FindFocus() == m_window)
+        SetFocusToChild();
+    else
+        DoSetFocus();
     event.Skip();
 }
 

@@ -2,6 +2,10 @@
 
 #include "windowing/ole_data_object.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 namespace {
 
 qzDragResult SuggestAction(DWORD keyState, DWORD offered) {
@@ -33,6 +37,8 @@ public:
     void Disconnect() { m_target = nullptr; }
     HWND GetWindow() const { return m_window; }
     void SetWindow(HWND window) { m_window = window; }
+    /// The further native windows that the target takes drops on.
+    std::vector<HWND>& Parts() { return m_parts; }
 
     STDMETHODIMP DragEnter(IDataObject* data, DWORD keyState, POINTL point, DWORD* effect) override;
     STDMETHODIMP DragOver(DWORD keyState, POINTL point, DWORD* effect) override;
@@ -50,6 +56,7 @@ private:
 
     qzDropTarget* m_target;
     HWND m_window = nullptr;
+    std::vector<HWND> m_parts;
     /// The data of the drag in progress, if it was accepted.
     qz::ComPtr<IDataObject> m_dragged;
 };
@@ -141,9 +148,31 @@ bool qzDropTarget::Register(QZHWND hwnd) {
     return true;
 }
 
+bool qzDropTarget::RegisterPart(QZHWND part) {
+    std::vector<HWND>& parts = m_interface->Parts();
+    if (!part || !m_interface->GetWindow() || part == m_interface->GetWindow() ||
+        std::find(parts.begin(), parts.end(), part) != parts.end())
+        return false;
+    if (FAILED(::RegisterDragDrop(part, m_interface)))
+        return false;
+    parts.push_back(part);
+    return true;
+}
+
+void qzDropTarget::RevokePart(QZHWND part) {
+    std::vector<HWND>& parts = m_interface->Parts();
+    const auto found = std::find(parts.begin(), parts.end(), part);
+    if (found == parts.end())
+        return;
+    ::RevokeDragDrop(part);
+    parts.erase(found);
+}
+
 void qzDropTarget::Revoke(QZHWND hwnd) {
     if (!hwnd || hwnd != m_interface->GetWindow())
         return;
+    for (const HWND part : std::exchange(m_interface->Parts(), {}))
+        ::RevokeDragDrop(part);
     ::RevokeDragDrop(hwnd);
     ::CoLockObjectExternal(m_interface, FALSE, TRUE);
     m_interface->SetWindow(nullptr);

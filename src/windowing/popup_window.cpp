@@ -58,7 +58,8 @@ private:
 };
 
 QZ_EVENT_TABLE(qzPopupWindowHandler, qzEvtHandler,
-               qzOn(qzEVT_LEFT_DOWN, &qzPopupWindowHandler::OnLeftDown))
+               qzOn(qzEVT_LEFT_DOWN, &qzPopupWindowHandler::OnLeftDown),
+               qzOn(qzEVT_LEFT_DCLICK, &qzPopupWindowHandler::OnLeftDown))
 
 QZ_EVENT_TABLE(qzPopupFocusHandler, qzEvtHandler,
                qzOn(qzEVT_KILL_FOCUS, &qzPopupFocusHandler::OnKillFocus),

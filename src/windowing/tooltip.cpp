@@ -3,6 +3,7 @@
 #include "core/handles.h"
 #include "windowing/control_bridge.h"
 #include "windowing/controls_version.h"
+#include "windowing/window_private.h"
 
 #include <qz/windowing/window.h>
 
@@ -115,7 +116,8 @@ void qzToolTip::SetWindow(qzWindow* window) {
     if (const qzArrayLong* ids = qz::GetSubcontrolIds(window))
         for (const long id : *ids)
             Add(FindSubcontrol(*window, id));
-    Add(window->MSWGetToolTipPart());
+    for (const HWND part : qz::FindNativeParts(*window))
+        Add(part);
 }
 
 void qzToolTip::Add(QZHWND hwnd) {

@@ -113,8 +113,8 @@ bool qzWindow::MSWPartCommand(QZUINT, QZWORD) {
     return false;
 }
 
-bool qzWindow::ContainsHWND(QZHWND) const {
-    return false;
+bool qzWindow::ContainsHWND(QZHWND hwnd) const {
+    return m_parts.Index(hwnd) != qzNOT_FOUND;
 }
 
 bool qzWindow::HandleNotify(int id, QZLPARAM lParam, QZLRESULT* result) {

@@ -3,6 +3,7 @@
 
 #include <qz/windowing/drag_drop.h>
 
+#include <algorithm>
 #include <unordered_map>
 #include <utility>
 
@@ -98,8 +99,11 @@ void qzWindow::SubclassWin(QZHWND hwnd) {
 
 // A window may be given its drop target before it has a handle, or be given a new handle.
 void qzWindow::RegisterDropTargetSetEarlier() {
-    if (m_dropTarget && m_hWnd)
-        m_dropTarget->Register(m_hWnd);
+    if (!m_dropTarget || !m_hWnd)
+        return;
+    m_dropTarget->Register(m_hWnd);
+    for (const HWND part : qz::FindNativeParts(*this))
+        m_dropTarget->RegisterPart(part);
 }
 
 void qzWindow::UnsubclassWin() {
@@ -118,15 +122,38 @@ void qzWindow::MSWAddPart(QZHWND part) {
         return;
     PartOwners()[part] = this;
     m_parts.Add(part);
+    if (m_dropTarget)
+        m_dropTarget->RegisterPart(part);
 }
 
 void qzWindow::MSWRemovePart(QZHWND part) {
+    if (m_dropTarget)
+        m_dropTarget->RevokePart(part);
     Erase(PartOwners(), part, this);
     m_parts.Remove(part);
 }
 
 qzWindow* qz::FindOwnerOfPart(HWND part) {
     return Find(PartOwners(), part);
+}
+
+std::vector<HWND> qz::FindNativeParts(const qzWindow& window) {
+    std::vector<HWND> parts;
+    const auto add = [&](HWND part) {
+        if (part && part != window.GetHWND() &&
+            std::find(parts.begin(), parts.end(), part) == parts.end())
+            parts.push_back(part);
+    };
+    for (const auto& [part, owner] : PartOwners())
+        if (owner == &window)
+            add(part);
+    // The native windows that a common control makes inside itself, such as a heading.
+    for (HWND child = ::GetWindow(window.GetHWND(), GW_CHILD); child;
+         child = ::GetWindow(child, GW_HWNDNEXT))
+        if (!qzFindWinFromHandle(child) && !FindOwnerOfPart(child))
+            add(child);
+    add(window.MSWGetToolTipPart());
+    return parts;
 }
 
 qzWindow* qzGetWindowFromHWND(QZHWND hwnd) {

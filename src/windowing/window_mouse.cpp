@@ -198,6 +198,10 @@ bool qzWindow::HandleSetCursor(QZHWND window, short hitTest, int mouseMessage) {
     }
     if (hitTest != HTCLIENT)
         return false;
+    // The text field of a spin control asks its native parent first.
+    qzWindow* owner = qz::FindOwnerOfPart(window);
+    if (owner && owner != this && owner->GetCursor().Ok())
+        return owner->HandleSetCursor(window, hitTest, mouseMessage);
 
     const qz::WindowWatch self(this);
     const qzPoint mouse = ScreenToClient(qzGetMousePosition());

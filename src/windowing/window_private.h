@@ -6,6 +6,8 @@
 
 #include "graphics/gdi_support.h"
 
+#include <vector>
+
 namespace qz {
 
 inline bool IsKeyDown(int virtualKey) {
@@ -63,6 +65,11 @@ bool MoveDialogFocus(HWND container, WPARAM wParam, LPARAM lParam);
 
 /// The window that declared `part` with MSWAddPart(), or null.
 qzWindow* FindOwnerOfPart(HWND part);
+
+/// The further native windows that make up the window for the user: the parts it declared, the
+/// native children that a common control makes inside it and that no window object owns, and
+/// the edit field of a combo box. What the program sets on the window holds for each of them.
+std::vector<HWND> FindNativeParts(const qzWindow& window);
 
 /// The popup menu being tracked, if any. It gets one command only, so this also forgets it.
 qzMenu* TakeTrackedPopupMenu();

@@ -311,6 +311,10 @@ bool qzWindow::HandleHelp(const HELPINFO& request) {
     }
     if (request.iContextType != HELPINFO_WINDOW)
         return false;
+    // The text field of a spin control hands the request to its native parent.
+    qzWindow* owner = qz::FindOwnerOfPart(static_cast<HWND>(request.hItemHandle));
+    if (owner && owner != this)
+        return owner->HandleHelp(request);
 
     // Where there is no help on this window, there may be some on a window around it.
     const qz::WindowWatch self(this);

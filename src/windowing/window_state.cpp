@@ -6,11 +6,15 @@
 #include <qz/windowing/drag_drop.h>
 #include <qz/windowing/events.h>
 #include <qz/windowing/tooltip.h>
+#include <qz/windowing/top_level_window.h>
 #include <qz/windowing/window_utils.h>
 
 #include <shellapi.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -40,17 +44,77 @@ struct EnablingChildren {
     const qzWindow* const outer;
 };
 
-/// Windows gives the focus of a child window that it hides to the parent, but leaves it with a
-/// child of that window, where keys would reach a control that nobody sees.
-void TakeFocusFromHiddenChildren(const qzWindow& window) {
-    const HWND hidden = window.GetHWND();
-    const HWND focus = ::GetFocus();
-    if (window.IsTopLevel() || qz::HidingToDestroy::IsHiding(window) || !focus ||
-        !::IsChild(hidden, focus))
+/// Whether the keyboard is in the window, in one of its native children or in one of the further
+/// native windows of a composite control.
+bool HoldsFocus(const qzWindow& window, HWND focus) {
+    const HWND hwnd = window.GetHWND();
+    return hwnd && focus &&
+           (focus == hwnd || ::IsChild(hwnd, focus) || window.ContainsHWND(focus) ||
+            qz::FindOwnerOfPart(focus) == &window);
+}
+
+/// Whether keys typed into the window would reach it: it is shown and neither it nor any window
+/// around it is disabled.
+bool CanTakeKeys(HWND hwnd) {
+    if (!hwnd || !::IsWindowVisible(hwnd))
+        return false;
+    for (; hwnd; hwnd = ::GetParent(hwnd))
+        if (!::IsWindowEnabled(hwnd))
+            return false;
+    return true;
+}
+
+/// A control that lost the keyboard because it, or a window around it, was disabled or hidden;
+/// it gets the keyboard back when it can take keys again, unless someone moved it meanwhile.
+struct SetAsideFocus {
+    HWND top;
+    HWND control;
+    HWND passedTo; ///< where the keyboard went instead
+};
+
+std::vector<SetAsideFocus> setAside;
+
+void SetFocusAside(HWND control, HWND passedTo) {
+    const HWND top = ::GetAncestor(control, GA_ROOT);
+    setAside.erase(std::remove_if(setAside.begin(), setAside.end(),
+                                  [&](const SetAsideFocus& kept) {
+                                      return kept.top == top || !::IsWindow(kept.control);
+                                  }),
+                   setAside.end());
+    setAside.push_back({top, control, passedTo});
+}
+
+/// Where the keyboard is left alone: the user or the program moved it since it was set aside.
+bool WasMovedSince(const SetAsideFocus& kept) {
+    HWND focus = ::GetFocus();
+    // While another window has it, say a dialog that shows the progress of the work, what counts
+    // is where the top-level window will put it when it is active again.
+    if (focus && ::GetAncestor(focus, GA_ROOT) != kept.top) {
+        const auto* frame = qzDynamicCast<qzTopLevelWindow>(qzFindWinFromHandle(kept.top));
+        const qzWindow* last = frame ? frame->GetLastFocus() : nullptr;
+        focus = last ? last->GetHWND() : nullptr;
+    }
+    return focus && focus != kept.passedTo && focus != kept.top && CanTakeKeys(focus);
+}
+
+void GiveFocusBack(const SetAsideFocus& kept) {
+    if (::GetActiveWindow() == kept.top) {
+        ::SetFocus(kept.control);
         return;
+    }
+    // The frame hands it over when it is activated again.
+    auto* frame = qzDynamicCast<qzTopLevelWindow>(qzFindWinFromHandle(kept.top));
+    if (frame)
+        frame->SetLastFocus(qzGetWindowFromHWND(kept.control));
+}
+
+/// Whether Windows gave the keyboard of a hidden window to a parent that is a control in its own
+/// right, such as a grid whose cell editor closed, rather than a container of controls.
+bool IsInPlaceOfParent(HWND hidden) {
     const HWND parent = ::GetParent(hidden);
-    if (parent && ::IsWindowVisible(parent))
-        ::SetFocus(parent);
+    const bool isChild = ::GetWindowLongA(parent, GWL_STYLE) & WS_CHILD;
+    const bool isContainer = ::GetWindowLongA(parent, GWL_EXSTYLE) & WS_EX_CONTROLPARENT;
+    return parent && ::GetFocus() == parent && isChild && !isContainer && CanTakeKeys(parent);
 }
 
 } // namespace
@@ -61,11 +125,16 @@ bool qzWindow::Show(bool show) {
     if (!show && HideBeforeNativeParent(*this))
         return true;
     const qz::WindowWatch self(this);
+    const HWND focus = ::GetFocus();
+    const bool losesFocus =
+        !show && !IsTopLevel() && !qz::HidingToDestroy::IsHiding(*this) && HoldsFocus(*this, focus);
     ::ShowWindow(m_hWnd, show ? SW_SHOW : SW_HIDE);
     if (self && show && MSWRaisesWhenShown())
         ::BringWindowToTop(m_hWnd);
-    if (self && !show)
-        TakeFocusFromHiddenChildren(*this);
+    if (self && !show && losesFocus && !IsInPlaceOfParent(m_hWnd))
+        PassFocusOn(focus);
+    if (self && show)
+        TakeFocusBack();
     return true;
 }
 
@@ -79,8 +148,7 @@ bool qzWindow::Enable(bool enable) {
         return false;
     const qz::WindowWatch self(this);
     const HWND focus = ::GetFocus();
-    const bool losesFocus =
-        !enable && m_hWnd && focus && (focus == m_hWnd || ::IsChild(m_hWnd, focus));
+    const bool losesFocus = !enable && !IsTopLevel() && HoldsFocus(*this, focus);
     if (m_hWnd)
         ::EnableWindow(m_hWnd, enable);
     if (!self || IsTopLevel())
@@ -90,21 +158,53 @@ bool qzWindow::Enable(bool enable) {
         EnableChildren();
     else
         DisableChildren();
-    if (self && losesFocus && !::GetFocus())
-        PassFocusOn();
+    if (self && losesFocus)
+        PassFocusOn(focus);
+    if (self && enable)
+        TakeFocusBack();
     return true;
 }
 
-// Windows takes the focus from a window that is disabled and gives it to none, which would leave
-// the keyboard without a window until the user clicks one. The next control gets it, as after Tab.
-void qzWindow::PassFocusOn() {
-    if (!m_parent)
+// Windows takes the focus from a window that is disabled and gives it to none, and that of one
+// that is hidden to its parent, which would leave the keyboard without a control until the user
+// clicks one. The next control gets it, as after Tab, or else the top-level window, for its
+// shortcuts; the control that had it gets it back with this window.
+void qzWindow::PassFocusOn(QZHWND lost) {
+    const qz::WindowWatch self(this);
+    if (m_parent) {
+        qzNavigationKeyEvent event;
+        event.SetDirection(true);
+        event.SetCurrentFocus(this);
+        event.SetEventObject(this);
+        m_parent->GetEventHandler()->ProcessEvent(event);
+    }
+    if (!self)
         return;
-    qzNavigationKeyEvent event;
-    event.SetDirection(true);
-    event.SetCurrentFocus(this);
-    event.SetEventObject(this);
-    m_parent->GetEventHandler()->ProcessEvent(event);
+    const HWND top = ::GetAncestor(m_hWnd, GA_ROOT);
+    HWND focus = ::GetFocus();
+    // Windows's own choice for a hidden window, its parent, is only a container.
+    if (HoldsFocus(*this, focus) || !CanTakeKeys(focus) || ::IsChild(focus, m_hWnd)) {
+        if (::GetActiveWindow() == top)
+            ::SetFocus(top);
+        focus = ::GetFocus();
+    }
+    SetFocusAside(lost, focus);
+}
+
+void qzWindow::TakeFocusBack() {
+    for (size_t i = 0; i < setAside.size();) {
+        const SetAsideFocus kept = setAside[i];
+        const bool alive = ::IsWindow(kept.control);
+        const bool comesBack =
+            alive && HoldsFocus(*this, kept.control) && CanTakeKeys(kept.control);
+        if (alive && !comesBack) {
+            ++i;
+            continue;
+        }
+        setAside.erase(setAside.begin() + static_cast<std::ptrdiff_t>(i));
+        if (comesBack && !WasMovedSince(kept))
+            GiveFocusBack(kept);
+    }
 }
 
 // While a parent is disabled its children are too, so that what the program asks of one of them
@@ -189,12 +289,27 @@ bool qzWindow::SetFont(const qzFont& font) {
     return true;
 }
 
+namespace {
+
+/// The metrics of the font in which the window draws its text: its own, or else the one that its
+/// native window was given.
+TEXTMETRICA MetricsOfOwnFont(HWND hwnd, const qzFont& font) {
+    const qz::BorrowedDC dc(hwnd);
+    HGDIOBJ hfont = font.GetHFONT();
+    if (!hfont && hwnd)
+        hfont = reinterpret_cast<HGDIOBJ>(::SendMessageA(hwnd, WM_GETFONT, 0, 0));
+    const qz::ScopedSelect selected(dc, hfont);
+    return qz::TextMetricsOf(dc);
+}
+
+} // namespace
+
 int qzWindow::GetCharHeight() const {
-    return qz::TextMetricsOf(qz::BorrowedDC(m_hWnd)).tmHeight;
+    return MetricsOfOwnFont(m_hWnd, m_font).tmHeight;
 }
 
 int qzWindow::GetCharWidth() const {
-    return qz::TextMetricsOf(qz::BorrowedDC(m_hWnd)).tmAveCharWidth;
+    return MetricsOfOwnFont(m_hWnd, m_font).tmAveCharWidth;
 }
 
 void qzWindow::GetTextExtent(const qzString& text, int* width, int* height, int* descent,
@@ -226,13 +341,23 @@ void qzWindow::SetDropTarget(qzDropTarget* target) {
     }
     m_dropTarget = target;
     // A target that is registered already stays so; one set before Create() gets its chance now.
-    if (target && m_hWnd)
-        target->Register(m_hWnd);
+    RegisterDropTargetSetEarlier();
 }
 
 void qzWindow::DragAcceptFiles(bool accept) {
     if (m_hWnd)
         ::DragAcceptFiles(m_hWnd, accept);
+}
+
+void qzWindow::MSWReapplyToNativeWindow() {
+    if (!m_hWnd)
+        return;
+    if (m_font.GetHFONT())
+        ::SendMessageA(m_hWnd, WM_SETFONT, reinterpret_cast<WPARAM>(m_font.GetHFONT()), TRUE);
+    ::EnableWindow(m_hWnd, IsEnabled());
+    if (m_tooltip)
+        m_tooltip->SetWindow(this);
+    RegisterDropTargetSetEarlier();
 }
 
 void qzWindow::DoSetToolTip(qzToolTip* tooltip) {

@@ -5,6 +5,7 @@
 #include <qz/controls/list_ctrl.h>
 #include <qz/controls/spin_ctrl.h>
 #include <qz/controls/static_text.h>
+#include <qz/controls/tool_bar.h>
 
 #include <commctrl.h>
 
@@ -201,4 +202,86 @@ TEST_F(Control, TheUnionOfItsWindowsMayLieLeftOfTheScreen) {
     qzFindMaxSize(AddWindow(qzRect(offScreen + qzPoint(50, 5), qzSize(20, 20)))->GetHWND(), &all);
     const RECT wanted = {-300, 10, -230, 35};
     EXPECT_TRUE(::EqualRect(&all, &wanted));
+}
+
+namespace {
+
+/// A native window that the program never sees, and which shows the control all the same.
+struct NativePartCase {
+    const char* name;
+    qzControl* (*make)(qzWindow* parent);
+    HWND (*part)(const qzControl* control);
+    /// Changes the control after what is set on it, as a restyled tool bar does.
+    void (*remake)(qzControl* control);
+};
+
+HWND TextFieldBeside(const qzControl* control) {
+    return ::FindWindowExA(control->GetParent()->GetHWND(), nullptr, "Edit", nullptr);
+}
+
+const NativePartCase kNativePartCases[] = {
+    {"the text field of a spin control",
+     [](qzWindow* parent) -> qzControl* {
+         return new qzSpinCtrl(parent, qzID_ANY, "5", qzPoint(20, 20), qzSize(120, 24));
+     },
+     TextFieldBeside, [](qzControl*) {}},
+    {"a tool bar made again to show its labels",
+     [](qzWindow* parent) -> qzControl* {
+         auto* bar = new qzToolBar(parent, qzID_ANY, qzPoint(0, 0), qzSize(300, -1));
+         bar->AddTool(1, "One", qzBitmap(16, 15));
+         bar->Realize();
+         return bar;
+     },
+     [](const qzControl* control) { return control->GetHWND(); },
+     [](qzControl* control) {
+         control->SetWindowStyleFlag(control->GetWindowStyleFlag() | qzTOOLBAR_TEXT);
+     }},
+};
+
+} // namespace
+
+TEST_F(Control, WhatIsSetOnItHoldsForEveryNativeWindowOfIt) {
+    const qzFont font(20, qzROMAN, qzNORMAL, qzBOLD);
+    for (const NativePartCase& row : kNativePartCases) {
+        SCOPED_TRACE(row.name);
+        qzControl* control = row.make(panel);
+        control->SetFont(font);
+        control->SetBackgroundColour(qzColour(255, 0, 0));
+        control->Disable();
+        row.remake(control);
+        Settle();
+        const HWND part = row.part(control);
+        ASSERT_TRUE(part);
+        EXPECT_EQ(reinterpret_cast<HFONT>(::SendMessageA(part, WM_GETFONT, 0, 0)), font.GetHFONT());
+        EXPECT_FALSE(::IsWindowEnabled(part));
+        control->Enable();
+        EXPECT_TRUE(::IsWindowEnabled(part));
+        control->Destroy();
+    }
+
+    // Its cursor and its colours, where the part asks its parent for them.
+    const qzCursor hand(qzCURSOR_HAND);
+    auto* other = new qzSpinCtrl(panel, qzID_ANY, "", qzPoint(20, 80), qzSize(120, 24));
+    other->SetCursor(hand);
+    Settle();
+    RECT text = {};
+    const HWND otherField = ::FindWindowExA(panel->GetHWND(), nullptr, "Edit", nullptr);
+    ASSERT_TRUE(otherField);
+    ::GetWindowRect(otherField, &text);
+    MoveMouse(panel, panel->ScreenToClient(qzPoint(text.left + 5, text.top + 5)));
+    EXPECT_EQ(::GetCursor(), hand.GetHCURSOR());
+    other->Destroy();
+
+    // Its colours, where the part asks its parent for them.
+    auto* spin = new qzSpinCtrl(panel, qzID_ANY, "", qzPoint(20, 20), qzSize(120, 24));
+    spin->SetBackgroundColour(qzColour(255, 0, 0));
+    spin->Refresh();
+    const HWND field = TextFieldBeside(spin);
+    ::InvalidateRect(field, nullptr, TRUE);
+    Settle();
+    RECT inside = {};
+    ::GetClientRect(field, &inside);
+    POINT middle = {inside.right / 2, inside.bottom / 2};
+    ::MapWindowPoints(field, panel->GetHWND(), &middle, 1);
+    EXPECT_EQ(WindowPixels(panel).At(middle.x, middle.y), RGB(255, 0, 0));
 }

@@ -453,16 +453,23 @@ TEST_F(ItemControls, AListBoxKeepsTheFocusWhileItsItemsAreReplaced) {
 }
 
 TEST_F(ItemControls, AnOwnerDrawnListDrawsInItsFontHoweverItsItemsCame) {
-    qzListBox* lists[2];
-    for (int n = 0; n < 2; ++n) {
-        lists[n] = new qzListBox(panel, kId + n, qzPoint(10 + 200 * n, 10), kSize, 0, nullptr,
-                                 qzLIST_BOX_OWNER_DRAW);
-        lists[n]->SetFont(qzFont(14, qzROMAN, qzITALIC, qzBOLD));
-    }
+    const qzFont font(14, qzROMAN, qzITALIC, qzBOLD);
+    qzListBox* lists[3];
+    for (int n = 0; n < 3; ++n)
+        lists[n] = new qzListBox(panel, kId + n, qzPoint(10 + 200 * (n % 2), 10 + 140 * (n / 2)),
+                                 kSize, 0, nullptr, qzLIST_BOX_OWNER_DRAW);
+    lists[0]->SetFont(font);
+    lists[1]->SetFont(font);
     for (const qzString& text : kFruit)
         lists[0]->Append(text);
     lists[1]->Set(4, kFruit);
+    // The items that it had before the font came.
+    for (const qzString& text : kFruit)
+        lists[2]->Append(text);
+    Settle();
+    lists[2]->SetFont(font);
     EXPECT_TRUE(WindowPixels(lists[0]) == WindowPixels(lists[1]));
+    EXPECT_TRUE(WindowPixels(lists[0]) == WindowPixels(lists[2])) << "a font given afterwards";
 }
 
 TEST_F(ItemControls, AnOwnerDrawnRowShowsItsBitmapInsideIt) {

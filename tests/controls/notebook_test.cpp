@@ -310,6 +310,24 @@ TEST_F(Notebook, AThemeThatNamesNoColourLeavesPagesTheNotebooks) {
 }
 
 // Pages that are single controls, with no panel to hand the key on to the notebook.
+// A button after the notebook, where the keyboard would go if the page that had it gave it away.
+TEST_F(Notebook, TheKeyboardGoesAlongToThePageTurnedToFromInsideTheOldOne) {
+    AddPages(2);
+    auto* first = new qzTextCtrl(book->GetPage(0), qzID_ANY, "", qzPoint(10, 10));
+    auto* second = new qzTextCtrl(book->GetPage(1), qzID_ANY, "", qzPoint(10, 10));
+    auto* out = new qzButton(panel, qzID_ANY, "out", qzPoint(300, 10));
+    const EventRecorder visits(out, {qzEVT_SET_FOCUS});
+    Click(first);
+    PressKey(VK_TAB, {VK_CONTROL});
+    ExpectOnlyVisible(1);
+    EXPECT_EQ(::GetFocus(), second->GetHWND());
+    TypeText("2");
+    EXPECT_STREQ(second->GetValue().c_str(), "2");
+    book->SetSelection(0);
+    EXPECT_EQ(::GetFocus(), first->GetHWND());
+    EXPECT_EQ(visits.Count(), 0u) << "the keyboard passed by the button outside";
+}
+
 TEST_F(Notebook, CtrlTabTurnsPagesThatAreBareControls) {
     auto* outer = new qzNotebook(frame, qzID_ANY, qzPoint(0, 0), qzSize(280, 160));
     panel->Hide();

@@ -101,6 +101,27 @@ TEST_F(RangeControls, ASliderKeepsAWideRangeAndReportsKeys) {
         EXPECT_TRUE(::FindWindowExA(panel->GetHWND(), nullptr, "STATIC", label)) << label;
 }
 
+/// Each label of the sliders on `panel` is as wide and as tall as its number in the font that
+/// draws it, and that is the slider's font.
+void ExpectEveryNumberShowsWhole(const qzWindow* panel, const qzFont& font) {
+    for (HWND label = nullptr;
+         (label = ::FindWindowExA(panel->GetHWND(), label, "STATIC", nullptr));) {
+        const std::string text = qzGetWindowText(label).c_str();
+        const auto drawnIn = reinterpret_cast<HFONT>(::SendMessageA(label, WM_GETFONT, 0, 0));
+        EXPECT_EQ(drawnIn, font.GetHFONT()) << text;
+        const HDC dc = ::GetDC(label);
+        const HGDIOBJ old = ::SelectObject(dc, drawnIn);
+        SIZE needed = {};
+        ::GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &needed);
+        ::SelectObject(dc, old);
+        ::ReleaseDC(label, dc);
+        RECT shown = {};
+        ::GetWindowRect(label, &shown);
+        EXPECT_GE(shown.right - shown.left, needed.cx) << text;
+        EXPECT_GE(shown.bottom - shown.top, needed.cy) << text;
+    }
+}
+
 // Every number shows whole, in the place that the slider had, after the range has changed.
 TEST_F(RangeControls, ASliderMakesRoomForTheNumbersOfANewRange) {
     auto* slider = new qzSlider(panel, kId, 5, 0, 10, kAt, qzSize(300, -1), qzSL_LABELS);
@@ -108,19 +129,19 @@ TEST_F(RangeControls, ASliderMakesRoomForTheNumbersOfANewRange) {
     slider->SetRange(-kFar, kFar);
     slider->SetValue(-kFar);
     EXPECT_EQ(slider->GetRect(), place);
-    for (HWND label = nullptr;
-         (label = ::FindWindowExA(panel->GetHWND(), label, "STATIC", nullptr));) {
-        const std::string text = qzGetWindowText(label).c_str();
-        const HDC dc = ::GetDC(label);
-        const HGDIOBJ font =
-            ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageA(label, WM_GETFONT, 0, 0)));
-        SIZE needed = {};
-        ::GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &needed);
-        ::SelectObject(dc, font);
-        ::ReleaseDC(label, dc);
-        RECT shown = {};
-        ::GetWindowRect(label, &shown);
-        EXPECT_GE(shown.right - shown.left, needed.cx) << text;
+    ExpectEveryNumberShowsWhole(panel, slider->GetFont());
+}
+
+// As in a form whose font the program makes larger for reading.
+TEST_F(RangeControls, TheNumbersOfASliderTakeItsFont) {
+    for (const long direction : {0L, qzSL_VERTICAL}) {
+        SCOPED_TRACE(direction ? "vertical" : "horizontal");
+        auto* slider = new qzSlider(panel, kId, 5, -kFar, kFar, kAt, qzSize(300, 300),
+                                    qzSL_LABELS | direction);
+        const qzFont large(20, qzSWISS, qzNORMAL, qzBOLD);
+        slider->SetFont(large);
+        ExpectEveryNumberShowsWhole(panel, slider->GetFont());
+        slider->Destroy();
     }
 }
 

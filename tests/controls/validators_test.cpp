@@ -172,6 +172,13 @@ TEST_F(Validators, AnInvalidValueIsExplained) {
         {qzACCEPT_NUMERIC, "5%s", "'5%s' should be numeric."},
         {qzACCEPT_ASCII, "\xE9", "'\xE9' should only contain ASCII characters."},
         {qzACCEPT_ALPHABETIC, "a1", "'a1' should only contain alphabetic characters."},
+        // Letters are those of the system code page.
+        {qzACCEPT_ALPHABETIC, "\xC9lan\xFF", ""},
+        {qzACCEPT_ALPHANUMERIC,
+         "\xE9t\xE9"
+         "2",
+         ""},
+        {qzACCEPT_ALPHABETIC, "\xB7", "'\xB7' should only contain alphabetic characters."},
         {qzACCEPT_ALPHANUMERIC, "a 1",
          "'a 1' should only contain alphabetic or numeric characters."},
         {qzACCEPT_INCLUDED_VALUES | qzACCEPT_NUMERIC, "yes", ""},

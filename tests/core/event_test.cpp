@@ -205,6 +205,39 @@ TEST(EventDispatch, SurvivesChangesToTheConnections) {
     EXPECT_EQ(TraceOf(handler, qzCommandEvent(kPing)), "second first unhandled");
 }
 
+// The data given with a connection lasts while its function runs, even when the function takes
+// the connection out or deletes the handler.
+TEST(EventDispatch, UserDataOutlivesTheCallThatDisconnectsIt) {
+    struct Probe : qzObject {
+        explicit Probe(int& count) : count(count) {}
+        ~Probe() override { ++count; }
+        int& count;
+        int value = 42;
+    };
+    for (const bool deletes : {false, true}) {
+        SCOPED_TRACE(deletes ? "handler deleted" : "disconnected");
+        int deleted = 0, seen = -1;
+        Scripted* handler = nullptr;
+        handler = new Scripted([&](qzCommandEvent& event) {
+            if (deletes)
+                delete handler;
+            else
+                EXPECT_TRUE(handler->Disconnect(kPing, &Scripted::Run));
+            // Looked at only while it has not been deleted, so that the test reads no freed memory.
+            const auto* probe = static_cast<const Probe*>(event.GetCallbackUserData());
+            seen = deleted == 0 ? probe->value : 0;
+        });
+        handler->Disconnect(kPing, &Scripted::Run);
+        handler->Connect(qzID_ANY, kPing, &Scripted::Run, new Probe(deleted));
+        qzCommandEvent event(kPing);
+        handler->ProcessEvent(event);
+        EXPECT_EQ(seen, 42);
+        EXPECT_EQ(deleted, 1);
+        if (!deletes)
+            delete handler;
+    }
+}
+
 // A handler pushed for one event, which takes itself off the chain when it comes, must not take
 // the event with it when it skips it. The sender hears that it was handled either way, since it
 // may be the handler that went.

@@ -196,6 +196,33 @@ TEST_F(Locale, ADomainAsksOnlyItsOwnCatalogue) {
     EXPECT_STREQ(locale.GetString("file", "absent"), "file");
 }
 
+TEST_F(Locale, DomainsWithDotsLoadUnderTheirWholeName) {
+    m_folder.Write("gstreamer-1.0.mo", OpenAs("Auf"));
+    m_folder.Write("app.mo", Compile(kMessages));
+    qzLocale locale;
+    locale.Init("German", "de", "C", false);
+    ASSERT_TRUE(locale.AddCatalog("gstreamer-1.0") && locale.IsLoaded("gstreamer-1.0"));
+    EXPECT_STREQ(locale.GetString("Open", "gstreamer-1.0"), "Auf");
+    ASSERT_TRUE(locale.AddCatalog("app.mo"));
+    EXPECT_STREQ(locale.GetString("Open", "app.mo"), "\xC3\x96"
+                                                     "ffnen");
+}
+
+TEST_F(Locale, ACatalogueInASetNothingReadsIsRefusedWithoutAQuestion) {
+    m_folder.Write("app.mo", Compile("msgid \"\"\nmsgstr \"Content-Type: text/plain; "
+                                     "charset=x-no-such-set\\n\"\n\n" +
+                                     std::string("msgid \"Open\"\nmsgstr \"Auf\"\n")));
+    qzLocale converting;
+    converting.Init("German", "de", "C", false, true);
+    EXPECT_FALSE(converting.AddCatalog("app"));
+    EXPECT_EQ(m_log.Text(), "Message catalog in the unknown character set 'x-no-such-set'.");
+    // Taken byte for byte, the set matters not.
+    qzLocale plain;
+    plain.Init("German", "de", "C", false);
+    EXPECT_TRUE(plain.AddCatalog("app"));
+    EXPECT_STREQ(plain.GetString("Open"), "Auf");
+}
+
 TEST_F(Locale, ALanguageSetsTheThreadAndTheRunTimeLibrary) {
     qzLocale locale;
     ASSERT_TRUE(locale.Init(qzLANGUAGE_GERMAN_SWISS, 0));

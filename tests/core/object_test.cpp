@@ -85,3 +85,11 @@ TEST(Modules, StartAndStopInTheOrderOfTheirHashedNames) {
 TEST(Modules, AFailureStopsTheStartedOnesInReverse) {
     EXPECT_EQ(RunProgram("module_probe.exe", "C").output, "+A +B +C -B -A ");
 }
+
+// The module that leaves is deleted by the program it was handed back to, after the others.
+TEST(Modules, OneThatLeavesInItsOnExitOrCameLateIsNotStoppedByTheCleanUp) {
+    EXPECT_EQ(RunProgram("module_probe.exe", "\"leaving B\"").output,
+              "+A +B +C +D started -A -B -C -D ~A ~C ~D ~B ");
+    EXPECT_EQ(RunProgram("module_probe.exe", "late").output,
+              "+A +B +C +D started -A -B -C -D ~A ~B ~C ~D ~L ");
+}

@@ -162,7 +162,8 @@ TEST(String, CapacityFollowsItsRule) {
     EXPECT_EQ(qzString('x', 15).capacity(), 19u);
     qzString text('x', 16);
     EXPECT_EQ(text.Pad(19).capacity(), 35u);
-    EXPECT_EQ(text.Pad(1).capacity(), 51u);
+    // Appending doubles the room, by the rule for twice the length.
+    EXPECT_EQ(text.Pad(1).capacity(), 83u);
 
     const qzString shared = text;
     ASSERT_TRUE(text.Alloc(100));
@@ -170,6 +171,39 @@ TEST(String, CapacityFollowsItsRule) {
     EXPECT_EQ(Text(text), Text(shared));
     ASSERT_TRUE(text.Shrink());
     EXPECT_EQ(text.capacity(), 36u);
+}
+
+TEST(String, AppendingMovesTheTextAFewTimesOnly) {
+    qzString text;
+    int moves = 0;
+    for (int i = 0; i < 100000; ++i) {
+        const unsigned capacity = text.capacity();
+        text += static_cast<char>('a' + i % 26);
+        moves += text.capacity() != capacity;
+    }
+    EXPECT_EQ(text.Length(), 100000u);
+    EXPECT_EQ(text[99999], 'a' + 99999 % 26);
+    EXPECT_LT(moves, 30);
+
+    // A copy that shares the text still gets its own buffer for exactly what it holds.
+    const qzString shared = text;
+    text += "!";
+    EXPECT_EQ(text.capacity(), 100001u + 19 - 100001 % 16);
+    EXPECT_EQ(shared.Length(), 100000u);
+}
+
+TEST(String, FormattingAgainReusesTheBuffer) {
+    qzString text;
+    ASSERT_EQ(text.Printf("%05d", 1), 5);
+    const char* const buffer = text.c_str();
+    EXPECT_EQ(text.Printf("%05d", 2), 5);
+    EXPECT_EQ(text.c_str(), buffer);
+    EXPECT_EQ(Text(text), "00002");
+    EXPECT_EQ(text.capacity(), 5u);
+    EXPECT_EQ(text.Printf("%s", ""), 0);
+    EXPECT_EQ(text.c_str(), qzEmptyString);
+    EXPECT_EQ(Text(qzString::Format("%s-%d", "a", 7)), "a-7");
+    EXPECT_EQ(qzString::Format("%s-%d", "a", 7).capacity(), 3u);
 }
 
 TEST(String, HugeLengthsFailAndChangeNothing) {
@@ -230,9 +264,10 @@ TEST(String, ReplaceCountsAndCanStopAtTheFirst) {
     EXPECT_EQ(Text(text), ">X");
 }
 
-TEST(String, HighBytesAreNeitherSpaceNorLetters) {
+TEST(String, HighBytesAreNoSpaceAndLettersOnlyWhereTheCodePageSays) {
     EXPECT_EQ(Text(qzString(" \xA0q\x85\t\n").Strip(qzString::both).Upper()), "\xA0Q\x85");
-    EXPECT_FALSE(qzString("\xFF").IsWord());
+    EXPECT_FALSE(qzString("\xA0").IsWord());
+    EXPECT_TRUE(qzString("\xFF").IsWord());
     EXPECT_FALSE(qzString("\x80").IsAscii());
     for (const char* number : {"", "+", "-12"})
         EXPECT_TRUE(qzString(number).IsNumber()) << number;

@@ -134,3 +134,51 @@ TEST(VariantData, ReadsTextAndStreams) {
     EXPECT_EQ(number.GetValue(), -7);
     EXPECT_EQ(real.GetValue(), 2.5);
 }
+
+// Every accessor that belongs to one kind, used on each kind: none reads a datum as another.
+TEST(Variant, EveryAccessorChecksTheKind) {
+    const std::pair<const char*, qzVariant> kinds[] = {
+        {"null", qzVariant()},
+        {"long", qzVariant(7L)},
+        {"double", qzVariant(2.5)},
+        {"string", qzVariant("text")},
+        {"stringlist", qzVariant(qzStringList("a", "b", nullptr))},
+        {"list", ListOf({1, "two"})},
+        {"arrstring", qzVariant(qzArrayString{"x", "y"})},
+        {"void*", qzVariant(static_cast<void*>(nullptr))},
+    };
+    for (const auto& [name, original] : kinds) {
+        SCOPED_TRACE(name);
+        qzVariant variant = original;
+        const qzString type = variant.GetType();
+        const bool isList = type == "list", isStrings = type == "stringlist";
+        EXPECT_EQ(variant.GetList().GetCount(), isList ? 2u : 0u);
+        EXPECT_EQ(variant.GetStringList().GetCount(), isStrings ? 2u : 0u);
+        EXPECT_EQ(Text(variant[1].GetString()), isList ? "two" : isStrings ? "b" : "");
+        EXPECT_EQ(Text(variant[0].GetString() + '|' + variant[1].GetString()),
+                  Text(std::as_const(variant)[0].GetString() + '|' +
+                       std::as_const(variant)[1].GetString()));
+        EXPECT_TRUE(variant[5].IsNull());
+        // What the caller leaves in a list that belongs to no variant reaches nobody.
+        variant[5] = 3L;
+        if (!isList)
+            variant.GetList().Append(new qzVariant(1L));
+        EXPECT_TRUE(variant[5].IsNull());
+        EXPECT_EQ(variant.GetList().GetCount(), isList ? 2u : 0u);
+        EXPECT_TRUE(variant == original);
+    }
+}
+
+TEST(VariantData, DataOfAnotherClassAreNeverEqualNorOverwritten) {
+    qzVariantDataLong number(5);
+    qzVariantDataReal real(5);
+    qzVariantDataStringList strings(qzStringList("a", nullptr));
+    qzVariantDataList list;
+    EXPECT_FALSE(number.Eq(real) || real.Eq(number) || strings.Eq(list) || list.Eq(strings));
+    number.Copy(real);
+    strings.Copy(list);
+    list.Copy(strings);
+    EXPECT_EQ(real.GetValue(), 5.0);
+    EXPECT_EQ(list.GetValue().GetCount(), 0u);
+    EXPECT_EQ(strings.GetValue().GetCount(), 1u);
+}

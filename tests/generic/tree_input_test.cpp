@@ -83,6 +83,13 @@ TEST_F(TreeInput, TypingFindsAnItem) {
         TypeText("b");
         return Selected() == "banana";
     }));
+    // A letter beyond ASCII finds an item that begins with it in either case.
+    ASSERT_EQ(::GetACP(), 1252u);
+    tree->AppendItem(items["root"], "\xC9t\xE9");
+    EXPECT_TRUE(WaitUntil([&] {
+        Send(tree, WM_CHAR, 0xE9);
+        return Selected() == "\xC9t\xE9";
+    }));
 }
 
 TEST_F(TreeInput, ClicksSelectWithModifiersAndToggle) {
@@ -109,8 +116,9 @@ TEST_F(TreeInput, ClicksSelectWithModifiersAndToggle) {
 
     DoubleClick(tree, On("apple"));
     EXPECT_TRUE(tree->IsExpanded(items["apple"]));
+    // Each press on the button toggles, the second of a double click too.
     DoubleClick(tree, qzPoint(RectOf(items["core"]).x - tree->GetSpacing(), On("core").y));
-    EXPECT_TRUE(tree->IsExpanded(items["core"]));
+    EXPECT_FALSE(tree->IsExpanded(items["core"]));
     EXPECT_EQ(Selected(), "apple");
 }
 

@@ -337,6 +337,21 @@ TEST_F(TreeLook, RowsComeDownAgainWithTheFontOrTheTallRow) {
     EXPECT_EQ(RectOf(items["banana"]).y, RectOf(items["apple"]).y + plain);
 }
 
+// Images lower than the text leave the rows as tall as the tree's font makes them.
+TEST_F(TreeLook, RowsWithSmallImagesFollowTheFont) {
+    MakeTree();
+    const int plain = RectOf(items["banana"]).height;
+    auto* images = new qzImageList(8, 8);
+    images->Add(qzBitmap(8, 8));
+    tree->AssignImageList(images);
+    const int withImages = RectOf(items["banana"]).height;
+    EXPECT_LE(withImages, plain + 2);
+    tree->SetFont(qzFont(30, qzSWISS, qzNORMAL, qzNORMAL));
+    EXPECT_GT(RectOf(items["banana"]).height, 2 * plain);
+    tree->SetFont(qzFont(6, qzSWISS, qzNORMAL, qzNORMAL));
+    EXPECT_LT(RectOf(items["banana"]).height, withImages);
+}
+
 TEST_F(TreeLook, LabelsAreAsWideAsWindowsSays) {
     MakeTree();
     for (const qzFont& font : {*qzNORMAL_FONT, qzFont(17, qzROMAN, qzITALIC, qzBOLD)})

@@ -217,6 +217,11 @@ TEST(Bitmap, IsCopiedForAContextThroughItsPalette) {
     qzBitmap indexed("\x01\x02\x04", 3, 3);
     indexed.SetPalette(qzPalette(2, red, green, blue));
     EXPECT_EQ(Shown(indexed.GetBitmapForDC(dc)), "GRR/RGR/RRG");
+
+    // Without a palette of its own, a monochrome bitmap keeps its black and white.
+    const qzBitmap mono("\x01\x02\x04", 3, 3);
+    EXPECT_EQ(Shown(mono.GetBitmapForDC(dc)), Shown(mono));
+    EXPECT_EQ(Shown(mono.GetBitmapForDC(dc)).find_first_not_of("KW/"), std::string::npos);
 }
 
 TEST(Bitmap, LoadsResourcesAndGoesThroughImagesForOtherTypes) {

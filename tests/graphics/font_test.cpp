@@ -2,9 +2,11 @@
 #include <qz/graphics/font_enumerator.h>
 #include <qz/graphics/native_encoding.h>
 #include <qz/graphics/stock.h>
+#include <qz/system/file_config.h>
 #include <qz/win32.h>
 
 #include "core/handles.h"
+#include "support/pump.h"
 
 #include <gtest/gtest.h>
 
@@ -180,6 +182,31 @@ TEST(NativeEncoding, DefaultEncodingStandsIn) {
     EXPECT_EQ(NativeOf(greek).lfCharSet, GREEK_CHARSET);
 }
 
+int CALLBACK NoteFace(const LOGFONTA*, const TEXTMETRICA*, DWORD, LPARAM found) {
+    *reinterpret_cast<bool*>(found) = true;
+    return 0;
+}
+
+/// Whether Windows lists any face of the character set: it lists only those of the set asked for.
+bool HasFaceOf(BYTE charset) {
+    LOGFONTA wanted = {};
+    wanted.lfCharSet = charset;
+    bool found = false;
+    ::EnumFontFamiliesExA(qz::ScreenDC(), &wanted, NoteFace, reinterpret_cast<LPARAM>(&found), 0);
+    return found;
+}
+
+TEST(NativeEncoding, ACheckSaysYesOnlyWhereWindowsHasAFontOfTheSet) {
+    for (const qzFontEncoding encoding :
+         {qzFONTENCODING_CP932, qzFONTENCODING_CP950, qzFONTENCODING_CP874, qzFONTENCODING_CP1251,
+          qzFONTENCODING_CP1252, qzFONTENCODING_CP1250}) {
+        qzNativeEncodingInfo info;
+        ASSERT_TRUE(qzGetNativeFontEncoding(encoding, &info));
+        EXPECT_EQ(qzCheckNativeEncoding(info), HasFaceOf(static_cast<BYTE>(info.charset)))
+            << info.charset;
+    }
+}
+
 TEST(NativeEncoding, TextForm) {
     qzNativeEncodingInfo info;
     for (const char* text : {"31;Arial;204", "1;", "1;Arial", "30;;238"}) {
@@ -211,6 +238,36 @@ TEST(FontEnumerator, ListsEachFaceAndEncodingOnce) {
     EXPECT_EQ(all.GetEncodings(), nullptr);
     all.EnumerateEncodings("Liberation Serif");
     EXPECT_TRUE(Distinct(all.GetEncodings()).count("windows-1251"));
+}
+
+int dialogsOpened = 0;
+
+void CALLBACK CloseDialogs(HWND, UINT, UINT_PTR, DWORD) {
+    if (const HWND dialog = qz::test::FindOpenDialog()) {
+        ++dialogsOpened;
+        ::PostMessageA(dialog, WM_CLOSE, 0, 0);
+    }
+}
+
+TEST(FontEnumerator, ListingAsksNothingAndNamesEachEncodingOnce) {
+    // No answers stored before: the mapper would ask for each encoding that no font has.
+    qzFileConfig empty("", "", "", "", 0);
+    qzConfigBase* const previous = qzConfigBase::Set(&empty);
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, 20, CloseDialogs);
+    for (const qzFontEncoding encoding : {qzFONTENCODING_ISO8859_2, qzFONTENCODING_UTF8}) {
+        qzFontEnumerator faces;
+        faces.EnumerateFacenames(encoding);
+        Distinct(faces.GetFacenames());
+    }
+    qzFontEnumerator every;
+    every.EnumerateEncodings();
+    ::KillTimer(nullptr, timer);
+    qzConfigBase::Set(previous);
+    EXPECT_EQ(dialogsOpened, 0);
+    const std::set<std::string> encodings = Distinct(every.GetEncodings());
+    EXPECT_TRUE(encodings.count("windows-1252"));
+    for (const std::string& name : encodings)
+        EXPECT_EQ(name.find("unknown"), std::string::npos) << name;
 }
 
 TEST(FontEnumerator, StopsWhenTold) {

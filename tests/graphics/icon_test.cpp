@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <optional>
 
 using namespace qz::test;
@@ -117,7 +119,45 @@ protected:
     }
 };
 
+/// Changes the stack of providers when it is asked, and has no picture itself.
+class MeddlingProvider : public qzArtProvider {
+public:
+    explicit MeddlingProvider(std::function<void(MeddlingProvider*)> meddle)
+        : m_meddle(std::move(meddle)) {}
+
+protected:
+    qzBitmap CreateBitmap(const qzString&, const qzString&, const qzSize&) override {
+        if (m_meddle)
+            std::exchange(m_meddle, nullptr)(this);
+        return qzNullBitmap;
+    }
+
+private:
+    std::function<void(MeddlingProvider*)> m_meddle;
+};
+
 } // namespace
+
+TEST(ArtProvider, AProviderMayChangeTheStackWhileItIsAsked) {
+    const qzSize stock = qzArtProvider::GetBitmap(qzART_TIP, qzART_CMN_DIALOG_C).GetSize();
+    auto* const below = new TipProvider;
+    qzArtProvider::PushProvider(below);
+    // One that pushes another, takes out the next and then itself leaves the rest to ask.
+    qzArtProvider::PushProvider(new MeddlingProvider([&](MeddlingProvider* self) {
+        qzArtProvider::PushProvider(new TipProvider);
+        qzArtProvider::RemoveProvider(below);
+        qzArtProvider::RemoveProvider(self);
+    }));
+    EXPECT_EQ(qzArtProvider::GetBitmap(qzART_TIP, qzART_CMN_DIALOG_C).GetSize(), stock);
+    EXPECT_EQ(qzArtProvider::GetBitmap(qzART_TIP, qzART_HELP_BROWSER_C).GetSize(), qzSize(2, 1));
+    EXPECT_TRUE(qzArtProvider::PopProvider());
+
+    qzArtProvider::PushProvider(
+        new MeddlingProvider([](MeddlingProvider*) { qzArtProvider::CleanUpProviders(); }));
+    EXPECT_FALSE(qzArtProvider::GetBitmap(qzART_TIP).Ok());
+    qzArtProvider::InitStdProvider();
+    EXPECT_EQ(qzArtProvider::GetBitmap(qzART_TIP, qzART_CMN_DIALOG_C).GetSize(), stock);
+}
 
 TEST(Icon, IsMadeFromABitmapWithoutChangingIt) {
     const qzBitmap plain(Picture("RL"));

@@ -117,6 +117,19 @@ TEST_F(GridTypes, RenderersPreferTheTypedValueAndFallBackOnTheText) {
     EXPECT_STREQ(Shown(*grid, new qzGridCellDateTimeRenderer("%d/%m", "%Y-%m-%d"), ""), "31/12");
 }
 
+// A width or precision far beyond what a cell can show costs no more than the largest it can.
+TEST_F(GridTypes, AFloatRendererBoundsItsWidthAndPrecision) {
+    MakeGrid(1, 1);
+    grid->SetCellValue(0, 0, "2.5");
+    EXPECT_STREQ(Shown(*grid, new qzGridCellFloatRenderer, "6,2"), "  2.50");
+    const qzString wide = Shown(*grid, new qzGridCellFloatRenderer, "2000000000,1");
+    EXPECT_EQ(wide.Length(), 256u);
+    EXPECT_TRUE(wide.EndsWith(" 2.5"));
+    const qzString precise = Shown(*grid, new qzGridCellFloatRenderer, ",2000000000");
+    EXPECT_EQ(precise.Length(), 258u);
+    EXPECT_TRUE(precise.StartsWith("2.5000"));
+}
+
 TEST_F(GridTypes, TheTypeBeatsTheDefaultEditorAndACloneKeepsItsLimit) {
     MakeGrid(1, 1);
     grid->SetDefaultEditor(new qzGridCellBoolEditor);

@@ -123,7 +123,7 @@ TEST_F(HelpData, NamesAreConvertedFromTheBooksCharset) {
               (Lines{"0 0 b|", "1 -1 \x8A|"}));
 }
 
-// Python writes the books in UTF-8 and says what the names are in code page 1252.
+// Python writes the books in UTF-8 and UTF-16 and says what the names are in code page 1252.
 TEST_F(HelpData, UTF8BooksAreReadInTheSystemsCodePage) {
     ASSERT_EQ(::GetACP(), 1252u);
     folder.Write("make.py", R"(
@@ -134,7 +134,8 @@ def entry(name, page):
 names, keys = ['Crème brûlée', 'Жук'], ['Zoë', 'résumé', 'apple']
 shown = lambda text: text.encode('cp1252', 'replace').decode('latin-1')
 heads = {'declared': ('Charset=Utf8\r\n', ''), 'marked': ('', ''),
-         'sitemaps': ('', '<meta http-equiv="Content-Type" content="text/html;charset=utf-8">')}
+         'sitemaps': ('', '<meta http-equiv="Content-Type" content="text/html;charset=utf-8">'),
+         'wide': ('', '')}
 for book, (charset, head) in heads.items():
     os.mkdir(book)
     # A project that says nothing of its character set keeps its title as it is.
@@ -144,16 +145,18 @@ for book, (charset, head) in heads.items():
     open(f'{book}/expected', 'wb').write('\n'.join(map(shown, lines)).encode('latin-1'))
     project = f'[OPTIONS]\r\nTitle={title}\r\n{charset}Contents file=c.hhc\r\nIndex file=i.hhk\r\n'
     mark = b'\xef\xbb\xbf' if book == 'marked' else b''
-    open(f'{book}/b.hhp', 'wb').write(mark + project.encode())
-    open(f'{book}/c.hhc', 'w', encoding='utf-8').write(
+    # A book of UTF-16 files, each with its byte-order mark.
+    encoding = 'utf-16' if book == 'wide' else 'utf-8'
+    open(f'{book}/b.hhp', 'wb').write(mark + project.encode(encoding))
+    open(f'{book}/c.hhc', 'w', encoding=encoding).write(
         head + '<ul>' + entry(names[0], '1.htm') + '<ul>' + entry(names[1], '2.htm') + '</ul></ul>')
-    open(f'{book}/i.hhk', 'w', encoding='utf-8').write(
+    open(f'{book}/i.hhk', 'w', encoding=encoding).write(
         head + '<ul>' + ''.join(entry(key, '1.htm') for key in keys) + '</ul>')
-    open(f'{book}/1.htm', 'w', encoding='utf-8').write('<meta charset="utf-8">Un résumé')
+    open(f'{book}/1.htm', 'w', encoding=encoding).write('<meta charset="utf-8">Un résumé')
 )");
     Host("/usr/bin/python3 make.py");
     const qzString resume = "r\xE9sum\xE9";
-    for (const char* book : {"declared", "marked", "sitemaps"}) {
+    for (const char* book : {"declared", "marked", "sitemaps", "wide"}) {
         SCOPED_TRACE(book);
         qzHtmlHelpData data;
         ASSERT_TRUE(data.AddBook(folder.Path(book + std::string("\\b.hhp")).c_str()));
@@ -369,6 +372,29 @@ TEST_F(HelpData, SearchSkipsOnlyTheSamePageOfTheSameBook) {
 
     const qzHtmlHelpData none;
     EXPECT_FALSE(qzHtmlSearchStatus(&none, "x", false, false).Search());
+}
+
+TEST_F(HelpData, SearchMatchesWordsAsShownWithTheLettersOfTheCodePage) {
+    ASSERT_EQ(::GetACP(), 1252u);
+    folder.Write("a\\upper.htm", "<p>\xDC"
+                                 "BER alles</p>");
+    folder.Write("a\\cafe.htm", "<p>Le CAF\xC9 du coin</p>");
+    folder.Write("a\\pie.htm", "<p>an apple\r\n   pie</p>");
+    qzHtmlHelpData data;
+    ASSERT_TRUE(data.AddBook(folder.WriteBook("a", SitemapEntry("upper", "upper.htm") +
+                                                       SitemapEntry("cafe", "cafe.htm") +
+                                                       SitemapEntry("pie", "pie.htm"))));
+    const std::pair<const char*, Lines> kSearches[] = {{"\xFC"
+                                                        "ber",
+                                                        {"upper"}},
+                                                       {"caf\xE9", {"cafe"}},
+                                                       {"CAF\xC9", {"cafe"}},
+                                                       {"apple pie", {"pie"}},
+                                                       {"apple \t pie", {"pie"}},
+                                                       {"\xFF", {}}};
+    for (const auto& [keyword, found] : kSearches)
+        EXPECT_EQ(Find(data, keyword), found) << keyword;
+    EXPECT_EQ(Find(data, "caf\xE9", true), Lines{});
 }
 
 TEST_F(HelpData, AccentedCapitalsFindThemselvesInAnyLocale) {

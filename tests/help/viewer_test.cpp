@@ -139,6 +139,29 @@ TEST_F(HelpViewer, ContentsAndPageFollowEachOther) {
     EXPECT_FALSE(help->Display(4) || help->Display(99) || help->Display("nothing"));
 }
 
+TEST_F(HelpViewer, ContentsFollowTheStartPageAndAClickOnTheItemReadBeforeWorks) {
+    for (bool (qzHtmlHelpController::*display)() :
+         {&qzHtmlHelpController::DisplayContents, &qzHtmlHelpController::DisplayIndex}) {
+        ASSERT_TRUE(help->DisplayContents() && help->Display("C"));
+        Settle();
+        EXPECT_EQ(Place(), "c.htm C");
+        ASSERT_TRUE((help.get()->*display)());
+        Settle();
+        EXPECT_EQ(Place(), "start.htm Guide");
+
+        help->GetFrame()->DisplayContents();
+        Settle();
+        qzIntPtr cookie = 0;
+        qzTreeItemId item = Tree()->GetFirstChild(Tree()->GetSelection(), cookie);
+        while (item && Tree()->GetItemText(item) != "C")
+            item = Tree()->GetNextSibling(item);
+        qzRect label;
+        ASSERT_TRUE(item && Tree()->GetBoundingRect(item, label, true));
+        Click(Tree(), {label.x + label.width / 2, label.y + label.height / 2});
+        EXPECT_EQ(Place(), "c.htm C");
+    }
+}
+
 TEST_F(HelpViewer, ContentsFollowALinkThatSpellsThePageInOtherCase) {
     folder.Write("Guide\\d.htm", "<a href=\"A.HTM\">upper</a>");
     ASSERT_TRUE(help->DisplayContents() && help->Display("d.htm"));
@@ -246,6 +269,17 @@ TEST_F(HelpViewer, IndexListsAndFinds) {
     Get<qzListBox>(qzID_HELPVIEW_INDEX_LIST)->SetSelection(1);
     Send(qzEVT_COMMAND_LISTBOX_SELECTED, qzID_HELPVIEW_INDEX_LIST);
     EXPECT_EQ(Place(), "b.htm B");
+
+    // Letters beyond ASCII fold as those of the code page do.
+    ASSERT_EQ(::GetACP(), 1252u);
+    ASSERT_TRUE(
+        help->AddBook(folder.WriteBook("Latin", "", SitemapEntry("\xC9lan vital", "")), true));
+    for (const char* typed : {"\xE9lan", "\xC9LAN", "N V"}) {
+        Get<qzTextCtrl>(qzID_HELPVIEW_INDEX_TEXT)->SetValue(typed);
+        Press(qzID_HELPVIEW_INDEX_FIND);
+        EXPECT_EQ(count->GetLabel(), "1 of 102") << typed;
+        EXPECT_EQ(Get<qzListBox>(qzID_HELPVIEW_INDEX_LIST)->GetString(0), "\xC9lan vital");
+    }
 }
 
 TEST_F(HelpViewer, SearchListsThePagesOfTheChosenBook) {

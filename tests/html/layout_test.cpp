@@ -356,6 +356,14 @@ TEST_F(HtmlImages, TakeTheirSizeAndPlaceInTheLine) {
         EXPECT_EQ(page.dc.shapes, each.shapes);
     }
 
+    // Copies of one picture on a page each take the size that they ask for.
+    const std::string copies = Image("p.bmp", "") + Image("p.bmp", "width=40") +
+                               Image("gone.bmp", "width=30 height=16") + Image("p.bmp", "") +
+                               Image("gone.bmp", "") + "a<img>";
+    FixedPage page(copies, 400);
+    EXPECT_EQ(page.Draw().shapes, "picture 0,11 10x20; picture 10,11 40x20; frame 50,15 30x16; "
+                                  "picture 51,16 29x31; picture 80,11 10x20; picture 90,0 29x31");
+
     // No picture of a page, however damaged, is news for the user.
     EXPECT_EQ(m_log.Text(), "");
 

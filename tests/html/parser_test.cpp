@@ -228,6 +228,9 @@ TEST(HtmlEntities, AreReplacedOrLeftAsWritten) {
         {"&copy &AElig;&yuml;&euro;", "\xA9 \xC6\xFF\x80"},
         {"&#65596;&#x1003C;&#4294967356;", "???"},
         {"&amp;lt;", "&lt;"},
+        // Codes 128 to 159 are the Windows-1252 punctuation that pages mean by them.
+        {"It&#146;s &#147;q&#148; a&#150;b &#133; &#x80;&#159;", "It\x92s \x93q\x94 a\x96"
+                                                                 "b \x85 \x80\x9F"},
         {"&AMP; &#; &#xZZ; &#0; &nosuch; R&D &", "&AMP; &#; &#xZZ; &#0; &nosuch; R&D &"},
     };
     qzHtmlEntitiesParser entities;
@@ -237,6 +240,7 @@ TEST(HtmlEntities, AreReplacedOrLeftAsWritten) {
 
     entities.SetEncoding(qzFONTENCODING_CP1253);
     EXPECT_EQ(entities.GetEntityChar("Omega"), '\xD9');
+    EXPECT_EQ(entities.GetEntityChar("#146"), '\x92');
     entities.SetEncoding(qzFONTENCODING_UTF8);
     EXPECT_STREQ(entities.Parse("&lt;&copy;"), "<?");
 }

@@ -202,6 +202,12 @@ TEST_F(HtmlWindow, FailuresChangeNothing) {
     EXPECT_TRUE(viewer->HistoryCanBack() && viewer->HistoryCanForward());
     EXPECT_EQ(viewer->Place(), "b.htm#");
     EXPECT_TRUE(viewer->Word("two"));
+
+    // A page refused for its character set leaves the place that links start from.
+    log.Clear();
+    EXPECT_FALSE(Load("sub\\unknown.htm", "<meta charset=x-no-such-set>four"));
+    EXPECT_EQ(log.Text(), "Cannot show a document in the unknown character set 'x-no-such-set'.");
+    EXPECT_TRUE(viewer->LoadPage("b.htm"));
 }
 
 TEST_F(HtmlWindow, AScrolledImageMapShowsAndFollowsItsAreas) {
@@ -319,12 +325,10 @@ TEST(HtmlPages, WhatNothingHereReadsBringsAProgramNoBoxOnEachPage) {
         pages += " \"" + folder.Write(std::to_string(pages.size()) + ".htm", img + kFiller) + '"';
     EXPECT_EQ(RunProgram("page_box_probe.exe", pages).output, "pages 3\n");
 
-    // A character set that the font mapper does not know is still asked about, once.
-    const std::string asks = folder.Write("asks.htm", "<meta charset=x-no-such-set>text");
-    const std::string output =
-        RunProgram("page_box_probe.exe", '"' + asks + "\" \"" + asks + '"').output;
-    EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 2) << output;
-    EXPECT_NE(output.find("\npages 2\n"), std::string::npos) << output;
+    // A character set that nothing here reads refuses the page with one message, never a question.
+    const std::string unknown = folder.Write("unknown.htm", "<meta charset=x-no-such-set>text");
+    EXPECT_EQ(RunProgram("page_box_probe.exe", '"' + unknown + '"').output,
+              "Probe Error\npages 0\n");
 
     // Pages in a set that nothing here reads tell the user so once, not on every page.
     std::string unreadable;
@@ -375,14 +379,33 @@ TEST_F(HtmlWindow, TakesTheTitleWithItsReferencesReplacedAndAnUnclosedOneToTheEn
     EXPECT_EQ(viewer->GetOpenedPageTitle(), ("<" + rest).c_str());
 }
 
-TEST_F(HtmlWindow, UTF8FilesShowInTheCodePageHoweverTheySayIt) {
+/// ISO 8859-1 text in UTF-16, little-endian unless said otherwise, after the byte-order mark if
+/// there is one.
+std::string Utf16(const std::string& latin1, bool marked = true, bool bigEndian = false) {
+    std::string bytes = marked ? (bigEndian ? "\xFE\xFF" : "\xFF\xFE") : "";
+    for (const char ch : latin1) {
+        const std::string unit{ch, '\0'};
+        bytes += bigEndian ? std::string(unit.rbegin(), unit.rend()) : unit;
+    }
+    return bytes;
+}
+
+TEST_F(HtmlWindow, UnicodeFilesShowInTheCodePageHoweverTheySayIt) {
     const std::string mark = "\xEF\xBB\xBF";
     const std::string creme = "Cr\xC3\xA8me";
+    const std::string wideCreme = "<title>Cr\xE8me</title>Cr\xE8me";
     const std::pair<const char*, std::string> files[] = {
         {"marked.htm", mark + "<title>" + creme + "</title>" + creme},
         {"marked.txt", mark + creme},
         {"declared.htm", "<meta charset=utf-8>" + creme},
-        {"outranked.htm", mark + "<meta charset=iso-8859-2>" + creme}};
+        {"outranked.htm", mark + "<meta charset=iso-8859-2>" + creme},
+        {"wide.htm", Utf16(wideCreme)},
+        {"wide-big-endian.htm", Utf16(wideCreme, true, true)},
+        {"wide.txt", Utf16("Cr\xE8me")},
+        {"wide-unmarked.htm", Utf16("<meta charset=utf-16>" + wideCreme, false)},
+        // A head that names UTF-16 in bytes that are not is in UTF-8, as browsers read it.
+        {"misdeclared.htm",
+         "<meta http-equiv=Content-Type content='text/html; charset=utf-16'>" + creme}};
     for (const auto& [name, bytes] : files) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(Load(name, bytes));
@@ -415,6 +438,33 @@ TEST_F(HtmlWindow, TheApplicationRedirectsAndBlocksButCannotLoadDuringAParse) {
     EXPECT_TRUE(viewer->Word("outer"));
     EXPECT_EQ(WindowPixels(viewer).Count(kRed), 4);
     EXPECT_FALSE(viewer->LoadPage("other.htm"));
+}
+
+// A page reads a picture that it shows many times once, but the program still decides on each copy,
+// and the next page reads the file again.
+TEST_F(HtmlWindow, EachCopyOfAPictureIsAskedForAndANewPageReadsItAgain) {
+    folder.Write("green.bmp", SaveToBytes(Picture("GG/GG"), qzBITMAP_TYPE_BMP));
+    std::vector<std::string> asked;
+    viewer->opening = [&](qzHtmlURLType type, const qzString& url, qzString* redirect) {
+        if (type != qzHTML_URL_IMAGE)
+            return qzHTML_OPEN;
+        asked.push_back(url.c_str());
+        if (url != "pic")
+            return qzHTML_OPEN;
+        *redirect = asked.size() % 4 == 1 ? "red.bmp" : "green.bmp";
+        return qzHTML_REDIRECT;
+    };
+    const std::string page = "<img src=pic> <img src=pic> <img src=red.bmp> <img src=red.bmp>";
+    ASSERT_TRUE(Load("a.htm", page));
+    EXPECT_EQ(asked, (std::vector<std::string>{"pic", "red.bmp", "pic", "green.bmp", "red.bmp",
+                                               "red.bmp"}));
+    EXPECT_EQ(WindowPixels(viewer).Count(kRed), 3 * 4);
+    EXPECT_EQ(WindowPixels(viewer).Count(kGreen), 4);
+
+    folder.Write("red.bmp", SaveToBytes(Picture("GG/GG"), qzBITMAP_TYPE_BMP));
+    viewer->opening = nullptr;
+    ASSERT_TRUE(Load("a.htm", page + " "));
+    EXPECT_EQ(WindowPixels(viewer).Count(kRed), 0);
 }
 
 TEST_F(HtmlWindow, MayBeDestroyedInTheMiddleOfALoad) {
@@ -547,19 +597,22 @@ TEST_F(HtmlWindow, AnAnimationComposesItsFramesBeforeScaling) {
     // Two by two red pixels; then, without delay, a column of one green and one transparent pixel.
     const HostResult made = RunOnHost(
         "convert -delay 0 -size 2x2 xc:red \\( -size 1x2 xc:none -fill lime -draw 'point 0,0' "
-        "-repage 2x2+1+0 \\) moving.gif",
+        "-repage 2x2+1+0 \\) moving.gif && cp moving.gif Moving.Gif",
         folder.Path());
     ASSERT_EQ(made.status, 0) << made.errors;
-    ASSERT_TRUE(Load("a.htm", "<img src=moving.gif width=40 height=40>"));
-
     const auto shows = [&](int red, const qzRect& green) {
         return WaitUntil([&] {
             const WindowPixels pixels(viewer);
             return pixels.Count(kRed) == red && pixels.BoundsOf(kGreen) == green;
         });
     };
-    EXPECT_TRUE(shows(1200, qzRect(30, 10, 20, 20)));
-    EXPECT_TRUE(shows(1600, qzRect()));
+    // The name's extension says what the file is in whatever its case.
+    for (const std::string name : {"moving.gif", "Moving.Gif"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(Load(name + ".htm", "<img src=" + name + " width=40 height=40>"));
+        EXPECT_TRUE(shows(1200, qzRect(30, 10, 20, 20)));
+        EXPECT_TRUE(shows(1600, qzRect()));
+    }
 }
 
 // Entries of a generated reference: a heading, a paragraph, a table and nested lists, with links.

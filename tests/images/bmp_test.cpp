@@ -69,7 +69,7 @@ TEST_F(Bmp, ChecksItsHeaders) {
          {"gap", Patched(good, 10, Longs({72})).insert(70, "??"), "RG"},
          {"pixels in the header", Patched(good, 10, Longs({50})), kUnreadable},
          {"no pixel offset", Patched(good, 10, Longs({0})), kUnreadable},
-         {"masks in the header", masksInHeader, "#F80000#00F800"},
+         {"masks in the header", masksInHeader, "RG"},
          {"pixels in the masks", Patched(masksInHeader, 10, Longs({58})), kUnreadable},
          {"index beyond the table", Patched(good, 70, Bytes({200})), "KG"},
          {"cut in the pixels", good.substr(0, 71), "RK"},
@@ -156,7 +156,7 @@ TEST_F(Bmp, AlphaDecidesTransparencyWhereItIsUsed) {
           BmpFile(2, 1, 32, BI_BITFIELDS, Longs({0xFF0000, 0xFF00, 0xFF}),
                   Longs({0x00FF0000, 0xFF00FF00})),
           "RG"},
-         {"a bit of alpha", alphaFields, "#F80000."},
+         {"a bit of alpha", alphaFields, "R."},
          {"four masks, which only Windows CE reads",
           BmpFile(2, 1, 32, 6, Longs({0xFF0000, 0xFF00, 0xFF, 0xFF000000}),
                   Longs({0xFFFF0000, 0x00FF0000})),
@@ -245,13 +245,16 @@ TEST_F(Bmp, DecodesRuns) {
                      "RGRGR/WRGWR"}});
 }
 
-TEST_F(Bmp, AlignsBitFieldsToTheTopBit) {
+// A channel of any width goes to the full range: a full one is 255, as other readers give it.
+TEST_F(Bmp, ScalesBitFieldsToTheFullRange) {
     ExpectOutcomes(
         qzBITMAP_TYPE_BMP,
-        {{"555", BmpFile(1, 1, 16, BI_RGB, "", Longs({0x7FFF})), "#F8F8F8"},
-         {"565", BitFields(16, {0xF800, 0x7E0, 0x1F}, 0xFFFF), "#F8FCF8"},
+        {{"555", BmpFile(1, 1, 16, BI_RGB, "", Longs({0x7FFF})), "W"},
+         {"555 halves", BmpFile(1, 1, 16, BI_RGB, "", Longs({0x4210})), "#848484"},
+         {"565", BitFields(16, {0xF800, 0x7E0, 0x1F}, 0xFFFF), "W"},
+         {"565 green", BitFields(16, {0xF800, 0x7E0, 0x1F}, 0x0400), "#008200"},
          {"ten bits", BitFields(32, {0x3FF00000, 0xFFC00, 0x3FF}, 0x200FFC04), "#80FF01"},
-         {"narrow and zero", BitFields(32, {0xF0000000, 0, 1}, 0xFFFFFFFF), "#F00080"}});
+         {"narrow and zero", BitFields(32, {0xF0000000, 0, 1}, 0xFFFFFFFF), "M"}});
 }
 
 TEST_F(Bmp, WritesTheChosenFormat) {
@@ -405,12 +408,12 @@ TEST_F(Ico, WalksAnAnimatedCursor) {
     EXPECT_EQ(Outcome(file), "R.");
     EXPECT_EQ(Outcome(file, qzBITMAP_TYPE_ANI, 1), ".G");
     EXPECT_EQ(LoadFromBytes(file, qzBITMAP_TYPE_ANI, 1).GetOptionInt(qzIMAGE_OPTION_HOTSPOT_X), 1);
-    EXPECT_EQ(Outcome(file, qzBITMAP_TYPE_ANI, 2), "");
+    EXPECT_EQ(Outcome(file, qzBITMAP_TYPE_ANI, 2), "ANI: Invalid frame index.");
 
     for (const char* chunk : {"INAM", "anih"}) {
         const std::string looping = Patched(file, file.find(chunk) + 4, Longs({-8}));
         EXPECT_EQ(CountImages(looping, qzBITMAP_TYPE_ANI), -1);
-        EXPECT_EQ(Outcome(looping, qzBITMAP_TYPE_ANI), "");
+        EXPECT_EQ(Outcome(looping, qzBITMAP_TYPE_ANI), "ANI: No frame in the file.");
     }
 }
 

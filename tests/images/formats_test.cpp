@@ -31,16 +31,18 @@ enum TiffTag {
     kPhotometric = 262,
     kOffsets = 273,
     kOrientation,
+    kSamplesPerPixel = 277,
     kRowsPerStrip = 278,
     kByteCounts,
     kTileWidth = 322,
     kTileLength,
     kTileOffsets,
     kTileByteCounts,
+    kExtraSamples = 338,
     kColourProfile = 34675,
     kFirstPrivateTag = 40000
 };
-constexpr int kLongField = 4, kUndefinedField = 7;
+constexpr int kShortField = 3, kLongField = 4, kUndefinedField = 7;
 constexpr int kFromTheTop = 1, kFromTheBottom = 4; // orientations, from the left
 struct TiffField {
     int tag;
@@ -83,11 +85,15 @@ std::string GreyTiff(qzInt64 width, qzInt64 height, const std::string& strip) {
 TEST_F(Xpm, ReadsColourSpecifications) {
     const std::pair<const char*, const char*> cases[] = {
         {"a c #ff00FF", "M"},
-        {"a c #FF1100220033", "R"},
+        {"a c #FF1100220033", "#FE0000"},
         {"a c #f0F", "M"},
         {"a c #1a2", "#11AA22"},
-        {"a c #12a34b56c", "#123456"},
-        {"a c Light Grey", "#A8A8A8"},
+        {"a c #12a34b56c", "#133456"},
+        {"a c #fffFFFfff", "W"},
+        {"a c Light Grey", "#D3D3D3"},
+        {"a c navy", "#000080"},
+        {"a c SteelBlue1", "#63B8FF"},
+        {"a c gray", "#BEBEBE"},
         {"a\tc none", "."},
         {"a c red s mask", "R"},
         {"a s mask m white c #0000FF g4 black", "B"},
@@ -96,7 +102,7 @@ TEST_F(Xpm, ReadsColourSpecifications) {
         {"a c gray90", "#E5E5E5"},
         {"a c gray30", "#4D4D4D"},
         {"a c aliceblue", "#F0F8FF"},
-        {"a c yellowgreen", "#32D838"},
+        {"a c yellowgreen", "#9ACD32"},
     };
     for (const auto& [line, letters] : cases) {
         const char* const data[] = {"1 1 1 1", line, "a"};
@@ -114,7 +120,21 @@ TEST_F(Xpm, ReadsColourSpecifications) {
     const char* const faulty[] = {"3 1 1 1", "a c #FFFF", "ab"};
     EXPECT_EQ(Letters(qzXPMDecoder().ReadData(faulty)), "MKK");
     EXPECT_EQ(m_log.Text(), "XPM: malformed colour definition 'a c #FFFF'!\n"
-                            "XPM: Malformed pixel data!\nXPM: Malformed pixel data!");
+                            "XPM: Malformed pixel data!");
+}
+
+// A damaged picture costs a message for each kind of fault, however many pixels or colours have it.
+TEST_F(Xpm, BadPixelsAndColoursCostOneMessageEach) {
+    std::string file = "/* XPM */\nstatic char* a[] = {\n\"1500 1500 51 2\",\n\"aa c red\",\n";
+    for (int i = 0; i < 50; ++i)
+        file += "\"b" + std::string(1, char('A' + i)) + " c #12\",\n";
+    for (int y = 0; y < 1500; ++y)
+        file += '"' + std::string(3000, 'z') + "\",\n";
+    file += "};\n";
+    qzMemoryInputStream stream(file.data(), file.size());
+    EXPECT_TRUE(qzImage(stream, qzBITMAP_TYPE_XPM).Ok());
+    EXPECT_EQ(m_log.Text(), "XPM: malformed colour definition 'bA c #12'!\n"
+                            "XPM: Malformed pixel data!");
 }
 
 TEST_F(Xpm, ReadsSourceText) {
@@ -233,6 +253,30 @@ TEST_F(Tiff, RefusesMissingPixelsAndAnOverflowingSize) {
          {"no pixels", GreyTiff(2, 1, ""), "TIFF: Error reading image."},
          {"overflowing", GreyTiff(0x8000, 0x8000, ""),
           "TIFF: A picture of 32768 x 32768 pixels is too large: an image holds at most 2 GiB."}});
+}
+
+// Depths that libtiff's own converter does not take: 12-bit grey with alpha, 10-bit grey in which
+// zero is white, each scaled to the full range.
+TEST_F(Tiff, ReadsDeepGreyWithAlphaAndWhiteAsZero) {
+    const qzInt64 twoDepths = 12 | 12 << 16;
+    const TiffFields withAlpha = {{kWidth, 2},
+                                  {kHeight, 1},
+                                  {kBits, twoDepths, kShortField, 2},
+                                  {kPhotometric, 1},
+                                  {kOffsets, qzInt64(TiffHeaderSize(1, 8))},
+                                  {kSamplesPerPixel, 2},
+                                  {kByteCounts, 6},
+                                  {kExtraSamples, 2}};
+    const TiffFields whiteZero = {{kWidth, 3},
+                                  {kHeight, 1},
+                                  {kBits, 10},
+                                  {kPhotometric, 0},
+                                  {kOffsets, qzInt64(TiffHeaderSize(1, 6))},
+                                  {kByteCounts, 4}};
+    ExpectOutcomes(
+        qzBITMAP_TYPE_TIFF,
+        {{"alpha", TiffFile({withAlpha}) + Bytes({0xFF, 0xFF, 0xFF, 0x80, 0, 0}), "W."},
+         {"white zero", TiffFile({whiteZero}) + Bytes({0, 0x3F, 0xF8, 0}), "WK#7F7F7F"}});
 }
 
 TEST_F(Tiff, AStripThatCannotBeReadStaysBlack) {

@@ -64,7 +64,15 @@ TEST_F(ImageHandlers, AreRegisteredInProbingOrder) {
     EXPECT_EQ(extensions, "bmp xpm png jpg tif gif pnm pcx ico cur ani ");
     EXPECT_EQ(qzImage::FindHandlerMime("IMAGE/PNG"), qzImage::FindHandler("PNG file"));
     EXPECT_EQ(qzImage::FindHandler("jpg", -1), qzImage::FindHandler(qzBITMAP_TYPE_JPEG));
-    EXPECT_EQ(qzImage::FindHandler("JPG", -1), nullptr);
+    // Every usual extension of a format finds its handler, whatever its case.
+    for (const char* extension : {"JPG", "jpeg", "JPEG", "jpe", "jfif"})
+        EXPECT_EQ(qzImage::FindHandler(extension, -1), qzImage::FindHandler(qzBITMAP_TYPE_JPEG));
+    for (const char* extension : {"tiff", "TIF"})
+        EXPECT_EQ(qzImage::FindHandler(extension, -1), qzImage::FindHandler(qzBITMAP_TYPE_TIFF));
+    for (const char* extension : {"ppm", "pgm", "pbm"})
+        EXPECT_EQ(qzImage::FindHandler(extension, -1), qzImage::FindHandler(qzBITMAP_TYPE_PNM));
+    EXPECT_EQ(qzImage::FindHandler("dib", -1), qzImage::FindHandler(qzBITMAP_TYPE_BMP));
+    EXPECT_EQ(qzImage::FindHandler("jpgx", -1), nullptr);
     EXPECT_EQ(qzImage::FindHandler("jpg", qzBITMAP_TYPE_PNG), nullptr);
 }
 
@@ -121,8 +129,10 @@ TEST_F(ImageHandlers, EveryWriterReportsAFullDevice) {
         std::string room = SaveToBytes(image, type);
         ASSERT_FALSE(room.empty()) << type;
         for (const size_t size : {size_t{3}, room.size() / 2, room.size() - 1}) {
+            m_log.Clear();
             qzMemoryOutputStream full(room.data(), size);
             EXPECT_FALSE(image.SaveFile(full, type)) << type << " into " << size;
+            EXPECT_FALSE(m_log.IsEmpty()) << type << " into " << size;
         }
     }
 }
@@ -175,4 +185,59 @@ TEST_F(ImageHandlers, StaySilentUnlessVerbose) {
         }
     }
     EXPECT_EQ(m_log.Text(), "");
+}
+
+namespace {
+
+/// Cannot seek, and ends where its bytes do.
+class ForwardStream : public qzInputStream {
+public:
+    explicit ForwardStream(std::string bytes) : m_bytes(std::move(bytes)) {}
+
+protected:
+    unsigned OnSysRead(void* buffer, unsigned size) override {
+        const size_t count = m_bytes.copy(static_cast<char*>(buffer), size, m_position);
+        m_position += count;
+        m_lastError = count == 0 ? qzSTREAM_AT_END : qzSTREAM_OK;
+        return count;
+    }
+
+private:
+    std::string m_bytes;
+    size_t m_position = 0;
+};
+
+/// The same, handing out one byte a read, as a pipe or a socket whose bytes come one by one.
+class Trickle : public ForwardStream {
+public:
+    using ForwardStream::ForwardStream;
+    bool CanRead() const override { return false; }
+
+protected:
+    unsigned OnSysRead(void* buffer, unsigned size) override {
+        return ForwardStream::OnSysRead(buffer, std::min(size, 1u));
+    }
+};
+
+} // namespace
+
+TEST_F(ImageHandlers, LoadFromAStreamThatGivesWhatHasCome) {
+    const qzImage image = Photograph(9, 7);
+    int loadedForward = 0;
+    for (const qzBitmapType type : kWritable) {
+        SCOPED_TRACE(type);
+        const std::string bytes = SaveToBytes(image, type);
+        // Some formats must go back, which neither stream can.
+        ForwardStream whole(bytes);
+        const qzImage expected(whole, type);
+        Trickle trickle(bytes);
+        const qzImage loaded(trickle, type);
+        EXPECT_EQ(loaded.Ok(), expected.Ok());
+        if (loaded.Ok() && expected.Ok()) {
+            EXPECT_EQ(PixelBytes(loaded), PixelBytes(expected));
+        }
+        loadedForward += expected.Ok();
+    }
+    EXPECT_GE(loadedForward, 5);
+    m_log.Clear();
 }

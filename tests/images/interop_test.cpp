@@ -204,13 +204,15 @@ TEST_F(ImageInterop, ReadsBitmapsAndIcons) {
         /usr/bin/python3 -c "$PNG_ICON" holes.png > out/png.ico)");
 }
 
+// Channels of 5 and 6 bits reach the full range, though ImageMagick repeats their high bits where
+// they are scaled here, which differs by a step.
 TEST_F(ImageInterop, ReadsSixteenBitBitmapsWithAndWithoutAlpha) {
-    constexpr int kLowBits = 7; // ImageMagick fills them; here they stay 0
     ExpectToRead(R"(
         convert full.ppm -define bmp:subtype=RGB565 out/565.bmp
         convert full.ppm -define bmp:subtype=RGB555 out/555.bmp
+        convert -size 37x2 gradient:white-black -define bmp:subtype=RGB555 out/white.bmp
         convert holes.png -define bmp:subtype=ARGB1555 out/1555.bmp)",
-                 kLowBits);
+                 1);
 }
 
 TEST_F(ImageInterop, ReadsGifs) {
@@ -274,6 +276,46 @@ TEST_F(ImageInterop, ReadsTiffs) {
         convert holes.png -type TrueColorAlpha out/holes.tif
         tiffcp -c lzw -t -w 16 -l 16 out/plain.tif out/tiles.tif
         convert -size 1200x1000 xc:red -compress LZW -define tiff:rows-per-strip=1000 out/flat.tif)");
+}
+
+// Samples that libtiff's own converter does not take: 10, 12, 14 and 32 bits, and floating point,
+// in strips, tiles and planes, with and without alpha. ImageMagick misreads its own files of 24-bit
+// samples, and of grey with alpha in 12 bits.
+TEST_F(ImageInterop, ReadsTiffsOfDeepSamples) {
+    ExpectToRead(R"(
+        convert full.ppm -depth 10 -compress None out/10.tif
+        convert full.ppm -depth 12 -compress LZW out/12.tif
+        convert full.ppm -depth 12 -compress Zip -interlace Plane out/12-planes.tif
+        tiffcp -t -w 16 -l 16 out/12.tif out/12-tiles.tif
+        convert full.ppm -colorspace Gray -depth 14 out/14-grey.tif
+        convert full.ppm -depth 32 -define tiff:endian=msb out/32.tif
+        convert full.ppm -compress Zip -depth 32 -define quantum:format=floating-point out/f.tif
+        convert holes.png -depth 12 -type TrueColorAlpha out/12-holes.tif
+        convert holes.png -depth 10 -type TrueColorAlpha -interlace Plane out/10-holes.tif)",
+                 1);
+
+    // Each orientation turns deep samples as libtiff's converter turns 8-bit ones.
+    Run(R"(convert full.ppm -compress None -define tiff:rows-per-strip=5 8.tif
+           convert full.ppm -compress None -depth 12 -define tiff:rows-per-strip=5 12.tif
+           for o in 2 3 4 5 6 7 8; do
+               for d in 8 12; do cp $d.tif $d-$o.tif; tiffset -s 274 $o $d-$o.tif; done
+           done)");
+    for (int orientation = 2; orientation <= 8; ++orientation) {
+        SCOPED_TRACE(orientation);
+        const std::string suffix = "-" + std::to_string(orientation) + ".tif";
+        const std::string eight = PixelBytes(qzImage(m_folder.Path("8" + suffix).c_str()));
+        const std::string twelve = PixelBytes(qzImage(m_folder.Path("12" + suffix).c_str()));
+        ASSERT_EQ(eight.size(), twelve.size());
+        size_t differing = 0;
+        for (size_t i = 0; i < eight.size(); ++i)
+            differing += std::abs(qzUint8(eight[i]) - qzUint8(twelve[i])) > 1;
+        EXPECT_EQ(differing, 0u);
+    }
+
+    // Signed samples are refused, by their size and kind.
+    Run("convert full.ppm -depth 16 -define quantum:format=signed signed.tif");
+    EXPECT_EQ(Outcome(m_folder.Read("signed.tif")),
+              "TIFF: Couldn't read an image of 16-bit signed samples.");
 }
 
 // Shortens the byte count of the only strip of a little-endian file to two thirds.
@@ -503,7 +545,7 @@ TEST_F(ImageInterop, NamesWhatItDoesNotRead) {
 
 TEST_F(ImageInterop, ReadsPngSuite) {
     Run("mkdir out; cp " + HostPath(ThirdPartyFile("libpng1.6/contrib/pngsuite")) + "/*.png out");
-    ExpectAgreement(51, 1); // 16-bit samples are cut, not rounded, and magenta moves a step
+    ExpectAgreement(51, 1); // an opaque magenta moves a step, so that it is not taken for a hole
 }
 
 TEST_F(ImageInterop, TiffHasPagesAndKeepsBlackOpaque) {
@@ -535,6 +577,32 @@ TEST_F(ImageInterop, OthersReadBackWhatIsSaved) {
     for (const auto& [name, image] : files)
         EXPECT_TRUE(Matches(image, name, 0));
     Run("pngcheck out/b.png; tiffinfo out/a.tif | grep -q LZW; bmptopnm out/a.bmp > /dev/null");
+}
+
+// Each handler knows every usual extension of its format, whatever its case.
+TEST_F(ImageInterop, EveryUsualExtensionSavesInItsFormat) {
+    const qzImage photograph = Photograph(37, 23);
+    const std::pair<const char*, const char*> files[] = {
+        {"a.jpeg", "JPEG"}, {"b.JPEG", "JPEG"}, {"c.jpe", "JPEG"}, {"d.JPG", "JPEG"},
+        {"e.tiff", "TIFF"}, {"f.TIF", "TIFF"},  {"g.ppm", "PPM"},  {"h.pgm", "PPM"},
+        {"i.pbm", "PPM"},   {"j.dib", "BMP3"},  {"k.Bmp", "BMP3"}};
+    Run("mkdir out");
+    std::string expected;
+    for (const auto& [name, format] : files) {
+        EXPECT_TRUE(photograph.SaveFile(m_folder.Path("out\\" + std::string(name)).c_str()))
+            << name;
+        expected += std::string(name) + " " + format + " 37x23\n";
+    }
+    EXPECT_EQ(m_log.Text(), "");
+    const HostResult listed =
+        RunOnHost("cd out; for f in *; do identify -format \"$f %m %wx%h\\n\" \"$f\"; done | "
+                  "LC_ALL=C sort",
+                  m_folder.Path());
+    EXPECT_EQ(listed.output, expected);
+
+    // GIF files are read, but not written, and the save says so.
+    EXPECT_FALSE(photograph.SaveFile(m_folder.Path("out\\l.gif").c_str()));
+    EXPECT_EQ(m_log.Text(), "GIF: Couldn't save image: GIF files are read, but not written.");
 }
 
 TEST_F(ImageInterop, OthersReadBackReducedPictures) {
@@ -716,4 +784,18 @@ TEST_F(ImageInterop, NamesTheSizeOfAPictureTooLargeToHold) {
         Outcome(m_folder.Read("too-wide.png")),
         "PNG: A picture of 1000001 x 1 pixels is too wide: rows of at most 1000000 pixels are "
         "read.");
+}
+
+// The pictures that libtiff tests itself with, of every kind that its own converter takes and of
+// 64-bit floating point, which it does not.
+TEST_F(ImageInterop, ReadsLibtiffsOwnTestPictures) {
+    Run("mkdir pictures; cp " + HostPath(ThirdPartyFile("tiff/test/images")) + "/*.tif* pictures");
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(m_folder.Path("pictures"))) {
+        m_log.Clear();
+        EXPECT_TRUE(qzImage(entry.path().string().c_str()).Ok())
+            << entry.path().filename().string() << ": " << m_log.Text();
+        ++count;
+    }
+    EXPECT_EQ(count, 25);
 }

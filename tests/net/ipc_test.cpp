@@ -1,6 +1,7 @@
 #include <qz/net/dde.h>
 #include <qz/net/tcp_ipc.h>
 #include <qz/system/process.h>
+#include <qz/system/timer.h>
 
 #include "support/import_hook.h"
 #include "support/log_capture.h"
@@ -209,9 +210,74 @@ read(c, -1)
     EXPECT_TRUE(connection->Execute("ab", qzIPC_STRING_SIZE, 257));
     EXPECT_STREQ(connection->Request("r"), "answer");
     EXPECT_TRUE(Sees("i=v;execute go;"));
+    // The end comes at idle time, since the caller of StartAdvise() still holds the connection.
     EXPECT_FALSE(connection->StartAdvise("s"));
-    EXPECT_EQ(trace, "end;");
+    EXPECT_EQ(trace, "");
+    EXPECT_TRUE(Sees("end;"));
     EXPECT_EQ(peer.Finish(), "0a0100000074\n010103000000616200 02010000007201\n09\n040100000073\n");
+}
+
+/// Answers a request by asking the other side first, from inside its own OnRequest.
+struct AskingBack : Listener<qzTCPConnection> {
+    char* OnRequest(const qzString&, const qzString& item, int* size, qzIPCFormat) override {
+        if (item == "inner")
+            return const_cast<char*>("in");
+        int innerSize = 0;
+        const char* inner = Request("inner", &innerSize);
+        answer = std::string(item) + ':' + (inner ? std::string(inner, innerSize - 1) : "none");
+        *size = static_cast<int>(answer.size());
+        return answer.data();
+    }
+    std::string answer;
+};
+
+struct AskingBackServer : qzTCPServer {
+    qzConnectionBase* OnAcceptConnection(const qzString&) override { return new AskingBack; }
+};
+
+struct AskingBackClient : qzTCPClient {
+    qzConnectionBase* OnMakeConnection() override { return new AskingBack; }
+};
+
+TEST_F(Ipc, ARequestMadeBackFromInsideOnRequestIsAnsweredWithinOneProcess) {
+    AskingBackServer server;
+    const unsigned short port = FreePort();
+    ASSERT_TRUE(server.Create(qzString() << port));
+    server.SetTimeout(30);
+    AskingBackClient client;
+    client.SetTimeout(30);
+    std::unique_ptr<qzConnectionBase> connection(
+        client.MakeConnection("127.0.0.1", qzString() << port, "t"));
+    ASSERT_NE(connection, nullptr);
+    for (const char* item : {"outer", "again"}) {
+        int size = 0;
+        const char* answer = connection->Request(item, &size);
+        ASSERT_NE(answer, nullptr) << item;
+        EXPECT_EQ(std::string(answer, size), item + ":in"s);
+    }
+    connection.reset();
+    EXPECT_TRUE(Sees("end;"));
+}
+
+TEST_F(Ipc, APeerThatLeavesDuringARequestLeavesTheConnectionToItsCaller) {
+    for (const bool callerDeletes : {true, false}) {
+        SCOPED_TRACE(callerDeletes ? "deleted by the caller" : "kept");
+        const ScriptedServer peer("c = accept()\nread(c, 6)\nc.sendall(b'\\x0a')\n"
+                                  "read(c, 7)\nc.close()\n");
+        qzConnectionBase* connection =
+            TcpClient().MakeConnection("127.0.0.1", qzString() << peer.Port(), "t");
+        ASSERT_NE(connection, nullptr);
+        // As a program written from the documentation does.
+        if (!connection->Request("r") && callerDeletes)
+            delete connection;
+        EXPECT_EQ(trace, "");
+        if (callerDeletes) {
+            Settle();
+            EXPECT_EQ(trace, "");
+        } else {
+            EXPECT_TRUE(Sees("end;"));
+        }
+    }
 }
 
 TEST_F(Ipc, MessageThatCannotBeSentWholeFailsAndEndsTheConversation) {
@@ -272,6 +338,80 @@ TEST_F(Ipc, ServerFinishesWhatArrivedAndEndsBadConversationsOnce) {
     char answer = 0;
     silent.Write(execute.data(), execute.size()).Read(&answer, 1);
     EXPECT_EQ(answer, '\x09');
+}
+
+/// Asks back for the next item, up to the last, whose answer is `leaf` bytes long; before asking,
+/// it advises `first` bytes.
+struct ChainOfRequests {
+    int last = 2;
+    size_t leaf = 2;
+    size_t first = 0;
+} chain;
+
+struct AskingOn : Listener<qzTCPConnection> {
+    char* OnRequest(const qzString&, const qzString& item, int* size, qzIPCFormat) override {
+        const int depth = std::stoi(std::string(item));
+        if (depth == chain.last) {
+            answer.assign(chain.leaf, 'l');
+        } else {
+            const std::string first(chain.first, 'f');
+            if (!first.empty())
+                Advise("first", first.data(), static_cast<int>(first.size()));
+            int innerSize = 0;
+            const char* inner = Request(qzString() << depth + 1, &innerSize);
+            answer = std::to_string(inner ? innerSize : -1);
+        }
+        *size = static_cast<int>(answer.size());
+        return answer.data();
+    }
+    bool OnAdvise(const qzString&, const qzString&, char*, int size, qzIPCFormat) override {
+        advised += size;
+        return true;
+    }
+    std::string answer;
+    int advised = 0;
+};
+
+struct AskingOnServer : qzTCPServer {
+    qzConnectionBase* OnAcceptConnection(const qzString&) override { return new AskingOn; }
+};
+
+struct AskingOnClient : qzTCPClient {
+    qzConnectionBase* OnMakeConnection() override { return new AskingOn; }
+};
+
+// More than a connection holds on its way, so that each side must read while the other writes.
+TEST_F(Ipc, LongAnswersAndAdvicesGoBothWaysBetweenRequestsMadeBackWithinOneProcess) {
+    constexpr size_t kLong = 15 << 20;
+    const ChainOfRequests rows[] = {{2, kLong, 0}, {3, kLong, 0}, {2, 2, kLong}, {3, 2, kLong}};
+    for (const ChainOfRequests& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.last << " deep, " << row.leaf << " answered, "
+                                        << row.first << " advised");
+        chain = row;
+        AskingOnServer server;
+        const unsigned short port = FreePort();
+        ASSERT_TRUE(server.Create(qzString() << port));
+        server.SetTimeout(5);
+        AskingOnClient client;
+        client.SetTimeout(5);
+        std::unique_ptr<qzConnectionBase> connection(
+            client.MakeConnection("127.0.0.1", qzString() << port, "t"));
+        ASSERT_NE(connection, nullptr);
+        const qzStopWatch took;
+        int size = 0;
+        const char* answer = connection->Request("1", &size);
+        ASSERT_NE(answer, nullptr);
+        // Each side asks with the answer of the one below it, the last with the long one.
+        const std::string leaf = std::to_string(row.leaf);
+        ASSERT_LT(size, 16) << "the long answer went to another question";
+        EXPECT_EQ(std::string(answer, size), row.last == 2 ? leaf : std::to_string(leaf.size()));
+        EXPECT_EQ(static_cast<AskingOn*>(connection.get())->advised, int(row.first));
+        // Far less than the time-out that a side waiting on the other would wait out.
+        EXPECT_LT(took.Time(), 4000);
+        connection.reset();
+        EXPECT_TRUE(Sees("end;"));
+        trace.clear();
+    }
 }
 
 } // namespace

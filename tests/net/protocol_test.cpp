@@ -564,6 +564,45 @@ for body in (b'cut', b'whole', b'whole'):
     EXPECT_EQ(CountDownloads(), downloads);
 }
 
+TEST(InternetFileSystem, AFileStillOpenWhenTheHandlerGoesTakesItsCopyAlong) {
+    const TempFolder root;
+    root.Write("a.html", "page");
+    const PythonServer server(kHttpServer, root.Path());
+    const int downloads = CountDownloads();
+    qzFileSystem fileSystem;
+    auto handler = std::make_unique<qzInternetFSHandler>();
+    std::unique_ptr<qzFSFile> file(
+        handler->OpenFile(fileSystem, ("http://" + server.Authority() + "/a.html").c_str()));
+    ASSERT_TRUE(file);
+    EXPECT_EQ(CountDownloads(), downloads + 1);
+    handler.reset();
+    EXPECT_EQ(ReadRest(*file->GetStream()), "page");
+    file->GetStream()->SeekI(1);
+    EXPECT_EQ(ReadRest(*file->GetStream()), "age");
+    EXPECT_EQ(CountDownloads(), downloads + 1);
+    file.reset();
+    EXPECT_EQ(CountDownloads(), downloads);
+}
+
+// A redirection is not followed, and is no copy of what was asked for: nothing is kept.
+TEST(InternetFileSystem, ARedirectionOpensNothingAsARefusalDoes) {
+    const ScriptedServer server(kHttpScript + R"(
+for status in (b'302 Found', b'404 Not Found', b'302 Found', b'200 OK'):
+    with request() as c:
+        c.sendall(b'HTTP/1.0 ' + status + b'\r\nLocation: /b\r\nContent-Length: 4\r\n\r\nbody')
+)");
+    const int downloads = CountDownloads();
+    qzFileSystem fileSystem;
+    qzInternetFSHandler handler;
+    const qzString location = ("http://" + server.Authority() + "/a").c_str();
+    for (int turn = 0; turn < 3; ++turn)
+        EXPECT_EQ(handler.OpenFile(fileSystem, location), nullptr) << turn;
+    const std::unique_ptr<qzFSFile> file(handler.OpenFile(fileSystem, location));
+    ASSERT_TRUE(file);
+    EXPECT_EQ(ReadRest(*file->GetStream()), "body");
+    EXPECT_EQ(CountDownloads(), downloads + 1);
+}
+
 TEST(InternetFileSystem, TakesASchemeInAnyCase) {
     const TempFolder root;
     root.Write("a.html", "page");

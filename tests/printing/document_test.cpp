@@ -64,6 +64,8 @@ struct Application {
     bool viewsFail = false;
     bool viewsKeepFrames = false;
     bool viewsRefuse = false;
+    /// A view that the next view to close deletes as it goes, with its frame.
+    qzView* takenAlong = nullptr;
 } app;
 
 class Note : public qzDocument {
@@ -117,6 +119,11 @@ public:
     bool OnClose(bool deleteWindow) override {
         if (app.viewsRefuse || !qzView::OnClose(deleteWindow))
             return false;
+        if (app.takenAlong && app.takenAlong != this) {
+            qzView* const other = std::exchange(app.takenAlong, nullptr);
+            other->GetFrame()->Destroy();
+            delete other;
+        }
         if (deleteWindow && !app.viewsKeepFrames)
             GetFrame()->Destroy();
         return true;
@@ -400,6 +407,17 @@ TEST_P(Documents, KeepTheirContentsWhileAViewIsLeft) {
     EXPECT_EQ(app.views, 2) << "the question comes before the first of all views goes";
     EXPECT_TRUE(FrameOf(note)->Close());
     EXPECT_EQ(note->text, "text");
+}
+
+TEST_P(Documents, AViewThatTakesAnotherAlongAsItClosesLeavesTheRestToClose) {
+    Note* note = New("text");
+    app.takenAlong = manager.CreateView(note);
+    manager.CreateView(note);
+    ASSERT_EQ(app.views, 3);
+    note->Modify(false);
+    EXPECT_TRUE(note->DeleteAllViews());
+    Settle();
+    EXPECT_EQ(app.documents + app.views, 0);
 }
 
 TEST_P(Documents, ViewsAndPrintoutsForgetWhatIsDeleted) {

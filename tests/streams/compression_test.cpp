@@ -1,9 +1,12 @@
 #include "fixtures.h"
 
+#include <qz/streams/file_system.h>
+#include <qz/streams/zip_fs.h>
 #include <qz/streams/zip_stream.h>
 #include <qz/streams/zlib_stream.h>
 
 #include "support/host.h"
+#include "support/log_capture.h"
 #include "support/zip_writer.h"
 
 #include <optional>
@@ -125,6 +128,70 @@ TEST_F(Compression, MembersOfPythonsArchivesReadBack) {
         EXPECT_EQ(ReadRest(stream), "");
     }
     EXPECT_FALSE(qzZipInputStream("missing.zip", "empty").IsStreamOk());
+}
+
+// A member that the library cannot inflate fails to open, with a message that names its method,
+// through the member stream and through the file system alike; nothing is read as 0 bytes.
+TEST_F(Compression, AMemberCompressedInAnUnknownWaySaysSo) {
+    RunPython("import zipfile, struct\n"
+              "with zipfile.ZipFile('a.zip', 'w') as z:\n"
+              "    z.writestr('b.txt', 'bzip2', zipfile.ZIP_BZIP2)\n"
+              "    z.writestr('l.txt', 'lzma', zipfile.ZIP_LZMA)\n"
+              "    z.writestr('d.txt', 'deflate64', zipfile.ZIP_DEFLATED)\n"
+              "    z.writestr('s.txt', 'stored', zipfile.ZIP_STORED)\n"
+              "data = bytearray(open('a.zip', 'rb').read())\n"
+              "for signature, at in ((b'PK\\3\\4', 8), (b'PK\\1\\2', 10)):\n"
+              "    start = 0\n"
+              "    while (start := data.find(signature, start)) >= 0:\n"
+              "        if struct.unpack_from('<H', data, start + at)[0] == 8:\n"
+              "            struct.pack_into('<H', data, start + at, 9)\n"
+              "        start += 4\n"
+              "open('a.zip', 'wb').write(data)");
+    const std::pair<const char*, const char*> members[] = {
+        {"b.txt", "BZip2"}, {"l.txt", "LZMA"}, {"d.txt", "Deflate64"}};
+    const std::string archive = folder.Path("a.zip");
+    for (const auto& [member, method] : members) {
+        SCOPED_TRACE(member);
+        const std::string expected = std::string("Cannot read '") + member + "' in '" + archive +
+                                     "': it is compressed with " + method +
+                                     ", which is not supported.";
+        LogCapture log;
+        qzZipInputStream stream(archive.c_str(), member);
+        EXPECT_EQ(stream.GetStreamError(), qzSTREAM_READ_FAILED);
+        EXPECT_EQ(ReadRest(stream), "");
+        EXPECT_EQ(log.Text(), expected);
+
+        log.Clear();
+        qzFileSystem files;
+        const std::unique_ptr<qzFSFile> file(qzZipFSHandler().OpenFile(
+            files, qzFileSystem::FileNameToURL(qzFileName(archive.c_str())) + "#zip:" + member));
+        EXPECT_EQ(file, nullptr);
+        EXPECT_EQ(log.Text(), expected);
+    }
+    LogCapture log;
+    EXPECT_EQ(Drain(qzZipInputStream(archive.c_str(), "s.txt")).bytes, "stored");
+    EXPECT_EQ(log.Text(), "");
+}
+
+// A file that is no archive says so, whether a member is opened or the archive listed; a missing
+// archive is left to the caller, since another location may well open.
+TEST_F(Compression, AFileThatIsNoArchiveSaysSo) {
+    const std::string path = folder.Write("plain.zip", plain.substr(0, 1000));
+    const std::string expected =
+        "Cannot read '" + path + "': it is not a zip archive, or it is damaged.";
+    LogCapture log;
+    EXPECT_FALSE(qzZipInputStream(path.c_str(), "a.txt").IsStreamOk());
+    EXPECT_EQ(log.Text(), expected);
+
+    log.Clear();
+    qzZipFSHandler handler;
+    EXPECT_EQ(handler.FindFirst(qzFileSystem::FileNameToURL(qzFileName(path.c_str())) + "#zip:*"),
+              "");
+    EXPECT_EQ(log.Text(), expected);
+
+    log.Clear();
+    EXPECT_FALSE(qzZipInputStream(folder.Path("missing.zip").c_str(), "a.txt").IsStreamOk());
+    EXPECT_EQ(log.Text(), "");
 }
 
 // A self-extracting program is a program with an archive appended, whose offsets may count from

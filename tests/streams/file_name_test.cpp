@@ -133,6 +133,11 @@ TEST(FileName, MakeRelativeToAndSameAs) {
     EXPECT_EQ(relative("\\\\?\\UNC\\srv\\share\\a\\f", "\\\\?\\UNC\\srv\\other\\", kDos), "failed");
 
     EXPECT_TRUE(qzFileName("C:\\x\\..\\New.txt").SameAs(qzFileName("c:\\new.txt")));
+    // Windows names files without regard to the case of any letter of the code page.
+    ASSERT_EQ(::GetACP(), 1252u);
+    EXPECT_TRUE(
+        qzFileName("C:\\\xC9t\xE9\\\xDC.txt").SameAs(qzFileName("c:\\\xE9T\xC9\\\xFC.TXT")));
+    EXPECT_EQ(relative("C:\\\xC9t\xE9\\f", "c:\\\xE9T\xC9\\", kDos), "f");
     EXPECT_TRUE(qzFileName("f").SameAs(qzFileName(qzGetCwd(), "f")));
     EXPECT_FALSE(qzFileName("/New", kUnix).SameAs(qzFileName("/new", kUnix), kUnix));
 }

@@ -287,6 +287,29 @@ TEST_F(FileSystem, MemoryPictures) {
     EXPECT_FALSE(Open("memory:bad.bmp"));
 }
 
+// The same two files as a folder, an archive and stored files: a page's link that climbs out of
+// its folder reaches the picture wherever the page is kept.
+TEST_F(FileSystem, ALinkThatClimbsOutOfThePageFolderOpensInEveryStore) {
+    folder.Write("site\\help\\index.htm", "page");
+    folder.Write("site\\img\\logo.png", "logo");
+    folder.Write("site.zip",
+                 ZipWriter().Add("help/index.htm", "page").Add("img/logo.png", "logo").Bytes());
+    qzMemoryFSHandler::AddFile("help/index.htm", "page");
+    qzMemoryFSHandler::AddFile("img/logo.png", "logo");
+    const qzString pages[] = {
+        Path("site\\help\\index.htm"),
+        qzFileSystem::FileNameToURL(qzFileName(Path("site\\help\\index.htm"))),
+        Path("site.zip") + "#zip:help/index.htm", "memory:help/index.htm"};
+    for (const qzString& page : pages) {
+        SCOPED_TRACE(Str(page));
+        fs.ChangePathTo(page);
+        EXPECT_EQ(Read("index.htm"), "page");
+        for (const char* link : {"../img/logo.png", "./../img/logo.png", "../help/../img/logo.png"})
+            EXPECT_EQ(Read(link), "logo") << link;
+    }
+    EXPECT_EQ(log.Text(), "");
+}
+
 TEST_F(FileSystem, ZipMembersOpenRelativeToEachOther) {
     folder.Write("c#\\book.zip",
                  ZipWriter().Add("top.htm", "top").Add("html\\img\\a.gif", "gif").Bytes());
@@ -294,6 +317,8 @@ TEST_F(FileSystem, ZipMembersOpenRelativeToEachOther) {
     fs.ChangePathTo(book + "html/index.htm");
     EXPECT_EQ(Read("img/a.gif"), "gif");
     EXPECT_EQ(Read(book + "/TOP.htm"), "top");
+    EXPECT_EQ(Read(qzFileSystem::FileNameToURL(qzFileName("c#\\book.zip")) + "#ZIP:top.htm"),
+              "top");
     EXPECT_EQ(Read("missing"), "not found");
     EXPECT_EQ(Read(book + "inner.zip#zip:top.htm"), "not found");
 
@@ -397,6 +422,9 @@ TEST_F(FileSystem, ZipMemberNamesInUtf8AreInTheCodePage) {
     EXPECT_EQ(Find("b.zip#zip:*", qzFIND_FILES), expected);
     EXPECT_EQ(Read(expected[0].c_str()), "coffee");
     EXPECT_EQ(Read(expected[1].c_str()), "name");
+    // Spelt in other case, as a link of another page may spell it.
+    ASSERT_EQ(::GetACP(), 1252u);
+    EXPECT_EQ(Read("b.zip#zip:CAF\xC9.HTM"), "coffee");
 }
 
 TEST_F(FileSystem, AZip64ArchiveBehindAProgramIsListed) {

@@ -35,7 +35,41 @@ void OnBothKindsOfStream(const std::string& text, Check check) {
     }
 }
 
+/// A device whose bytes come one at a time, as over a network, and a read returns what has come.
+class Trickle : public ForwardSource {
+public:
+    using ForwardSource::ForwardSource;
+    bool CanRead() const override { return false; }
+
+protected:
+    unsigned OnSysRead(void* buffer, unsigned size) override {
+        return ForwardSource::OnSysRead(buffer, std::min(size, 1u));
+    }
+};
+
 } // namespace
+
+TEST(DataStream, ReadsEachValueWholeFromADeviceThatGivesWhatHasCome) {
+    const std::string longText(70000, 'x');
+    LimitedSink sink;
+    qzDataOutputStream(sink) << short{-2} << 0x01020304 << qzULongLongNative(0x0102030405060708)
+                             << 1.5 << "ab" << longText.c_str();
+    Trickle source(sink.bytes + "\4\3"s);
+    qzDataInputStream reader(source);
+    EXPECT_EQ(reader.Read16(), 0xFFFE);
+    EXPECT_EQ(source.LastRead(), 2u) << "a caller asks the stream whether a value came whole";
+    EXPECT_EQ(reader.Read32(), 0x01020304u);
+    EXPECT_EQ(source.LastRead(), 4u);
+    EXPECT_EQ(reader.Read64().GetValue(), 0x0102030405060708u);
+    EXPECT_EQ(reader.ReadDouble(), 1.5);
+    EXPECT_EQ(source.LastRead(), 10u);
+    EXPECT_EQ(Str(reader.ReadString()), "ab");
+    EXPECT_TRUE(Str(reader.ReadString()) == longText);
+    // A value whose data ends first says so.
+    EXPECT_EQ(reader.Read32(), 0x0304u);
+    EXPECT_EQ(source.LastRead(), 0u);
+    EXPECT_TRUE(source.Eof());
+}
 
 TEST(DataStream, IntegersAndStringsInBothByteOrders) {
     const std::string layouts[] = {"\xFF\xFE\xFF\4\3\2\1\x08\7\6\5\4\3\2\1\2\0\0\0ab\0\0\0\0"s,

@@ -148,11 +148,21 @@ void DoubleClick(const qzWindow* window, const qzPoint& point, Button button) {
     Settle();
 }
 
-void Drag(const qzWindow* window, const qzPoint& from, const qzPoint& to) {
+namespace {
+
+/// The press of a drag is the second of a double click when it follows a click at once.
+void DragAfter(bool click, const qzWindow* window, const qzPoint& from, const qzPoint& to) {
     const qzPoint start = window->ClientToScreen(from);
     const qzPoint way = to - from;
     QueueMouseMove(start);
-    QueueMouseButton(Button::Left, true);
+    if (click) {
+        SkipDoubleClickTime();
+        const DWORD now = ::GetTickCount();
+        for (const bool down : {true, false, true})
+            QueueMouse(FlagOf(Button::Left, down), 0, now);
+    } else {
+        QueueMouseButton(Button::Left, true);
+    }
 
     // Queued moves would merge into one, so each waits for the one before it to be fetched.
     int step = 0;
@@ -170,6 +180,16 @@ void Drag(const qzWindow* window, const qzPoint& from, const qzPoint& to) {
     });
     EXPECT_TRUE(WaitUntil([&] { return released; }));
     Settle();
+}
+
+} // namespace
+
+void Drag(const qzWindow* window, const qzPoint& from, const qzPoint& to) {
+    DragAfter(false, window, from, to);
+}
+
+void ClickThenDrag(const qzWindow* window, const qzPoint& from, const qzPoint& to) {
+    DragAfter(true, window, from, to);
 }
 
 void TurnWheel(int notches) {

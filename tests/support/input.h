@@ -30,6 +30,8 @@ void Click(const qzWindow* window);
 void DoubleClick(const qzWindow* window, const qzPoint& point, Button button = Button::Left);
 /// With the left button, by way of a few points in between.
 void Drag(const qzWindow* window, const qzPoint& from, const qzPoint& to);
+/// A click and at once a drag from the same point, whose press is the second of a double click.
+void ClickThenDrag(const qzWindow* window, const qzPoint& from, const qzPoint& to);
 /// Positive away from the user.
 void TurnWheel(int notches);
 

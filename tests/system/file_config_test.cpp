@@ -1,13 +1,16 @@
 #include <qz/streams/memory_stream.h>
 #include <qz/system/environment.h>
 #include <qz/system/file_config.h>
+#include <qz/win32.h>
 
 #include "support/files.h"
+#include "support/import_hook.h"
 #include "support/log_capture.h"
 
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <string>
 
 using namespace qz::test;
 
@@ -100,6 +103,20 @@ TEST_F(FileConfig, ReadsHandWrittenLinesAndReportsFaultyOnes) {
         EXPECT_STREQ(OpenWith(text)->Read(key), value);
         EXPECT_TRUE(*message ? m_log.Contains(message) : m_log.IsEmpty()) << m_log.Text();
     }
+}
+
+// A file damaged throughout costs a message for each kind of fault, never one for each line.
+TEST_F(FileConfig, ADamagedFileTellsEachKindOfFaultOnce) {
+    std::string text;
+    for (int i = 0; i < 1000; ++i)
+        text += "[a" + std::to_string(i) + "\nnothing\nk" + std::to_string(i) +
+                "=\"a\"b\"c\"\n[g] x\nk=1\n[../g]\n";
+    m_log.Clear();
+    const auto store = OpenWith(text.c_str());
+    EXPECT_STREQ(store->Read("k0"), "abc");
+    // A bad group, a line without '=', a stray quote, text after a header, a key seen before, an
+    // entry twice in its group and a group above the root.
+    EXPECT_EQ(m_log.Records().size(), 7u) << m_log.Text();
 }
 
 TEST_F(FileConfig, TheMachineWideFileGivesDefaultsAndImmutableValues) {
@@ -262,50 +279,70 @@ TEST_F(FileConfig, AnyDepthOfGroupsIsSafe) {
     EXPECT_EQ(OpenWith(('[' + header + ']').c_str())->GetNumberOfGroups(true), 30000u);
 }
 
-// The run time folds letters above 127 by the code page of its locale, and the store with it.
-TEST_F(FileConfig, FindsNamesAsTheRunTimeFoldsThem) {
+UINT systemCodePage = 0;
+
+UINT WINAPI SystemCodePage() {
+    return systemCodePage;
+}
+
+/// The name in lower case as Windows folds the letters of the code page.
+std::string Folded(UINT page, const qzString& name) {
+    wchar_t wide[256] = {};
+    char narrow[256] = {};
+    const int length = ::MultiByteToWideChar(page, 0, name.c_str(), -1, wide, 256);
+    ::CharLowerBuffW(wide, length);
+    ::WideCharToMultiByte(page, 0, wide, -1, narrow, sizeof narrow, nullptr, nullptr);
+    return narrow;
+}
+
+// Names fold by the letters of the system code page, whatever locale the run time is set to.
+TEST_F(FileConfig, FindsNamesAsTheSystemCodePageFoldsThem) {
     struct Case {
+        UINT page;
         const char* locale;
         const char* written;
         const char* asked;
+        bool same;
     };
     static const Case kCases[] = {
-        {"C", "\xC4\xE0", "\xE4\xE0"},
-        {".1251", "\xCA\xEB\xFE\xF7", "\xEA\xCB\xDE\xD7"},
-        {".1252", "\xC4nderung", "\xE4NDERUNG"},
-        {".1252", "\xC4nderung", "\xC5nderung"},
+        {1252, "C", "\xC4\xE0", "\xE4\xC0", true},
+        {1252, ".1251", "\xC4nderung", "\xE4NDERUNG", true},
+        {1252, "C", "\xC4nderung", "\xC5nderung", false},
+        {1251, "C", "\xCA\xEB\xFE\xF7", "\xEA\xCB\xDE\xD7", true},
+        {1251, ".1252", "\xCA\xEB\xFE\xF7", "\xEA\xCB\xDE\xD6", false},
     };
-    int folded = 0;
+    const ImportHook systemPage("qz24core.dll", "GetACP", &SystemCodePage);
+    ASSERT_TRUE(systemPage.IsInstalled());
     for (const Case& test : kCases) {
-        SCOPED_TRACE(test.locale);
+        SCOPED_TRACE(std::to_string(test.page) + test.asked);
+        systemCodePage = test.page;
         ASSERT_TRUE(std::setlocale(LC_ALL, test.locale));
-        const bool same = _stricmp(test.written, test.asked) == 0;
-        folded += same;
+        ASSERT_EQ(Folded(test.page, test.written) == Folded(test.page, test.asked), test.same);
         const auto store = Open();
         store->Write(qzString(test.written) + "/" + test.written, 1);
         for (int i = 0; i < 200; ++i)
             store->Write(qzString(test.written) + "/k" + std::to_string(i).c_str(), i);
-        EXPECT_EQ(store->HasGroup(test.asked), same);
-        EXPECT_EQ(store->HasEntry(qzString(test.written) + "/" + test.asked), same);
+        EXPECT_EQ(store->HasGroup(test.asked), test.same);
+        EXPECT_EQ(store->HasEntry(qzString(test.written) + "/" + test.asked), test.same);
         store->SetPath(test.written);
         // A name that differs only in case is the same name.
-        EXPECT_EQ(store->RenameEntry(test.written, test.asked), !same);
+        EXPECT_EQ(store->RenameEntry(test.written, test.asked), !test.same);
         EXPECT_EQ(store->GetNumberOfEntries(), 201u);
-        // Plain names and the others are listed together, in the run time's order.
         store->Write(qzString(test.asked) + "z", 1);
         EXPECT_TRUE(store->DeleteEntry(qzString(test.asked) + "Z"));
+        // Plain names and the others are listed together, in the order of their folded bytes.
         store->Write("\xFFk", 1);
         qzString name, previous;
         long index;
         unsigned listed = 0;
         for (bool more = store->GetFirstEntry(name, index); more;
              more = store->GetNextEntry(name, index), ++listed) {
-            EXPECT_TRUE(listed == 0 || _stricmp(previous, name) < 0) << listed;
+            EXPECT_TRUE(listed == 0 || Folded(test.page, previous) < Folded(test.page, name))
+                << listed;
             previous = name;
         }
         EXPECT_EQ(listed, 202u);
         store->DeleteAll();
     }
     std::setlocale(LC_ALL, "C");
-    EXPECT_GT(folded, 0);
 }

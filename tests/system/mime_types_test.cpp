@@ -57,12 +57,15 @@ TEST_F(MimeTypes, ExpandsEveryField) {
         {"v %{x} %{a b} %s", "v 'X' \"'A B'\" a.gif"},
         {"v%n%F %s 5%% %q%", "v a.gif 5% q%"},
         {"%s %{x", "a.gif %{x"},
+        {"%s %{x %{y %{z", "a.gif %{x %{y %{z"},
         {"", ""},
     };
     for (const auto& [command, expanded] : kCases)
         EXPECT_STREQ(qzFileType::ExpandCommand(command, Parameters("a.gif", "image/gif")),
                      expanded);
-    EXPECT_EQ(m_log.Text(), "Unmatched '{' in an entry for mime type image/gif.");
+    // One message for each command that has the fault, however often.
+    EXPECT_EQ(m_log.Text(), "Unmatched '{' in an entry for mime type image/gif.\n"
+                            "Unmatched '{' in an entry for mime type image/gif.");
 }
 
 TEST_F(MimeTypes, AValueStaysWithinItsArgument) {

@@ -1,5 +1,7 @@
 #include <qz/windowing/drag_drop.h>
 
+#include <qz/controls/spin_ctrl.h>
+
 #include "support/import_hook.h"
 #include "support/ole.h"
 #include "support/window_fixture.h"
@@ -42,11 +44,15 @@ protected:
 
     qzDragResult DragTo(qzWindow* over, TextTarget* into, int flags, int key = 0,
                         Button button = Button::Left) {
+        return DragToPoint(over->ClientToScreen(qzPoint(12, 34)), into, flags, key, button);
+    }
+
+    qzDragResult DragToPoint(const qzPoint& onScreen, TextTarget* into, int flags, int key = 0,
+                             Button button = Button::Left) {
         MoveMouse(from, qzPoint(5, 5));
         PressMouse(button);
         const int before = into->hovers;
-        const When move([] { return true; },
-                        [&] { QueueMouseMove(over->ClientToScreen(qzPoint(12, 34))); });
+        const When move([] { return true; }, [&] { QueueMouseMove(onScreen); });
         const When drop([&] { return into->hovers > before; },
                         [&] {
                             if (key)
@@ -153,4 +159,19 @@ TEST_F(DragDrop, ATargetGivenBeforeTheWindowHasAHandleTakesDropsOnceItHasOne) {
     EXPECT_EQ(DragTo(late, lateTarget, qzDRAG_ALLOW_MOVE), qzDRAG_MOVE);
     EXPECT_EQ(lateTarget->received, "dragged");
     EXPECT_EQ(lateTarget->where, qzPoint(12, 34));
+}
+
+// The text field of a spin control is a window beside the arrows, which Windows does not look up
+// from for a target.
+TEST_F(DragDrop, ATargetSetOnASpinControlTakesDropsOnItsTextFieldToo) {
+    auto* spin = new qzSpinCtrl(panel, qzID_ANY, "5", qzPoint(200, 10), qzSize(120, 24));
+    auto* onSpin = new TextTarget;
+    spin->SetDropTarget(onSpin);
+    Settle();
+    POINT field = {10, 8};
+    ::ClientToScreen(static_cast<HWND>(spin->GetBuddyHWND()), &field);
+    EXPECT_EQ(DragToPoint(qzPoint(field.x, field.y), onSpin, qzDRAG_COPY_ONLY), qzDRAG_COPY);
+    EXPECT_EQ(onSpin->received, "dragged");
+    EXPECT_EQ(spin->ClientToScreen(onSpin->where), qzPoint(field.x, field.y));
+    spin->Destroy();
 }

@@ -354,6 +354,37 @@ TEST(MenuBar, AnswersRealKeysOnceAndOnlyInItsOwnFrame) {
     EXPECT_EQ(frame.commands, "1:0 2:0 ");
 }
 
+TEST(MenuBar, ArithmeticShortcutsFireOnTheNumericPadToo) {
+    using namespace qz::test;
+    CommandFrame frame;
+    qzMenu* const menu = MenuWith(1, "Zoom in\tCtrl++");
+    menu->Append(2, "Zoom out\tCtrl+-");
+    menu->Append(3, "Times\tCtrl+*");
+    menu->Append(4, "Divide\tCtrl+/");
+    frame.bar->Append(menu, "&View");
+    frame.Disconnect(qzID_ANY, qzEVT_UPDATE_UI);
+    ShowAndActivate(&frame);
+
+    const std::pair<int, Modifiers> keys[] = {
+        {VK_ADD, {VK_CONTROL}},      {VK_OEM_PLUS, {VK_CONTROL, VK_SHIFT}},
+        {VK_SUBTRACT, {VK_CONTROL}}, {VK_OEM_MINUS, {VK_CONTROL}},
+        {VK_MULTIPLY, {VK_CONTROL}}, {VK_DIVIDE, {VK_CONTROL}},
+    };
+    for (const auto& [key, modifiers] : keys)
+        PressKey(key, modifiers);
+    EXPECT_EQ(frame.commands, "1:0 1:0 2:0 2:0 3:0 4:0 ");
+
+    // A table that is given its keys by handle translates them.
+    ACCEL record = {FVIRTKEY | FCONTROL, VK_F2, 5};
+    qzAcceleratorTable table;
+    table.SetHACCEL(::CreateAcceleratorTableA(&record, 1));
+    EXPECT_TRUE(table.Ok());
+    frame.SetAcceleratorTable(table);
+    frame.commands.clear();
+    PressKey(VK_F2, {VK_CONTROL});
+    EXPECT_EQ(frame.commands, "5:0 ");
+}
+
 TEST(MenuBar, AnItemThatIsGivenABitmapInItsMenuIsDrawnAndChosenByItsMnemonic) {
     using namespace qz::test;
     CommandFrame frame;

@@ -1,7 +1,9 @@
 #include <qz/windowing/panel.h>
 
 #include <qz/controls/button.h>
+#include <qz/controls/notebook.h>
 #include <qz/controls/radio_button.h>
+#include <qz/controls/spin_ctrl.h>
 #include <qz/controls/static_box.h>
 #include <qz/controls/static_text.h>
 #include <qz/controls/text_ctrl.h>
@@ -284,8 +286,172 @@ TEST_F(Panel, HidingAPanelTakesTheFocusFromTheControlInIt) {
     inside->SetFocus();
     group->Hide();
     const qzWindow* focus = qzFindWinFromHandle(::GetFocus());
-    EXPECT_EQ(focus ? focus->GetLabel() : "none", "P") << "as Windows does for a hidden control";
+    EXPECT_EQ(focus ? focus->GetLabel() : "none", "s") << "the next control, as after Tab";
     PressKey(VK_SPACE);
     Settle();
-    EXPECT_EQ(clicks.Count(), 0u) << "a key reached the hidden button";
+    ASSERT_EQ(clicks.Count(), 1u);
+    EXPECT_EQ(clicks.Last().GetEventObject(), qzFindWinFromHandle(::GetFocus()));
+}
+
+namespace {
+
+/// Where a control lost the keyboard to a window that was disabled or hidden, and what takes
+/// that window away and brings it back.
+struct LostFocusCase {
+    const char* name;
+    bool hide;
+    /// Makes the windows in `form` and returns the one to take away; `typedInto` is the
+    /// control that has the focus, which typing then reaches.
+    qzWindow* (*make)(qzPanel* form, qzWindow*& typedInto);
+};
+
+qzWindow* MakeField(qzWindow* parent, qzWindow*& typedInto) {
+    typedInto = new qzTextCtrl(parent, qzID_ANY, "", qzPoint(0, 40));
+    return typedInto;
+}
+
+qzWindow* FieldInForm(qzPanel* form, qzWindow*& typedInto) {
+    MakeField(form, typedInto);
+    return form;
+}
+
+qzWindow* FieldInGroup(qzPanel* form, qzWindow*& typedInto) {
+    new qzButton(form, qzID_ANY, "out");
+    auto* group = new qzPanel(form, qzID_ANY, qzPoint(100, 0), qzSize(200, 200));
+    MakeField(group, typedInto);
+    return group;
+}
+
+qzWindow* FieldInNotebook(qzPanel* form, qzWindow*& typedInto) {
+    new qzButton(form, qzID_ANY, "out");
+    auto* book = new qzNotebook(form, qzID_ANY, qzPoint(100, 0), qzSize(250, 200));
+    auto* page = new qzPanel(book);
+    MakeField(page, typedInto);
+    book->AddPage(page, "Page", true);
+    return book;
+}
+
+qzWindow* FieldAlone(qzPanel* form, qzWindow*& typedInto) {
+    new qzButton(form, qzID_ANY, "out");
+    return MakeField(form, typedInto);
+}
+
+qzWindow* SpinControl(qzPanel* form, qzWindow*& typedInto) {
+    new qzButton(form, qzID_ANY, "out");
+    typedInto = new qzSpinCtrl(form, qzID_ANY, "", qzPoint(100, 0));
+    return typedInto;
+}
+
+const LostFocusCase kLostFocusCases[] = {
+    {"the form's only panel, disabled", false, FieldInForm},
+    {"the form's only panel, hidden", true, FieldInForm},
+    {"a group beside a button, disabled", false, FieldInGroup},
+    {"a group beside a button, hidden", true, FieldInGroup},
+    {"a notebook, through its page", false, FieldInNotebook},
+    {"the field itself, disabled", false, FieldAlone},
+    {"a spin control, disabled", false, SpinControl},
+    {"a spin control, hidden", true, SpinControl},
+};
+
+qzString TypedText(const qzWindow* control) {
+    if (const auto* spin = qzDynamicCast<qzSpinCtrl>(control))
+        return qzString::Format("%d", spin->GetValue());
+    return static_cast<const qzTextCtrl*>(control)->GetValue();
+}
+
+} // namespace
+
+TEST_F(Panel, TheKeyboardComesBackToTheControlThatAWindowAroundItTookItFrom) {
+    for (const LostFocusCase& row : kLostFocusCases) {
+        SCOPED_TRACE(row.name);
+        auto* form = new qzPanel(frame, qzID_ANY, qzPoint(), frame->GetClientSize());
+        panel->Hide();
+        qzWindow* typedInto = nullptr;
+        qzWindow* away = row.make(form, typedInto);
+        Settle();
+        typedInto->SetFocus();
+        Settle();
+
+        away->Show(!row.hide);
+        away->Enable(row.hide);
+        Settle();
+        const HWND meanwhile = ::GetFocus();
+        EXPECT_TRUE(meanwhile && ::IsWindowVisible(meanwhile) && ::IsWindowEnabled(meanwhile))
+            << "the keyboard has no window";
+        EXPECT_NE(qzGetWindowFromHWND(meanwhile), typedInto);
+
+        away->Show();
+        away->Enable();
+        Settle();
+        EXPECT_EQ(qzGetWindowFromHWND(::GetFocus()), typedInto);
+        TypeText("7");
+        Settle();
+        EXPECT_NE(TypedText(typedInto).Find('7'), qzNOT_FOUND);
+        form->Destroy();
+        panel->Show();
+        Settle();
+    }
+}
+
+TEST_F(Panel, TheKeyboardStaysWhereTheUserMovedItMeanwhile) {
+    qzButton* out = AddButton(panel, "out");
+    qzButton* other = AddButton(panel, "other");
+    qzPanel* group = AddPanel(panel, "G");
+    qzWindow* field = new qzTextCtrl(group, qzID_ANY, "");
+    Settle();
+    field->SetFocus();
+    group->Disable();
+    EXPECT_EQ(::GetFocus(), out->GetHWND());
+    Click(other);
+    group->Enable();
+    EXPECT_EQ(::GetFocus(), other->GetHWND());
+}
+
+// As where a row of a form goes, with the field that the user was typing in.
+TEST_F(Panel, TheKeyboardGoesToAControlWhenTheOneThatHadItIsDestroyed) {
+    for (const bool inDialog : {false, true}) {
+        SCOPED_TRACE(inDialog ? "in a dialog" : "in a panel of a frame");
+        qzWindow* form = panel;
+        qzDialog* dialog = nullptr;
+        if (inDialog) {
+            dialog = new qzDialog(frame, qzID_ANY, "Form", qzPoint(60, 60), qzSize(300, 200));
+            form = dialog;
+        }
+        auto* gone = new qzTextCtrl(form, qzID_ANY, "", qzPoint(0, 0));
+        auto* kept = new qzTextCtrl(form, qzID_ANY, "", qzPoint(0, 40));
+        if (dialog)
+            ShowAndActivate(dialog);
+        Settle();
+        gone->SetFocus();
+        Settle();
+        gone->Destroy();
+        Settle();
+        TypeText("7");
+        Settle();
+        EXPECT_STREQ(kept->GetValue().c_str(), "7");
+        if (dialog)
+            dialog->Destroy();
+        else
+            kept->Destroy();
+        Settle();
+    }
+}
+
+// As where a dialog shows the progress of the work for which a group of fields is disabled.
+TEST_F(Panel, TheKeyboardComesBackWhenTheWorkShowedInAnotherWindow) {
+    AddButton(panel, "out");
+    qzPanel* group = AddPanel(panel, "G");
+    auto* field = new qzTextCtrl(group, qzID_ANY, "");
+    Settle();
+    field->SetFocus();
+    group->Disable();
+    auto* progress = new qzDialog(frame, qzID_ANY, "Working", qzPoint(200, 200), qzSize(200, 100));
+    ShowAndActivate(progress);
+    group->Enable();
+    progress->Destroy();
+    Settle();
+    EXPECT_EQ(::GetFocus(), field->GetHWND());
+    TypeText("7");
+    Settle();
+    EXPECT_STREQ(field->GetValue().c_str(), "7");
 }

@@ -1,9 +1,11 @@
 #include <qz/windowing/sizer.h>
 
 #include <qz/controls/static_box.h>
+#include <qz/controls/text_ctrl.h>
 #include <qz/windowing/panel.h>
 
 #include "support/gui.h"
+#include "support/window_fixture.h"
 
 namespace {
 
@@ -155,6 +157,48 @@ TEST_F(Sizer, StaticBoxSurroundsItsItems) {
     EXPECT_EQ(NativeRect(box), qzRect(10, 20, 100, 80));
     EXPECT_EQ(NativeRect(inner), qzRect(15, 20 + top, 90, 75 - top));
     EXPECT_EQ(qzRect(group.GetPosition(), group.GetSize()), qzRect(10, 20, 100, 80));
+}
+
+/// The metrics of the font as Windows gives them, on a context of the screen.
+TEXTMETRICA MetricsOf(const qzFont& font) {
+    const HDC screen = ::GetDC(nullptr);
+    const HGDIOBJ old = ::SelectObject(screen, font.GetHFONT());
+    TEXTMETRICA metrics = {};
+    ::GetTextMetricsA(screen, &metrics);
+    ::SelectObject(screen, old);
+    ::ReleaseDC(nullptr, screen);
+    return metrics;
+}
+
+TEST_F(Sizer, TextIsMeasuredInTheFontThatDrawsIt) {
+    const qzFont large(28, qzSWISS, qzNORMAL, qzBOLD);
+    const TEXTMETRICA metrics = MetricsOf(large);
+    ASSERT_GT(metrics.tmHeight, 30);
+
+    // A text field knows its own line height: where its second line begins.
+    auto* field =
+        new qzTextCtrl(panel, qzID_ANY, "a\nb", qzPoint(0, 0), qzSize(200, 150), qzTEXT_MULTILINE);
+    field->SetFont(large);
+    const LRESULT first = Send(field, EM_POSFROMCHAR, 0);
+    const LRESULT second = Send(field, EM_POSFROMCHAR, Send(field, EM_LINEINDEX, 1));
+    const int line = static_cast<short>(HIWORD(second)) - static_cast<short>(HIWORD(first));
+    EXPECT_EQ(field->GetCharHeight(), line);
+
+    auto* window = new qzWindow(panel, qzID_ANY, qzPoint(0, 0), qzSize(50, 50));
+    window->SetFont(large);
+    EXPECT_EQ(window->GetCharWidth(), metrics.tmAveCharWidth);
+    EXPECT_EQ(window->GetCharHeight(), metrics.tmHeight);
+    EXPECT_EQ(window->ConvertDialogToPixels(qzSize(4, 8)),
+              qzSize(metrics.tmAveCharWidth, metrics.tmHeight));
+
+    // The first item of a group stands below its caption.
+    auto* box = new qzStaticBox(panel, qzID_ANY, "Group");
+    box->SetFont(large);
+    qzStaticBoxSizer group(box, qzVERTICAL);
+    qzWindow* inner = MakeWindow(30, 20);
+    group.Add(inner, 1, qzSF_EXPAND);
+    group.SetDimension(10, 20, 200, 150);
+    EXPECT_GE(NativeRect(inner).y, 20 + metrics.tmHeight);
 }
 
 TEST_F(Sizer, MinimumSizesComeFromTheWindowTheCallerOrTheBestSize) {

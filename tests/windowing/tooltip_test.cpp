@@ -1,7 +1,13 @@
 #include "support/window_fixture.h"
 
+#include <qz/controls/combo_box.h>
 #include <qz/controls/control.h>
+#include <qz/controls/list_ctrl.h>
+#include <qz/controls/spin_ctrl.h>
 #include <qz/controls/static_text.h>
+#include <qz/controls/tool_bar.h>
+#include <qz/generic/calendar_ctrl.h>
+#include <qz/graphics/memory_dc.h>
 #include <qz/windowing/tooltip.h>
 
 #include <commctrl.h>
@@ -55,6 +61,121 @@ TEST_F(ToolTip, EveryPartOfAControlFollowsTheTextAndGoesWithIt) {
     EXPECT_EQ(ToolTexts(), (Texts{"other", "third", "third", "third"}));
     control->Destroy();
     EXPECT_EQ(ToolTexts(), Texts{"other"});
+}
+
+namespace {
+
+/// The text of the tip that the mouse shows when it rests on `point` of a native window.
+std::string TipShownAt(HWND hwnd, POINT point) {
+    ParkMouse();
+    EXPECT_TRUE(WaitUntil([] { return !::IsWindowVisible(qzToolTip::ms_hwndTT); }));
+    ::ClientToScreen(hwnd, &point);
+    QueueMouseMove(qzPoint(point.x, point.y));
+    Settle();
+    if (!WaitUntil([] { return ::IsWindowVisible(qzToolTip::ms_hwndTT); }))
+        return "(none)";
+    char text[256] = "";
+    TOOLINFOA tool = {};
+    tool.cbSize = TTTOOLINFOA_V1_SIZE;
+    tool.lpszText = text;
+    AskShared(TTM_GETCURRENTTOOLA, 0, &tool);
+    return text;
+}
+
+qzBitmap Square() {
+    qzBitmap square(16, 15);
+    qzMemoryDC dc;
+    dc.SelectObject(square);
+    dc.SetBackground(*qzRED_BRUSH);
+    dc.Clear();
+    dc.SelectObject(qzNullBitmap);
+    return square;
+}
+
+/// A native window of a control that is not the control's own.
+struct PartCase {
+    const char* name;
+    qzControl* (*make)(qzWindow* parent);
+    HWND (*part)(const qzControl* control);
+    POINT on;
+};
+
+const PartCase kPartCases[] = {
+    {"the text field of a spin control",
+     [](qzWindow* parent) -> qzControl* {
+         return new qzSpinCtrl(parent, qzID_ANY, "5", qzPoint(20, 20), qzSize(120, 24));
+     },
+     [](const qzControl* control) {
+         return ::FindWindowExA(control->GetParent()->GetHWND(), nullptr, "Edit", nullptr);
+     },
+     {10, 8}},
+    {"the heading of a list control",
+     [](qzWindow* parent) -> qzControl* {
+         auto* list = new qzListCtrl(parent, qzID_ANY, qzPoint(20, 20), qzSize(200, 120),
+                                     qzLIST_REPORT_VIEW);
+         list->InsertColumn(0, "Name");
+         return list;
+     },
+     [](const qzControl* control) { return reinterpret_cast<HWND>(Send(control, LVM_GETHEADER)); },
+     {10, 5}},
+    {"the edit field of a combo box",
+     [](qzWindow* parent) -> qzControl* {
+         return new qzComboBox(parent, qzID_ANY, "text", qzPoint(20, 20), qzSize(150, -1));
+     },
+     [](const qzControl* control) {
+         return ::FindWindowExA(control->GetHWND(), nullptr, "Edit", nullptr);
+     },
+     {10, 5}},
+    {"the text field of the calendar's year",
+     [](qzWindow* parent) -> qzControl* {
+         return new qzCalendarCtrl(parent, qzID_ANY, qzDateTime(1, qzDateTime::May, 2024),
+                                   qzPoint(20, 20));
+     },
+     [](const qzControl* control) {
+         const qzControl* year = static_cast<const qzCalendarCtrl*>(control)->GetYearControl();
+         return static_cast<HWND>(static_cast<const qzSpinCtrl*>(year)->GetBuddyHWND());
+     },
+     {10, 8}},
+    {"the calendar's month",
+     [](qzWindow* parent) -> qzControl* {
+         return new qzCalendarCtrl(parent, qzID_ANY, qzDateTime(1, qzDateTime::May, 2024),
+                                   qzPoint(20, 20));
+     },
+     [](const qzControl* control) {
+         return static_cast<HWND>(
+             static_cast<const qzCalendarCtrl*>(control)->GetMonthControl()->GetHWND());
+     },
+     {10, 8}},
+    {"a tool bar made again to show its labels",
+     [](qzWindow* parent) -> qzControl* {
+         auto* bar = new qzToolBar(parent, qzID_ANY, qzPoint(0, 0), qzSize(300, -1));
+         bar->AddTool(1, "One", Square());
+         bar->Realize();
+         bar->SetToolTip("old");
+         bar->SetWindowStyleFlag(bar->GetWindowStyleFlag() | qzTOOLBAR_TEXT);
+         return bar;
+     },
+     [](const qzControl* control) { return control->GetHWND(); },
+     {250, 8}},
+};
+
+} // namespace
+
+TEST_F(ToolTip, ShowsOverEveryNativeWindowOfAControl) {
+    qzToolTip::SetDelay(20);
+    for (const PartCase& row : kPartCases) {
+        SCOPED_TRACE(row.name);
+        qzControl* control = row.make(panel);
+        control->SetToolTip("whole");
+        Settle();
+        const HWND part = row.part(control);
+        ASSERT_TRUE(part);
+        EXPECT_EQ(TipShownAt(part, row.on), "whole");
+        control->SetToolTip("changed");
+        EXPECT_EQ(TipShownAt(part, row.on), "changed");
+        control->Destroy();
+        Settle();
+    }
 }
 
 TEST_F(ToolTip, AppearsWhenTheMouseRests) {

@@ -2,6 +2,7 @@
 #include "support/import_hook.h"
 #include "support/window_fixture.h"
 
+#include <qz/controls/spin_ctrl.h>
 #include <qz/windowing/dialog.h>
 #include <qz/windowing/window_utils.h>
 
@@ -277,4 +278,15 @@ TEST_F(FrameTest, TheMouseLeavesADialogForTheDialogThatItOwns) {
     EXPECT_EQ(events.Types(), (EventTypes{qzEVT_ENTER_WINDOW, qzEVT_LEAVE_WINDOW}));
     owned->Destroy();
     owner->Destroy();
+}
+
+TEST_F(WindowInput, HelpOnTheTextFieldOfASpinControlIsTheControlsHelp) {
+    auto* spin = new qzSpinCtrl(panel, qzID_ANY, "5", qzPoint(20, 20), qzSize(120, 24));
+    const EventRecorder help(panel, {qzEVT_HELP});
+    Settle();
+    spin->SetFocus();
+    ASSERT_EQ(qzGetWindowFromHWND(::GetFocus()), spin);
+    PressKey(VK_F1);
+    ASSERT_TRUE(WaitUntil([&] { return help.Count() > 0; }));
+    EXPECT_EQ(help.At(0).GetId(), spin->GetId());
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -119,6 +120,111 @@ qzIcon MakeSoftIcon() {
     return qzIcon(qzBitmap(qzImage(stream, qzBITMAP_TYPE_BMP)));
 }
 
+/// Little-endian fields, as the picture files below want them.
+void Put(std::string& file, unsigned value, int bytes) {
+    for (int i = 0; i < bytes; ++i)
+        file += static_cast<char>(value >> 8 * i);
+}
+
+// A colour chart drawn against the X Window System's colour names, as icon themes are.
+qzImage ReadNamedColours() {
+    const char* const names[] = {"navy",    "SteelBlue1", "DarkOliveGreen3", "gold",
+                                 "tomato2", "orchid4",    "LightSlateGrey",  "gray100"};
+    std::string file = "/* XPM */\nstatic char* chart[] = {\n\"96 16 8 1\",\n";
+    for (int i = 0; i < 8; ++i)
+        file += "\"" + std::string(1, char('a' + i)) + " c " + names[i] + "\",\n";
+    for (int y = 0; y < 16; ++y) {
+        std::string row;
+        for (int x = 0; x < 96; ++x)
+            row += char('a' + x / 12);
+        file += "\"" + row + "\",\n";
+    }
+    file += "};\n";
+    qzMemoryInputStream stream(file.data(), file.size());
+    return qzImage(stream, qzBITMAP_TYPE_XPM);
+}
+
+// A grey ramp in a 16-bit bitmap, five bits a channel: its last step is white.
+qzImage ReadFiveBitRamp() {
+    constexpr int kWidth = 96, kHeight = 16;
+    std::string file = "BM";
+    Put(file, 54 + 2 * kWidth * kHeight, 4);
+    Put(file, 0, 4);
+    Put(file, 54, 4);
+    for (const unsigned field : {40u, unsigned(kWidth), unsigned(kHeight)})
+        Put(file, field, 4);
+    Put(file, 1, 2);
+    Put(file, 16, 2);
+    for (int i = 0; i < 6; ++i)
+        Put(file, 0, 4);
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const unsigned level = x * 32 / kWidth;
+            Put(file, level << 10 | level << 5 | level, 2);
+        }
+    }
+    qzMemoryInputStream stream(file.data(), file.size());
+    return qzImage(stream, qzBITMAP_TYPE_BMP);
+}
+
+// A colour ramp in an uncompressed TIFF file of 12-bit samples, as scanners write them.
+qzImage ReadTwelveBitRamp() {
+    qzInitAllImageHandlers();
+    constexpr int kWidth = 96, kHeight = 16;
+    // Red rises and blue falls across the ramp; two samples of 12 bits fill three bytes, packed
+    // from the highest bit.
+    std::vector<unsigned> samples;
+    for (int x = 0; x < kWidth; ++x) {
+        const unsigned level = x * 4095 / (kWidth - 1);
+        samples.insert(samples.end(), {level, 2048, 4095 - level});
+    }
+    std::string row;
+    for (size_t i = 0; i < samples.size(); i += 2) {
+        row += static_cast<char>(samples[i] >> 4);
+        row += static_cast<char>((samples[i] & 0xF) << 4 | samples[i + 1] >> 8);
+        row += static_cast<char>(samples[i + 1]);
+    }
+    std::string pixels;
+    for (int y = 0; y < kHeight; ++y)
+        pixels += row;
+    const struct {
+        unsigned tag, type, count, value;
+    } fields[] = {{256, 3, 1, kWidth}, {257, 3, 1, kHeight}, {258, 3, 1, 12},
+                  {259, 3, 1, 1},      {262, 3, 1, 2},       {273, 4, 1, 8},
+                  {277, 3, 1, 3},      {278, 3, 1, kHeight}, {279, 4, 1, unsigned(pixels.size())}};
+    std::string file = "II";
+    Put(file, 42, 2);
+    Put(file, 8 + unsigned(pixels.size()), 4);
+    file += pixels;
+    Put(file, std::size(fields), 2);
+    for (const auto& field : fields) {
+        Put(file, field.tag, 2);
+        Put(file, field.type, 2);
+        Put(file, field.count, 4);
+        Put(file, field.value, 4);
+    }
+    Put(file, 0, 4);
+    qzMemoryInputStream stream(file.data(), file.size());
+    return qzImage(stream, qzBITMAP_TYPE_TIFF);
+}
+
+qzSizer* MakeFiles(qzWindow* page) {
+    const std::pair<const char*, qzImage> results[] = {
+        {"XPM of X11 colour names", ReadNamedColours()},
+        {"16-bit BMP, 5 bits a channel", ReadFiveBitRamp()},
+        {"TIFF of 12-bit samples", ReadTwelveBitRamp()},
+    };
+    qzSizer* group = MakeGroup(page, "Picture files", qzHORIZONTAL);
+    for (const auto& [caption, image] : results) {
+        auto* column = new qzBoxSizer(qzVERTICAL);
+        column->Add(new qzStaticBitmap(page, qzID_ANY, qzBitmap(image)), 0, qzSF_CENTRE_X);
+        column->Add(0, kGap);
+        column->Add(new qzStaticText(page, qzID_ANY, caption), 0, qzSF_CENTRE_X);
+        group->Add(column, 1, qzSF_EXPAND | qzSF_ALL_BORDERS, kGap);
+    }
+    return group;
+}
+
 qzSizer* MakeArt(qzWindow* page) {
     qzSizer* group = MakeGroup(page, "Stock art");
     auto* grid = new qzGridSizer(15, kGap, kGap);
@@ -179,7 +285,8 @@ qzWindow* Build(qzWindow* parent) {
     auto* contents = new qzBoxSizer(qzVERTICAL);
     contents->Add(MakeArt(page), 1, qzSF_EXPAND | qzSF_BOTTOM_BORDER, kMargin);
     contents->Add(MakeCursors(page), 0, qzSF_EXPAND | qzSF_BOTTOM_BORDER, kMargin);
-    contents->Add(MakeOperations(page), 0, qzSF_EXPAND);
+    contents->Add(MakeOperations(page), 0, qzSF_EXPAND | qzSF_BOTTOM_BORDER, kMargin);
+    contents->Add(MakeFiles(page), 0, qzSF_EXPAND);
     SetContents(page, contents);
     return page;
 }

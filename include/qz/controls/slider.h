@@ -83,6 +83,8 @@ public:
     void SetSelection(int start, int end) override;
 
     bool Show(bool show = true) override;
+    /// The numbers take the font too, and the slider is laid out again for them.
+    bool SetFont(const qzFont& font) override;
     void Command(qzCommandEvent& event) override;
 
     void AdoptAttributesFromHWND() override;

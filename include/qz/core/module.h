@@ -27,7 +27,8 @@ public:
     static void RegisterModules();
     /// Starts the modules in order. If one fails, those before it are stopped in reverse order.
     static bool InitializeModules();
-    /// Stops the modules in the order in which they were started, then deletes them.
+    /// Stops the modules in the order in which they were started, then deletes them. A module
+    /// registered after the start was never started, and gets no OnExit().
     static void CleanUpModules();
 
 private:
@@ -37,6 +38,7 @@ private:
 
     static qzModule* RegisterInstanceOf(const qzClassInfo& info);
     static bool StartAll(const qzModuleList& modules);
+    static bool IsRegistered(const qzModule* module);
     bool Start();
     void Stop();
 

@@ -126,7 +126,8 @@ public:
 
     // Comparing
 
-    /// Negative, zero or positive, as from strcmp() and stricmp().
+    /// Negative, zero or positive, as from strcmp(). CmpNoCase compares the texts in lower case,
+    /// with the letters of the system code page as Windows folds them ("é" matches "É").
     int Cmp(const char* other) const;
     int CmpNoCase(const char* other) const;
     bool IsSameAs(const char* other, bool caseSensitive = true) const {
@@ -144,6 +145,7 @@ public:
 
     /// These three hold for an empty string.
     bool IsAscii() const;
+    /// Only letters of the system code page.
     bool IsWord() const;
     /// An optional sign, then only digits.
     bool IsNumber() const;
@@ -203,16 +205,20 @@ public:
     void SetChar(unsigned index, char ch);
 
     qzString& Append(const qzString& text) {
-        ConcatSelf(text.Length(), text.m_chars);
+        AppendBytes(text.m_chars, text.Length());
         return *this;
     }
     qzString& Append(const char* text, unsigned length = npos);
     qzString& Append(char ch, unsigned count = 1) { return Pad(count, ch); }
     qzString& Prepend(const qzString& text) { return insert(0, text); }
-    void push_back(char ch) { ConcatSelf(1, &ch); }
+    void push_back(char ch) { AppendBytes(&ch, 1); }
 
     qzString& operator+=(const qzString& text) { return Append(text); }
-    qzString& operator+=(const char* text) { return Append(text); }
+    qzString& operator+=(const char* text) {
+        if (text)
+            AppendBytes(text, static_cast<unsigned>(std::char_traits<char>::length(text)));
+        return *this;
+    }
     qzString& operator+=(char ch) {
         push_back(ch);
         return *this;
@@ -234,6 +240,7 @@ public:
     /// Returns the number of replacements; replaced text is not searched again. An empty `from`
     /// matches once, at the front of a text that is not empty.
     unsigned Replace(const char* from, const char* to, bool all = true);
+    /// The letters of the system code page as Windows folds them; the length never changes.
     qzString& MakeUpper();
     qzString& MakeLower();
     /// Removes the white space at one end.
@@ -309,17 +316,33 @@ private:
         ++Header()->refCount;
     }
 
+    /// ConcatSelf(), without a call while the buffer is the string's own and has the room.
+    void AppendBytes(const char* bytes, unsigned length) {
+        qzStringData* const header = Header();
+        const unsigned end = static_cast<unsigned>(header->length) + length;
+        if (header->refCount != 1 || end > static_cast<unsigned>(header->capacity) ||
+            end < length) {
+            ConcatSelf(static_cast<int>(length), bytes);
+            return;
+        }
+        std::char_traits<char>::move(m_chars + header->length, bytes, length);
+        m_chars[end] = '\0';
+        header->length = static_cast<qzInt32>(end);
+    }
     void InitWith(const char* text, unsigned position, unsigned length);
     void Release();
     void SetLength(unsigned length);
     bool AllocBuffer(unsigned length);
+    bool AllocBuffer(unsigned length, unsigned capacity);
+    bool AssignExactly(unsigned length, const char* bytes);
+    bool Grow(unsigned length);
     bool Reallocate(unsigned capacity);
     bool MoveToPrivateBuffer(unsigned room);
     bool CopyBeforeWrite();
     bool AllocBeforeWrite(unsigned length);
     bool AllocCopy(qzString& target, int length, int position) const;
     qzString& Splice(unsigned position, unsigned count, std::string_view text);
-    qzString& MapCharacters(int (*map)(int));
+    qzString& FoldCase(void (*fold)(char* text, size_t length));
 
     char* m_chars = const_cast<char*>(qzEmptyString);
 };

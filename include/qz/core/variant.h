@@ -140,10 +140,13 @@ public:
     bool Member(const qzVariant& value) const;
     bool Delete(int index);
 
-    /// The variant must be a "list", and the index below its count.
+    /// The element of a "list", to be changed in place. For a "stringlist", a string variant
+    /// holding the string, which changes nothing when changed. Otherwise, or with an index past
+    /// the count, a null variant that belongs to no variant.
     qzVariant& operator[](unsigned index);
+    /// For a variant of another kind, an empty list that belongs to no variant and is emptied at
+    /// the next such call.
     qzList& GetList() const;
-    /// The variant must be a "stringlist".
     qzStringList& GetStringList() const;
 
 private:

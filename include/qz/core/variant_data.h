@@ -4,6 +4,9 @@
 
 #include <qz/core/variant.h>
 
+#include <memory>
+#include <vector>
+
 class qzInputStream;
 class qzOutputStream;
 
@@ -18,11 +21,14 @@ public:
     const T& GetValue() const { return m_value; }
     void SetValue(const T& value) { m_value = value; }
 
+    /// A datum of another class is left alone, and is never equal.
     void Copy(qzVariantData& target) override {
-        static_cast<qzVariantValue&>(target).m_value = m_value;
+        if (target.GetClassInfo() == GetClassInfo())
+            static_cast<qzVariantValue&>(target).m_value = m_value;
     }
     bool Eq(qzVariantData& other) const override {
-        return static_cast<qzVariantValue&>(other).m_value == m_value;
+        return other.GetClassInfo() == GetClassInfo() &&
+               static_cast<qzVariantValue&>(other).m_value == m_value;
     }
 
 protected:
@@ -161,6 +167,10 @@ public:
     qzStringList& GetValue() { return m_strings; }
     void SetValue(const qzStringList& strings) { m_strings = strings; }
 
+    /// A string variant that holds the string at `index`, which must be below the count. It
+    /// lasts as long as the datum; changing it leaves the list as it was.
+    qzVariant& GetElement(unsigned index);
+
     void Copy(qzVariantData& target) override;
     bool Eq(qzVariantData& other) const override;
     bool Write(qzString& text) const override;
@@ -169,4 +179,5 @@ public:
 
 private:
     qzStringList m_strings;
+    std::vector<std::unique_ptr<qzVariant>> m_elements;
 };

@@ -167,6 +167,8 @@ protected:
     void DoGetSize(int* width, int* height) const override;
     qzSize DoGetBestSize() const override;
     void DoMoveWindow(int x, int y, int width, int height) override;
+    /// The tooltip shows over the month and year controls too.
+    void DoSetToolTip(qzToolTip* tooltip) override;
 
     /// Moves the selection within the month.
     void ChangeDay(const qzDateTime& date);

@@ -133,6 +133,7 @@ private:
     void ApplyRequestedPosition();
     void PlacePanes();
 
+    void PressOnSash(const qzMouseEvent& event);
     void BeginDrag(const qzPoint& point);
     void ContinueDrag(const qzPoint& point);
     void EndDrag(const qzPoint& point);

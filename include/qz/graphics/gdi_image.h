@@ -79,7 +79,7 @@ public:
     /// Does not delete the handler: it is the caller's again.
     static bool RemoveHandler(const qzString& name);
     static qzGDIImageHandler* FindHandler(const qzString& name);
-    /// A type of -1 matches any.
+    /// Case does not count in the extension. A type of -1 matches any.
     static qzGDIImageHandler* FindHandler(const qzString& extension, long type);
     static qzGDIImageHandler* FindHandler(long type);
     static qzList& GetHandlers() { return ms_handlers; }

@@ -70,7 +70,8 @@ public:
                 const qzSize& size = qzDefaultSize, long style = qzHTML_AUTO_SCROLLBARS,
                 const qzString& name = "htmlWindow");
 
-    /// Shows HTML text. The history does not record it.
+    /// Shows HTML text. The history does not record it. False, with one logged error, for a page
+    /// in a character set that nothing here reads.
     bool SetPage(const qzString& source);
     /// Shows the page again with `source` after it, read in the character set of the page.
     bool AppendToPage(const qzString& source);

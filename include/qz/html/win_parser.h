@@ -13,6 +13,7 @@ class qzHtmlWinParser;
 namespace qz {
 class HtmlCellTagHandler;
 class HtmlFontCache;
+class HtmlPictureCache;
 class HtmlWordCache;
 } // namespace qz
 
@@ -136,6 +137,10 @@ private:
     friend class qzHtmlWindow;
 
     void LoseWindow();
+    /// Asks the window where `location` leads; false when it is not to be opened.
+    bool ResolveURL(qzHtmlURLType type, qzString* location) const;
+    /// Whether OpenURL() is this class's own, which opens what ResolveURL() leads to.
+    bool OpensAsWinParser() const;
     qzFont* CreateCurrentFontLazily();
     void ResetTextState();
     void AddWord(const char* begin, const char* end, bool withBlank);
@@ -166,6 +171,9 @@ private:
     int m_align = qzHTML_ALIGN_LEFT;
     std::unique_ptr<qz::HtmlFontCache> m_fonts;
     std::unique_ptr<qz::HtmlWordCache> m_words;
+    std::unique_ptr<qz::HtmlPictureCache> m_pictures;
+    /// Set by a window whose parser is of a class derived only to own its file system.
+    bool m_keepsOpenURL = false;
     int m_fontSizes[qzHTML_FONT_SIZE_COUNT] = {};
     qzString m_fixedFace;
     qzString m_normalFace;

@@ -48,6 +48,10 @@ public:
 
     const qzString& GetName() const { return m_name; }
     const qzString& GetExtension() const { return m_extension; }
+    /// Whether files with this extension, without the dot, are of the handler's format: its own
+    /// extension or another by which such files usually go ("jpeg" beside "jpg"). Case does not
+    /// count.
+    bool HasExtension(const qzString& extension) const;
     const qzString& GetMimeType() const { return m_mime; }
     long GetType() const { return m_type; }
 
@@ -61,12 +65,15 @@ protected:
     /// Whether the data is in this handler's format. It may leave the stream anywhere.
     virtual bool DoCanRead(qzInputStream& stream) = 0;
 
-    /// Sets all that the registry finds a handler by.
-    void Describe(const char* name, const char* extension, const char* mimeType, long type);
+    /// Sets all that the registry finds a handler by. `otherExtensions`, separated by blanks, are
+    /// those that files of the format have besides the main one.
+    void Describe(const char* name, const char* extension, const char* mimeType, long type,
+                  const char* otherExtensions = "");
 
 private:
     qzString m_name;
     qzString m_extension;
+    qzString m_otherExtensions;
     qzString m_mime;
     long m_type = qzBITMAP_TYPE_INVALID;
 };
@@ -204,7 +211,8 @@ public:
     /// Deletes the handler.
     static bool RemoveHandler(const qzString& name);
     static qzImageHandler* FindHandler(const qzString& name);
-    /// A type of -1 matches any.
+    /// The first handler of the format that files with this extension have ("JPEG" finds the
+    /// handler of "jpg"). A type of -1 matches any.
     static qzImageHandler* FindHandler(const qzString& extension, long type);
     static qzImageHandler* FindHandler(long type);
     static qzImageHandler* FindHandlerMime(const qzString& mimeType);

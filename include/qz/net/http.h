@@ -35,6 +35,8 @@ public:
     /// qzPROTO_REPLY_TIMEOUTS timeouts.
     qzInputStream* GetInputStream(const qzString& path) override;
     qzProtoError GetError() const override { return m_lastError; }
+    /// The status code of the last final response, such as "302"; empty when there was none.
+    const qzString& GetStatusCode() const { return m_status; }
     qzString GetContentType() const override { return GetHeader("Content-Type"); }
 
     void SetHeader(const qzString& name, const qzString& value);
@@ -72,6 +74,7 @@ private:
     qzProtoError m_lastError = qzPROTOERR_NONE;
     std::vector<Header> m_headers;
     bool m_holdsResponse = false;
+    qzString m_status;
     bool m_proxyMode = false;
     std::unique_ptr<qzSockAddress> m_server;
     qzString m_host;

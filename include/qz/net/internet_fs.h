@@ -4,11 +4,13 @@
 
 #include <qz/streams/file_system.h>
 
+#include <memory>
 #include <unordered_map>
 
 /// The library registers one when it starts. Each resource is downloaded once, whole, into a
-/// temporary file that lasts as long as the handler. A file's location has the scheme in lower
-/// case.
+/// temporary file that lasts as long as the handler, or as the last file opened from it. A file's
+/// location has the scheme in lower case. A redirection is not followed, and opens nothing, as a
+/// refusal does.
 class QZ_API qzInternetFSHandler : public qzFileSystemHandler {
 public:
     qzInternetFSHandler() = default;
@@ -20,8 +22,9 @@ public:
     qzFSFile* OpenFile(qzFileSystem& fileSystem, const qzString& location) override;
 
 private:
+    struct Copy;
     struct qzInetCacheNode {
-        qzString file;
+        std::shared_ptr<const Copy> copy;
         qzString mimeType;
     };
 

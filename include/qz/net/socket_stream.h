@@ -14,6 +14,10 @@ public:
     long SeekI(long, qzSeekMode = qzSEEK_FROM_START) override { return qzBAD_OFFSET; }
     long TellI() const override { return qzBAD_OFFSET; }
 
+    /// Whether bytes have come that a read would take without waiting. A read that has some
+    /// therefore returns them, as the socket's flags say, rather than wait for the rest.
+    bool CanRead() const override;
+
 protected:
     unsigned OnSysRead(void* buffer, unsigned size) override;
 

@@ -298,6 +298,8 @@ public:
     qzInputStream& Read(void* buffer, unsigned size) override;
     long SeekI(long offset, qzSeekMode mode = qzSEEK_FROM_START) override;
     long TellI() const override;
+    /// Whether bytes are buffered, or the parent can give more.
+    bool CanRead() const override;
 
     /// Takes over `buffer` in place of the present one; what the old one held unread is still read
     /// first. Null changes nothing.

@@ -19,6 +19,9 @@ public:
     ~qzZlibInputStream() override;
 
     char Peek() override;
+    /// Whether more can be had without waiting: input not yet inflated, or a parent that can give
+    /// more. A read that has something therefore returns it.
+    bool CanRead() const override;
 
 protected:
     unsigned OnSysRead(void* buffer, unsigned size) override;

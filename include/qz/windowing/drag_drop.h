@@ -122,6 +122,13 @@ public:
     void SetDataSource(IDataObject* source) { m_dataSource = source; }
 
 private:
+    friend class qzWindow;
+    /// Drops on a further native window of the window that the target is registered for, such as
+    /// the text field of a spin control, reach the target in that window's coordinates. Revoke()
+    /// takes them all back.
+    bool RegisterPart(QZHWND part);
+    void RevokePart(QZHWND part);
+
     qzIDropTarget* m_interface;
     IDataObject* m_dataSource = nullptr;
 };

@@ -253,6 +253,10 @@ protected:
 
     /// Fills the client area on `dc` with a plain colour.
     void FillClientArea(qzDC& dc, QZCOLORREF colour) const;
+    /// Gives a native window that the window has made again (a restyled tool bar) what the
+    /// program set on the window before: its font, its enabled state, its tooltip over every
+    /// part, its drop target.
+    void MSWReapplyToNativeWindow();
 
     QZHWND m_hWnd = nullptr;
     /// The procedure of a subclassed native control; null for the library's own classes.
@@ -273,7 +277,8 @@ private:
     void AdoptNativeWindow(QZHWND hwnd);
     void RegisterDropTargetSetEarlier();
     void KeepStateForParent(bool enable);
-    void PassFocusOn();
+    void PassFocusOn(QZHWND lost);
+    void TakeFocusBack();
     void EnableChildren();
     void DisableChildren();
     bool ScrollVertically(QZWORD code, int count);

@@ -309,7 +309,7 @@ public:
     /// This window or its nearest ancestor that has a palette of its own.
     qzWindow* GetAncestorWithCustomPalette() const;
 
-    /// The metrics of the font of a fresh device context, which need not be GetFont().
+    /// The metrics of the font in which the window draws its text.
     virtual int GetCharHeight() const = 0;
     virtual int GetCharWidth() const = 0;
     /// Measures one line in `font`, by default the window's. Any of the outputs may be null.
