@@ -135,20 +135,22 @@ QZ_BENCHMARK(StringFormat) {
                 Keep(std::snprintf(line, sizeof line, "%d: %s\n", i, "a line"));
             }
         });
-    // Case folds the letters of the code page by a table, as fast as the run time's ASCII folding.
-    QZ_BENCHMARK(CmpNoCase) {
-        const qzString a = Prose(kMegabyte);
-        const qzString b = a.Upper();
-        Compare(
-            "CmpNoCase of 1 MB against the run time's _stricmp", 1.5, [&] { Keep(a.CmpNoCase(b)); },
-            [&] { Keep(_stricmp(a, b)); });
-    }
+}
 
-    QZ_BENCHMARK(MakeLowerBeyondAscii) {
-        const qzString ascii = Prose(kMegabyte).Upper();
-        qzString accented = ascii;
-        accented.Replace("O", "\xD6");
-        Compare(
-            "MakeLower: 1 MB with accented capitals against 1 MB of ASCII", 1.3,
-            [&] { Keep(accented.Lower()); }, [&] { Keep(ascii.Lower()); });
-    }
+// Case folds the letters of the code page by a table, as fast as the run time's ASCII folding.
+QZ_BENCHMARK(CmpNoCase) {
+    const qzString a = Prose(kMegabyte);
+    const qzString b = a.Upper();
+    Compare(
+        "CmpNoCase of 1 MB against the run time's _stricmp", 1.5, [&] { Keep(a.CmpNoCase(b)); },
+        [&] { Keep(_stricmp(a, b)); });
+}
+
+QZ_BENCHMARK(MakeLowerBeyondAscii) {
+    const qzString ascii = Prose(kMegabyte).Upper();
+    qzString accented = ascii;
+    accented.Replace("O", "\xD6");
+    Compare(
+        "MakeLower: 1 MB with accented capitals against 1 MB of ASCII", 1.3,
+        [&] { Keep(accented.Lower()); }, [&] { Keep(ascii.Lower()); });
+}

@@ -132,6 +132,24 @@ QZ_BENCHMARK(CutShortIcon) {
         [&] { Keep(LoadFromBytes(large).Ok()); }, [&] { Keep(LoadFromBytes(small).Ok()); });
 }
 
+QZ_BENCHMARK(ManyScans) {
+    // A progressive file whose last scan is repeated: each would pass over the whole picture.
+    const TempFolder folder;
+    RunOnHost(R"(convert -size 3000x3000 xc:gray -interlace JPEG once.jpg
+        /usr/bin/python3 - <<'END'
+data = open('once.jpg', 'rb').read()
+last = data.rfind(b'\xff\xda')
+open('repeated.jpg', 'wb').write(data[:-2] + data[last:-2] * 4000 + data[-2:])
+END
+)",
+              folder.Path());
+    qzInitAllImageHandlers();
+    const std::string repeated = folder.Read("repeated.jpg"), once = folder.Read("once.jpg");
+    Compare(
+        "Load a progressive JPEG: its last scan 4000 times against once", 3,
+        [&] { Keep(LoadFromBytes(repeated).Ok()); }, [&] { Keep(LoadFromBytes(once).Ok()); });
+}
+
 QZ_BENCHMARK(CountColours) {
     const qzImage quarter = Photograph(kWidth / 2, kHeight / 2);
     Compare(

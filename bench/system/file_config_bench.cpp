@@ -1,3 +1,4 @@
+#include <qz/streams/memory_stream.h>
 #include <qz/system/file_config.h>
 
 #include "support/bench.h"
@@ -40,7 +41,26 @@ void CompareLoads(const char* name, unsigned entriesPerGroup, bool plain = true,
     Compare(name, target, loading("large.ini", 40000), loading("small.ini", 10000));
 }
 
+/// A header of `depth` groups, each inside the one before, whose outermost group is renamed, so
+/// that the header is written again.
+void RenameDeepGroups(unsigned depth) {
+    std::string header = "[";
+    for (unsigned i = 0; i < depth; ++i)
+        header += "g/";
+    header += "]\n";
+    qzMemoryInputStream stream(header.data(), static_cast<unsigned>(header.size()));
+    qzFileConfig settings(stream);
+    settings.RenameGroup("g", "renamed");
+    Keep(settings);
+}
+
 } // namespace
+
+QZ_BENCHMARK(FileConfigDeepGroups) {
+    Compare(
+        "Settings file, one header of nested groups, renamed: 40,000 groups against 10,000", 4.5,
+        [] { RenameDeepGroups(40000); }, [] { RenameDeepGroups(10000); });
+}
 
 QZ_BENCHMARK(FileConfigLoad) {
     CompareLoads("Settings file, groups of 20: 40,000 entries against 10,000", 20);

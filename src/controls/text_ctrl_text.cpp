@@ -239,7 +239,10 @@ qzString qzTextCtrl::GetLineText(long line) const {
 
 long qzTextCtrl::GetLastPosition() const {
     // Rich edit 1.0 does not count the empty line after a final line end.
-    if (m_richVersion == 1)
+    // A plain control counts each of its characters as one position, so the start of its last line
+    // plus that line's length is its text's length, which it keeps, where finding the last line
+    // goes through all the lines.
+    if (m_richVersion == 1 || !IsRich())
         return ::GetWindowTextLengthA(m_hWnd);
     const long start = XYToPosition(0, GetNumberOfLines() - 1);
     return start == -1 ? 0 : start + GetLengthOfLineContainingPos(start);

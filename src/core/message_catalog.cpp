@@ -11,6 +11,7 @@
 #include "core/byte_reader.h"
 #include "core/checked_size.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -25,6 +26,8 @@ constexpr qzUint32 kSwappedMagic = 0xDE120495;
 constexpr size_t kHeaderSize = 28;
 constexpr size_t kFieldSize = 4;
 constexpr qzUint64 kTableEntrySize = 2 * kFieldSize;
+// Some writers may share a text between entries; sound files stay far below this.
+constexpr size_t kTextBytesPerFileByte = 4;
 
 constexpr std::string_view kCharsetField = "Content-Type: text/plain; charset=";
 /// What gettext's templates hold until a translator fills the field in.
@@ -117,7 +120,8 @@ private:
 
     bool Read(const qzString& fileName);
     bool FindEntries();
-    const char* TextAt(qz::ByteReader& reader, qzUint32 table, qzUint32 index) const;
+    const char* TextAt(qz::ByteReader& reader, qzUint32 table, qzUint32 index,
+                       size_t& budget) const;
     qzString GetHeaderCharset() const;
 
     qz::Block<char> m_bytes;
@@ -154,8 +158,12 @@ bool qzMsgCatalogFile::FindEntries() {
     const qzUint32 count = reader.Read32();
     const qzUint32 sources = reader.Read32();
     const qzUint32 translations = reader.Read32();
+    // The texts lie side by side in the file, so together they are no longer than it. A table
+    // whose entries name one text again and again would cost its entries times that text.
+    size_t budget = kTextBytesPerFileByte * m_size;
     for (qzUint32 i = 0; i < count; ++i) {
-        const Entry entry = {TextAt(reader, sources, i), TextAt(reader, translations, i)};
+        const Entry entry = {TextAt(reader, sources, i, budget),
+                             TextAt(reader, translations, i, budget)};
         if (!entry.source || !entry.translation)
             return false;
         m_entries.push_back(entry);
@@ -163,15 +171,22 @@ bool qzMsgCatalogFile::FindEntries() {
     return true;
 }
 
-/// Null unless the table entry, the text and its terminator all lie inside the file.
-const char* qzMsgCatalogFile::TextAt(qz::ByteReader& reader, qzUint32 table, qzUint32 index) const {
+/// Null unless the table entry, the text and its terminator all lie inside the file, and the text
+/// fits in what is left of `budget`, which it then takes from.
+const char* qzMsgCatalogFile::TextAt(qz::ByteReader& reader, qzUint32 table, qzUint32 index,
+                                     size_t& budget) const {
     reader.Seek(table + index * kTableEntrySize);
     reader.Skip(kFieldSize); // the length, which would take in the plural forms
     const qzUint32 offset = reader.Read32();
     if (!reader.Ok() || offset >= m_size)
         return nullptr;
     const char* const text = m_bytes.get() + offset;
-    return std::memchr(text, '\0', m_size - offset) ? text : nullptr;
+    const char* const end =
+        static_cast<const char*>(std::memchr(text, '\0', std::min(m_size - offset, budget)));
+    if (!end)
+        return nullptr;
+    budget -= end - text + 1;
+    return text;
 }
 
 qzString qzMsgCatalogFile::GetHeaderCharset() const {

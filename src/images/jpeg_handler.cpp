@@ -37,6 +37,7 @@ struct JPEGErrorManager : jpeg_error_mgr {
     static void Emit(j_common_ptr codec, int level) {
         auto& self = *static_cast<JPEGErrorManager*>(codec->err);
         self.hasHitMarker |= level < 0 && self.msg_code == JWRN_HIT_MARKER;
+        self.hasRepeatedScan |= level < 0 && self.msg_code == JWRN_BOGUS_PROGRESSION;
         self.m_emitMessage(codec, level);
     }
 
@@ -45,6 +46,8 @@ struct JPEGErrorManager : jpeg_error_mgr {
     /// The compressed data of a scan, or of an interval between restart markers, ended before its
     /// pixels did.
     bool hasHitMarker = false;
+    /// A scan has refined coefficients again that an earlier one refined already.
+    bool hasRepeatedScan = false;
 
 private:
     void (*m_emitMessage)(j_common_ptr, int);
@@ -232,8 +235,11 @@ private:
             const int status = jpeg_consume_input(&m_codec);
             if (status == JPEG_REACHED_EOI || status == JPEG_SUSPENDED)
                 break;
-            if (status == JPEG_REACHED_SOS)
+            if (status == JPEG_REACHED_SOS) {
                 m_errors.hasHitMarker = false;
+                if (m_errors.hasRepeatedScan || m_codec.input_scan_number > kMostScans)
+                    break;
+            }
             if (HasRunOut() || OutgrowsData(m_codec.input_iMCU_row * GetBlockRowHeight()))
                 break;
         }
@@ -253,6 +259,11 @@ private:
     }
 
     static constexpr int kRestarts = 8;
+    // Each scan passes over the whole picture, and one of a few bytes may stand for all of it, so
+    // a file of thousands would cost seconds a kilobyte. Encoders write a dozen or so; libjpeg's
+    // own scan scripts take at most 100. Beyond that, or from a scan that refines again what was
+    // refined, which only damage makes, the picture is shown as the scan before left it.
+    static constexpr int kMostScans = 100;
     // A grey block of one bit makes 64 pixels; what real data covers stays well within this.
     static constexpr qzInt64 kMostBytesPerDataByte = 4096;
     static constexpr qzInt64 kLeastCoveredBytes = 1 << 20;

@@ -279,6 +279,9 @@ public:
     ~BandReader() {
         if (m_hasBegun)
             TIFFRGBAImageEnd(&m_decoder.rgba);
+        // libtiff takes back a buffer of its own, which grows as the next picture needs.
+        if (m_rawTile)
+            TIFFReadBufferSetup(m_tiff, nullptr, 1);
     }
 
     /// False when no strip or tile could be read, or memory ran out.
@@ -304,6 +307,8 @@ public:
         }
 
         const bool isTiled = TIFFIsTiled(m_tiff);
+        if (isTiled && !LendExactTileBuffer())
+            return false;
         m_rowBytes = isTiled ? TIFFTileRowSize(m_tiff) : TIFFScanlineSize(m_tiff);
         qzUint16 across = 1, down = 1;
         TIFFGetFieldDefaulted(m_tiff, TIFFTAG_YCBCRSUBSAMPLING, &across, &down);
@@ -340,6 +345,24 @@ private:
         TIFFRGBAImage rgba;
         BandReader* owner;
     };
+
+    /// The reader refuses an uncompressed tile unless the buffer that holds its stored bytes is
+    /// exactly a tile long, and a buffer of libtiff's own is rounded up to whole kilobytes: a tile
+    /// of 16 by 16 grey pixels would never be read. A buffer of the exact size is lent instead,
+    /// when the file stores that much for a tile (its claim has been bounded already).
+    bool LendExactTileBuffer() {
+        constexpr tmsize_t kLibtiffRounding = 1024;
+        qzUint16 compression = COMPRESSION_NONE;
+        TIFFGetFieldDefaulted(m_tiff, TIFFTAG_COMPRESSION, &compression);
+        const tmsize_t tileBytes = TIFFTileSize(m_tiff);
+        if (compression != COMPRESSION_NONE || tileBytes <= 0 ||
+            tileBytes % kLibtiffRounding == 0 ||
+            TIFFGetStrileByteCount(m_tiff, 0) < qzUint64(tileBytes))
+            return true;
+        m_rawTile = TryAllocate<qzUint8>(tileBytes);
+        m_isShortOfMemory = !m_rawTile;
+        return m_rawTile && TIFFReadBufferSetup(m_tiff, m_rawTile.get(), tileBytes);
+    }
 
     static BandReader& OwnerOf(TIFFRGBAImage* reader) {
         return *reinterpret_cast<Decoder*>(reader)->owner;
@@ -452,6 +475,7 @@ private:
     bool m_isSplittable = true;
     Block<qzUint32> m_words;
     qzInt64 m_wordCount = 0;
+    Block<qzUint8> m_rawTile;
     bool m_isShortOfMemory = false;
     qzUint32 m_unusedRaster = 0;
     bool m_hasHoles = false;
@@ -692,7 +716,9 @@ private:
 };
 
 /// Whether libtiff's RGBA reader takes the samples of the current picture. It would take signed
-/// samples for unsigned ones, except in the logarithmic encodings, whose samples are signed.
+/// samples for unsigned ones, except in the logarithmic encodings, whose samples are signed. Its
+/// check passes some that it then has no conversion for, such as RGB of 4 bits a sample, so it is
+/// also begun.
 bool IsRgbaReadable(TIFF* tiff) {
     qzUint16 format = SAMPLEFORMAT_UINT, photometric = 0;
     TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLEFORMAT, &format);
@@ -701,7 +727,11 @@ bool IsRgbaReadable(TIFF* tiff) {
         photometric != PHOTOMETRIC_LOGL)
         return false;
     char message[1024];
-    return TIFFRGBAImageOK(tiff, message) != 0;
+    TIFFRGBAImage reader = {};
+    if (!TIFFRGBAImageOK(tiff, message) || !TIFFRGBAImageBegin(&reader, tiff, 0, message))
+        return false;
+    TIFFRGBAImageEnd(&reader);
+    return true;
 }
 
 bool WritePicture(TIFF* tiff, const Pixels& pixels) {

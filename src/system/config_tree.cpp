@@ -24,9 +24,14 @@ qzFileConfigGroup::~qzFileConfigGroup() {
 }
 
 qzString qzFileConfigGroup::GetFullName() const {
-    qzString path;
+    // Joined from the root down: prepending each name would move the rest for every group, which
+    // a header of many thousand groups makes seconds.
+    std::vector<const qzString*> names;
     for (const qzFileConfigGroup* group = this; group->m_parent; group = group->m_parent)
-        path.Prepend(qzCONFIG_SEPARATOR + group->m_name);
+        names.push_back(&group->m_name);
+    qzString path;
+    for (auto name = names.rbegin(); name != names.rend(); ++name)
+        path += qzCONFIG_SEPARATOR + **name;
     return path;
 }
 

@@ -83,18 +83,15 @@ public:
 
     /// The name must be new.
     Item& Add(const qzString& name, Item item) {
-        Node& node = *m_hashed.emplace(name, std::move(item)).first;
-        if (m_sorted)
-            m_sorted->insert(std::upper_bound(m_sorted->begin(), m_sorted->end(), &node, Precedes),
-                             &node);
-        return node.second;
+        auto [node, added] = Place(name);
+        node->second = std::move(item);
+        return node->second;
     }
 
     /// The item of that name, made first if there is none, with whether it was made.
     std::pair<Item*, bool> FindOrAdd(const qzString& name) {
-        if (Item* found = Find(name))
-            return {found, false};
-        return {&Add(name, Item()), true};
+        const auto [node, added] = Place(name);
+        return {&node->second, added};
     }
 
     /// The name must be known.
@@ -116,6 +113,16 @@ public:
     }
 
 private:
+    /// One look-up, whether or not the name is new: a file of n entries in one group makes n.
+    std::pair<Node*, bool> Place(const qzString& name) {
+        const auto [found, added] = m_hashed.try_emplace(name);
+        Node* node = &*found;
+        if (added && m_sorted)
+            m_sorted->insert(std::upper_bound(m_sorted->begin(), m_sorted->end(), node, Precedes),
+                             node);
+        return {node, added};
+    }
+
     Hashed m_hashed;
     std::optional<std::vector<Node*>> m_sorted;
 };

@@ -280,3 +280,23 @@ TEST_F(Locale, TheDatabaseKnowsTheSystemAndTakesNewRows) {
     EXPECT_EQ(Text(qzLocale::GetLanguageInfo(230)->canonicalName), "tlh");
     qzLocale::DestroyLanguagesDB();
 }
+
+// Entries that all name one long text would make a small file cost as much as its entries times
+// the text: the texts of a catalogue lie in it side by side.
+TEST_F(Locale, ACatalogueWhoseEntriesShareALongTextIsRefused) {
+    constexpr qzUint32 kEntries = 20000, kTextBytes = 100000, kTable = 28;
+    const qzUint32 text = kTable + 8 * kEntries;
+    const auto field = [](qzUint32 value) {
+        return std::string(reinterpret_cast<char*>(&value), 4);
+    };
+    std::string bytes = field(0x950412DE) + field(0) + field(kEntries) + field(kTable) +
+                        field(kTable) + field(0) + field(0);
+    for (qzUint32 i = 0; i < kEntries; ++i)
+        bytes += field(kTextBytes) + field(text);
+    bytes += std::string(kTextBytes, 'x') + '\0';
+    qzLocale locale;
+    locale.Init("German", "de", "C", false);
+    const std::string path = m_folder.Write("app.mo", bytes);
+    EXPECT_FALSE(locale.AddCatalog("app"));
+    EXPECT_EQ(m_log.Text(), "'" + path + "' is not a valid message catalog.");
+}

@@ -62,7 +62,10 @@ protected:
                 agrees &= std::abs(qzUint8(actual[3 * i + c]) - qzUint8(expected[4 * i + c])) <=
                           tolerance;
             if (!agrees)
-                return testing::AssertionFailure() << name << " differs at pixel " << i;
+                return testing::AssertionFailure()
+                       << name << " differs at pixel " << i << ": "
+                       << testing::PrintToString(actual.substr(3 * i, 3)) << " for "
+                       << testing::PrintToString(expected.substr(4 * i, 4));
         }
         return testing::AssertionSuccess();
     }
@@ -260,8 +263,22 @@ TEST_F(ImageInterop, ReadsPcxPnmAndXpm) {
         pnmtoplainpnm full.ppm > out/text.ppm
         pamdepth 15 full.ppm > out/15.ppm
         pamdepth 65535 full.ppm > out/65535.ppm
+        pamdepth 65535 full.ppm | pnmtoplainpnm > out/65535-text.ppm
         convert holes.png out/holes.xpm
         ppmtoxpm -hexonly full.ppm > out/full.xpm)");
+}
+
+// Samples of more than 8 bits that a tool made from 8-bit ones come back as those bytes, which a
+// reader that truncates misses by one.
+TEST_F(ImageInterop, ReadsDeepPnmSamplesBackAsTheBytesTheyWereMadeOf) {
+    Run(std::string(kSources) + R"(
+        for maxval in 1023 4095 65535; do pamdepth $maxval full.ppm > $maxval.ppm; done
+        pamdepth 1023 full.ppm | pnmtoplainpnm > 1023-text.ppm)");
+    const std::string original = PixelBytes(qzImage(m_folder.Path("full.ppm").c_str()));
+    ASSERT_EQ(original.size(), 37u * 23 * 3);
+    for (const char* name : {"1023.ppm", "4095.ppm", "65535.ppm", "1023-text.ppm"})
+        EXPECT_EQ(PixelBytes(qzImage(m_folder.Path(name).c_str())), original) << name;
+    EXPECT_EQ(m_log.Text(), "");
 }
 
 TEST_F(ImageInterop, ReadsTiffs) {
@@ -275,6 +292,10 @@ TEST_F(ImageInterop, ReadsTiffs) {
         convert two.ppm -compress Group4 out/fax.tif
         convert holes.png -type TrueColorAlpha out/holes.tif
         tiffcp -c lzw -t -w 16 -l 16 out/plain.tif out/tiles.tif
+        tiffcp -t -w 16 -l 16 out/plain.tif out/raw-tiles.tif
+        tiffcp -t -w 16 -l 16 out/grey.tif out/raw-grey-tiles.tif
+        convert full.ppm -interlace Plane -define tiff:tile-geometry=16x16 out/tile-planes.tif
+        convert full.ppm -depth 4 out/4.tif
         convert -size 1200x1000 xc:red -compress LZW -define tiff:rows-per-strip=1000 out/flat.tif)");
 }
 
@@ -291,7 +312,9 @@ TEST_F(ImageInterop, ReadsTiffsOfDeepSamples) {
         convert full.ppm -depth 32 -define tiff:endian=msb out/32.tif
         convert full.ppm -compress Zip -depth 32 -define quantum:format=floating-point out/f.tif
         convert holes.png -depth 12 -type TrueColorAlpha out/12-holes.tif
-        convert holes.png -depth 10 -type TrueColorAlpha -interlace Plane out/10-holes.tif)",
+        convert holes.png -depth 10 -type TrueColorAlpha -interlace Plane out/10-holes.tif
+        convert full.ppm -depth 16 -interlace Plane -define tiff:tile-geometry=16x16 out/16-tiles.tif
+        convert full.ppm -compress Zip -depth 64 -define quantum:format=floating-point out/f64.tif)",
                  1);
 
     // Each orientation turns deep samples as libtiff's converter turns 8-bit ones.
@@ -452,6 +475,23 @@ TEST_F(ImageInterop, ResynchronisesAJpegAtTheRestartAfterADamagedInterval) {
     ExpectAgreement(4);
 }
 
+// A scan that refines again what an earlier one refined is damage, and would pass over the whole
+// picture each time: the picture is shown as the scans before it left it.
+TEST_F(ImageInterop, AJpegWhoseScansRepeatShowsTheScansBeforeThem) {
+    Run(std::string(kSources) + R"(
+        convert full.ppm -interlace JPEG once.jpg
+        /usr/bin/python3 - <<'END'
+data = open('once.jpg', 'rb').read()
+last = data.rfind(b'\xff\xda')
+open('repeated.jpg', 'wb').write(data[:-2] + data[last:-2] * 50 + data[-2:])
+END
+)");
+    const std::string once = PixelBytes(qzImage(m_folder.Path("once.jpg").c_str()));
+    ASSERT_EQ(once.size(), 37u * 23 * 3);
+    EXPECT_TRUE(PixelBytes(qzImage(m_folder.Path("repeated.jpg").c_str())) == once);
+    EXPECT_EQ(m_log.Text(), "");
+}
+
 TEST_F(ImageInterop, ReadsOnlyAsMuchOfAJpegAsItsDataCovers) {
     // Frames that claim 144 megapixels, cut a little way into the first scan, where the library
     // would make up the rest of the picture.
@@ -585,7 +625,10 @@ TEST_F(ImageInterop, EveryUsualExtensionSavesInItsFormat) {
     const std::pair<const char*, const char*> files[] = {
         {"a.jpeg", "JPEG"}, {"b.JPEG", "JPEG"}, {"c.jpe", "JPEG"}, {"d.JPG", "JPEG"},
         {"e.tiff", "TIFF"}, {"f.TIF", "TIFF"},  {"g.ppm", "PPM"},  {"h.pgm", "PPM"},
-        {"i.pbm", "PPM"},   {"j.dib", "BMP3"},  {"k.Bmp", "BMP3"}};
+        {"i.pbm", "PPM"},   {"j.dib", "BMP3"},  {"k.Bmp", "BMP3"}, {"m.JFIF", "JPEG"},
+        {"n.jif", "JPEG"},  {"o.PNG", "PNG"},   {"p.Pcx", "PCX"},  {"q.XPM", "XPM"},
+        {"r.ICO", "ICO"},   {"s.Cur", "CUR"},   {"t.PPM", "PPM"},  {"u.PNM", "PPM"},
+        {"v.DIB", "BMP3"},  {"w.TIFF", "TIFF"}, {"x.Jpe", "JPEG"}};
     Run("mkdir out");
     std::string expected;
     for (const auto& [name, format] : files) {

@@ -9,11 +9,16 @@
 #include "support/pump.h"
 
 #include <cstdio>
+#include <functional>
 #include <string>
+#include <type_traits>
+#include <utility>
 
 namespace {
 
 bool done = false;
+/// Advice that waits for the command's transaction to end.
+std::function<void()> pendingAdvice;
 
 /// Keeps what it is told, and tells it back as the item "log".
 template <typename Base>
@@ -22,7 +27,7 @@ class Diary : public Base {
         const std::string command = data;
         m_log += std::string(topic) + ':' + command + '/' + std::to_string(size) + ' ';
         if (command == "advise" && m_advising)
-            this->Advise("value", m_value.data(), m_value.size());
+            AdviseOfValue();
         done = command == "quit";
         return true;
     }
@@ -47,6 +52,17 @@ class Diary : public Base {
         return true;
     }
 
+    // Wine's DDE client ends an execute transaction at advice that comes before the command's
+    // acknowledgement, and takes that acknowledgement for the answer to its next transaction: so
+    // a DDE server advises once the transaction of the command is over. A TCP one does so at once.
+    void AdviseOfValue() {
+        const auto advise = [this] { this->Advise("value", m_value.data(), m_value.size()); };
+        if constexpr (std::is_same_v<Base, qzDDEConnection>)
+            pendingAdvice = advise;
+        else
+            advise();
+    }
+
     std::string m_log;
     std::string m_value;
     bool m_advising = false;
@@ -63,7 +79,12 @@ int Serve(const char* service) {
         return 1;
     std::puts("ready");
     std::fflush(stdout);
-    return qz::test::WaitUntil([] { return done; }, 100'000) ? 0 : 2;
+    const auto finished = [] {
+        if (pendingAdvice)
+            std::exchange(pendingAdvice, nullptr)();
+        return done;
+    };
+    return qz::test::WaitUntil(finished, 100'000) ? 0 : 2;
 }
 
 } // namespace

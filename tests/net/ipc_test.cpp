@@ -120,12 +120,12 @@ protected:
 
         EXPECT_FALSE(connection->StartAdvise("unknown"));
         EXPECT_TRUE(connection->StartAdvise("value"));
-        connection->Poke("value", "unterminated", 5);
-        connection->Execute("advise");
+        EXPECT_TRUE(connection->Poke("value", "unterminated", 5));
+        EXPECT_TRUE(connection->Execute("advise"));
         EXPECT_TRUE(Sees("value=unter;"));
         EXPECT_TRUE(connection->StopAdvise("value"));
-        connection->Poke("value", "unseen");
-        connection->Execute("advise");
+        EXPECT_TRUE(connection->Poke("value", "unseen"));
+        EXPECT_TRUE(connection->Execute("advise"));
         EXPECT_EQ(request("value"), "unseen\0"s);
 
         EXPECT_EQ(connection->Request("unknown"), nullptr);

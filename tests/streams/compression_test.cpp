@@ -475,3 +475,43 @@ TEST_F(Compression, ZlibInputReadsOtherParentsThatCanSeekOnlyForwards) {
     EXPECT_EQ(ReadRest(stream, 65536), text);
     EXPECT_EQ(parent.BackwardSeeks(), 0);
 }
+
+// Sizes that follow the data, zip64 fields and streamed input, as Info-ZIP and Python write them,
+// and a member that Info-ZIP encrypted, which says so.
+TEST_F(Compression, MembersWithSizesAfterTheirDataOrZip64FieldsReadBack) {
+    folder.Write("plain", plain);
+    ASSERT_EQ(RunOnHost(R"(set -e
+        zip -q -0 -fd stored-after.zip plain
+        zip -q -fd deflated-after.zip plain
+        zip -q -fz zip64.zip plain
+        cat plain | zip -q streamed.zip -
+        cat plain | zip -q -0 streamed-stored.zip -
+        zip -q -e -P secret encrypted.zip plain
+        /usr/bin/python3 - <<'END'
+import io, zipfile
+class Pipe(io.RawIOBase):
+    def __init__(self, file): self.file = file
+    def writable(self): return True
+    def write(self, data): return self.file.write(data)
+with open('python-streamed.zip', 'wb') as f, zipfile.ZipFile(Pipe(f), 'w', zipfile.ZIP_DEFLATED) as z:
+    with z.open('plain', 'w', force_zip64=True) as member: member.write(open('plain', 'rb').read())
+END
+)",
+                        folder.Path())
+                  .status,
+              0);
+    const std::pair<const char*, const char*> members[] = {
+        {"stored-after.zip", "plain"}, {"deflated-after.zip", "plain"},
+        {"zip64.zip", "plain"},        {"python-streamed.zip", "plain"},
+        {"streamed.zip", "-"},         {"streamed-stored.zip", "-"}};
+    LogCapture log;
+    for (const auto& [archive, member] : members) {
+        const Outcome outcome = Drain(qzZipInputStream(folder.Path(archive).c_str(), member));
+        EXPECT_TRUE(outcome.bytes == plain) << archive << ": " << outcome.bytes.size() << " bytes";
+        EXPECT_EQ(outcome.error, qzSTREAM_AT_END) << archive;
+    }
+    EXPECT_EQ(log.Text(), "");
+    const std::string encrypted = folder.Path("encrypted.zip");
+    EXPECT_EQ(Drain(qzZipInputStream(encrypted.c_str(), "plain")).bytes, "");
+    EXPECT_EQ(log.Text(), "Cannot read 'plain' in '" + encrypted + "': it is encrypted.");
+}
