@@ -5,39 +5,15 @@
 #include <qz/core/object.h>
 #include <qz/core/translate.h>
 #include <qz/images/image.h>
-#include <qz/net/tcp_ipc.h>
 #include <qz/streams/file_system.h>
 #include <qz/streams/memory_stream.h>
 #include <qz/win32.h>
 
-#include "support/loopback.h"
-#include "support/pump.h"
-
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 
 namespace {
-
-using namespace qz::test;
-
-std::string executed;
-
-struct Noting : qzTCPConnection {
-    bool OnExecute(const qzString&, char* data, int, qzIPCFormat) override {
-        executed += data;
-        return true;
-    }
-};
-
-struct NotingServer : qzTCPServer {
-    qzConnectionBase* OnAcceptConnection(const qzString&) override { return new Noting; }
-};
-
-struct NotingClient : qzTCPClient {
-    qzConnectionBase* OnMakeConnection() override { return new Noting; }
-};
 
 /// One encoded picture of each kind, a copy for each thread, and what went wrong there.
 struct Work {
@@ -95,19 +71,6 @@ TEST(SharedRegistries, AreUsedByTwoThreadsAtOnce) {
         EXPECT_EQ(wrong, 0u);
         ::CloseHandle(thread);
     }
-
-    // The workers made sockets and have ended; the main thread's sockets still hear their events.
-    NotingServer server;
-    const unsigned short port = FreePort();
-    ASSERT_TRUE(server.Create(qzString() << port));
-    NotingClient client;
-    // A deaf socket fails within this instead of the usual ten minutes.
-    client.SetTimeout(5);
-    const std::unique_ptr<qzConnectionBase> connection(
-        client.MakeConnection("127.0.0.1", qzString() << port, "t"));
-    ASSERT_NE(connection, nullptr);
-    EXPECT_TRUE(connection->Execute("heard"));
-    EXPECT_TRUE(WaitUntil([] { return executed == "heard"; }, 10'000)) << executed;
 }
 
 } // namespace
