@@ -216,6 +216,27 @@ QZ_BENCHMARK(NestedTables) {
         [&] { return layOut(12); });
 }
 
+// Items with no list around them and no text, each a label beside an empty wrapper, under the
+// points that a mouse asks about: a point that no item covers is not found by trying each one.
+QZ_BENCHMARK(ItemsOutsideAList) {
+    const Viewer viewer;
+    const auto hitTest = [&](const char* tag) {
+        qzString html;
+        for (int copy = 0; copy < 60000; ++copy)
+            html += tag;
+        viewer->SetPage(html);
+        const qzHtmlContainerCell* root = viewer->GetRootCell();
+        return Seconds([&] {
+            for (int y = 0; y < 200; y += 9)
+                for (int x = 0; x < 200; x += 9)
+                    root->FindCellByPos(x, y);
+        });
+    };
+    CompareTimed(
+        "HTML: finding points among 60,000 items outside a list against as many paragraphs", 4,
+        [&] { return hitTest("<li>"); }, [&] { return hitTest("<p>x"); });
+}
+
 // An index of thumbnails that are all one picture: it is read once, not once for each copy.
 QZ_BENCHMARK(RepeatedPicture) {
     qzInitAllImageHandlers();

@@ -55,6 +55,7 @@ Seeds PcxSeeds() {
 
 Seeds PnmSeeds() {
     return Convert({"ppm", "-compress None ppm", "-depth 16 -set comment hello ppm", "pgm",
+                    "-depth 16 -compress None pgm", "-monochrome pbm",
                     "-monochrome -compress None pbm"});
 }
 

@@ -1,5 +1,7 @@
 #include <qz/graphics/font.h>
 
+#include <qz/core/log.h>
+#include <qz/core/translate.h>
 #include <qz/graphics/stock.h>
 
 #include "core/handles.h"
@@ -155,22 +157,26 @@ qzFontRefData* qzFont::GetFontData() const {
     return static_cast<qzFontRefData*>(GetRefData());
 }
 
-void qzFont::Adopt(qzFontRefData* data) {
+// The font keeps its description when Windows makes no handle for it (out of GDI objects, say),
+// so that it can be realised later; the caller is told.
+bool qzFont::Adopt(qzFontRefData* data) {
     UnRef();
     SetRefData(data);
-    RealizeResource();
+    if (RealizeResource())
+        return true;
+    qzLogError(qzTranslate("Can't create the font '%s' of %d points."), GetFaceName().c_str(),
+               GetPointSize());
+    return false;
 }
 
 bool qzFont::Create(int pointSize, int family, int style, int weight, bool underlined,
                     const qzString& face, qzFontEncoding encoding) {
-    Adopt(new qzFontRefData(
+    return Adopt(new qzFontRefData(
         qz::DescribeFont(pointSize, family, style, weight, underlined, face, encoding), family));
-    return true;
 }
 
 bool qzFont::Create(const qzNativeFontInfo& info, QZHFONT handle) {
-    Adopt(new qzFontRefData(info, qzSWISS, handle));
-    return true;
+    return Adopt(new qzFontRefData(info, qzSWISS, handle));
 }
 
 bool qzFont::RealizeResource() {

@@ -1,5 +1,7 @@
 #include <qz/graphics/font_enumerator.h>
 
+#include <qz/core/log.h>
+#include <qz/core/translate.h>
 #include <qz/graphics/font_mapper.h>
 
 #include "core/handles.h"
@@ -45,8 +47,11 @@ qzFontEnumerator::~qzFontEnumerator() {
 bool qzFontEnumerator::EnumerateFacenames(qzFontEncoding encoding, bool fixedWidthOnly) {
     qzNativeEncodingInfo native;
     if (!qzGetNativeFontEncoding(encoding, &native) &&
-        !qzFontMapper::Get()->GetAltForEncoding(encoding, &native, qzString(), false))
-        return true;
+        !qzFontMapper::Get()->GetAltForEncoding(encoding, &native, qzString(), false)) {
+        qzLogWarning(qzTranslate("no font can show the encoding '%s'."),
+                     qzFontMapper::GetEncodingDescription(encoding).c_str());
+        return false;
+    }
 
     std::set<std::string> reported;
     ForEachFont(native.facename, native.charset,

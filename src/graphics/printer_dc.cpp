@@ -1,5 +1,7 @@
 #include <qz/graphics/printer_dc.h>
 
+#include <qz/core/log.h>
+#include <qz/core/translate.h>
 #include <qz/dialogs/print_data.h>
 
 #include "core/checked_size.h"
@@ -259,6 +261,18 @@ bool qzPrinterDC::StartDoc(const qzString& message) {
     return m_hDC && ::StartDocA(m_hDC, &info) > 0;
 }
 
+// A page that the printer did not take leaves the DC not ok, so that the job that drives it can
+// tell (these return nothing); the first such failure of a job is logged. EndDoc's result is not
+// taken: some drivers report failure for documents that were printed whole.
+void qzPrinterDC::NoteJobStep(int result, const char* failure) {
+    if (result > 0 || !m_ok)
+        return;
+    m_ok = false;
+    // The job's own abort procedure stopped it: the user cancelled, which is no failure.
+    if (result != SP_APPABORT)
+        qzLogSysError("%s", failure);
+}
+
 void qzPrinterDC::EndDoc() {
     if (m_hDC)
         ::EndDoc(m_hDC);
@@ -266,12 +280,12 @@ void qzPrinterDC::EndDoc() {
 
 void qzPrinterDC::StartPage() {
     if (m_hDC)
-        ::StartPage(m_hDC);
+        NoteJobStep(::StartPage(m_hDC), qzTranslate("The printer did not start a page."));
 }
 
 void qzPrinterDC::EndPage() {
     if (m_hDC)
-        ::EndPage(m_hDC);
+        NoteJobStep(::EndPage(m_hDC), qzTranslate("The printer did not take a page."));
 }
 
 void qzPrinterDC::DoDrawBitmap(const qzBitmap& bitmap, qzCoord x, qzCoord y, bool useMask) {

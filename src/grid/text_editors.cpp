@@ -5,6 +5,7 @@
 #include <qz/controls/text_validator.h>
 #include <qz/grid/grid.h>
 
+#include "core/number_text.h"
 #include "grid/cell_field.h"
 #include "grid/cell_values.h"
 
@@ -89,7 +90,7 @@ constexpr NumberAccess<long> kLong{
     [](const qzString& text, long* value) { return text.ToLong(value); }};
 constexpr NumberAccess<double> kDouble{
     qzGRID_TYPE_DOUBLE, &qzGridTableBase::GetValueAsDouble, &qzGridTableBase::SetValueAsDouble,
-    [](const qzString& text, double* value) { return text.ToDouble(value); }};
+    [](const qzString& text, double* value) { return qz::ParseReal(text.View(), value); }};
 
 } // namespace
 
@@ -276,7 +277,11 @@ void qzGridCellFloatEditor::Create(qzWindow* parent, qzWindowID id, qzEvtHandler
     m_control->SetValidator(qzTextValidator(qzACCEPT_NUMERIC));
 }
 
+// Without a width the editor shows the value whole, as the shortest text that reads back as it: the
+// text is what the user edits and what is stored.
 qzString qzGridCellFloatEditor::GetString() const {
+    if (m_width < 0)
+        return qz::RealText(m_oldValue.value_or(0));
     const qzString format = qz::MakeFloatFormat(m_width, m_width < 0 ? -1 : m_precision);
     return qzString::Format(format.c_str(), m_oldValue.value_or(0));
 }

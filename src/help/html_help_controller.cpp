@@ -21,6 +21,16 @@ constexpr char kGlobalConfigRoot[] = "Quazelkit/qzHtmlHelpController";
 
 qzTipWindow* popupTip = nullptr;
 
+/// The book that a name means: itself or the name with the extension of a book; empty for none.
+qzString FindBookFile(const qzString& file) {
+    for (const char* extension : {".zip", ".htb", ".hhp"}) {
+        const qzString book = qz::WithExtension(file, extension);
+        if (qzFileExists(book))
+            return book;
+    }
+    return qzString();
+}
+
 } // namespace
 
 qzHtmlHelpController::qzHtmlHelpController(int style)
@@ -37,16 +47,20 @@ bool qzHtmlHelpController::Initialize(const qzString& file, int) {
 }
 
 bool qzHtmlHelpController::Initialize(const qzString& file) {
-    for (const char* extension : {".zip", ".htb", ".hhp"}) {
-        const qzString book = qz::WithExtension(file, extension);
-        if (qzFileExists(book))
-            return AddBook(qzFileName(book));
-    }
-    return false;
+    const qzString book = FindBookFile(file);
+    return !book.IsEmpty() && AddBook(qzFileName(book));
 }
 
-bool qzHtmlHelpController::LoadFile(const qzString&) {
-    return true;
+// Programs load another book through the interface of every controller; an empty name keeps the
+// books there are, as the other controllers keep their file.
+bool qzHtmlHelpController::LoadFile(const qzString& file) {
+    if (file.IsEmpty())
+        return true;
+    if (FindBookFile(file).IsEmpty()) {
+        qzLogError(qzTranslate("Cannot open HTML help book: %s"), file.c_str());
+        return false;
+    }
+    return Initialize(file);
 }
 
 // The message names a missing book as the program spelt it, not as the location it stands for.

@@ -126,12 +126,17 @@ const qzHtmlCell* qzHtmlContainerCell::Find(int condition, const void* param) co
     return nullptr;
 }
 
+// A point that no child covers passes over whole runs, not each child of a long page.
 const qzHtmlCell* qzHtmlContainerCell::FindCellByPos(int x, int y) const {
-    for (const qzHtmlCell* cell = m_firstCell; cell; cell = cell->GetNext()) {
-        const int left = cell->GetPosX();
-        const int top = cell->GetPosY();
-        if (y >= top && y < top + cell->GetHeight() && x >= left && x < left + cell->GetWidth())
-            return cell->FindCellByPos(x - left, y - top);
+    for (const Run& run : GetRuns()) {
+        if (y < run.top || y >= run.bottom)
+            continue;
+        for (const qzHtmlCell* cell = run.first; cell != run.end; cell = cell->GetNext()) {
+            const int left = cell->GetPosX();
+            const int top = cell->GetPosY();
+            if (y >= top && y < top + cell->GetHeight() && x >= left && x < left + cell->GetWidth())
+                return cell->FindCellByPos(x - left, y - top);
+        }
     }
     return nullptr;
 }

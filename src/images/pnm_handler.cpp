@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <string>
 
 using namespace qz;
 
@@ -54,6 +55,14 @@ public:
         return value;
     }
 
+    /// A bitmap's samples are single digits, which need no space between them.
+    std::optional<int> ReadBit() {
+        SkipSpaceAndComments();
+        if (Peek() != '0' && Peek() != '1')
+            return std::nullopt;
+        return Get() - '0';
+    }
+
     /// Passes the one blank or line end that stands between the header and raw samples.
     void SkipSeparator() {
         if (Peek() == '#')
@@ -78,17 +87,22 @@ private:
     }
 };
 
-/// Why a file of this kind is not read; null for the kinds that are.
-const char* Refusal(int kind) {
-    switch (kind) {
-    case kColourText:
-    case kColourRaw: return nullptr;
-    case kBitmapText: return "Loading Bitmap Ascii PNM image is not yet implemented.";
-    case kBitmapRaw: return "Loading Bitmap Raw PNM image is not yet implemented.";
-    case kGreyText: return "Loading Grey Ascii PNM image is not yet implemented.";
-    case kGreyRaw: return "Loading Grey Raw PNM image is not yet implemented.";
-    default: return kUnrecognised;
-    }
+bool IsKnown(int kind) {
+    return kind >= kBitmapText && kind <= kColourRaw;
+}
+bool IsBitmap(int kind) {
+    return kind == kBitmapText || kind == kBitmapRaw;
+}
+bool IsColour(int kind) {
+    return kind == kColourText || kind == kColourRaw;
+}
+bool IsText(int kind) {
+    return kind <= kColourText;
+}
+
+// A bitmap's 1 is black ink on white.
+constexpr qzUint8 BitmapGrey(int bit) {
+    return bit ? 0 : kByteMaximum;
 }
 
 bool ReadTextSamples(Scanner& scanner, qzUint8* samples, size_t count, int maximum) {
@@ -99,6 +113,38 @@ bool ReadTextSamples(Scanner& scanner, qzUint8* samples, size_t count, int maxim
         samples[i] = ScaleToByte(*sample, maximum);
     }
     return true;
+}
+
+bool ReadTextBits(Scanner& scanner, qzUint8* samples, size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+        const std::optional<int> bit = scanner.ReadBit();
+        if (!bit)
+            return false;
+        samples[i] = BitmapGrey(*bit);
+    }
+    return true;
+}
+
+// Eight pixels a byte, the first in the highest bit; each row begins a byte. Stops where the data
+// does; the rest stays black.
+void ReadRawBits(Scanner& scanner, qzUint8* samples, int width, int height) {
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; x += 8) {
+            const int byte = scanner.Get();
+            if (byte == Scanner::kEnd)
+                return;
+            for (int bit = 0; bit < 8 && x + bit < width; ++bit)
+                *samples++ = BitmapGrey(byte & (0x80 >> bit));
+        }
+    }
+}
+
+// Spreads the grey samples at the start of the buffer over the pixels, from the last one, so that
+// none is overwritten before it is read.
+void SpreadGrey(const Pixels& pixels) {
+    const qzUint8* grey = pixels.RowBytes(0);
+    for (size_t i = pixels.size(); i-- > 0;)
+        pixels.begin()[i] = {grey[i], grey[i], grey[i]};
 }
 
 // Stops where the data does; the rest stays black.
@@ -124,23 +170,21 @@ qzPNMHandler::qzPNMHandler() {
     Describe("PNM file", "pnm", "image/pnm", qzBITMAP_TYPE_PNM, "ppm pgm pbm");
 }
 
-// The kinds that are not read are claimed too, so that loading says which kind a file is.
 bool qzPNMHandler::DoCanRead(qzInputStream& stream) {
-    const int kind = Scanner(stream).ReadKind();
-    return kind >= kBitmapText && kind <= kColourRaw;
+    return IsKnown(Scanner(stream).ReadKind());
 }
 
 bool qzPNMHandler::LoadFile(qzImage* image, qzInputStream& stream, bool verbose, int) {
     image->Destroy();
     Scanner scanner(stream);
     const int kind = scanner.ReadKind();
-    if (const char* refusal = Refusal(kind))
-        return Fail(verbose, refusal);
+    if (!IsKnown(kind))
+        return Fail(verbose, kUnrecognised);
 
     scanner.SkipRemark();
     const qzInt64 width = scanner.ReadNumber().value_or(0);
     const qzInt64 height = scanner.ReadNumber().value_or(0);
-    const qzInt64 stated = scanner.ReadNumber().value_or(0);
+    const qzInt64 stated = IsBitmap(kind) ? 1 : scanner.ReadNumber().value_or(0);
     if (stated == 0 || stated > kWordMaximum)
         return Fail(verbose, kUnrecognised);
     const int maximum = static_cast<int>(stated);
@@ -149,21 +193,76 @@ bool qzPNMHandler::LoadFile(qzImage* image, qzInputStream& stream, bool verbose,
     qzImage picture;
     if (!CreatePicture(picture, width, height, "PNM", verbose, "PNM: Couldn't allocate memory."))
         return false;
-    const size_t count = Pixels(picture).size() * sizeof(Rgb);
-    if (kind == kColourRaw)
-        ReadRawSamples(scanner, picture.GetData(), count, maximum);
-    else if (!ReadTextSamples(scanner, picture.GetData(), count, maximum))
+    // Grey and bitmap samples are read one a pixel into the start of the buffer, then spread.
+    const Pixels pixels(picture);
+    const size_t count = pixels.size() * (IsColour(kind) ? sizeof(Rgb) : 1);
+    qzUint8* samples = pixels.RowBytes(0);
+    if (kind == kBitmapRaw)
+        ReadRawBits(scanner, samples, pixels.width, pixels.height);
+    else if (!IsText(kind))
+        ReadRawSamples(scanner, samples, count, maximum);
+    else if (!(kind == kBitmapText ? ReadTextBits(scanner, samples, count)
+                                   : ReadTextSamples(scanner, samples, count, maximum)))
         return Fail(verbose, "PNM: File seems truncated.");
+    if (!IsColour(kind))
+        SpreadGrey(pixels);
     if (HasReadFailed(stream))
         return false;
     *image = picture;
     return true;
 }
 
+namespace {
+
+bool IsGrey(Rgb pixel) {
+    return pixel.red == pixel.green && pixel.green == pixel.blue;
+}
+
+bool IsBlackOrWhite(Rgb pixel) {
+    return pixel == kBlack || pixel == kWhite;
+}
+
+// A file named as a grey map or a bitmap is written as one when the picture's pixels allow it; a
+// picture that would lose its colours is written in colour.
+int KindToSave(const qzImage& image, const Pixels& pixels) {
+    const qzString extension = image.GetOption(qzIMAGE_OPTION_FILENAME).AfterLast('.');
+    if (extension.IsSameAs("pgm", false) && std::all_of(pixels.begin(), pixels.end(), IsGrey))
+        return kGreyRaw;
+    if (extension.IsSameAs("pbm", false) &&
+        std::all_of(pixels.begin(), pixels.end(), IsBlackOrWhite))
+        return kBitmapRaw;
+    return kColourRaw;
+}
+
+bool WriteSamples(qzOutputStream& stream, const Pixels& pixels, int kind) {
+    if (kind == kColourRaw)
+        return WriteAll(stream, pixels.begin(), pixels.size() * sizeof(Rgb));
+    std::string row;
+    for (int y = 0; y < pixels.height; ++y) {
+        row.clear();
+        const Rgb* pixel = pixels.Row(y);
+        for (int x = 0; x < pixels.width; ++x, ++pixel) {
+            if (kind == kGreyRaw)
+                row += static_cast<char>(pixel->red);
+            else if (x % 8 == 0)
+                row += static_cast<char>(*pixel == kBlack ? 0x80 : 0);
+            else if (*pixel == kBlack)
+                row.back() = static_cast<char>(row.back() | (0x80 >> x % 8));
+        }
+        if (!WriteAll(stream, row))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 bool qzPNMHandler::SaveFile(qzImage* image, qzOutputStream& stream, bool verbose) {
     const Pixels pixels(*image);
-    const qzString header = qzString::Format("P6\n%d %d\n255\n", pixels.width, pixels.height);
+    const int kind = KindToSave(*image, pixels);
+    const qzString header = qzString::Format("P%c\n%d %d\n", kind, pixels.width, pixels.height) +
+                            (kind == kBitmapRaw ? "" : "255\n");
     return (image->Ok() && WriteAll(stream, header.c_str()) &&
-            WriteAll(stream, pixels.begin(), pixels.size() * sizeof(Rgb))) ||
+            WriteSamples(stream, pixels, kind)) ||
            Fail(verbose, "PNM: Couldn't save image.");
 }

@@ -77,20 +77,31 @@ qzCommandList::Node* qzCommandProcessor::GetRedoNode() const {
     return m_current ? m_current->GetNext() : m_commands.GetFirst();
 }
 
+// A command may change the history while it is undone or done again (a document that goes back
+// to its saved state empties it): the place moves only if the command is still where it was.
 bool qzCommandProcessor::Undo() {
     qzCommand* command = GetCurrentCommand();
-    if (!command || !command->CanUndo() || !UndoCommand(*command))
+    if (!command || !command->CanUndo())
         return false;
-    m_current = m_current->GetPrevious();
+    qzCommandList::Node* const node = m_current;
+    if (!UndoCommand(*command))
+        return false;
+    if (m_current == node && m_commands.Find(command) == node)
+        m_current = node->GetPrevious();
     SetMenuStrings();
     return true;
 }
 
 bool qzCommandProcessor::Redo() {
     qzCommandList::Node* node = GetRedoNode();
-    if (!node || !DoCommand(*node->GetData()))
+    if (!node)
         return false;
-    m_current = node;
+    qzCommand* const command = node->GetData();
+    const qzCommandList::Node* const before = m_current;
+    if (!DoCommand(*command))
+        return false;
+    if (m_current == before && m_commands.Find(command) == node)
+        m_current = node;
     SetMenuStrings();
     return true;
 }

@@ -228,6 +228,11 @@ void qzWindowsPrinter::PrintCopies(qzPrintout& printout, qzDC& dc) {
         if (!sm_abortIt)
             PrintPages(printout, dc);
         printout.OnEndDocument();
+        // The printer DC logged what it did not take.
+        if (!dc.Ok() && !NoticeCancel()) {
+            Fail();
+            return;
+        }
     }
 }
 
@@ -238,8 +243,10 @@ void qzWindowsPrinter::PrintPages(qzPrintout& printout, qzDC& dc) {
             return;
 
         dc.StartPage();
-        const bool goOn = printout.OnPrintPage(page);
+        const bool goOn = dc.Ok() && printout.OnPrintPage(page);
         dc.EndPage();
+        if (!dc.Ok())
+            return;
         if (!goOn) {
             sm_lastError = qzPRINT_CANCELLED;
             return;

@@ -13,8 +13,12 @@ public:
 
     const qzString& GetDir() const { return m_dir; }
 
+    /// Whether the last enumeration could not list the directory at all.
+    bool Failed() const { return m_failed; }
+
     void Restart(const qzString& spec, int flags) {
         m_search.Reset();
+        m_failed = false;
         m_spec = spec;
         m_flags = flags;
     }
@@ -33,7 +37,8 @@ private:
     bool Start(WIN32_FIND_DATAA& entry) {
         const qzString pattern = qz::JoinPath(m_dir, m_spec.IsEmpty() ? qzString("*.*") : m_spec);
         m_search.Reset(qz::NullIfInvalid(::FindFirstFileA(pattern, &entry)));
-        if (!m_search && ::GetLastError() != ERROR_FILE_NOT_FOUND)
+        m_failed = !m_search && ::GetLastError() != ERROR_FILE_NOT_FOUND;
+        if (m_failed)
             qzLogSysError(qzTranslate("Can not enumerate files in directory '%s'"), m_dir.c_str());
         return m_search != nullptr;
     }
@@ -53,6 +58,7 @@ private:
     qzString m_dir;
     qzString m_spec;
     int m_flags = 0;
+    bool m_failed = false;
 };
 
 namespace {
@@ -90,7 +96,7 @@ bool qzDir::Exists(const qzString& dir) {
 
 bool qzDir::Open(const qzString& dir) {
     m_data = std::make_unique<qzDirData>(dir);
-    return true;
+    return Exists(dir);
 }
 
 qzString qzDir::GetName() const {
@@ -130,14 +136,21 @@ unsigned qzDir::Traverse(qzDirTraverser& sink, const qzString& spec, int flags) 
 
     bool more =
         (flags & qzDIRFLAG_DIRS) && GetFirst(&name, qzString(), qzDIRFLAG_DIRS | qzDIRFLAG_HIDDEN);
+    // Listing the directories first finds, and logs, a directory that cannot be listed at all.
+    if (m_data->Failed())
+        return INVALID_COUNT;
     while (more) {
         const qzTraverseResult result = sink.OnDirFound(prefix + name);
-        if (result == qzTRAVERSE_CONTINUE)
-            count += qzDir(prefix + name).Traverse(sink, spec, flags);
+        if (result == qzTRAVERSE_CONTINUE) {
+            const unsigned below = qzDir(prefix + name).Traverse(sink, spec, flags);
+            count += below == INVALID_COUNT ? 0 : below;
+        }
         more = result != qzTRAVERSE_STOP && GetNext(&name);
     }
 
     more = (flags & qzDIRFLAG_FILES) && GetFirst(&name, spec, flags & ~qzDIRFLAG_DIRS);
+    if (m_data->Failed())
+        return INVALID_COUNT;
     while (more && sink.OnFileFound(prefix + name) != qzTRAVERSE_STOP) {
         ++count;
         more = GetNext(&name);

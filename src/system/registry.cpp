@@ -20,9 +20,9 @@ struct StandardRoot {
 
 constexpr unsigned kRootCount = qzRegKey::HKDD + 1;
 
-/// A listing of values ends with an error at the first whose name does not fit, though Windows
-/// allows names of up to 16383 characters.
-constexpr DWORD kValueNameRoom = 1024;
+/// The longest name that Windows gives a value, 16383 characters, and its terminator: a listing
+/// of values lists every one of them.
+constexpr DWORD kValueNameRoom = 16384;
 
 /// The longest expansion of a text with environment references that is read, in bytes with its
 /// terminator: what Windows expands whole.

@@ -1,11 +1,14 @@
 #include <qz/core/code_page.h>
 #include <qz/graphics/font_enumerator.h>
+#include <qz/graphics/font_mapper.h>
 #include <qz/graphics/native_encoding.h>
 #include <qz/graphics/stock.h>
 #include <qz/system/file_config.h>
 #include <qz/win32.h>
 
 #include "core/handles.h"
+#include "support/import_hook.h"
+#include "support/log_capture.h"
 #include "support/pump.h"
 
 #include <gtest/gtest.h>
@@ -85,6 +88,30 @@ TEST(Font, WithoutData) {
     font.SetFamily(qzROMAN);
     EXPECT_EQ(font.GetFaceName(), "Times New Roman");
     EXPECT_EQ(font.GetPointSize(), qzNORMAL_FONT->GetPointSize());
+}
+
+HFONT WINAPI NoFont(const LOGFONTA*) {
+    return nullptr;
+}
+
+TEST(Font, AFontThatWindowsCouldNotMakeIsReported) {
+    const qz::test::LogCapture log;
+    qzFont font, described;
+    {
+        const qz::test::ImportHook none("qz24core.dll", "CreateFontIndirectA", NoFont);
+        ASSERT_TRUE(none.IsInstalled());
+        EXPECT_FALSE(font.Create(12, qzSWISS, qzNORMAL, qzBOLD, false, "Tahoma"));
+        qzNativeFontInfo info;
+        ASSERT_TRUE(info.FromString(font.GetNativeFontInfoDesc()));
+        EXPECT_FALSE(described.Create(info));
+        EXPECT_EQ(font.GetHFONT(), nullptr);
+    }
+    EXPECT_EQ(log.Records().size(), 2u) << log.Text();
+    EXPECT_TRUE(log.Contains("Can't create the font 'Tahoma' of 12 points.")) << log.Text();
+    EXPECT_TRUE(font.RealizeResource() && font.GetHFONT());
+    EXPECT_EQ(NativeOf(font).lfWeight, FW_BOLD);
+    EXPECT_TRUE(font.Create(12, qzSWISS, qzNORMAL, qzBOLD, false, "Tahoma"));
+    EXPECT_EQ(log.Records().size(), 2u);
 }
 
 TEST(Font, ExactTextFormKeepsEveryField) {
@@ -238,6 +265,24 @@ TEST(FontEnumerator, ListsEachFaceAndEncodingOnce) {
     EXPECT_EQ(all.GetEncodings(), nullptr);
     all.EnumerateEncodings("Liberation Serif");
     EXPECT_TRUE(Distinct(all.GetEncodings()).count("windows-1251"));
+}
+
+TEST(FontEnumerator, AnEncodingThatNoFontShowsIsRefused) {
+    struct Declining : qzFontMapper {
+        bool GetAltForEncoding(qzFontEncoding, qzNativeEncodingInfo*, const qzString&,
+                               bool) override {
+            return false;
+        }
+    } declining;
+    qzFontMapper* const previous = qzFontMapper::Set(&declining);
+    const qz::test::LogCapture log;
+    qzFontEnumerator unicode, latin;
+    EXPECT_FALSE(unicode.EnumerateFacenames(qzFONTENCODING_UNICODE));
+    EXPECT_EQ(unicode.GetFacenames(), nullptr);
+    EXPECT_TRUE(latin.EnumerateFacenames(qzFONTENCODING_CP1252));
+    qzFontMapper::Set(previous);
+    EXPECT_EQ(log.Records().size(), 1u) << log.Text();
+    EXPECT_TRUE(log.Contains("no font can show the encoding")) << log.Text();
 }
 
 int dialogsOpened = 0;

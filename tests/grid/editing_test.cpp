@@ -1,8 +1,11 @@
 #include "grid_fixture.h"
 
 #include <qz/controls/control.h>
+#include <qz/controls/text_ctrl.h>
 #include <qz/windowing/dialog.h>
 #include <qz/windowing/sizer.h>
+
+#include <clocale>
 
 namespace qz::test {
 namespace {
@@ -170,6 +173,47 @@ TEST_F(GridEditing, KeysTypedAtOnceArriveInTheirOrder) {
         Settle();
         EXPECT_FALSE(grid->IsCellEditControlEnabled());
         EXPECT_STREQ(grid->GetCellValue(0, 0), typed);
+    }
+}
+
+// What the user edits is what the cell holds: a float editor without a width of its own shows the
+// whole value, in every locale, and the edited text is read back in every locale.
+TEST_F(GridEditing, AFloatEditorShowsTheValueThatTheCellHolds) {
+    const struct {
+        const char* locale;
+        const char* params;
+        const char* cell;
+        const char* shown;
+        const char* typed; // pressed at the end of the text
+        const char* stored;
+    } cases[] = {
+        {"C", "", "1.5e-07", "1.5e-07", "1", "1.5e-071"},
+        {"C", "", "0.1234567", "0.1234567", "8", "0.12345678"},
+        {"C", "", "123456789012", "123456789012", "3", "1234567890123"},
+        {"C", "-1,2", "2.5", "2.5", "1", "2.51"},
+        {"C", "8,2", "3.14159", "    3.14", "1", "    3.141"}, // the program's own format
+        {"German_Germany.1252", "", "0.1234567", "0.1234567", "8", "0.12345678"},
+        {"German_Germany.1252", "", "2,5", "2.5", "1", "2.51"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + ' ' + c.cell);
+        if (!std::setlocale(LC_ALL, c.locale))
+            continue;
+        MakeGrid(1, 1);
+        grid->SetCellValue(0, 0, c.cell);
+        auto* editor = new qzGridCellFloatEditor;
+        editor->SetParameters(c.params);
+        grid->SetCellEditor(0, 0, editor);
+        grid->EnableCellEditControl();
+        ASSERT_TRUE(grid->IsCellEditControlShown());
+        qzGridCellEditor* shown = grid->GetCellEditor(0, 0);
+        EXPECT_STREQ(static_cast<qzTextCtrl*>(shown->GetControl())->GetValue(), c.shown);
+        shown->Release();
+        PressKey(VK_END);
+        TypeText(c.typed);
+        PressKey(VK_RETURN);
+        EXPECT_STREQ(grid->GetCellValue(0, 0), c.stored);
+        std::setlocale(LC_ALL, "C");
     }
 }
 

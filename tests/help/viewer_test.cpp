@@ -563,3 +563,19 @@ TEST_F(HelpViewer, ControllerMayBeDeletedDuringASearch) {
 }
 
 } // namespace
+
+TEST_F(HelpViewer, ABookLoadedThroughTheInterfaceOfEveryControllerIsAdded) {
+    help = std::make_unique<qzHtmlHelpController>();
+    qzHelpControllerBase& common = *help;
+    EXPECT_TRUE(common.LoadFile(folder.Path("Guide\\book").c_str()));
+    EXPECT_EQ(help->GetHelpData().GetBookRecArray().GetCount(), 1u);
+    EXPECT_TRUE(common.LoadFile());
+    EXPECT_TRUE(common.LoadFile(folder.Path("Guide\\book.hhp").c_str())); // the same book again
+    EXPECT_EQ(help->GetHelpData().GetBookRecArray().GetCount(), 1u);
+    EXPECT_EQ(log.Text(), "");
+
+    EXPECT_FALSE(common.LoadFile(folder.Path("none").c_str()));
+    EXPECT_EQ(log.Text(), "Cannot open HTML help book: " + folder.Path("none"));
+    ASSERT_TRUE(help->DisplayIndex());
+    EXPECT_TRUE(Get<qzListBox>(qzID_HELPVIEW_INDEX_LIST)->GetCount() > 0);
+}

@@ -411,6 +411,21 @@ TEST_F(HtmlImages, MapsAnswerInThePicturesOwnCoordinates) {
               "own");
 }
 
+// A long page's children are searched a run at a time; a hit in any run, first or last, is found.
+TEST(HtmlLinks, AreFoundAllDownALongPage) {
+    std::string html;
+    for (int i = 0; i < 300; ++i)
+        html += "<li><a name=a" + std::to_string(i) + " href=l" + std::to_string(i) + ">w</a>";
+    const FixedPage page(html);
+    for (const int i : {0, 63, 64, 150, 299}) {
+        const qzString name(("a" + std::to_string(i)).c_str());
+        const qzHtmlCell* anchor = page.root->Find(qzHTML_COND_ISANCHOR, &name);
+        ASSERT_NE(anchor, nullptr) << i;
+        const qzPoint at = anchor->GetPagePosition();
+        EXPECT_EQ(page.LinkAt(at.x + 2, at.y + 2), "l" + std::to_string(i)) << i;
+    }
+}
+
 TEST(HtmlContainer, IndentsMinimumHeightHitsAndPageBreaks) {
     qzHtmlContainerCell outer;
     outer.SetIndent(100, qzHTML_INDENT_TOP);

@@ -183,13 +183,45 @@ TEST_F(Pnm, ParsesByWhiteSpaceAndScalesSamples) {
          {"no maximum", "P6 1 1 0\nABC", kUnrecognised},
          {"huge", "P6 99999999999 4 255\n",
           "PNM: A picture of 99999999999 x 4 pixels is too large: an image holds at most 2 GiB."},
-         {"grey text", "P2 1 1 9 1", "Loading Grey Ascii PNM image is not yet implemented."},
-         {"grey bytes", "P5 1 1 9 1", "Loading Grey Raw PNM image is not yet implemented."},
-         {"bitmap text", "P1 1 1 1", "Loading Bitmap Ascii PNM image is not yet implemented."},
-         {"bitmap bytes", "P4 1 1 \x80", "Loading Bitmap Raw PNM image is not yet implemented."},
+         {"grey text", "P2 # c\n3 1 9 9 0 4", "WK#717171"},
+         {"grey bytes", "P5 1 1 9 \x01", "#1C1C1C"},
+         {"grey words", "P5 2 1 65535\n" + Bytes({255, 255, 0x80, 0}), "W#808080"},
+         {"cut grey bytes", "P5 2 2 255\n\xFF", "WK/KK"},
+         {"cut grey text", "P2 2 1 255 7", "PNM: File seems truncated."},
+         {"bitmap text", "P1\n3 2\n101\n0 1 #c\n 0", "KWK/WKW"},
+         {"bitmap bytes with rows padded", "P4 10 2 " + Bytes({0x80, 0x7F, 0xFF, 0xC0}),
+          "KWWWWWWWWK/KKKKKKKKKK"},
+         {"cut bitmap bytes", "P4 9 2\n" + Bytes({0, 0}), "WWWWWWWWW/KKKKKKKKK"},
+         {"cut bitmap text", "P1 2 1 1", "PNM: File seems truncated."},
+         {"bitmap digit that is no bit", "P1 2 1 12", "PNM: File seems truncated."},
+         {"two pictures", "P5 1 1 255\n\x00P5 1 1 255\n\xFF", "K"},
+         {"grey without maximum", "P5 1 1 0\n\x01", kUnrecognised},
          {"arbitrary map", "P7\nWIDTH 1\nENDHDR\n", kUnrecognised}});
     EXPECT_EQ(SaveToBytes(Picture("WW"), qzBITMAP_TYPE_PNM),
               "P6\n2 1\n255\n" + std::string(6, '\xFF'));
+}
+
+TEST_F(Pnm, WritesGreyMapsAndBitmapsWhereTheNameAsksAndThePixelsAllow) {
+    qzImage grey(2, 1);
+    grey.SetRGB(0, 0, 0x40, 0x40, 0x40);
+    grey.SetRGB(1, 0, 0xFF, 0xFF, 0xFF);
+    const qzImage bits = Picture("KWWWWWWWWK/KKKKKKKKKK");
+    const struct {
+        const char* name;
+        const qzImage& image;
+        std::string header;
+    } cases[] = {{"grey.pgm", grey, "P5\n2 1\n255\n\x40\xFF"},
+                 {"bits.PBM", bits, "P4\n10 2\n" + Bytes({0x80, 0x40, 0xFF, 0xC0})},
+                 {"bits.pgm", bits, "P5\n10 2\n255\n"},
+                 {"colour.pgm", Picture("RW"), "P6\n2 1\n255\n\xFF"},
+                 {"grey.pbm", grey, "P6\n2 1\n255\n\x40"}};
+    const TempFolder folder;
+    for (const auto& c : cases) {
+        ASSERT_TRUE(c.image.SaveFile(folder.Path(c.name).c_str())) << c.name;
+        const std::string bytes = folder.Read(c.name);
+        EXPECT_EQ(bytes.substr(0, c.header.size()), c.header) << c.name;
+        EXPECT_EQ(Outcome(bytes, qzBITMAP_TYPE_PNM), Letters(c.image)) << c.name;
+    }
 }
 
 TEST_F(Pcx, RefusesWhatItCannotRead) {

@@ -566,21 +566,31 @@ TEST_F(ImageInterop, ReadsATiffOfManyStripsFromAStreamThatHidesItsSize) {
 }
 
 TEST_F(ImageInterop, NamesWhatItDoesNotRead) {
-    Run(R"(convert -size 5x3 plasma: -colorspace CMYK cmyk.jpg
-           pgmmake 0.5 5 3 > grey.pgm
-           pnmtoplainpnm grey.pgm > grey-text.pgm
-           pbmmake -gray 5 3 > bits.pbm
-           pnmtoplainpnm bits.pbm > bits-text.pbm)");
-    const std::pair<const char*, const char*> files[] = {
-        {"cmyk.jpg", "JPEG: Couldn't load - the CMYK colour space is not supported."},
-        {"grey.pgm", "Loading Grey Raw PNM image is not yet implemented."},
-        {"grey-text.pgm", "Loading Grey Ascii PNM image is not yet implemented."},
-        {"bits.pbm", "Loading Bitmap Raw PNM image is not yet implemented."},
-        {"bits-text.pbm", "Loading Bitmap Ascii PNM image is not yet implemented."}};
-    for (const auto& [name, message] : files) {
-        EXPECT_EQ(Outcome(m_folder.Read(name)), message) << name;
-        EXPECT_EQ(qzImage::GetImageCount(m_folder.Path(name).c_str()), 1) << name;
+    Run("convert -size 5x3 plasma: -colorspace CMYK cmyk.jpg");
+    EXPECT_EQ(Outcome(m_folder.Read("cmyk.jpg")),
+              "JPEG: Couldn't load - the CMYK colour space is not supported.");
+}
+
+// Grey maps of every depth and bitmaps, as text and as bytes, come out as netpbm makes them colour.
+TEST_F(ImageInterop, ReadsGreyMapsAndBitmapsAsNetpbmDoes) {
+    Run(std::string(kSources) + R"(
+        ppmtopgm full.ppm > 255.pgm
+        for maxval in 1 15 1000 65535; do pamdepth $maxval 255.pgm > $maxval.pgm; done
+        pamditherbw 255.pgm | pamtopnm > bits.pbm
+        for f in *.pgm *.pbm; do
+            pnmtoplainpnm $f > text-$f
+            pamdepth 255 $f 2> /dev/null | pgmtoppm white > $f.ppm
+            cp $f.ppm text-$f.ppm
+        done)");
+    for (const char* name : {"255.pgm", "1.pgm", "15.pgm", "1000.pgm", "65535.pgm", "bits.pbm"}) {
+        for (const std::string& file : {std::string(name), "text-" + std::string(name)}) {
+            const std::string colour = m_folder.Read(file + ".ppm");
+            EXPECT_EQ(PixelBytes(qzImage(m_folder.Path(file).c_str())),
+                      colour.substr(colour.size() - 37 * 23 * 3))
+                << file;
+        }
     }
+    EXPECT_EQ(m_log.Text(), "");
 }
 
 TEST_F(ImageInterop, ReadsPngSuite) {

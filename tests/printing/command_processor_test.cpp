@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <utility>
 
 namespace qz::test {
 namespace {
@@ -133,6 +134,56 @@ TEST(CommandProcessor, KeepsTheEditMenuUpToDate) {
     EXPECT_EQ(show(qzID_UNDO), "&Undo Bold && Italic\tCtrl+Z");
     processor.Undo();
     EXPECT_EQ(show(qzID_REDO), "&Redo Bold && Italic\tCtrl+Y");
+}
+
+// A command whose undoing or doing again empties the history, as a document that goes back to its
+// saved state does: the command is gone when the call returns, and nothing is left to undo or redo.
+class Forget : public Mark {
+public:
+    Forget(Sheet& sheet, int mark, qzCommandProcessor& processor, bool onUndo)
+        : Mark(sheet, mark), m_processor(processor), m_onUndo(onUndo) {}
+
+    bool Do() override {
+        const bool done = Mark::Do();
+        if (!m_onUndo && std::exchange(m_redoing, true))
+            m_processor.ClearCommands(); // and this command with it
+        return done;
+    }
+    bool Undo() override {
+        const bool undone = Mark::Undo();
+        if (m_onUndo)
+            m_processor.ClearCommands();
+        return undone;
+    }
+
+private:
+    qzCommandProcessor& m_processor;
+    bool m_onUndo;
+    bool m_redoing = false;
+};
+
+TEST(CommandProcessor, ACommandMayEmptyTheHistoryWhileItIsUndoneOrRedone) {
+    for (const bool onUndo : {true, false}) {
+        SCOPED_TRACE(onUndo ? "undo" : "redo");
+        Sheet sheet;
+        qzCommandProcessor processor;
+        processor.Submit(new Mark(sheet, 1));
+        processor.Submit(new Forget(sheet, 2, processor, onUndo));
+        processor.Submit(new Mark(sheet, 3));
+        ASSERT_TRUE(processor.Undo());
+        if (!onUndo) {
+            ASSERT_TRUE(processor.Undo());
+        }
+        EXPECT_EQ(onUndo ? processor.Undo() : processor.Redo(), true);
+        EXPECT_EQ(sheet.commandsAlive, 0);
+        EXPECT_FALSE(processor.CanUndo());
+        EXPECT_FALSE(processor.CanRedo());
+        EXPECT_EQ(sheet.marks, (onUndo ? std::vector<int>{1} : std::vector<int>{1, 2}));
+        processor.Submit(new Mark(sheet, 4));
+        EXPECT_TRUE(processor.Undo());
+        EXPECT_FALSE(processor.CanUndo());
+        EXPECT_EQ(sheet.marks, (onUndo ? std::vector<int>{1} : std::vector<int>{1, 2}));
+    }
 }
 
 } // namespace

@@ -200,6 +200,37 @@ TEST_F(Printer, StopsAtACancelAndEndsEveryDocument) {
     }
 }
 
+int WINAPI RefuseJobStep(HDC) {
+    ::SetLastError(ERROR_DISK_FULL);
+    return SP_ERROR;
+}
+
+// Windows takes a page at its end; a port that cannot be written, a full disk or a failed spooler
+// refuses it there.
+TEST_F(Printer, APageThatThePrinterRefusedFailsTheJob) {
+    const struct {
+        const char* step;
+        const char* calls;
+        const char* message;
+    } cases[] = {
+        {"StartPage", "prepare begin < > end", "The printer did not start a page."},
+        {"EndPage", "prepare begin < 1 > end", "The printer did not take a page."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.step);
+        const LogCapture log;
+        const ImportHook refused(kLibrary, c.step, RefuseJobStep);
+        ASSERT_TRUE(refused.IsInstalled());
+        RecordingPrintout printout({1, 3, 1, 3});
+        EXPECT_EQ(Print(printout, 2), qzPRINT_FAILED);
+        EXPECT_EQ(printout.calls, c.calls);
+        ASSERT_EQ(log.Records().size(), 1u) << log.Text();
+        EXPECT_TRUE(log.Contains(c.message)) << log.Text();
+    }
+    RecordingPrintout printout({1, 3, 1, 3});
+    EXPECT_EQ(Print(printout), qzPRINT_OK);
+}
+
 ABORTPROC abortProcedure = nullptr;
 
 int WINAPI KeepAbortProcedure(HDC, ABORTPROC procedure) {

@@ -208,7 +208,7 @@ TEST_F(Disk, Enumeration) {
     EXPECT_EQ(log.Text(), "");
 
     qzDir missing;
-    EXPECT_TRUE(missing.Open("no/such/"));
+    EXPECT_FALSE(missing.Open("no/such/"));
     EXPECT_STREQ(missing.GetName(), "no\\such");
     EXPECT_FALSE(missing.HasFiles());
     EXPECT_TRUE(log.Contains("Can not enumerate files in directory 'no/such/'"));
@@ -232,4 +232,26 @@ TEST_F(Disk, TraversalIsDepthFirstAndStopsOneLoopOnly) {
     EXPECT_EQ(qzDir::GetAllFiles("r/", &files, "*.txt"), 3u);
     EXPECT_EQ(ToStrings(files), (Strings{"kept", "r\\a\\f.txt", "r\\b\\f.txt", "r\\f.txt"}));
     EXPECT_EQ(qzDir::GetAllFiles("r", nullptr), qzDir::INVALID_COUNT);
+}
+
+TEST_F(Disk, AListingOfADirectoryThatCannotBeListedSaysSo) {
+    const auto messages = [this] {
+        return std::count_if(log.Records().begin(), log.Records().end(), [](const auto& record) {
+            return record.text.find("Can not enumerate files in directory") != std::string::npos;
+        });
+    };
+    for (const int flags : {int{qzDIRFLAG_DEFAULT}, int{qzDIRFLAG_FILES}, int{qzDIRFLAG_DIRS}}) {
+        SCOPED_TRACE(flags);
+        qzArrayString files{"kept"};
+        EXPECT_EQ(qzDir::GetAllFiles("no\\such", &files, qzString(), flags), qzDir::INVALID_COUNT);
+        EXPECT_EQ(ToStrings(files), Strings{"kept"});
+    }
+    EXPECT_EQ(messages(), 3);
+
+    // An empty directory, or one without a matching file, is listed: it has none.
+    ASSERT_TRUE(::CreateDirectoryA("empty", nullptr));
+    qzArrayString files;
+    EXPECT_EQ(qzDir::GetAllFiles("empty", &files, "*.txt"), 0u);
+    EXPECT_EQ(qzDir::GetAllFiles("empty", &files), 0u);
+    EXPECT_EQ(messages(), 3);
 }

@@ -171,11 +171,27 @@ TEST_F(Registry, ValuesOfEveryTypeAreCopiedAsTheyAreStored) {
     EXPECT_EQ(m_log.Text(), "");
 }
 
-TEST_F(Registry, AValueThatCannotBeListedStopsARename) {
-    const std::string longName(2000, 'n');
-    m_user.Put("old", longName.c_str(), "kept");
-    EXPECT_FALSE(qzRegKey(m_key, "old").Rename("new"));
-    EXPECT_EQ(m_user.Get("old", longName.c_str()), "kept");
+TEST_F(Registry, ValuesWithTheLongestNamesAreListedAndMoved) {
+    const std::string longName(2000, 'n'), longest(16383, 'x');
+    m_user.Put("old", longName.c_str(), "moved");
+    m_user.Put("old", longest.c_str(), "too");
+    m_user.Put("old", "short", "and this");
+    const qzRegKey old(m_key, "old");
+    EXPECT_EQ(List(old, &qzRegKey::GetFirstValue, &qzRegKey::GetNextValue).size(),
+              longName.size() + longest.size() + 5);
+    EXPECT_TRUE(qzRegKey(m_key, "old").Rename("new"));
+    EXPECT_EQ(m_user.Get("new", longName.c_str()), "moved");
+    EXPECT_EQ(m_user.Get("new", longest.c_str()), "too");
+    EXPECT_EQ(m_user.Get("new", "short"), "and this");
+    EXPECT_EQ(m_log.Text(), "");
+
+    // Wine takes longer names than Windows does; a listing cannot give them, and says so.
+    const std::string tooLong(20000, 'z');
+    m_user.Put("other", tooLong.c_str(), "kept");
+    if (m_user.Get("other", tooLong.c_str()) == "kept") {
+        EXPECT_FALSE(qzRegKey(m_key, "other").Rename("elsewhere"));
+        EXPECT_EQ(m_user.Get("other", tooLong.c_str()), "kept");
+    }
 }
 
 TEST_F(Registry, DeleteSelfSparesTopKeysAndReportsFailure) {

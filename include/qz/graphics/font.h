@@ -153,10 +153,12 @@ public:
     /// From qzNativeFontInfo's exact text form; without data when that does not parse.
     explicit qzFont(const qzString& nativeDescription);
 
+    /// False, logged, when Windows made no font of the description; the font keeps it.
     bool Create(int pointSize, int family, int style, int weight, bool underlined = false,
                 const qzString& face = qzString(),
                 qzFontEncoding encoding = qzFONTENCODING_DEFAULT);
-    /// Takes `handle` over, when one is given.
+    /// Takes `handle` over, when one is given. False, logged, when there is none and Windows made
+    /// none.
     bool Create(const qzNativeFontInfo& info, QZHFONT handle = nullptr);
 
     bool RealizeResource() override;
@@ -187,7 +189,7 @@ public:
 
 private:
     qzFontRefData* GetFontData() const;
-    void Adopt(qzFontRefData* data);
+    bool Adopt(qzFontRefData* data);
     template <typename Setter, typename Value>
     void Change(Setter setter, const Value& value);
 };

@@ -14,6 +14,7 @@ public:
     qzFontEnumerator& operator=(const qzFontEnumerator&) = delete;
 
     /// Calls OnFacename() for the faces of an encoding; qzFONTENCODING_SYSTEM means all faces.
+    /// False, logged, when no font can show the encoding (the font mapper found no alternative).
     virtual bool EnumerateFacenames(qzFontEncoding encoding = qzFONTENCODING_SYSTEM,
                                     bool fixedWidthOnly = false);
     /// Calls OnFontEncoding() once for each character set of a face, or of all faces.

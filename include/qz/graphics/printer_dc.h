@@ -30,11 +30,14 @@ public:
     /// `message` names the job in the printer's queue.
     bool StartDoc(const qzString& message) override;
     void EndDoc() override;
+    /// These two leave the DC not ok, logged, when the printer does not take the page (its port
+    /// cannot be written, the spooler fails).
     void StartPage() override;
     void EndPage() override;
 
 protected:
     void Init();
+    void NoteJobStep(int result, const char* failure);
 
     /// The mask counts only on printers that cannot take device-independent bitmaps.
     void DoDrawBitmap(const qzBitmap& bitmap, qzCoord x, qzCoord y, bool useMask) override;

@@ -18,7 +18,8 @@ public:
     bool Initialize(const qzString& file, int server) override;
     /// Adds the ".zip", ".htb" or ".hhp" file of that name, whichever is found first.
     bool Initialize(const qzString& file) override;
-    /// Does nothing; use AddBook().
+    /// Adds the book, as Initialize() does; false, logged, when there is none by that name. An
+    /// empty name keeps the books there are.
     bool LoadFile(const qzString& file = qzString()) override;
     bool DisplayContents() override;
     bool DisplaySection(int section) override;

@@ -2,8 +2,10 @@
 
 #include <qz/images/image.h>
 
-/// Reads portable pixmaps, as text (P3) or bytes (P6), and writes P6. Grey maps and bitmaps pass
-/// the probe, and loading refuses them with a message that names their kind.
+/// Reads portable anymaps: bitmaps (P1, P4), grey maps (P2, P5) and pixmaps (P3, P6), as text or
+/// bytes, with samples of up to 16 bits scaled to 8. Of several pictures in one file, the first is
+/// read. Writes colour pixmaps (P6), or a grey map (P5) or a bitmap (P4) when the file is named
+/// so and the picture is all grey or all black and white.
 class QZ_API qzPNMHandler : public qzImageHandler {
     QZ_CLASS(qzPNMHandler)
 

@@ -37,7 +37,8 @@ public:
 /// HasSubDirs() and Traverse() all restart. An empty `spec` matches everything.
 class QZ_API qzDir {
 public:
-    /// The count that Traverse() and GetAllFiles() return when they cannot start.
+    /// The count that Traverse() and GetAllFiles() return when they cannot start, or when the
+    /// directory itself cannot be listed (it does not exist, or may not be read).
     enum : unsigned { INVALID_COUNT = ~0u };
 
     qzDir();
@@ -46,7 +47,8 @@ public:
 
     static bool Exists(const qzString& dir);
 
-    /// Always true: a missing directory shows, and is logged, when it is enumerated.
+    /// False when no such directory exists; the object is opened all the same, and the first
+    /// enumeration logs why it finds nothing.
     bool Open(const qzString& dir);
     bool IsOpened() const { return m_data != nullptr; }
 
@@ -62,7 +64,7 @@ public:
     bool HasSubDirs(const qzString& spec = qzString()) const;
 
     /// Walks the tree depth first, a directory's own files last, and returns the number of files.
-    /// `spec` filters the files only.
+    /// `spec` filters the files only. A sub-directory that cannot be listed is logged and skipped.
     unsigned Traverse(qzDirTraverser& sink, const qzString& spec = qzString(),
                       int flags = qzDIRFLAG_DEFAULT) const;
 
