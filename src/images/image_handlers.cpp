@@ -2,7 +2,6 @@
 #include <qz/core/list.h>
 #include <qz/core/log.h>
 #include <qz/core/module.h>
-#include <qz/core/tokenizer.h>
 #include <qz/core/translate.h>
 #include <qz/images/bmp_handler.h>
 #include <qz/images/gif_handler.h>
@@ -16,7 +15,11 @@
 #include <qz/streams/file_functions.h>
 #include <qz/streams/file_stream.h>
 
+#include "core/text_case.h"
 #include "images/handler_list.h"
+
+#include <algorithm>
+#include <string_view>
 
 using qz::FindInList;
 
@@ -34,10 +37,14 @@ void qzImageHandler::Describe(const char* name, const char* extension, const cha
 bool qzImageHandler::HasExtension(const qzString& extension) const {
     if (m_extension.CmpNoCase(extension.c_str()) == 0)
         return true;
-    qzStringTokenizer others(m_otherExtensions, " ");
-    while (others.HasMoreTokens()) {
-        if (others.GetNextToken().CmpNoCase(extension.c_str()) == 0)
+    // Every thread looks handlers up, so their strings are read in place and never shared by a
+    // copy.
+    std::string_view others = m_otherExtensions.View();
+    while (!others.empty()) {
+        const size_t end = std::min(others.find(' '), others.size());
+        if (end > 0 && qz::EqualAsciiNoCase(others.substr(0, end), extension.View()))
             return true;
+        others.remove_prefix(std::min(end + 1, others.size()));
     }
     return false;
 }

@@ -237,8 +237,8 @@ bool Conversation::Send(const IpcMessage& message) {
         sound = sound && Flush();
         CountFootprint();
         // Only what waits adds to what the servers hold for their callers.
-        if (sound && !m_output.IsEmpty() && buffered > qzTCP_MOST_BUFFERED)
-            sound = false;
+        if (sound && !m_output.IsEmpty())
+            sound = MakeRoomForOutput();
     } else {
         // A peer of this process that waits for an answer, up the stack, reads only if let.
         qzStopWatch silence;
@@ -258,6 +258,28 @@ bool Conversation::Send(const IpcMessage& message) {
         ResumeLater();
     }
     return sound;
+}
+
+bool Conversation::MakeRoomForOutput() {
+    while (buffered > qzTCP_MOST_BUFFERED) {
+        // The caller that has left its answers unread longest goes first, which may be this one:
+        // one that does not read makes no others fail for the room that it holds.
+        Conversation* stalest = nullptr;
+        for (Conversation* conversation : conversations) {
+            if (conversation->m_called && !conversation->m_closed &&
+                !conversation->m_output.IsEmpty() && conversation->m_socket->IsConnected() &&
+                (!stalest ||
+                 Since(conversation->m_lastDeparture) > Since(stalest->m_lastDeparture)))
+                stalest = conversation;
+        }
+        if (!stalest || stalest == this)
+            return false;
+        // Its end takes the road of a lost connection, outside this caller's handler.
+        stalest->ForgetCaller();
+        stalest->m_socket->Close();
+        stalest->ResumeLater();
+    }
+    return true;
 }
 
 bool Conversation::Flush() {

@@ -86,6 +86,9 @@ private:
 
     /// Writes what the socket takes now. False when the connection has failed.
     bool Flush();
+    /// Drops the callers whose answers have waited longest unread until what the servers hold is
+    /// within the bound again. False if this one would have to go.
+    bool MakeRoomForOutput();
     bool HasDeadline() const;
     /// Whether the peer has taken nothing of the output for a time-out.
     bool IsStalled() const;

@@ -471,6 +471,92 @@ c.close()
     callers.Finish();
 }
 
+TEST_F(HostileIpc, ANonReaderBesideOrdinaryAndSlowCallersHoldsUpNone) {
+    constexpr long kPatience = 3;
+    constexpr int kAnswer = 4 << 20;
+    AnsweringServer answering;
+    Answering::ended = 0;
+    answering.SetTimeout(kPatience);
+    ASSERT_TRUE(answering.Create(qzString() << port));
+    const TempFolder root;
+    root.Write("big", std::string(8 << 20, 'w'));
+    const PythonServer web(R"(
+import http.server
+class Handler(http.server.SimpleHTTPRequestHandler):
+    def log_request(self, *_): pass
+server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), Handler)
+print(server.server_port, flush=True)
+server.serve_forever()
+)",
+                           root.Path());
+    // While one caller reads its answers slowly, over several time-outs, another asks and reads
+    // nothing, and then four ask at once and read at once.
+    const PythonServer callers(CallerScript(port) + "kAnswer = " + std::to_string(kAnswer) + R"(
+def asking():
+    c = caller()
+    c.sendall(hello)
+    c.recv(1)
+    return c
+def request(c): c.sendall(b'\x02' + counted(b'big') + b'\x01')
+results, begun = {}, threading.Event()
+def whole(c, pause, block, asked=1):
+    got = 0
+    try:
+        while got < asked * (5 + kAnswer):
+            data = c.recv(min(block, asked * (5 + kAnswer) - got))
+            if not data: break
+            got += len(data)
+            begun.set()
+            time.sleep(pause)
+    except OSError: pass
+    return got == asked * (5 + kAnswer)
+def slow():
+    c = asking()
+    start = time.time()
+    for _ in range(6): request(c)
+    # More than the system buffers, taken steadily, a little at a time.
+    results['slow'] = whole(c, 0.1, 256 << 10, 6) and time.time() - start
+def ordinary(i):
+    start = time.time()
+    c = asking()
+    request(c)
+    results[i] = whole(c, 0, 1 << 20) and time.time() - start
+threads = [threading.Thread(target=slow)]
+threads[0].start()
+begun.wait(30)
+stuck = asking()
+for _ in range(6): request(stuck)
+print('asked', flush=True)
+# A moment later, when the one that reads nothing has plainly taken nothing.
+time.sleep(1)
+threads += [threading.Thread(target=ordinary, args=(i,)) for i in range(4)]
+for t in threads[1:]: t.start()
+print('others', flush=True)
+for t in threads: t.join(120)
+print(max(results[i] for i in range(4)) < 5 if all(results.get(i) for i in range(4)) else results,
+      flush=True)
+print(results.get('slow') > 2 * )" +
+                               std::to_string(kPatience) +
+                               R"( if results.get('slow') else 'slow one dropped', flush=True)
+)");
+    ASSERT_EQ(Lines(callers, 2).at(1), "others");
+    const qzStopWatch clock;
+    std::unique_ptr<qzConnectionBase> other(
+        NotingClient().MakeConnection("127.0.0.1", qzString() << port, "t"));
+    ASSERT_NE(other, nullptr);
+    int size = 0;
+    EXPECT_NE(other->Request("big", &size), nullptr);
+    EXPECT_EQ(size, kAnswer);
+    other.reset();
+    qzURL page(("http://" + web.Authority() + "/big").c_str());
+    const std::unique_ptr<qzInputStream> fetched(page.GetInputStream());
+    EXPECT_EQ(fetched ? ReadRest(*fetched).size() : 0, size_t(8 << 20));
+    EXPECT_LT(clock.Time(), kSlackMilliseconds / 2);
+    EXPECT_EQ(Lines(callers, 4, 120'000),
+              (std::vector<std::string>{"asked", "others", "True", "True"}));
+    callers.Finish();
+}
+
 TEST_F(HostileIpc, CallerRefusedForWantOfSocketsCostsTheServerOneTry) {
     ASSERT_TRUE(server.Create(qzString() << port));
     // What earlier tests left to be deleted would free slots during the test.

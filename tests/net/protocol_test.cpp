@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <regex>
 
 namespace {
 
@@ -473,6 +474,67 @@ TEST(Url, AsksAnHttpServerForThePathAsTheUrlMeansIt) {
     }
     EXPECT_EQ(server.Log(), "/odd/with%20space.txt\n/odd/with%20space.txt\n/odd/with%20space.txt\n"
                             "/odd/a%2Fb%25\n");
+}
+
+/// The names that a URL's escapes stand for, made on the server's own disk, and the URL paths that
+/// name them: an escape, a '%' that begins none, an escaped slash and bytes beyond ASCII.
+constexpr char kOddNames[] = R"(
+import os
+odd = {'with space.txt': 'space', '100%.txt': 'percent', '50%': 'bare', 'a%zz': 'lone',
+       'p%25.txt': 'escaped', 'caf\xc3\xa9.txt': 'utf8'}
+os.makedirs('sub', exist_ok=True)
+with open('sub/file.txt', 'w') as f: f.write('slash')
+)";
+const std::pair<const char*, const char*> kOddPaths[] = {
+    {"/with%20space.txt", "space"},
+    {"/100%25.txt", "percent"},
+    {"/100%.txt", "percent"},
+    {"/50%", "bare"},
+    {"/a%zz", "lone"},
+    {"/p%2525.txt", "escaped"},
+    {"/caf%c3%A9.txt", "utf8"},
+    {"/caf\xC3\xA9.txt", "utf8"},
+    {"/sub%2Ffile.txt", "slash"},
+};
+
+TEST(Url, ReachesRealServersWithEachEscapeAsItIsMeant) {
+    const TempFolder root;
+    const PythonServer http(kOddNames + std::string(R"(
+for name, text in odd.items():
+    with open(name.encode('latin-1'), 'w') as f: f.write(text)
+)") + kHttpServer,
+                            root.Path());
+    for (const auto& [path, content] : kOddPaths) {
+        qzURL url(("http://" + http.Authority() + path).c_str());
+        const Input stream(url.GetInputStream());
+        EXPECT_EQ(stream ? ReadRest(*stream) : "missing", content) << path;
+    }
+    EXPECT_EQ(http.Log(), "/with%20space.txt\n/100%25.txt\n/100%25.txt\n/50%25\n/a%25zz\n"
+                          "/p%2525.txt\n/caf%C3%A9.txt\n/caf%C3%A9.txt\n/sub%2Ffile.txt\n");
+
+    const TempFolder ftpRoot;
+    const PythonServer ftp(kOddNames + std::string(R"(
+from pyftpdlib import handlers
+# The server reads commands as UTF-8.
+for name, text in odd.items():
+    with open(name.encode('latin-1').decode(), 'w') as f: f.write(text)
+class Logged(handlers.FTPHandler):
+    def pre_process_command(self, line, cmd, arg):
+        if cmd == 'RETR': print(arg.encode().hex(), flush=True)
+        super().pre_process_command(line, cmd, arg)
+)") + std::regex_replace(kFtpServer, std::regex("handlers.FTPHandler\\)"), "Logged)"),
+                           ftpRoot.Path());
+    std::string asked;
+    for (const auto& [path, content] : kOddPaths) {
+        qzURL url(("ftp://ada:secret@" + ftp.Authority() + path).c_str());
+        const Input stream(url.GetInputStream());
+        EXPECT_EQ(stream ? ReadRest(*stream) : "missing", content) << path;
+        asked += qzURL::ConvertFromURI(path).Mid(1).c_str() + std::string("|");
+    }
+    std::string hex;
+    for (const unsigned char ch : asked)
+        hex += ch == '|' ? std::string("\n") : qzString::Format("%02x", ch).c_str();
+    EXPECT_EQ(ftp.Log(), hex);
 }
 
 TEST(InternetFileSystem, DownloadsOnceWholeOrNotAtAll) {

@@ -72,9 +72,11 @@ private:
 ///
 /// A server never waits on a caller: what a caller has not read yet (answers, advises) waits in its
 /// conversation's buffer, which counts toward qzTCP_MOST_BUFFERED, and goes out as the caller takes
-/// it. A caller that takes none of it within its time-out is dropped, and so is one that would take
-/// the buffers past the bound; Advise() to it then fails. Every other caller and the program's
-/// windows go on meanwhile. The side that calls waits until each of its messages is sent.
+/// it. A caller that takes none of it within its time-out is dropped. Where an answer or advise
+/// would take the buffers past the bound, the callers that have left theirs unread longest are
+/// dropped first until it fits, the one it is for among them; Advise() to a dropped caller fails.
+/// Every other caller and the program's windows go on meanwhile. The side that calls waits until
+/// each of its messages is sent.
 class QZ_API qzTCPServer : public qzServerBase {
     QZ_CLASS(qzTCPServer)
 
