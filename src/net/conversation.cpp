@@ -250,6 +250,9 @@ bool Conversation::Send(const IpcMessage& message) {
                 silence.Start();
             else
                 sound = silence.Time() / 1000 < m_socket->GetTimeout();
+            // The waits yield, and the end heard there drops what was still to go: the message
+            // did not go out whole, however empty the output is now.
+            sound = sound && !m_closed;
         }
     }
     if (!sound && m_socket->IsConnected()) {
