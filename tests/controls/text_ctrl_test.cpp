@@ -343,17 +343,6 @@ TEST_F(TextCtrl, SavingKeepsTheLineEndsOfTheFileLoaded) {
         }
 }
 
-/// The text in UTF-16 of that byte order, behind its mark, as editors save "Unicode" files.
-std::string InUtf16(std::u16string_view text, bool big) {
-    std::string bytes(big ? "\xFE\xFF" : "\xFF\xFE");
-    for (const char16_t ch : text) {
-        const char high = static_cast<char>(ch >> 8), low = static_cast<char>(ch & 0xFF);
-        bytes += big ? high : low;
-        bytes += big ? low : high;
-    }
-    return bytes;
-}
-
 // A file in UTF-16 shows its text and is saved in UTF-16 again, also through a file held open;
 // one with characters that the code page lacks is refused, as a save would spoil it.
 TEST_F(TextCtrl, AFileInUtf16IsShownAndSavedInItOrRefused) {

@@ -66,6 +66,16 @@ std::string BesideProgram(const std::string& name) {
     return program.substr(0, program.rfind('\\') + 1) + name;
 }
 
+std::string InUtf16(std::u16string_view text, bool bigEndian) {
+    std::string bytes(bigEndian ? "\xFE\xFF" : "\xFF\xFE");
+    for (const char16_t ch : text) {
+        const char high = static_cast<char>(ch >> 8), low = static_cast<char>(ch & 0xFF);
+        bytes += bigEndian ? high : low;
+        bytes += bigEndian ? low : high;
+    }
+    return bytes;
+}
+
 std::string ProjectFile(const std::string& path) {
     return FromHostPath(QZ_SOURCE_DIR "/" + path);
 }

@@ -23,6 +23,9 @@ std::string ProjectFile(const std::string& path);
 /// The full path of a file in the third-party sources, such as "libpng1.6/pngtest.png".
 std::string ThirdPartyFile(const std::string& path);
 
+/// The text in UTF-16 of that byte order, behind its mark, as editors save "Unicode" files.
+std::string InUtf16(std::u16string_view text, bool bigEndian);
+
 /// A new, empty folder that is removed with all it holds.
 class TempFolder {
 public:

@@ -347,21 +347,6 @@ TEST_F(FileConfig, FindsNamesAsTheSystemCodePageFoldsThem) {
     std::setlocale(LC_ALL, "C");
 }
 
-namespace {
-
-/// The text in UTF-16 of that byte order, behind its mark, as editors save "Unicode" files.
-std::string InUtf16(std::u16string_view text, bool big) {
-    std::string bytes(big ? "\xFE\xFF" : "\xFF\xFE");
-    for (const char16_t ch : text) {
-        const char high = static_cast<char>(ch >> 8), low = static_cast<char>(ch & 0xFF);
-        bytes += big ? high : low;
-        bytes += big ? low : high;
-    }
-    return bytes;
-}
-
-} // namespace
-
 TEST_F(FileConfig, AFileInUtf16IsReadAndWrittenBackInItOrLeftAlone) {
     for (const bool big : {false, true}) {
         SCOPED_TRACE(big);
