@@ -11,12 +11,17 @@ function(qz_add_program name)
     target_link_libraries(${name} PRIVATE qz24core resources windows_libraries checked_heap)
 endfunction()
 
-# Adds each folder below the current one that has a CMakeLists.txt.
+# qz_add_folders([EXCEPT FOLDER...]): adds each folder below the current one that has a
+# CMakeLists.txt, but those named after EXCEPT.
 function(qz_add_folders)
+    cmake_parse_arguments(add "" "" EXCEPT ${ARGN})
     file(GLOB lists CONFIGURE_DEPENDS */CMakeLists.txt)
     foreach(list IN LISTS lists)
         cmake_path(GET list PARENT_PATH folder)
-        add_subdirectory("${folder}")
+        cmake_path(GET folder FILENAME name)
+        if(NOT name IN_LIST add_EXCEPT)
+            add_subdirectory("${folder}")
+        endif()
     endforeach()
 endfunction()
 
