@@ -10,16 +10,6 @@ qzAppInitializerFunction qzAppBase::m_appInitFn = nullptr;
 
 namespace {
 
-qzEvtHandler* TakePendingHandler() {
-    const qz::PendingHandlersLocker locked;
-    qzNode* const first = qzPendingEventHandlers ? qzPendingEventHandlers->GetFirst() : nullptr;
-    if (!first)
-        return nullptr;
-    auto* const handler = static_cast<qzEvtHandler*>(first->GetData());
-    qzPendingEventHandlers->DeleteNode(first);
-    return handler;
-}
-
 const char* DescribeBuild(const qzBuildOptions& options) {
     return options.debug ? "debug" : "no debug";
 }
@@ -51,8 +41,7 @@ void qzAppBase::SetActive(bool active, qzWindow*) {
 }
 
 void qzAppBase::ProcessPendingEvents() {
-    while (qzEvtHandler* const handler = TakePendingHandler())
-        handler->ProcessPendingEvents();
+    qz::ProcessEveryPendingEvent();
 }
 
 bool qzAppBase::CheckBuildOptions(const qzBuildOptions& options) {

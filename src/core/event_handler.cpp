@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <limits>
 #include <list>
 #include <utility>
 #include <vector>
@@ -15,6 +16,15 @@ qzList* qzPendingEventHandlers = nullptr;
 qzCriticalSection* qzPendingEventHandlersLock = nullptr;
 
 namespace {
+
+/// How many events have ever been queued, from any thread: an event's number in that count tells
+/// whether it came before a call that processes the queues began.
+std::atomic<qzUint64> eventsPosted{0};
+/// The count at which the innermost drain of every queue began; events from it on wait for the
+/// next drain. Main-thread state.
+qzUint64 drainLimit = std::numeric_limits<qzUint64>::max();
+/// The marks of the drains that are running, the outermost first.
+std::vector<const qzEvtHandler*> drainBoundaries;
 
 constexpr int kFilterUndecided = -1;
 
@@ -63,19 +73,24 @@ void RemoveFromPendingHandlers(const qzEvtHandler* handler) {
 } // namespace
 
 struct qzEvtHandler::State {
-    using Queue = std::list<std::unique_ptr<qzEvent>>;
+    struct Queued {
+        qzUint64 number;
+        std::unique_ptr<qzEvent> event;
+    };
+    using Queue = std::list<Queued>;
 
     void Push(std::unique_ptr<qzEvent> event) {
         const qzCriticalSectionLocker locked(queueLock);
-        queue.push_back(std::move(event));
+        queue.push_back({eventsPosted++, std::move(event)});
         everQueued = true;
     }
 
-    std::unique_ptr<qzEvent> Pop() {
+    /// The oldest event, if it was queued before the count reached `limit`.
+    std::unique_ptr<qzEvent> Pop(qzUint64 limit = std::numeric_limits<qzUint64>::max()) {
         const qzCriticalSectionLocker locked(queueLock);
-        if (queue.empty())
+        if (queue.empty() || queue.front().number >= limit)
             return nullptr;
-        std::unique_ptr<qzEvent> event = std::move(queue.front());
+        std::unique_ptr<qzEvent> event = std::move(queue.front().event);
         queue.pop_front();
         return event;
     }
@@ -279,9 +294,59 @@ bool qzEvtHandler::ProcessThreadEvent(const qzEvent& event) {
     return true;
 }
 
+// A handler that posts to itself from its own function, to do more later, would otherwise keep
+// the call going for ever, and the messages and the painting waiting behind it. Posting has woken
+// the main loop again, so the events queued meanwhile come at its next idle time.
 void qzEvtHandler::ProcessPendingEvents() {
+    const qzUint64 limit = std::min(drainLimit, eventsPosted.load());
     // If an event deletes the handler, the destructor empties the queue and the loop ends.
     const std::shared_ptr<State> state = m_state;
-    while (const std::unique_ptr<qzEvent> event = state->Pop())
+    while (const std::unique_ptr<qzEvent> event = state->Pop(limit))
         ProcessEvent(*event);
+}
+
+namespace {
+
+qzEvtHandler* TakePendingHandler() {
+    const qz::PendingHandlersLocker locked;
+    qzNode* const first = qzPendingEventHandlers ? qzPendingEventHandlers->GetFirst() : nullptr;
+    if (!first)
+        return nullptr;
+    auto* const handler = static_cast<qzEvtHandler*>(first->GetData());
+    qzPendingEventHandlers->DeleteNode(first);
+    return handler;
+}
+
+} // namespace
+
+// The list gets a mark behind the handlers listed when the drain begins, and the drain stops at it:
+// the handlers listed after it posted their events meanwhile. A drain nested in an event's function
+// (a modal loop's idle time) passes the marks of those further out, and puts them back in front,
+// where each of them ends its own drain.
+void qz::ProcessEveryPendingEvent() {
+    qzEvtHandler boundary;
+    {
+        const qz::PendingHandlersLocker locked;
+        if (!qzPendingEventHandlers || qzPendingEventHandlers->IsEmpty())
+            return;
+        qzPendingEventHandlers->Append(&boundary);
+    }
+    const qz::ScopedValue<qzUint64> limit(drainLimit, eventsPosted.load());
+    drainBoundaries.push_back(&boundary);
+
+    std::vector<qzEvtHandler*> outerBoundaries;
+    while (qzEvtHandler* const handler = TakePendingHandler()) {
+        if (handler == &boundary)
+            break;
+        if (std::find(drainBoundaries.begin(), drainBoundaries.end(), handler) !=
+            drainBoundaries.end())
+            outerBoundaries.push_back(handler);
+        else
+            handler->ProcessPendingEvents();
+    }
+
+    drainBoundaries.pop_back();
+    const qz::PendingHandlersLocker locked;
+    for (qzEvtHandler* const outer : outerBoundaries)
+        qzPendingEventHandlers->Insert(outer);
 }

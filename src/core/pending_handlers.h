@@ -4,6 +4,10 @@
 
 namespace qz {
 
+/// Processes the events that every handler had queued when the call began; those queued meanwhile
+/// wait for the next call. Main thread.
+void ProcessEveryPendingEvent();
+
 /// Holds qzPendingEventHandlersLock for a scope, if there is one.
 class PendingHandlersLocker {
 public:

@@ -312,7 +312,8 @@ public:
     /// Queues a clone of the event for the main thread's next idle time.
     void AddPendingEvent(const qzEvent& event);
     bool ProcessThreadEvent(const qzEvent& event);
-    /// Processes this handler's queue, with the events that are added meanwhile.
+    /// Processes the events that were queued when the call began; those that their functions
+    /// queue wait for the next call, which the main loop makes at its next idle time.
     void ProcessPendingEvents();
 
 protected:
