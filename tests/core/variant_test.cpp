@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <type_traits>
 #include <utility>
 
 #include "text_helpers.h"
@@ -113,6 +114,44 @@ TEST(Variant, ListsAreEditedInPlaceAndCopiedDeeply) {
     EXPECT_TRUE(strings[1] == qzVariant("b"));
     list.ClearList();
     EXPECT_TRUE(list == qzList());
+}
+
+// What a call hands out as a copy (an element of a const variant, a name, a label) cannot be
+// assigned to, since the assignment would land nowhere.
+static_assert(std::is_assignable_v<qzVariant&, long> && !std::is_assignable_v<qzVariant, long> &&
+              !std::is_assignable_v<qzVariant, const qzVariant&>);
+static_assert(std::is_assignable_v<qzString&, const char*> &&
+              !std::is_assignable_v<qzString, const char*> &&
+              !std::is_assignable_v<qzString, qzString>);
+
+// An element of a string list, changed through the variant, changes the list that every reader
+// of the variant sees, as an element of a list of variants does.
+TEST(Variant, AStringListIsEditedThroughItsElements) {
+    const auto read = [](const qzVariant& variant) {
+        qzString joined;
+        for (const char* text : variant.GetStringList())
+            joined += qzString(text) + ',';
+        return Text(joined + '|' + variant.MakeString() + '|' + variant[1].GetString());
+    };
+    qzVariant names = qzStringList("a", "b", "c", nullptr);
+    qzVariant& second = names[1];
+    second = "x";
+    names[2] = 7L;
+    EXPECT_EQ(read(names), "a,x,7,|a x 7|x");
+    EXPECT_TRUE(names == qzStringList("a", "x", "7", nullptr));
+    const qzVariant copy = names;
+    EXPECT_EQ(read(copy), "a,x,7,|a x 7|x");
+
+    // A change made to the strings themselves holds until the element is changed again.
+    qzStringList::Node* const node = names.GetStringList().Item(1);
+    delete[] node->GetData();
+    node->SetData(copystring("y"));
+    EXPECT_EQ(read(names), "a,y,7,|a y 7|y");
+    second = "z";
+    EXPECT_EQ(read(names), "a,z,7,|a z 7|z");
+    names = qzStringList("p", "q", nullptr);
+    EXPECT_EQ(read(names), "p,q,|p q|q");
+    EXPECT_EQ(Text(copy.MakeString()), "a x 7");
 }
 
 TEST(VariantData, ReadsTextAndStreams) {
