@@ -111,6 +111,12 @@ struct qzEvtHandler::State {
             delete userData;
     }
 
+    void Discard(const qzObject* source) {
+        const qzCriticalSectionLocker locked(queueLock);
+        queue.remove_if(
+            [&](const Queued& queued) { return queued.event->GetEventObject() == source; });
+    }
+
     qzCriticalSection queueLock;
     Queue queue;
     std::atomic<bool> everQueued{false};
@@ -318,6 +324,22 @@ qzEvtHandler* TakePendingHandler() {
 }
 
 } // namespace
+
+// Every handler with queued events is listed. The list's lock keeps a listed handler from finishing
+// its destruction meanwhile, and no one takes the two locks the other way round.
+void qz::DiscardPendingEventsFrom(const qzObject* source) {
+    const qz::PendingHandlersLocker locked;
+    if (!qzPendingEventHandlers)
+        return;
+    std::vector<const qzEvtHandler*> done;
+    for (const qzObject* const listed : *qzPendingEventHandlers) {
+        const auto* const handler = static_cast<const qzEvtHandler*>(listed);
+        if (std::find(done.begin(), done.end(), handler) != done.end())
+            continue;
+        done.push_back(handler);
+        handler->m_state->Discard(source);
+    }
+}
 
 // The list gets a mark behind the handlers listed when the drain begins, and the drain stops at it:
 // the handlers listed after it posted their events meanwhile. A drain nested in an event's function
