@@ -123,6 +123,8 @@ static_assert(std::is_assignable_v<qzVariant&, long> && !std::is_assignable_v<qz
 static_assert(std::is_assignable_v<qzString&, const char*> &&
               !std::is_assignable_v<qzString, const char*> &&
               !std::is_assignable_v<qzString, qzString>);
+static_assert(std::is_assignable_v<qzArrayString&, qzArrayString> &&
+              !std::is_assignable_v<qzArrayString, qzArrayString>);
 
 // An element of a string list, changed through the variant, changes the list that every reader
 // of the variant sees, as an element of a list of variants does.
