@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -48,13 +49,18 @@ size_t RoundedSize(size_t size) {
     return IsKept(size) ? (ClassOf(size) + 1) * kGranularity : size;
 }
 
-// A thread finds its blocks through a TLS slot, which is read straight from the thread's
-// environment block, and has them freed when it ends through an FLS slot, whose callback runs then.
-// Both close when the library is unloaded or the process ends; strings released after that go
-// straight back to the heap.
+// A thread finds its blocks through a TLS slot, read straight from the thread's environment block.
+// Strings made before the library has started, or after it has stopped, come from the heap and go
+// straight back to it.
 DWORD tlsSlot = TLS_OUT_OF_INDEXES;
-DWORD flsSlot = FLS_OUT_OF_INDEXES;
-bool slotsClosed = false;
+
+// What a thread that has ended holds: nothing to hand out and no room, so that strings which other
+// code releases afterwards on the thread go back to the heap. Never written.
+ThreadBlocks endedThread = [] {
+    ThreadBlocks blocks = {};
+    std::fill(std::begin(blocks.count), std::end(blocks.count), kBlocksPerClass);
+    return blocks;
+}();
 
 /// Leaves the thread's last error as it was, which a program may not yet have read.
 ThreadBlocks* ReadSlot() {
@@ -71,11 +77,26 @@ ThreadBlocks* ReadSlot() {
     return blocks;
 }
 
-void WINAPI ReleaseThreadBlocks(void* data) {
-    auto* const blocks = static_cast<ThreadBlocks*>(data);
-    // Other code that runs while the thread ends may still release strings.
-    if (ReadSlot() == blocks)
-        ::TlsSetValue(tlsSlot, nullptr);
+/// This thread's blocks, made when `make` is set; null when there are none.
+ThreadBlocks* CurrentBlocks(bool make) {
+    if (tlsSlot == TLS_OUT_OF_INDEXES)
+        return nullptr;
+    ThreadBlocks* blocks = ReadSlot();
+    if (blocks || !make)
+        return blocks;
+    const DWORD lastError = ::GetLastError();
+    blocks = static_cast<ThreadBlocks*>(std::calloc(1, sizeof(ThreadBlocks)));
+    if (blocks && !::TlsSetValue(tlsSlot, blocks)) {
+        std::free(blocks);
+        blocks = nullptr;
+    }
+    ::SetLastError(lastError);
+    return blocks;
+}
+
+void ReleaseBlocks(ThreadBlocks* blocks) {
+    if (!blocks || blocks == &endedThread)
+        return;
     for (size_t sizeClass = 0; sizeClass < kSizeClasses; ++sizeClass) {
         for (FreedBlock* block = blocks->first[sizeClass]; block;) {
             FreedBlock* const next = block->next;
@@ -84,40 +105,6 @@ void WINAPI ReleaseThreadBlocks(void* data) {
         }
     }
     std::free(blocks);
-}
-
-void CloseSlots() {
-    slotsClosed = true;
-    if (flsSlot != FLS_OUT_OF_INDEXES)
-        ::FlsFree(flsSlot); // releases the blocks of every thread
-    if (tlsSlot != TLS_OUT_OF_INDEXES)
-        ::TlsFree(tlsSlot);
-}
-
-bool OpenSlots() {
-    tlsSlot = ::TlsAlloc();
-    flsSlot = ::FlsAlloc(ReleaseThreadBlocks);
-    std::atexit(CloseSlots);
-    return tlsSlot != TLS_OUT_OF_INDEXES && flsSlot != FLS_OUT_OF_INDEXES;
-}
-
-/// This thread's blocks, made when `make` is set; null when there are none.
-ThreadBlocks* CurrentBlocks(bool make) {
-    static const bool opened = OpenSlots();
-    if (!opened || slotsClosed)
-        return nullptr;
-    ThreadBlocks* blocks = ReadSlot();
-    if (blocks || !make)
-        return blocks;
-    const DWORD lastError = ::GetLastError();
-    blocks = static_cast<ThreadBlocks*>(std::calloc(1, sizeof(ThreadBlocks)));
-    if (blocks && !(::FlsSetValue(flsSlot, blocks) && ::TlsSetValue(tlsSlot, blocks))) {
-        ::FlsSetValue(flsSlot, nullptr);
-        std::free(blocks);
-        blocks = nullptr;
-    }
-    ::SetLastError(lastError);
-    return blocks;
 }
 
 } // namespace
@@ -166,6 +153,25 @@ void FreeStringBlock(void* block, size_t size) {
         }
     }
     std::free(block);
+}
+
+void OpenStringBlocks() {
+    tlsSlot = ::TlsAlloc();
+}
+
+void ReleaseThreadStringBlocks() {
+    if (tlsSlot == TLS_OUT_OF_INDEXES)
+        return;
+    ReleaseBlocks(ReadSlot());
+    ::TlsSetValue(tlsSlot, &endedThread);
+}
+
+void CloseStringBlocks() {
+    if (tlsSlot == TLS_OUT_OF_INDEXES)
+        return;
+    ReleaseBlocks(ReadSlot());
+    ::TlsFree(tlsSlot);
+    tlsSlot = TLS_OUT_OF_INDEXES;
 }
 
 } // namespace qz

@@ -15,4 +15,14 @@ void* ResizeStringBlock(void* block, size_t size, size_t newSize);
 /// Gives back a block of `size` bytes, as it was last asked for.
 void FreeStringBlock(void* block, size_t size);
 
+/// Called as the library starts, before which strings come from the heap alone.
+void OpenStringBlocks();
+
+/// Frees the blocks that the calling thread keeps, as it ends.
+void ReleaseThreadStringBlocks();
+
+/// Frees the blocks of the calling thread, as the library stops. Those of threads that are still
+/// running stay allocated.
+void CloseStringBlocks();
+
 } // namespace qz

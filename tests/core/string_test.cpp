@@ -7,13 +7,12 @@
 
 #include <gtest/gtest.h>
 
-#include <malloc.h>
-
 #include <climits>
 #include <cstring>
 #include <random>
 #include <vector>
 
+#include "support/peak_memory.h"
 #include "text_helpers.h"
 
 using namespace qz::test;
@@ -257,16 +256,6 @@ DWORD RunThread(LPTHREAD_START_ROUTINE work, void* argument = nullptr) {
     return result;
 }
 
-size_t HeapBytesInUse() {
-    size_t bytes = 0;
-    _HEAPINFO entry = {};
-    while (_heapwalk(&entry) == _HEAPOK) {
-        if (entry._useflag == _USEDENTRY)
-            bytes += entry._size;
-    }
-    return bytes;
-}
-
 } // namespace
 
 TEST(String, MakingAndReleasingLeavesTheLastErrorAlone) {
@@ -277,11 +266,13 @@ TEST(String, MakingAndReleasingLeavesTheLastErrorAlone) {
 
 TEST(String, AThreadThatEndsGivesBackTheBuffersItReleased) {
     RunThread(UseStringsOfEveryLength);
-    const size_t before = HeapBytesInUse();
-    constexpr int kThreads = 40;
+    const std::uint64_t before = CountCommittedPrivateBytes();
+    // Each would otherwise leave behind some kilobytes.
+    constexpr int kThreads = 100;
     for (int i = 0; i < kThreads; ++i)
         RunThread(UseStringsOfEveryLength);
-    EXPECT_LT(HeapBytesInUse(), before + kThreads * 256) << before;
+    const std::uint64_t after = CountCommittedPrivateBytes();
+    EXPECT_LT(after, before + kThreads * 2048);
 }
 
 TEST(String, ABufferCanBeReleasedByAnotherThread) {
