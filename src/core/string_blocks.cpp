@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <utility>
 
 namespace {
 
@@ -35,6 +36,8 @@ struct FreedBlock {
 struct ThreadBlocks {
     FreedBlock* first[kSizeClasses + 1];
     unsigned char count[kSizeClasses + 1];
+    ThreadBlocks* previous;
+    ThreadBlocks* next;
 };
 
 bool IsKept(size_t size) {
@@ -53,6 +56,28 @@ size_t RoundedSize(size_t size) {
 // Strings made before the library has started, or after it has stopped, come from the heap and go
 // straight back to it.
 DWORD tlsSlot = TLS_OUT_OF_INDEXES;
+
+// Every thread's set, so that a library unloaded by FreeLibrary() frees those of the threads that
+// outlive it. Only making a set and ending a thread take the lock.
+SRWLOCK everySetLock = SRWLOCK_INIT;
+ThreadBlocks* everySet = nullptr;
+
+void Enlist(ThreadBlocks* blocks) {
+    ::AcquireSRWLockExclusive(&everySetLock);
+    blocks->next = everySet;
+    if (everySet)
+        everySet->previous = blocks;
+    everySet = blocks;
+    ::ReleaseSRWLockExclusive(&everySetLock);
+}
+
+void Unlist(ThreadBlocks* blocks) {
+    ::AcquireSRWLockExclusive(&everySetLock);
+    (blocks->previous ? blocks->previous->next : everySet) = blocks->next;
+    if (blocks->next)
+        blocks->next->previous = blocks->previous;
+    ::ReleaseSRWLockExclusive(&everySetLock);
+}
 
 // What a thread that has ended holds: nothing to hand out and no room, so that strings which other
 // code releases afterwards on the thread go back to the heap. Never written.
@@ -90,13 +115,13 @@ ThreadBlocks* CurrentBlocks(bool make) {
         std::free(blocks);
         blocks = nullptr;
     }
+    if (blocks)
+        Enlist(blocks);
     ::SetLastError(lastError);
     return blocks;
 }
 
-void ReleaseBlocks(ThreadBlocks* blocks) {
-    if (!blocks || blocks == &endedThread)
-        return;
+void FreeSet(ThreadBlocks* blocks) {
     for (size_t sizeClass = 0; sizeClass < kSizeClasses; ++sizeClass) {
         for (FreedBlock* block = blocks->first[sizeClass]; block;) {
             FreedBlock* const next = block->next;
@@ -105,6 +130,13 @@ void ReleaseBlocks(ThreadBlocks* blocks) {
         }
     }
     std::free(blocks);
+}
+
+void ReleaseBlocks(ThreadBlocks* blocks) {
+    if (!blocks || blocks == &endedThread)
+        return;
+    Unlist(blocks);
+    FreeSet(blocks);
 }
 
 } // namespace
@@ -166,12 +198,19 @@ void ReleaseThreadStringBlocks() {
     ::TlsSetValue(tlsSlot, &endedThread);
 }
 
-void CloseStringBlocks() {
+void CloseStringBlocks(bool processEnds) {
     if (tlsSlot == TLS_OUT_OF_INDEXES)
         return;
-    ReleaseBlocks(ReadSlot());
-    ::TlsFree(tlsSlot);
-    tlsSlot = TLS_OUT_OF_INDEXES;
+    const DWORD slot = std::exchange(tlsSlot, TLS_OUT_OF_INDEXES);
+    // The other threads have been stopped wherever they were, perhaps in the middle of changing
+    // their own set, and the process's memory goes with it.
+    if (processEnds)
+        return;
+    while (ThreadBlocks* const blocks = everySet) {
+        everySet = blocks->next;
+        FreeSet(blocks);
+    }
+    ::TlsFree(slot);
 }
 
 } // namespace qz

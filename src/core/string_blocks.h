@@ -21,8 +21,8 @@ void OpenStringBlocks();
 /// Frees the blocks that the calling thread keeps, as it ends.
 void ReleaseThreadStringBlocks();
 
-/// Frees the blocks of the calling thread, as the library stops. Those of threads that are still
-/// running stay allocated.
-void CloseStringBlocks();
+/// Stops keeping blocks, as the library stops. Unless the whole process ends, frees the blocks
+/// that every thread keeps, also those of threads that outlive the library.
+void CloseStringBlocks(bool processEnds);
 
 } // namespace qz

@@ -8,10 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <random>
 #include <vector>
 
+#include "support/child_program.h"
 #include "support/peak_memory.h"
 #include "text_helpers.h"
 
@@ -294,6 +296,16 @@ TEST(String, ABufferCanBeReleasedByAnotherThread) {
     }
     for (unsigned length = 0; length < 300; ++length)
         EXPECT_EQ(Text(own[length]), std::string(length, 'z'));
+}
+
+TEST(String, UnloadingTheLibraryFreesTheBuffersThatLiveThreadsKept) {
+    const ProgramResult result = RunProgram("unloading_probe.exe");
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    long long idle = 0;
+    long long used = 0;
+    ASSERT_EQ(std::sscanf(result.output.c_str(), "%lld %lld", &idle, &used), 2) << result.output;
+    // Each of its eight threads would otherwise leave some kilobytes behind every round.
+    EXPECT_LT(used - idle, 8 * 4096) << result.output;
 }
 
 TEST(String, HugeLengthsFailAndChangeNothing) {
