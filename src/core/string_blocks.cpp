@@ -206,10 +206,12 @@ void CloseStringBlocks(bool processEnds) {
     // their own set, and the process's memory goes with it.
     if (processEnds)
         return;
+    ::AcquireSRWLockExclusive(&everySetLock);
     while (ThreadBlocks* const blocks = everySet) {
         everySet = blocks->next;
         FreeSet(blocks);
     }
+    ::ReleaseSRWLockExclusive(&everySetLock);
     ::TlsFree(slot);
 }
 

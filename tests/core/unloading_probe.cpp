@@ -1,7 +1,8 @@
 // Loads and unloads a plug-in that uses the library, which is loaded and unloaded with it, while
-// threads that were made before it use strings from it. Prints how many bytes each round leaves
-// behind, first with threads that stay idle and then with threads that use strings; fails when a
-// string was wrong, the last error changed or the library stayed loaded.
+// threads that were made before it use strings from it, with the library's TLS slot among the
+// expansion slots. Prints how many bytes each round leaves behind, first with threads that stay
+// idle and then with threads that use strings; fails when a string was wrong, the last error
+// changed or the library stayed loaded.
 #include <qz/win32.h>
 
 #include <cstdio>
@@ -71,6 +72,10 @@ long long BytesPerRound(bool threadsUseStrings) {
 } // namespace
 
 int main() {
+    // The library's slot then lies beyond the thread block's own, where reading it would clear the
+    // last error.
+    while (::TlsAlloc() < TLS_MINIMUM_AVAILABLE - 1) {
+    }
     for (Worker& worker : workers)
         ::CloseHandle(::CreateThread(nullptr, 0, Work, &worker, 0, nullptr));
     const long long idle = BytesPerRound(false);
