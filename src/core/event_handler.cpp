@@ -25,6 +25,10 @@ std::atomic<qzUint64> eventsPosted{0};
 qzUint64 drainLimit = std::numeric_limits<qzUint64>::max();
 /// The marks of the drains that are running, the outermost first.
 std::vector<const qzEvtHandler*> drainBoundaries;
+/// Whether the main thread has been woken for queued events and no drain has begun since: one
+/// wake-up serves a burst, where one for each event could fill its message queue, which Windows
+/// bounds at 10,000 messages.
+std::atomic<bool> wokenForPendingEvents{false};
 
 constexpr int kFilterUndecided = -1;
 
@@ -292,7 +296,8 @@ void qzEvtHandler::AddPendingEvent(const qzEvent& event) {
             qzPendingEventHandlers = new qzList;
         qzPendingEventHandlers->Append(this);
     }
-    qzWakeUpIdle();
+    if (!wokenForPendingEvents.exchange(true))
+        qzWakeUpIdle();
 }
 
 bool qzEvtHandler::ProcessThreadEvent(const qzEvent& event) {
@@ -345,7 +350,11 @@ void qz::DiscardPendingEventsFrom(const qzObject* source) {
 // the handlers listed after it posted their events meanwhile. A drain nested in an event's function
 // (a modal loop's idle time) passes the marks of those further out, and puts them back in front,
 // where each of them ends its own drain.
+//
+// The wake-up is given back before the mark is placed and the count read: an event that this drain
+// leaves was queued after that, and its queueing wakes the main thread again.
 void qz::ProcessEveryPendingEvent() {
+    wokenForPendingEvents = false;
     qzEvtHandler boundary;
     {
         const qz::PendingHandlersLocker locked;
@@ -371,4 +380,17 @@ void qz::ProcessEveryPendingEvent() {
     const qz::PendingHandlersLocker locked;
     for (qzEvtHandler* const outer : outerBoundaries)
         qzPendingEventHandlers->Insert(outer);
+}
+
+// The marks of the drains further out are no events of their own.
+bool qz::HasEventsForALaterDrain() {
+    const qz::PendingHandlersLocker locked;
+    if (!qzPendingEventHandlers)
+        return false;
+    for (const qzObject* const listed : *qzPendingEventHandlers) {
+        if (std::find(drainBoundaries.begin(), drainBoundaries.end(), listed) ==
+            drainBoundaries.end())
+            return true;
+    }
+    return false;
 }

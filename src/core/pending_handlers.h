@@ -8,6 +8,10 @@ namespace qz {
 /// wait for the next call. Main thread.
 void ProcessEveryPendingEvent();
 
+/// Whether events wait for a drain after those running. A loop nested in an event's function (a
+/// menu's, a message box's) may have taken the wake-up that they sent. Main thread.
+bool HasEventsForALaterDrain();
+
 /// Holds qzPendingEventHandlersLock for a scope, if there is one.
 class PendingHandlersLocker {
 public:

@@ -168,7 +168,9 @@ void qzApp::OnIdle(qzIdleEvent& event) {
     qzLog::FlushActiveTarget();
     if (!MayBeDrawing())
         qzDC::ClearCache();
-    if (SendIdleEvents())
+    // Events queued meanwhile have woken the loop, unless a loop nested in a function (a menu's,
+    // a message box's) took the wake-up; asking for more idle time serves them either way.
+    if (SendIdleEvents() || qz::HasEventsForALaterDrain())
         event.RequestMore();
 }
 

@@ -209,6 +209,29 @@ TEST(MainLoop, PaintsWhileAHandlerKeepsPostingToItself) {
     EXPECT_LT(runsBeforePainting, kLongWork / 10);
 }
 
+// A function that runs a loop of its own (a menu's, a message box's) takes the wake-up of what it
+// queues; the main loop's idle time still comes back for that, without waiting for the user.
+TEST(MainLoop, ServesWhatAForeignLoopQueuedAndTookTheWakeUpOf) {
+    const auto takeWakeUps = [] {
+        MSG message;
+        while (::PeekMessageA(&message, nullptr, WM_NULL, WM_NULL, PM_REMOVE)) {
+        }
+    };
+    std::string order;
+    Later second([&] { order += "b"; });
+    Later first([&] {
+        order += "a";
+        second.Post();
+        takeWakeUps();
+    });
+    first.Post();
+    takeWakeUps();
+    while (!qzGetApp()->Pending() && qzGetApp()->ProcessIdle()) {
+    }
+    EXPECT_EQ(order, "ab");
+    EXPECT_FALSE(qzGetApp()->Pending());
+}
+
 TEST(MainLoop, DeletesAPendingObjectOnceEvenIfItsDestructorIdles) {
     static int deleted;
     struct Reentrant : qzObject {
