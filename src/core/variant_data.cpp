@@ -157,6 +157,7 @@ bool qzVariantDataList::Write(qzString& text) const {
 void qzVariantDataStringList::TakeBack(Element& element, qzStringList::Node& node) const {
     if (!element.variant)
         return;
+    const qzCriticalSectionLocker locked(m_takingBack);
     const qzString now = element.variant->MakeString();
     if (now == element.given)
         return;

@@ -3,6 +3,7 @@
 #include <qz/core/variant_data.h>
 #include <qz/streams/memory_stream.h>
 #include <qz/system/date_time.h>
+#include <qz/win32.h>
 
 #include <gtest/gtest.h>
 
@@ -154,6 +155,48 @@ TEST(Variant, AStringListIsEditedThroughItsElements) {
     names = qzStringList("p", "q", nullptr);
     EXPECT_EQ(read(names), "p,q,|p q|q");
     EXPECT_EQ(Text(copy.MakeString()), "a x 7");
+}
+
+// Reading a variant changes nothing that the program can see, so threads may read one variant
+// together, as they may any other value, even when its elements were changed before.
+TEST(Variant, AStringListWithChangedElementsIsReadByThreadsTogether) {
+    static constexpr int kStrings = 3000;
+    static constexpr int kThreads = 4;
+    qzStringList strings;
+    qzString expected;
+    for (int i = 0; i < kStrings; ++i)
+        strings.Add("old");
+    qzVariant names(strings);
+    for (int i = 0; i < kStrings; ++i) {
+        names[i] = static_cast<long>(i);
+        expected += (i ? " " : "") + qzString::Format("%d", i);
+    }
+
+    struct Reader {
+        const qzVariant* names;
+        HANDLE start;
+        qzString text;
+    };
+    const auto read = [](void* argument) WINAPI -> DWORD {
+        auto& reader = *static_cast<Reader*>(argument);
+        ::WaitForSingleObject(reader.start, INFINITE);
+        reader.text = reader.names->MakeString();
+        return 0;
+    };
+    const HANDLE start = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    Reader readers[kThreads];
+    HANDLE threads[kThreads];
+    for (int i = 0; i < kThreads; ++i) {
+        readers[i] = {&names, start, {}};
+        threads[i] = ::CreateThread(nullptr, 0, read, &readers[i], 0, nullptr);
+    }
+    ::SetEvent(start);
+    ::WaitForMultipleObjects(kThreads, threads, TRUE, INFINITE);
+    for (int i = 0; i < kThreads; ++i) {
+        EXPECT_EQ(Text(readers[i].text), Text(expected));
+        ::CloseHandle(threads[i]);
+    }
+    ::CloseHandle(start);
 }
 
 TEST(VariantData, ReadsTextAndStreams) {

@@ -2,6 +2,7 @@
 /// The classes of the values that a qzVariant holds.
 #pragma once
 
+#include <qz/core/critical_section.h>
 #include <qz/core/variant.h>
 
 #include <memory>
@@ -193,4 +194,6 @@ private:
 
     mutable qzStringList m_strings;
     mutable std::vector<Element> m_elements;
+    /// Readers on several threads take back together.
+    mutable qzCriticalSection m_takingBack;
 };
