@@ -25,12 +25,15 @@ Hit FindTerminalCell(const qzHtmlContainerCell& container, int x, int y) {
 } // namespace
 
 qzHtmlContainerCell::qzHtmlContainerCell(qzHtmlContainerCell* parent)
-    : m_depth(parent ? parent->m_depth + 1 : 0) {
+    : m_widthIsPercent(true), m_onlyRunCanBePassedOver(false), m_runsAreKnown(false),
+      m_hasManyRuns(false), m_depth(parent ? parent->m_depth + 1 : 0) {
     if (parent)
         parent->InsertCell(this);
 }
 
 qzHtmlContainerCell::~qzHtmlContainerCell() {
+    if (m_hasManyRuns)
+        delete m_manyRuns;
     while (qzHtmlCell* cell = m_firstCell) {
         m_firstCell = cell->GetNext();
         delete cell;

@@ -42,11 +42,37 @@ public:
     }
 };
 
+/// A change of font that lives in a block.
+class BlockFontCell final : public qzHtmlFontCell {
+public:
+    using qzHtmlFontCell::qzHtmlFontCell;
+
+    static void operator delete(void* cell) { ObjectBlocks<BlockFontCell, true>::Free(cell); }
+    bool CanBePassedOver(qzHtmlDrawingState& state) const override {
+        qzHtmlFontCell::CanBePassedOver(state);
+        return true;
+    }
+};
+
+/// A change of colour that lives in a block.
+class BlockColourCell final : public qzHtmlColourCell {
+public:
+    using qzHtmlColourCell::qzHtmlColourCell;
+
+    static void operator delete(void* cell) { ObjectBlocks<BlockColourCell, true>::Free(cell); }
+    bool CanBePassedOver(qzHtmlDrawingState& state) const override {
+        qzHtmlColourCell::CanBePassedOver(state);
+        return true;
+    }
+};
+
 } // namespace
 
 struct HtmlCellBlocks {
     ObjectBlocks<BlockWordCell, true> words;
     ObjectBlocks<BlockContainerCell, true> containers;
+    ObjectBlocks<BlockFontCell, true> fonts;
+    ObjectBlocks<BlockColourCell, true> colours;
 };
 
 qzFont* HtmlFontCache::Get(const Key& key, int pointSize) {
@@ -131,6 +157,18 @@ qzHtmlContainerCell* HtmlWordCache::CreateContainer(qzHtmlContainerCell* parent)
     if (qzHtmlContainerCell* cell = m_blocks->containers.Create(parent))
         return cell;
     return new qzHtmlContainerCell(parent);
+}
+
+qzHtmlFontCell* HtmlWordCache::CreateFontCell(const qzFont* font) {
+    if (qzHtmlFontCell* cell = m_blocks->fonts.Create(font))
+        return cell;
+    return new qzHtmlFontCell(font);
+}
+
+qzHtmlColourCell* HtmlWordCache::CreateColourCell(const qzColour& colour, int flags) {
+    if (qzHtmlColourCell* cell = m_blocks->colours.Create(colour, flags))
+        return cell;
+    return new qzHtmlColourCell(colour, flags);
 }
 
 HtmlWordCache::WordsOfFont& HtmlWordCache::GetCurrentWords() {

@@ -92,6 +92,9 @@ public:
     qzHtmlWordCell* CreateCell(std::string_view word);
     /// The caller owns the container, through `parent` when there is one.
     qzHtmlContainerCell* CreateContainer(qzHtmlContainerCell* parent);
+    /// The caller owns the cell. A page has one for every change of font or colour.
+    qzHtmlFontCell* CreateFontCell(const qzFont* font);
+    qzHtmlColourCell* CreateColourCell(const qzColour& colour, int flags);
 
 private:
     struct WordsOfFont {

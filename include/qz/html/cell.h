@@ -273,7 +273,14 @@ private:
     void DrawChildren(qzDC& dc, int x, int y, int viewTop, int viewBottom) const;
 
     // In an order that leaves no gaps, since a page has a container for every paragraph and
-    // table cell.
+    // table cell: the bytes come first, in the room that the base class leaves at its end.
+    /// What the minimum height's alignment means: how far content that is less high moves down.
+    MinHeightShift m_minHeightShift = MinHeightShift::kNone;
+    bool m_widthIsPercent : 1;
+    mutable bool m_onlyRunCanBePassedOver : 1;
+    mutable bool m_runsAreKnown : 1;
+    /// Whether the children make more than one run, kept in m_manyRuns.
+    mutable bool m_hasManyRuns : 1;
     qzHtmlCell* m_firstCell = nullptr;
     qzHtmlCell* m_lastCell = nullptr;
     int m_indentLeft = 0;
@@ -292,12 +299,9 @@ private:
     /// The run of a container whose children make one, without its first and end.
     mutable int m_onlyRunTop = 0;
     mutable int m_onlyRunBottom = 0;
-    bool m_widthIsPercent = true;
-    /// What the minimum height's alignment means: how far content that is less high moves down.
-    MinHeightShift m_minHeightShift = MinHeightShift::kNone;
-    mutable bool m_onlyRunCanBePassedOver = false;
-    mutable bool m_runsAreKnown = false;
-    mutable qzHtmlDrawingState m_onlyRunState;
-    /// Null when the children make no more than one run.
-    mutable std::unique_ptr<std::vector<Run>> m_runs;
+    union {
+        mutable qzHtmlDrawingState m_onlyRunState{};
+        /// Owned, when the children make more than one run.
+        mutable std::vector<Run>* m_manyRuns;
+    };
 };
