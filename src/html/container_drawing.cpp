@@ -43,7 +43,7 @@ qzHtmlContainerCell::Runs qzHtmlContainerCell::GetRuns() const {
     if (m_hasManyRuns)
         return Runs(*m_manyRuns);
     const Run only = {
-        m_firstCell,   nullptr, m_onlyRunTop, m_onlyRunBottom, m_onlyRunCanBePassedOver,
+        m_firstCell,   nullptr, m_onlyRunTop, m_onlyRunBottom, m_onlyRunCanBePassedOver != 0,
         m_onlyRunState};
     return Runs(only, m_firstCell ? 1 : 0);
 }
@@ -106,9 +106,9 @@ void qzHtmlContainerCell::Draw(qzDC& dc, int x, int y, int viewTop, int viewBott
         qzHtmlContainerCell::DrawInvisible(dc, x, y);
         return;
     }
-    if (m_background.isValid)
+    if (m_hasBackground)
         DrawBackground(dc, area, viewTop, viewBottom);
-    if (m_borderTopLeft.isValid && m_borderBottomRight.isValid)
+    if (m_hasBorder)
         DrawBorder(dc, area);
     DrawChildren(dc, area.x, area.y, viewTop, viewBottom);
 }

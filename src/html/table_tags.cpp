@@ -45,6 +45,7 @@ private:
         const int oldAlign = m_winParser->GetAlign();
 
         ParseBody(tag);
+        m_current.table->EndTable();
 
         m_winParser->SetAlign(oldAlign);
         m_winParser->SetContainer(wrapper);

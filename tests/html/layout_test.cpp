@@ -11,6 +11,7 @@
 #include "support/silent_font_mapper.h"
 
 #include <algorithm>
+#include <climits>
 #include <memory>
 #include <new>
 #include <utility>
@@ -484,6 +485,24 @@ TEST(HtmlContainer, WidthsMinimumHeightsAndColoursAreKeptAsGiven) {
         container.InsertCell(word);
         container.Layout(500);
         EXPECT_EQ(std::pair(word->GetPosY(), container.GetHeight()), std::pair(top, 100)) << align;
+    }
+
+    // The longest lengths that a page holds, either way, come back as they were clamped.
+    constexpr int kLongest = (1 << 27) - 1;
+    for (const int length : {kLongest, -kLongest, INT_MAX, INT_MIN}) {
+        const int kept = std::clamp(length, -kLongest, kLongest);
+        qzHtmlContainerCell indented;
+        indented.SetIndent(length, qzHTML_INDENT_ALL);
+        for (const int side :
+             {qzHTML_INDENT_LEFT, qzHTML_INDENT_RIGHT, qzHTML_INDENT_TOP, qzHTML_INDENT_BOTTOM})
+            EXPECT_EQ(indented.GetIndent(side), kept) << length << " on side " << side;
+
+        qzHtmlContainerCell tall;
+        tall.SetMinHeight(length);
+        tall.SetWidthFloat(length, qzHTML_UNITS_PIXELS);
+        tall.Layout(kLongest);
+        EXPECT_EQ(tall.GetHeight(), std::max(kept, 0)) << length;
+        EXPECT_EQ(tall.GetWidth(), kept > 0 ? kept : 0) << length;
     }
 
     qzHtmlContainerCell container;
