@@ -47,6 +47,11 @@ protected:
         return m_winParser->m_words->CreateContainer(parent);
     }
 
+    /// The bullet of a list item. The caller owns it.
+    qzHtmlCell* CreateListmarkCell(const qzDC& dc, const qzColour& colour) const {
+        return m_winParser->m_words->CreateListmarkCell(dc, colour);
+    }
+
     /// Makes the parser's font attributes take effect from here on.
     void InsertFontCell() const {
         Container().InsertCell(

@@ -4,6 +4,7 @@
 #include <qz/win32.h>
 
 #include "html/lengths.h"
+#include "html/list_cells.h"
 #include "html/object_blocks.h"
 
 #include <algorithm>
@@ -66,6 +67,14 @@ public:
     }
 };
 
+/// The bullet of a list item that lives in a block.
+class BlockListmarkCell final : public ListmarkCell {
+public:
+    using ListmarkCell::ListmarkCell;
+
+    static void operator delete(void* cell) { ObjectBlocks<BlockListmarkCell, true>::Free(cell); }
+};
+
 } // namespace
 
 struct HtmlCellBlocks {
@@ -73,6 +82,7 @@ struct HtmlCellBlocks {
     ObjectBlocks<BlockContainerCell, true> containers;
     ObjectBlocks<BlockFontCell, true> fonts;
     ObjectBlocks<BlockColourCell, true> colours;
+    ObjectBlocks<BlockListmarkCell, true> listmarks;
 };
 
 qzFont* HtmlFontCache::Get(const Key& key, int pointSize) {
@@ -169,6 +179,12 @@ qzHtmlColourCell* HtmlWordCache::CreateColourCell(const qzColour& colour, int fl
     if (qzHtmlColourCell* cell = m_blocks->colours.Create(colour, flags))
         return cell;
     return new qzHtmlColourCell(colour, flags);
+}
+
+qzHtmlCell* HtmlWordCache::CreateListmarkCell(const qzDC& dc, const qzColour& colour) {
+    if (qzHtmlCell* cell = m_blocks->listmarks.Create(dc, colour))
+        return cell;
+    return new ListmarkCell(dc, colour);
 }
 
 HtmlWordCache::WordsOfFont& HtmlWordCache::GetCurrentWords() {

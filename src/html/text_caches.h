@@ -95,6 +95,8 @@ public:
     /// The caller owns the cell. A page has one for every change of font or colour.
     qzHtmlFontCell* CreateFontCell(const qzFont* font);
     qzHtmlColourCell* CreateColourCell(const qzColour& colour, int flags);
+    /// The bullet of a list item, as high as a character of the context's font.
+    qzHtmlCell* CreateListmarkCell(const qzDC& dc, const qzColour& colour);
 
 private:
     struct WordsOfFont {
