@@ -7,12 +7,10 @@
 
 namespace qz {
 
-/// The bullet of an item.
+/// The bullet of an item, a square of `size` with a dot in its middle.
 class ListmarkCell : public PassiveHtmlCell {
 public:
-    ListmarkCell(const qzDC& dc, const qzColour& colour) : m_colour(colour) {
-        m_width = m_height = dc.GetCharHeight();
-    }
+    ListmarkCell(int size, const qzColour& colour) : m_colour(colour) { m_width = m_height = size; }
 
     void Draw(qzDC& dc, int x, int y, int, int) override {
         const int third = m_width / 3;

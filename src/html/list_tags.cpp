@@ -150,12 +150,12 @@ private:
 
     /// Puts the item's bullet or number into its label; returns the label's width.
     int FillLabel(qzHtmlContainerCell& label) {
-        const qzDC& dc = *m_winParser->GetDC();
         int width = LabelWidth();
         if (!m_numbering.next) {
             label.SetAlignHor(qzHTML_ALIGN_CENTER);
-            label.InsertCell(CreateListmarkCell(dc, m_winParser->GetActualColor()));
+            label.InsertCell(CreateListmarkCell(m_winParser->GetActualColor()));
         } else {
+            const qzDC& dc = *m_winParser->GetDC();
             label.SetAlignHor(qzHTML_ALIGN_RIGHT);
             const int number = *m_numbering.next;
             if (number < std::numeric_limits<int>::max())

@@ -47,9 +47,9 @@ protected:
         return m_winParser->m_words->CreateContainer(parent);
     }
 
-    /// The bullet of a list item. The caller owns it.
-    qzHtmlCell* CreateListmarkCell(const qzDC& dc, const qzColour& colour) const {
-        return m_winParser->m_words->CreateListmarkCell(dc, colour);
+    /// The bullet of a list item, in the current font. The caller owns it.
+    qzHtmlCell* CreateListmarkCell(const qzColour& colour) const {
+        return m_winParser->m_words->CreateListmarkCell(colour);
     }
 
     /// Makes the parser's font attributes take effect from here on.

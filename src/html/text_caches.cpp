@@ -181,10 +181,18 @@ qzHtmlColourCell* HtmlWordCache::CreateColourCell(const qzColour& colour, int fl
     return new qzHtmlColourCell(colour, flags);
 }
 
-qzHtmlCell* HtmlWordCache::CreateListmarkCell(const qzDC& dc, const qzColour& colour) {
-    if (qzHtmlCell* cell = m_blocks->listmarks.Create(dc, colour))
+int HtmlWordCache::GetCharHeight() {
+    WordsOfFont& known = GetCurrentWords();
+    if (known.charHeight < 0)
+        known.charHeight = GetDC()->GetCharHeight();
+    return known.charHeight;
+}
+
+qzHtmlCell* HtmlWordCache::CreateListmarkCell(const qzColour& colour) {
+    const int height = GetCharHeight();
+    if (qzHtmlCell* cell = m_blocks->listmarks.Create(height, colour))
         return cell;
-    return new ListmarkCell(dc, colour);
+    return new ListmarkCell(height, colour);
 }
 
 HtmlWordCache::WordsOfFont& HtmlWordCache::GetCurrentWords() {

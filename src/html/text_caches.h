@@ -95,8 +95,11 @@ public:
     /// The caller owns the cell. A page has one for every change of font or colour.
     qzHtmlFontCell* CreateFontCell(const qzFont* font);
     qzHtmlColourCell* CreateColourCell(const qzColour& colour, int flags);
-    /// The bullet of a list item, as high as a character of the context's font.
-    qzHtmlCell* CreateListmarkCell(const qzDC& dc, const qzColour& colour);
+    /// The height of a character of the current font, measured once for each font, since
+    /// selecting a font costs as much as measuring many words.
+    int GetCharHeight();
+    /// The bullet of a list item, as high as a character of the current font.
+    qzHtmlCell* CreateListmarkCell(const qzColour& colour);
 
 private:
     struct WordsOfFont {
@@ -107,6 +110,8 @@ private:
         std::vector<int> advances;
         int height = 0;
         int descent = 0;
+        /// Negative until it is asked for.
+        int charHeight = -1;
     };
 
     WordsOfFont& GetCurrentWords();

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <sstream>
 #include <memory>
 #include <new>
 #include <utility>
@@ -90,6 +91,32 @@ TEST(HtmlLayout, Lists) {
         {"<ol start=2147483647><li>a<li>b</ol>", 200,
          "2147483647.@0,0 a@112,0 2147483647.@0,20 b@112,20"},
     });
+}
+
+// Each bullet is as high as a character of its item's font, as the fonts of a page take turns.
+TEST(HtmlLayout, BulletsAreAsHighAsTheFontOfTheirItem) {
+    class SizedDC : public FixedDC {
+    public:
+        qzCoord GetCharHeight() const override { return 3 * GetFont().GetPointSize(); }
+    };
+    SizedDC dc;
+    qzFileSystem files;
+    qzHtmlWinParser parser;
+    parser.SetFS(&files);
+    parser.SetDC(&dc);
+    const std::unique_ptr<qzHtmlContainerCell> root(static_cast<qzHtmlContainerCell*>(parser.Parse(
+        "<ul><li>a<font size=7><li>b</font><li>c<font size=1><li>d</font><li>e</ul>")));
+    root->Layout(400);
+    root->Draw(dc, 0, 0, 0, INT_MAX);
+
+    std::vector<int> sizes;
+    std::istringstream shapes(dc.shapes);
+    for (std::string kind, place, size; shapes >> kind >> place >> size;)
+        sizes.push_back(std::stoi(size));
+    ASSERT_EQ(sizes.size(), 5u) << dc.shapes;
+    EXPECT_EQ(std::tuple(sizes[2], sizes[4]), std::tuple(sizes[0], sizes[0])) << dc.shapes;
+    EXPECT_GT(sizes[1], sizes[0]) << dc.shapes;
+    EXPECT_LT(sizes[3], sizes[0]) << dc.shapes;
 }
 
 TEST(HtmlLayout, BulletsAreOutlinedInTheirOwnColourWhateverWasDrawnBefore) {
