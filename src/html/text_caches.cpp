@@ -122,7 +122,7 @@ const HtmlWord* HtmlWordTable::Add(HtmlWord word) {
 }
 
 void HtmlWordTable::Grow() {
-    for (Entry& old : std::exchange(m_entries, std::vector<Entry>(2 * m_entries.size()))) {
+    for (Entry& old : std::exchange(m_entries, Entries(2 * m_entries.size()))) {
         if (old.hash != 0) {
             const std::size_t index = Locate(old.word.text.View(), old.hash);
             m_entries[index] = std::move(old);

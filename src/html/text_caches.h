@@ -3,6 +3,8 @@
 
 #include <qz/html/simple_cells.h>
 
+#include "html/object_blocks.h"
+
 #include <map>
 #include <memory>
 #include <string_view>
@@ -64,8 +66,10 @@ private:
     std::size_t Locate(std::string_view text, unsigned hash) const;
     void Grow();
 
+    using Entries = std::vector<Entry, PageAllocator<Entry>>;
+
     /// A power of two, of which at most half are taken.
-    std::vector<Entry> m_entries = std::vector<Entry>(16);
+    Entries m_entries = Entries(16);
     std::size_t m_count = 0;
 };
 
