@@ -85,13 +85,14 @@ qzWindow* AddWindows(qzWindow* parent, int count) {
     return last;
 }
 
-/// The best of several rounds of messages to `window`.
-double SecondsOfMessages(const qzWindow* window) {
+/// The best of several rounds of messages, taking turns between `first` and `second`.
+double SecondsOfMessages(const qzWindow* first, const qzWindow* second) {
+    const HWND windows[] = {first->GetHWND(), second->GetHWND()};
     double best = HUGE_VAL;
     for (int round = 0; round < 10; ++round)
-        best = std::min(best, Seconds([window] {
+        best = std::min(best, Seconds([&windows] {
                             for (int i = 0; i < 10000; ++i)
-                                ::SendMessageA(window->GetHWND(), WM_MOVE, 0, 0);
+                                ::SendMessageA(windows[i % 2], WM_MOVE, 0, 0);
                         }));
     return best;
 }
@@ -111,7 +112,9 @@ QZ_BENCHMARK(Buttons) {
                  DestroyPlainButtons);
 }
 
-// The same window each time, with 9,990 others beside it or not, the two taking turns.
+// Among 10 windows and among 10,000, the two taking turns. The messages go to the same window in
+// both, made before the others, and in turns to another: among 10,000 the newest, so that a search
+// from either end would show.
 QZ_BENCHMARK(MessageRouting) {
     const std::unique_ptr<qzFrame> frame = MakeFrame();
     const qzWindow* const target = AddWindows(frame.get(), 10);
@@ -120,8 +123,7 @@ QZ_BENCHMARK(MessageRouting) {
         [&] {
             const std::unique_ptr<qzWindow> others =
                 std::make_unique<qzWindow>(frame.get(), qzID_ANY);
-            AddWindows(others.get(), 9990 - 1);
-            return SecondsOfMessages(target);
+            return SecondsOfMessages(target, AddWindows(others.get(), 9990 - 1));
         },
-        [&] { return SecondsOfMessages(target); });
+        [&] { return SecondsOfMessages(target, target->GetParent()); });
 }
