@@ -1,6 +1,7 @@
 #include <qz/printing/doc_template.h>
 
 #include <qz/printing/doc_manager.h>
+#include <qz/core/tokenizer.h>
 #include <qz/streams/file_functions.h>
 
 namespace {
@@ -13,6 +14,10 @@ T* Instantiate(const qzClassInfo* record) {
     if (!instance)
         delete object;
     return instance;
+}
+
+bool IsCatchAll(const qzString& pattern) {
+    return pattern.IsEmpty() || pattern == "*" || pattern == "*.*";
 }
 
 } // namespace
@@ -59,7 +64,21 @@ qzView* qzDocTemplate::CreateView(qzDocument* document, long flags) {
 }
 
 bool qzDocTemplate::FileMatchesTemplate(const qzString& path) {
+    qzString name;
     qzString extension;
-    qzSplitPath(path.c_str(), nullptr, nullptr, &extension);
-    return extension.CmpNoCase(m_extension.c_str()) == 0;
+    qzSplitPath(path.c_str(), nullptr, &name, &extension);
+    if (extension.CmpNoCase(m_extension.c_str()) == 0)
+        return true;
+
+    // A file that the open dialog lists under this template's filter is one of its kind, as the
+    // dialog shows it: "*.htm;*.html" takes "INDEX.HTML" too. A pattern that takes every file
+    // says nothing about the kind, so it decides nothing here.
+    const qzString fullName = (extension.IsEmpty() ? name : name + '.' + extension).Lower();
+    qzStringTokenizer patterns(m_filter, ";");
+    while (patterns.HasMoreTokens()) {
+        const qzString pattern = patterns.GetNextToken().Strip(qzString::both).Lower();
+        if (!IsCatchAll(pattern) && qzMatchWild(pattern, fullName, false))
+            return true;
+    }
+    return false;
 }

@@ -691,6 +691,27 @@ TEST_P(Documents, TemplatesAreChosenByFilterExtensionOrList) {
     EXPECT_FALSE(manager.CreateView(Current()));
 }
 
+TEST_P(Documents, FilesThatTheFilterListsOpenWithoutADialog) {
+    auto* pages =
+        new qzDocTemplate(&manager, "Pages", "*.htm; *.html;*.shtml", "", "htm", "note", "editor",
+                          qzClassOf<Note>(), qzClassOf<NoteView>(), qzTEMPLATE_VISIBLE);
+    const struct {
+        const char* path;
+        qzDocTemplate* expected;
+    } cases[] = {
+        {"a.htm", pages},        {"INDEX.HTML", pages}, {"c:\\site\\Top.SHTML", pages},
+        {"a.html.bak", nullptr}, {"html", nullptr},     {"b.text", nullptr},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(manager.FindTemplateForPath(c.path), c.expected) << c.path;
+
+    // As a recent file is opened.
+    const std::string page = folder.Write("index.html", "<p>hi</p>");
+    qzDocument* document = manager.CreateDocument(page.c_str(), qzDOC_SILENT);
+    ASSERT_TRUE(document);
+    EXPECT_EQ(document->GetDocumentTemplate(), pages);
+}
+
 TEST_P(Documents, ArePreviewedAndPrinted) {
     const TestPrinter printer;
     const ScriptedPrintDialog ok;
