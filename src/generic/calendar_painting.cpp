@@ -7,10 +7,11 @@
 namespace {
 
 /// Draws a triangle in a frame that begins `margin` pixels to its left, and returns the frame.
-qzRect DrawArrow(qzDC& dc, const qzPoint (&triangle)[3], const qzRect& bounds, int margin) {
+qzRect DrawArrow(qzDC& dc, const qzPoint (&triangle)[3], const qzRect& bounds, int margin,
+                 const qzColour& colour) {
     const qzRect frame(bounds.x - margin, bounds.y - 3, bounds.width + 8, bounds.height + 6);
-    dc.SetPen(*qzBLACK_PEN);
-    dc.SetBrush(*qzBLACK_BRUSH);
+    dc.SetPen(qzPen(colour));
+    dc.SetBrush(qzBrush(colour));
     dc.DrawPolygon(3, triangle, bounds.x, bounds.y, qzWINDING_RULE);
     dc.SetBrush(*qzTRANSPARENT_BRUSH);
     dc.DrawRectangle(frame);
@@ -70,7 +71,8 @@ void qzCalendarCtrl::PaintMonthBar(qzDC& dc) {
     PaintBar(dc, 0);
     const qzString title = m_date.Format("%B %Y");
     const qzSize extent = dc.GetTextExtent(title);
-    dc.SetTextForeground(*qzBLACK);
+    // On the header's background, so in its text colour, as the names of the week days are.
+    dc.SetTextForeground(m_header.text);
     dc.DrawText(title, (kColumns * m_cell.width - extent.width) / 2,
                 (m_cell.height - extent.height) / 2);
 
@@ -79,11 +81,12 @@ void qzCalendarCtrl::PaintMonthBar(qzDC& dc) {
     qzRect arrow((m_cell.width - width) / 2, (m_cell.height - height) / 2, width, height);
     if (CanStepTo(AddDays(GetFirstOfMonth(), -1)))
         m_previousMonthRect =
-            DrawArrow(dc, {{0, width}, {width, 0}, {width, height - 1}}, arrow, 3);
+            DrawArrow(dc, {{0, width}, {width, 0}, {width, height - 1}}, arrow, 3, m_header.text);
 
     arrow.x += (kColumns - 1) * m_cell.width;
     if (CanStepTo(GetFirstOfMonth() + qzDateSpan::Months(1)))
-        m_nextMonthRect = DrawArrow(dc, {{0, 0}, {width, width}, {0, height - 1}}, arrow, 4);
+        m_nextMonthRect =
+            DrawArrow(dc, {{0, 0}, {width, width}, {0, height - 1}}, arrow, 4, m_header.text);
 }
 
 void qzCalendarCtrl::PaintWeekDays(qzDC& dc) const {

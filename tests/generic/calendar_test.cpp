@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 
 namespace {
 
@@ -259,6 +260,29 @@ TEST_F(Calendar, ItsSiblingsMoveAndGoWithIt) {
     calendar->GetMonthControl()->Destroy();
     delete calendar;
     EXPECT_TRUE(panel->GetChildren().IsEmpty());
+}
+
+TEST_F(Calendar, TheMonthBarIsDrawnInTheHeaderColours) {
+    Make(qzCAL_STEP_MONTHS, Date(2024, 3, 12));
+    calendar->SetHeaderColours(*qzWHITE, qzColour(0, 0, 128));
+    calendar->Refresh();
+    const WindowPixels pixels(calendar);
+    // The title and both arrows, on the bar's own background.
+    std::map<COLORREF, int> inBar;
+    for (int y = 0; y < cell.height; ++y)
+        for (int x = 0; x < 7 * cell.width; ++x)
+            ++inBar[pixels.At(x, y)];
+    EXPECT_EQ(inBar[RGB(0, 0, 0)], 0);
+    EXPECT_GT(inBar[RGB(255, 255, 255)], 0);
+    EXPECT_GT(inBar[RGB(0, 0, 128)], 7 * cell.width * cell.height / 2);
+    for (const int column : {1, 7}) {
+        const qzRect arrow = Cell(column, -1);
+        int light = 0;
+        for (int y = arrow.y; y < arrow.GetBottom(); ++y)
+            for (int x = arrow.x; x < arrow.GetRight(); ++x)
+                light += pixels.At(x, y) == RGB(255, 255, 255);
+        EXPECT_GT(light, 0) << "arrow in column " << column;
+    }
 }
 
 TEST_F(Calendar, ExactlyTheCellsOutsideTheLimitsAreHatched) {
