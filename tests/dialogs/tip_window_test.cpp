@@ -52,6 +52,28 @@ TEST_F(TipWindow, IsFramedInTheTooltipColoursAndStaysOnTheScreen) {
     EXPECT_EQ(pixels.At(1, 1), ::GetSysColor(COLOR_INFOBK));
 }
 
+TEST_F(TipWindow, TooBigForEitherSideOfThePointerStillFitsOnTheScreen) {
+    const qzSize screen = qzGetDisplaySize();
+    QueueMouseMove({screen.width / 2, screen.height / 2});
+    Settle();
+    // Taller and wider than the room on either side of the pointer, yet smaller than the display.
+    const int lines = screen.height * 3 / 4 / frame->GetCharHeight();
+    int letter = 0;
+    frame->GetTextExtent("w", &letter, nullptr);
+    qzString text('w', static_cast<unsigned>(screen.width * 3 / 4 / letter));
+    for (int line = 1; line < lines; ++line)
+        text << "\nline";
+    Open(text);
+
+    const qzRect rect = NativeRect(tip);
+    ASSERT_GT(rect.height, screen.height / 2);
+    ASSERT_GT(rect.width, screen.width / 2);
+    EXPECT_GE(rect.x, 0);
+    EXPECT_GE(rect.y, 0);
+    EXPECT_LE(rect.x + rect.width, screen.width);
+    EXPECT_LE(rect.y + rect.height, screen.height);
+}
+
 TEST_F(TipWindow, GoesAwayHoweverItIsDismissed) {
     const std::function<void()> dismissals[] = {
         [&] {
