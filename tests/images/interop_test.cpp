@@ -565,10 +565,18 @@ TEST_F(ImageInterop, ReadsATiffOfManyStripsFromAStreamThatHidesItsSize) {
     EXPECT_EQ(qzImage(stream, qzBITMAP_TYPE_TIFF).GetHeight(), 200000) << m_log.Text();
 }
 
-TEST_F(ImageInterop, NamesWhatItDoesNotRead) {
-    Run("convert -size 5x3 plasma: -colorspace CMYK cmyk.jpg");
-    EXPECT_EQ(Outcome(m_folder.Read("cmyk.jpg")),
-              "JPEG: Couldn't load - the CMYK colour space is not supported.");
+TEST_F(ImageInterop, ReadsCmykJpegsAsViewersShowThem) {
+    Run(std::string(kSources) + R"(
+        mkdir out rgba
+        convert full.ppm -colorspace CMYK out/cmyk.jpg
+        convert full.ppm -colorspace CMYK -interlace JPEG out/progressive.jpg
+        cd out; for f in *; do convert $f -colorspace sRGB -alpha set -depth 8 rgba:../rgba/$f; done)");
+    // As most programs write them: inverted inks, under the Adobe marker that says so.
+    EXPECT_NE(m_folder.Read("out\\cmyk.jpg").find("Adobe"), std::string::npos);
+    for (const char* name : {"cmyk.jpg", "progressive.jpg"})
+        EXPECT_TRUE(Matches(qzImage(m_folder.Path(std::string("out\\") + name).c_str()), name,
+                            kJpegTolerance));
+    EXPECT_EQ(m_log.Text(), "");
 }
 
 // Grey maps of every depth and bitmaps, as text and as bytes, come out as netpbm makes them colour.
