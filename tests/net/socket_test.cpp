@@ -251,6 +251,32 @@ for _ in range(2):
     }
 }
 
+TEST(Socket, EachReadOfADatagramSocketTakesOneDatagramWhateverTheFlags) {
+    qzDatagramSocket receiver((Loopback()));
+    receiver.SetTimeout(2);
+    qzIPV4address to;
+    receiver.GetLocal(to);
+    to.Hostname("127.0.0.1");
+    qzDatagramSocket first((Loopback()));
+    qzDatagramSocket second((Loopback()));
+    for (const int flags : {qzSOCKET_NONE, qzSOCKET_WAITALL, qzSOCKET_WAITALL | qzSOCKET_BLOCK}) {
+        receiver.SetFlags(flags);
+        first.SendTo(to, "one", 3);
+        second.SendTo(to, "two", 3);
+        for (qzDatagramSocket* sender : {&first, &second}) {
+            qzIPV4address from;
+            qzIPV4address expected;
+            sender->GetLocal(expected);
+            char answer[10] = "";
+            receiver.RecvFrom(from, answer, sizeof answer);
+            EXPECT_FALSE(receiver.Error()) << flags;
+            EXPECT_EQ(std::string(answer, receiver.LastCount()), sender == &first ? "one" : "two")
+                << flags;
+            EXPECT_EQ(from.Service(), expected.Service()) << flags;
+        }
+    }
+}
+
 TEST(Socket, EventsComeInOrderAndOnlyWhileTheyHold) {
     Recorder recorder;
     qzSocketServer server((Loopback()));
