@@ -265,6 +265,13 @@ TEST_P(Documents, ALockedOrMissingFileDoesNotOpen) {
     EXPECT_EQ(manager.GetNoHistoryFiles(), 0);
     EXPECT_TRUE(log.Contains("removed from the most recently used files list"));
     EXPECT_EQ(app.documents, 0);
+
+    const std::string odd = folder.Write("plan.odd", "");
+    manager.AddFileToHistory(odd.c_str());
+    log.Clear();
+    Choose(qzID_RECENT_FILE_FIRST);
+    EXPECT_TRUE(log.Contains("The file '" + odd + "' is of no kind of document")) << log.Text();
+    EXPECT_EQ(app.documents, 0);
 }
 
 TEST_P(Documents, AFailedSaveLosesNothing) {
