@@ -175,8 +175,16 @@ qzView* qzDocManager::CreateView(qzDocument* document, long flags) {
 }
 
 qzDocTemplate* qzDocManager::FindTemplateForPath(const qzString& path) {
-    return m_templates.FirstThat(
-        [&path](qzDocTemplate* entry) { return entry->FileMatchesTemplate(path); });
+    // A template whose own extension the file has comes before one whose filter merely lists it.
+    qzString extension;
+    qzSplitPath(path.c_str(), nullptr, nullptr, &extension);
+    qzDocTemplate* byExtension = m_templates.FirstThat([&](qzDocTemplate* entry) {
+        return extension.CmpNoCase(entry->GetDefaultExtension().c_str()) == 0 &&
+               entry->FileMatchesTemplate(path);
+    });
+    return byExtension ? byExtension : m_templates.FirstThat([&path](qzDocTemplate* entry) {
+        return entry->FileMatchesTemplate(path);
+    });
 }
 
 qzDocTemplate* qzDocManager::SelectDocumentPath(qzDocTemplate** templates, int count,

@@ -711,6 +711,11 @@ TEST_P(Documents, FilesThatTheFilterListsOpenWithoutADialog) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(manager.FindTemplateForPath(c.path), c.expected) << c.path;
+    // A later template of the file's own extension still takes it.
+    auto* plain = new qzDocTemplate(&manager, "Plain pages", "*.html", "", "html", "note", "editor",
+                                    qzClassOf<Note>(), qzClassOf<NoteView>(), qzTEMPLATE_VISIBLE);
+    EXPECT_EQ(manager.FindTemplateForPath("INDEX.HTML"), plain);
+    delete plain;
 
     // As a recent file is opened.
     const std::string page = folder.Write("index.html", "<p>hi</p>");
