@@ -1,3 +1,4 @@
+#include <qz/controls/text_ctrl.h>
 #include <qz/dialogs/tip_window.h>
 #include <qz/graphics/display.h>
 
@@ -72,6 +73,28 @@ TEST_F(TipWindow, TooBigForEitherSideOfThePointerStillFitsOnTheScreen) {
     EXPECT_GE(rect.y, 0);
     EXPECT_LE(rect.x + rect.width, screen.width);
     EXPECT_LE(rect.y + rect.height, screen.height);
+}
+
+TEST_F(TipWindow, TheKeyboardGoesBackWhereItWasWhenTheTipGoes) {
+    auto* field = new qzTextCtrl(frame, qzID_ANY);
+    const std::function<void()> dismissals[] = {[&] {
+                                                    Click(tip, {3, 3});
+                                                },
+                                                [&] { PressKey(VK_ESCAPE); },
+                                                [&] { tip->Close(), Settle(); }};
+    for (const auto& dismiss : dismissals) {
+        SCOPED_TRACE(&dismiss - dismissals);
+        field->SetFocus();
+        MoveMouse(frame, {50, 50});
+        Open("Advice");
+        ASSERT_TRUE(tip);
+        dismiss();
+        EXPECT_TRUE(WaitUntil([&] { return !watch; }, 1000));
+        EXPECT_EQ(qzWindow::FindFocus(), field);
+    }
+    field->Clear();
+    TypeText("ab");
+    EXPECT_EQ(field->GetValue(), "ab");
 }
 
 TEST_F(TipWindow, GoesAwayHoweverItIsDismissed) {
