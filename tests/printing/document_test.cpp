@@ -717,6 +717,29 @@ TEST_P(Documents, FilesThatTheFilterListsOpenWithoutADialog) {
     EXPECT_EQ(manager.FindTemplateForPath("INDEX.HTML"), plain);
     delete plain;
 
+    // Two templates for one kind of ending: the longer extension that the name has wins, in
+    // whichever order they came; a folder in a pattern does not keep it from taking names.
+    auto make = [this](const char* filter, const char* extension) {
+        return new qzDocTemplate(&manager, extension, filter, "", extension, "note", "editor",
+                                 qzClassOf<Note>(), qzClassOf<NoteView>(), qzTEMPLATE_VISIBLE);
+    };
+    qzDocTemplate* gzip = make("*.gz", "gz");
+    qzDocTemplate* archive = make("*.tgz;*.tar.gz", "tar.gz");
+    qzDocTemplate* report = make("c:\\reports\\*.rpt;q?/*.sum", "report");
+    qzDocTemplate* menu = make("*.caf\xE9", "caf\xE9");
+    const struct {
+        const char* path;
+        qzDocTemplate* expected;
+    } endings[] = {
+        {"LOGS.TAR.GZ", archive},  {"x.tgz", archive},    {"a.gz", gzip},
+        {"d:\\x\\Q1.RPT", report}, {"year.SUM", report},  {"MENU.CAF\xC9", menu},
+        {"tar.gz", gzip},          {"a.report.gz", gzip}, {"reports", nullptr},
+    };
+    for (const auto& c : endings)
+        EXPECT_EQ(manager.FindTemplateForPath(c.path), c.expected) << c.path;
+    for (qzDocTemplate* entry : {gzip, archive, report, menu})
+        delete entry;
+
     // As a recent file is opened.
     const std::string page = folder.Write("index.html", "<p>hi</p>");
     qzDocument* document = manager.CreateDocument(page.c_str(), qzDOC_SILENT);
