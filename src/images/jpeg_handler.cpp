@@ -261,16 +261,12 @@ private:
         JSAMPROW row = m_inks.data();
         if (jpeg_read_scanlines(&m_codec, &row, 1) != 1)
             return false;
-        // Programs write the inks inverted, 255 for none, under the Adobe marker that they add;
-        // a file without it holds them as they are.
-        const bool isInverted = m_codec.saw_Adobe_marker;
+        // Programs store the inks inverted, 255 for none, with the Adobe marker or without it,
+        // and viewers read every CMYK file so: each sample is the light that its ink leaves.
         for (JDIMENSION x = 0; x < m_codec.output_width; ++x) {
             const JSAMPLE* ink = &m_inks[4 * size_t{x}];
-            const unsigned black = isInverted ? ink[3] : 255 - ink[3];
-            for (int c = 0; c < 3; ++c) {
-                const unsigned left = isInverted ? ink[c] : 255 - ink[c];
-                target[3 * size_t{x} + c] = static_cast<qzUint8>((left * black + 127) / 255);
-            }
+            for (int c = 0; c < 3; ++c)
+                target[3 * size_t{x} + c] = static_cast<qzUint8>((ink[c] * ink[3] + 127) / 255);
         }
         return true;
     }
