@@ -114,14 +114,21 @@ qzListBox* MakeEntryList(qzWindow* page, qzWindowID id) {
 }
 
 /// A place stored on another set of displays (a monitor since unplugged, a smaller screen) is
-/// moved onto the nearest display, so that the caption can be seen and taken.
+/// moved onto the nearest display, so that the caption can be seen and taken: enough of it to
+/// take hold of must lie in one display's work area, not merely touch it.
 qzRect OnADisplay(qzRect rect) {
     constexpr int kCaptionStrip = 32;
+    constexpr int kGrip = 48;
     const RECT caption = {rect.x, rect.y, rect.x + std::max(rect.width, 1), rect.y + kCaptionStrip};
-    if (::MonitorFromRect(&caption, MONITOR_DEFAULTTONULL))
-        return rect;
     MONITORINFO display = {};
     display.cbSize = sizeof display;
+    if (::GetMonitorInfoA(::MonitorFromRect(&caption, MONITOR_DEFAULTTONULL), &display)) {
+        RECT shown = {};
+        ::IntersectRect(&shown, &caption, &display.rcWork);
+        if (shown.bottom - shown.top >= kCaptionStrip &&
+            shown.right - shown.left >= std::min<LONG>(kGrip, caption.right - caption.left))
+            return rect;
+    }
     ::GetMonitorInfoA(::MonitorFromRect(&caption, MONITOR_DEFAULTTONEAREST), &display);
     const RECT& area = display.rcWork;
     rect.x = std::max<int>(area.left, std::min<int>(rect.x, area.right - rect.width));

@@ -404,7 +404,12 @@ TEST_F(HelpViewer, AFrameStoredOnAnotherDisplayOpensOnThisOne) {
     const qzRect work = qzGetClientDisplayRect();
     const struct {
         int x, y;
-    } stored[] = {{5000, 4000}, {-3000, 20}, {40, -900}, {work.GetRight() - 50, 30}};
+    } stored[] = {{5000, 4000},
+                  {-3000, 20},
+                  {40, -900},
+                  {work.GetRight() - 50, 30},
+                  {work.GetRight() - 8, 30},
+                  {40, -28}};
     for (const auto& place : stored) {
         config.Write("/help/hcX", place.x);
         config.Write("/help/hcY", place.y);
@@ -415,7 +420,9 @@ TEST_F(HelpViewer, AFrameStoredOnAnotherDisplayOpensOnThisOne) {
         const qzRect rect = NativeRect(help->GetFrame());
         EXPECT_EQ(rect.GetSize(), qzSize(600, 400)) << place.x;
         // The caption is on the display: wholly, or, for a frame that began there, as it was.
+        // A sliver of caption along an edge is not enough to take hold of.
         EXPECT_TRUE(work.Inside(rect.GetPosition())) << place.x << ", " << rect.x << ", " << rect.y;
+        EXPECT_TRUE(work.Inside(rect.GetPosition() + qzPoint(47, 31))) << rect.x << ", " << rect.y;
         help->Quit();
     }
 }
