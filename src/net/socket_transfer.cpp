@@ -104,8 +104,10 @@ qzSocketBase& qzSocketBase::Discard() {
     // Pushed-back bytes would make a short read, which ends the loop.
     m_lastCount = static_cast<qzUint32>(m_pushback.size() - std::exchange(m_pushbackCursor, 0));
     m_pushback.clear();
+    // A read takes one datagram, however short, so datagrams go until none is left.
+    const qzUint32 full = IsDatagram() ? 1 : kScratchSize;
     char scratch[kScratchSize];
-    for (qzUint32 count = kScratchSize; count == kScratchSize; m_lastCount += count)
+    for (qzUint32 count = kScratchSize; count >= full; m_lastCount += count)
         count = _Read(scratch, kScratchSize);
     m_error = false;
     return *this;
