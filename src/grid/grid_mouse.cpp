@@ -273,13 +273,15 @@ void qzGrid::ProcessGridCellMouseEvent(qzMouseEvent& event) {
         OnCellHover(point);
     else if (!IsCell(cell))
         return;
-    else if (event.LeftDown())
+    else if (qz::IsPress(event)) {
+        // The second press of a double click is a press too: it selects and is told as a click,
+        // and then as the double click.
+        const qz::WindowWatch self(this);
         OnCellPress(cell, event);
-    else if (event.LeftDClick())
-        OnOtherCellClick(qzEVT_GRID_CELL_LEFT_DCLICK, cell, event);
-    else if (qz::IsPress(event, qzMOUSE_BUTTON_RIGHT)) {
-        // The second press of a double click is a press too: a menu that a right click opens
-        // opens again.
+        if (self && event.LeftDClick())
+            OnOtherCellClick(qzEVT_GRID_CELL_LEFT_DCLICK, cell, event);
+    } else if (qz::IsPress(event, qzMOUSE_BUTTON_RIGHT)) {
+        // A menu that a right click opens opens again on the second press.
         const qz::WindowWatch self(this);
         OnOtherCellClick(qzEVT_GRID_CELL_RIGHT_CLICK, cell, event);
         if (self && event.RightDClick())
@@ -355,7 +357,8 @@ void qzGrid::ClickCell(const qzGridCellCoords& cell, const qzMouseEvent& event) 
     const qz::WindowWatch self(this);
     MakeCellVisible(cell);
     // With Ctrl the click selects, also on the cursor cell.
-    const bool slowClick = m_waitForSlowClick && !event.ControlDown() &&
+    // The second press of a double click is quick, and opens no editor.
+    const bool slowClick = m_waitForSlowClick && !event.ControlDown() && !event.LeftDClick() &&
                            cell == m_currentCellCoords && CanEnableCellControl();
     m_waitForSlowClick = !slowClick;
 
