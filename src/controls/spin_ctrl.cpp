@@ -135,13 +135,6 @@ void qzSpinCtrl::SetSelection(long from, long to) {
     qz::SendTo(m_buddy, EM_SETSEL, from == -1 && to == -1 ? 0 : from, to);
 }
 
-bool qzSpinCtrl::SetFont(const qzFont& font) {
-    if (!qzWindowBase::SetFont(font))
-        return false;
-    qz::SetNativeFont(m_buddy, GetFont(), true);
-    return true;
-}
-
 // The text field goes first when the control comes back and last when it goes, so that the
 // keyboard finds it there either way.
 bool qzSpinCtrl::Show(bool show) {

@@ -57,7 +57,8 @@ void qzGrid::ChangeCursorMode(CursorMode mode, qzWindow* window, bool captureMou
 
     const Axis* resized = GetResizedAxis();
     if (!resized) {
-        window->SetCursor(*qzSTANDARD_CURSOR);
+        // Away from an edge the grid shows the cursor that the program gave it.
+        window->SetCursor(GetCursor().Ok() ? GetCursor() : *qzSTANDARD_CURSOR);
         return;
     }
     window->SetCursor(resized->IsRows() ? m_rowResizeCursor : m_colResizeCursor);

@@ -1,5 +1,6 @@
 // From native windows to window objects: the handle map, subclassing and the searches on them.
 #include "windowing/window_private.h"
+#include "windowing/window_watch.h"
 
 #include <qz/windowing/drag_drop.h>
 
@@ -35,6 +36,11 @@ void Erase(HandleMap& map, HWND hwnd, const qzWindow* window) {
 }
 
 qzWindow* g_windowBeingCreated = nullptr;
+
+std::unordered_map<const qzWindow*, std::vector<qz::WindowWatch>>& PartWindows() {
+    static auto& parts = *new std::unordered_map<const qzWindow*, std::vector<qz::WindowWatch>>;
+    return parts;
+}
 
 } // namespace
 
@@ -104,6 +110,15 @@ void qzWindow::RegisterDropTargetSetEarlier() {
     m_dropTarget->Register(m_hWnd);
     for (const HWND part : qz::FindNativeParts(*this))
         m_dropTarget->RegisterPart(part);
+    // Windows finds the target of a window inside this one by itself; those beside it are
+    // registered, with their own parts.
+    for (const qz::WindowWatch& part : qz::FindPartWindows(*this)) {
+        if (!part->GetHWND() || ::IsChild(m_hWnd, part->GetHWND()))
+            continue;
+        m_dropTarget->RegisterPart(part->GetHWND());
+        for (const HWND native : qz::FindNativeParts(*part.Get()))
+            m_dropTarget->RegisterPart(native);
+    }
 }
 
 void qzWindow::UnsubclassWin() {
@@ -131,6 +146,25 @@ void qzWindow::MSWRemovePart(QZHWND part) {
         m_dropTarget->RevokePart(part);
     Erase(PartOwners(), part, this);
     m_parts.Remove(part);
+}
+
+void qzWindow::MSWAddPartWindow(qzWindow* part) {
+    if (part && part != this)
+        PartWindows()[this].emplace_back(part);
+}
+
+std::vector<qz::WindowWatch> qz::FindPartWindows(const qzWindow& window) {
+    std::vector<WindowWatch> parts;
+    const auto entry = PartWindows().find(&window);
+    if (entry != PartWindows().end())
+        for (const WindowWatch& part : entry->second)
+            if (part && !part->IsBeingDeleted())
+                parts.push_back(part);
+    return parts;
+}
+
+void qz::ForgetPartWindows(const qzWindow& window) {
+    PartWindows().erase(&window);
 }
 
 qzWindow* qz::FindOwnerOfPart(HWND part) {

@@ -151,6 +151,8 @@ bool qzWindow::Enable(bool enable) {
     const bool losesFocus = !enable && !IsTopLevel() && HoldsFocus(*this, focus);
     if (m_hWnd)
         ::EnableWindow(m_hWnd, enable);
+    for (const HWND part : qz::FindNativeParts(*this))
+        ::EnableWindow(part, enable);
     if (!self || IsTopLevel())
         return true;
 
@@ -158,6 +160,12 @@ bool qzWindow::Enable(bool enable) {
         EnableChildren();
     else
         DisableChildren();
+    // A parent that is being disabled goes through the part windows among its children itself,
+    // and would remember those that it found disabled as meant to stay so.
+    const bool parentDisables = !enable && m_parent && !m_parent->IsEnabled();
+    for (const qz::WindowWatch& part : qz::FindPartWindows(*this))
+        if (self && part && !parentDisables)
+            part->Enable(enable);
     if (self && losesFocus)
         PassFocusOn(focus);
     if (self && enable)
@@ -272,6 +280,9 @@ void qzWindow::SetupColours() {
 bool qzWindow::SetCursor(const qzCursor& cursor) {
     if (!qzWindowBase::SetCursor(cursor))
         return false;
+    for (const qz::WindowWatch& part : qz::FindPartWindows(*this))
+        if (part)
+            part->SetCursor(cursor);
 
     // Windows would ask for the cursor only at the next move of the mouse.
     const RECT rect = qz::GetWindowRectOf(m_hWnd);
@@ -286,6 +297,29 @@ bool qzWindow::SetFont(const qzFont& font) {
         return false;
     if (m_hWnd)
         ::SendMessageA(m_hWnd, WM_SETFONT, reinterpret_cast<WPARAM>(m_font.GetHFONT()), TRUE);
+    for (const HWND part : m_parts)
+        ::SendMessageA(part, WM_SETFONT, reinterpret_cast<WPARAM>(m_font.GetHFONT()), TRUE);
+    for (const qz::WindowWatch& part : qz::FindPartWindows(*this))
+        if (part)
+            part->SetFont(font);
+    return true;
+}
+
+bool qzWindow::SetBackgroundColour(const qzColour& colour) {
+    if (!qzWindowBase::SetBackgroundColour(colour))
+        return false;
+    for (const qz::WindowWatch& part : qz::FindPartWindows(*this))
+        if (part)
+            part->SetBackgroundColour(colour), part->Refresh();
+    return true;
+}
+
+bool qzWindow::SetForegroundColour(const qzColour& colour) {
+    if (!qzWindowBase::SetForegroundColour(colour))
+        return false;
+    for (const qz::WindowWatch& part : qz::FindPartWindows(*this))
+        if (part)
+            part->SetForegroundColour(colour), part->Refresh();
     return true;
 }
 

@@ -46,6 +46,8 @@ public:
     void Thaw() override;
     bool SetCursor(const qzCursor& cursor) override;
     bool SetFont(const qzFont& font) override;
+    bool SetBackgroundColour(const qzColour& colour) override;
+    bool SetForegroundColour(const qzColour& colour) override;
     int GetCharHeight() const override;
     int GetCharWidth() const override;
     void GetTextExtent(const qzString& text, int* width, int* height, int* descent = nullptr,
@@ -129,6 +131,11 @@ public:
     /// MSWRemovePart() before destroying the part; this window's destruction does so too.
     void MSWAddPart(QZHWND part);
     void MSWRemovePart(QZHWND part);
+    /// Declares a window object one control with this one for the user (the month and year
+    /// controls of a calendar): the tip, help text, cursor, colours, font and enabled state that
+    /// the program sets on this window from then on are set on it too. Either's destruction ends
+    /// it.
+    void MSWAddPartWindow(qzWindow* part);
 
     /// The control with this id or sub-control id, among this window and its descendants.
     qzWindow* FindItem(long id) const;

@@ -1,0 +1,304 @@
+// A control made of several native windows is one control for the user: what the program sets on
+// it holds over each of them, and Windows itself says so.
+#include <qz/controls/combo_box.h>
+#include <qz/controls/list_ctrl.h>
+#include <qz/controls/radio_box.h>
+#include <qz/controls/slider.h>
+#include <qz/controls/spin_ctrl.h>
+#include <qz/controls/tool_bar.h>
+#include <qz/generic/calendar_ctrl.h>
+#include <qz/grid/grid.h>
+#include <qz/windowing/help_provider.h>
+#include <qz/windowing/tooltip.h>
+
+#include "support/window_fixture.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <map>
+#include <vector>
+
+namespace {
+
+using namespace qz::test;
+
+using Parts = std::vector<HWND>;
+
+/// Keeps the help texts, and tells which one a request for help showed.
+struct RecordingHelpProvider : qzHelpProvider {
+    qzString GetHelp(const qzWindowBase* window) override {
+        const auto entry = texts.find(window);
+        return entry == texts.end() ? qzString() : entry->second;
+    }
+    bool ShowHelp(qzWindowBase* window) override {
+        shown = GetHelp(window);
+        return !shown.IsEmpty();
+    }
+    void AddHelp(qzWindowBase* window, const qzString& text) override { texts[window] = text; }
+    void RemoveHelp(qzWindowBase* window) override { texts.erase(window); }
+
+    std::map<const qzWindowBase*, qzString> texts;
+    qzString shown;
+};
+
+RecordingHelpProvider* helpProvider = nullptr;
+
+const qzFont& BigFont() {
+    static const qzFont font(20, qzROMAN, qzNORMAL, qzBOLD);
+    return font;
+}
+
+const qzCursor& Hand() {
+    static const qzCursor hand(qzCURSOR_HAND);
+    return hand;
+}
+
+const qzColour kBackground(255, 0, 0);
+const qzColour kText(0, 0, 255);
+
+/// The library's own window of this handle, where it is of one of the library's classes.
+qzWindow* LibraryWindow(HWND hwnd) {
+    return qzCheckWindowWndProc(hwnd, qzWndProc) ? qzFindWinFromHandle(hwnd) : nullptr;
+}
+
+bool DrawsNoText(HWND part) {
+    char kind[32] = "";
+    ::GetClassNameA(part, kind, sizeof kind);
+    return _stricmp(kind, UPDOWN_CLASSA) == 0;
+}
+
+HFONT FontOf(HWND part) {
+    if (const qzWindow* window = LibraryWindow(part))
+        return static_cast<HFONT>(window->GetFont().GetHFONT());
+    return reinterpret_cast<HFONT>(::SendMessageA(part, WM_GETFONT, 0, 0));
+}
+
+/// The colours in which the part paints: those that its parent gives a native control.
+std::pair<COLORREF, COLORREF> ColoursOf(HWND part) {
+    if (const qzWindow* window = LibraryWindow(part))
+        return {window->GetBackgroundColour().GetPixel(), window->GetForegroundColour().GetPixel()};
+    char kind[32] = "";
+    ::GetClassNameA(part, kind, sizeof kind);
+    const UINT message = _stricmp(kind, "Edit") == 0 ? WM_CTLCOLOREDIT : WM_CTLCOLORSTATIC;
+    const HDC dc = ::GetDC(part);
+    const auto brush = reinterpret_cast<HBRUSH>(::SendMessageA(
+        ::GetParent(part), message, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(part)));
+    LOGBRUSH fill = {};
+    const bool painted = brush && ::GetObjectA(brush, sizeof fill, &fill) == sizeof fill;
+    const COLORREF text = ::GetTextColor(dc);
+    ::ReleaseDC(part, dc);
+    return {painted ? fill.lbColor : CLR_INVALID, text};
+}
+
+/// Without the flag that asks for the nearest colour of a palette.
+COLORREF RGBOf(COLORREF colour) {
+    return RGB(GetRValue(colour), GetGValue(colour), GetBValue(colour));
+}
+
+bool HasTip(HWND part) {
+    TOOLINFOA tool = {};
+    tool.cbSize = TTTOOLINFOA_V1_SIZE;
+    for (WPARAM i = 0;
+         ::SendMessageA(qzToolTip::ms_hwndTT, TTM_ENUMTOOLSA, i, reinterpret_cast<LPARAM>(&tool));
+         ++i)
+        if ((tool.uFlags & TTF_IDISHWND) && reinterpret_cast<HWND>(tool.uId) == part)
+            return true;
+    return false;
+}
+
+qzString HelpShownFor(HWND part) {
+    helpProvider->shown.Empty();
+    RECT rect = {};
+    ::GetWindowRect(part, &rect);
+    HELPINFO request = {sizeof request,
+                        HELPINFO_WINDOW,
+                        ::GetDlgCtrlID(part),
+                        part,
+                        0,
+                        {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2}};
+    ::SendMessageA(part, WM_HELP, 0, reinterpret_cast<LPARAM>(&request));
+    return helpProvider->shown;
+}
+
+HCURSOR CursorOver(qzWindow* stage, HWND part) {
+    RECT rect = {};
+    ::GetWindowRect(part, &rect);
+    MoveMouse(stage, stage->ScreenToClient(
+                         qzPoint((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2)));
+    return ::GetCursor();
+}
+
+/// What the program sets on the control, and whether a native window of it shows that.
+struct Attribute {
+    const char* name;
+    void (*set)(qzWindow* control);
+    bool (*holds)(qzWindow* stage, HWND part);
+};
+
+const Attribute kAttributes[] = {
+    {"tip", [](qzWindow* control) { control->SetToolTip("whole"); },
+     [](qzWindow*, HWND part) { return HasTip(part); }},
+    {"help text", [](qzWindow* control) { control->SetHelpText("what it is for"); },
+     [](qzWindow*, HWND part) { return HelpShownFor(part) == "what it is for"; }},
+    {"font", [](qzWindow* control) { control->SetFont(BigFont()); },
+     [](qzWindow*, HWND part) {
+         return DrawsNoText(part) || FontOf(part) == BigFont().GetHFONT();
+     }},
+    {"colours",
+     [](qzWindow* control) {
+         control->SetBackgroundColour(kBackground);
+         control->SetForegroundColour(kText);
+     },
+     [](qzWindow*, HWND part) {
+         const auto [background, text] = ColoursOf(part);
+         return RGBOf(background) == RGBOf(kBackground.GetPixel()) &&
+                RGBOf(text) == RGBOf(kText.GetPixel());
+     }},
+    {"disabled", [](qzWindow* control) { control->Disable(); },
+     [](qzWindow*, HWND part) { return !::IsWindowEnabled(part); }},
+    {"enabled again",
+     [](qzWindow* control) {
+         control->Disable();
+         control->Enable();
+     },
+     [](qzWindow*, HWND part) { return ::IsWindowEnabled(part) != FALSE; }},
+    {"cursor", [](qzWindow* control) { control->SetCursor(Hand()); },
+     [](qzWindow* stage, HWND part) { return CursorOver(stage, part) == Hand().GetHCURSOR(); }},
+};
+
+enum AttributeMask : unsigned {
+    kAll = ~0u,
+    /// A heading paints itself in the colours of the system and chooses its own cursor.
+    kNotColoursNorCursor = ~(1u << 3 | 1u << 6),
+};
+
+struct CompositeCase {
+    const char* name;
+    qzWindow* (*make)(qzWindow* stage);
+    Parts (*parts)(qzWindow* control);
+    /// The attributes that the row checks.
+    unsigned attributes = kAll;
+};
+
+Parts ChildrenOfClass(HWND parent, const char* kind) {
+    Parts found;
+    for (HWND child = nullptr; (child = ::FindWindowExA(parent, child, kind, nullptr));)
+        found.push_back(child);
+    return found;
+}
+
+const CompositeCase kComposites[] = {
+    {"a spin control",
+     [](qzWindow* stage) -> qzWindow* {
+         return new qzSpinCtrl(stage, qzID_ANY, "5", qzPoint(20, 20), qzSize(120, 24));
+     },
+     [](qzWindow* control) {
+         return Parts{static_cast<HWND>(static_cast<qzSpinCtrl*>(control)->GetBuddyHWND())};
+     }},
+    {"the heading of a list control in report view",
+     [](qzWindow* stage) -> qzWindow* {
+         auto* list =
+             new qzListCtrl(stage, qzID_ANY, qzPoint(20, 20), qzSize(200, 120), qzLIST_REPORT_VIEW);
+         list->InsertColumn(0, "Name");
+         return list;
+     },
+     [](qzWindow* control) { return ChildrenOfClass(control->GetHWND(), WC_HEADERA); },
+     kNotColoursNorCursor},
+    {"the text field of a combo box",
+     [](qzWindow* stage) -> qzWindow* {
+         return new qzComboBox(stage, qzID_ANY, "one", qzPoint(20, 20), qzSize(150, -1));
+     },
+     [](qzWindow* control) { return ChildrenOfClass(control->GetHWND(), "Edit"); }},
+    {"the month and year controls of a calendar",
+     [](qzWindow* stage) -> qzWindow* {
+         return new qzCalendarCtrl(stage, qzID_ANY, qzDateTime(1, qzDateTime::May, 2024),
+                                   qzPoint(20, 40));
+     },
+     [](qzWindow* control) {
+         const auto* calendar = static_cast<qzCalendarCtrl*>(control);
+         Parts parts = {static_cast<HWND>(calendar->GetMonthControl()->GetHWND()),
+                        static_cast<HWND>(calendar->GetYearControl()->GetHWND())};
+         for (const HWND field : ChildrenOfClass(control->GetParent()->GetHWND(), "Edit"))
+             parts.push_back(field);
+         return parts;
+     }},
+    {"the labels of a slider",
+     [](qzWindow* stage) -> qzWindow* {
+         return new qzSlider(stage, qzID_ANY, 5, 0, 10, qzPoint(20, 20), qzSize(200, -1),
+                             qzSL_HORIZONTAL | qzSL_LABELS);
+     },
+     [](qzWindow* control) { return ChildrenOfClass(control->GetParent()->GetHWND(), "Static"); }},
+    {"the buttons of a radio box",
+     [](qzWindow* stage) -> qzWindow* {
+         const qzString choices[] = {"one", "two"};
+         return new qzRadioBox(stage, qzID_ANY, "Pick", qzPoint(20, 20), qzDefaultSize, 2, choices);
+     },
+     [](qzWindow* control) {
+         // Besides the box, and the hidden button that ends its group.
+         Parts buttons = ChildrenOfClass(control->GetParent()->GetHWND(), "Button");
+         buttons.erase(std::remove_if(buttons.begin(), buttons.end(),
+                                      [&](HWND button) {
+                                          return button == control->GetHWND() ||
+                                                 !::IsWindowVisible(button);
+                                      }),
+                       buttons.end());
+         return buttons;
+     }},
+    {"a tool bar that made its window again to show labels",
+     [](qzWindow* stage) -> qzWindow* {
+         auto* bar = new qzToolBar(stage, qzID_ANY, qzPoint(0, 0), qzSize(300, -1));
+         bar->AddTool(1, "One", qzBitmap(16, 15));
+         bar->Realize();
+         return bar;
+     },
+     [](qzWindow* control) {
+         control->SetWindowStyleFlag(control->GetWindowStyleFlag() | qzTOOLBAR_TEXT);
+         return Parts{static_cast<HWND>(control->GetHWND())};
+     }},
+    {"the cells and labels of a grid",
+     [](qzWindow* stage) -> qzWindow* {
+         auto* grid = new qzGrid(stage, qzID_ANY, qzPoint(0, 0), qzSize(300, 200));
+         grid->CreateGrid(3, 3);
+         return grid;
+     },
+     [](qzWindow* control) {
+         const auto* grid = static_cast<qzGrid*>(control);
+         return Parts{static_cast<HWND>(grid->GetGridWindow()->GetHWND()),
+                      static_cast<HWND>(grid->GetRowLabelWindow()->GetHWND()),
+                      static_cast<HWND>(grid->GetColLabelWindow()->GetHWND()),
+                      static_cast<HWND>(grid->GetCornerLabelWindow()->GetHWND())};
+     }},
+};
+
+class Composites : public PanelTest {
+protected:
+    Composites() : m_replaced(qzHelpProvider::Set(helpProvider = new RecordingHelpProvider)) {}
+    ~Composites() override { delete qzHelpProvider::Set(m_replaced); }
+
+private:
+    qzHelpProvider* m_replaced;
+};
+
+TEST_F(Composites, WhatIsSetOnAControlHoldsForEachOfItsNativeWindows) {
+    for (const CompositeCase& row : kComposites)
+        for (const Attribute& attribute : kAttributes) {
+            if (!(row.attributes & 1u << (&attribute - kAttributes)))
+                continue;
+            SCOPED_TRACE(std::string(row.name) + ", " + attribute.name);
+            auto* stage = new qzPanel(panel, qzID_ANY, qzPoint(), panel->GetClientSize());
+            qzWindow* control = row.make(stage);
+            Settle();
+            attribute.set(control);
+            const Parts parts = row.parts(control);
+            Settle();
+            ASSERT_FALSE(parts.empty());
+            for (size_t i = 0; i < parts.size(); ++i)
+                EXPECT_TRUE(attribute.holds(stage, parts[i])) << "part " << i;
+            delete stage;
+            ParkMouse();
+            Settle();
+        }
+}
+
+} // namespace
