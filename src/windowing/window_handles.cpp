@@ -137,6 +137,11 @@ void qzWindow::MSWAddPart(QZHWND part) {
         return;
     PartOwners()[part] = this;
     m_parts.Add(part);
+    // What the program set on the window before holds for the part too.
+    if (m_font.GetHFONT())
+        ::SendMessageA(part, WM_SETFONT, reinterpret_cast<WPARAM>(m_font.GetHFONT()), FALSE);
+    if (!IsEnabled())
+        ::EnableWindow(part, FALSE);
     if (m_dropTarget)
         m_dropTarget->RegisterPart(part);
 }
