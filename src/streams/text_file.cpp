@@ -3,6 +3,7 @@
 #include <qz/core/log.h>
 #include <qz/core/translate.h>
 
+#include "core/recoding.h"
 #include "streams/append_block.h"
 #include "streams/offsets.h"
 
@@ -179,7 +180,9 @@ bool qzTextFile::OnRead(qzMBConv&) {
         count = m_file.Read(block, sizeof block);
 
     const bool whole = count == 0;
-    ForEachLine(text.View(), [&](std::string_view line, qzTextFileType type) {
+    m_utf8Mark = qz::HasUtf8Mark(text.View());
+    const std::string_view lines = text.View().substr(m_utf8Mark ? qz::kUtf8Mark.size() : 0);
+    ForEachLine(lines, [&](std::string_view line, qzTextFileType type) {
         if (whole || type != qzLINE_END_NONE)
             AppendLine(qzString(line.substr(0, line.find('\0'))), type);
     });
@@ -190,7 +193,9 @@ bool qzTextFile::OnWrite(qzTextFileType type, qzMBConv&) {
     qzTempFile file(GetBufferName());
     bool written = file.IsOpened();
 
-    qzString pending;
+    qzString pending(m_utf8Mark ? qz::kUtf8Mark : std::string_view());
+    if (LineCount() == 0 && !pending.IsEmpty())
+        written = file.Write(pending);
     for (unsigned i = 0; written && i < LineCount(); ++i) {
         pending << GetLineAt(i).c_str() << GetEOL(type == qzLINE_END_NONE ? GetLineEndAt(i) : type);
         if (pending.Length() >= qz::kCopyBlockSize || i + 1 == LineCount()) {
