@@ -202,6 +202,9 @@ void qzGenericDirCtrl::CreateChildren(const qzPoint& pos, const qzSize& size, bo
     if (hasFilter && HasFlag(qzDIRCTRL_FILTER_CHOICE))
         m_filterListCtrl = new qzDirFilterListCtrl(this, qzID_DIRCTRL_FILTER, qzDefaultPosition,
                                                    qzDefaultSize, border);
+    // They cover the control: what the program sets on it holds for them.
+    MSWAddPartWindow(m_treeCtrl);
+    MSWAddPartWindow(m_filterListCtrl);
 }
 
 void qzGenericDirCtrl::OnSize(qzSizeEvent&) {

@@ -7,6 +7,7 @@
 #include <qz/controls/spin_ctrl.h>
 #include <qz/controls/tool_bar.h>
 #include <qz/generic/calendar_ctrl.h>
+#include <qz/generic/dir_ctrl.h>
 #include <qz/grid/grid.h>
 #include <qz/windowing/help_provider.h>
 #include <qz/windowing/tooltip.h>
@@ -255,6 +256,16 @@ const CompositeCase kComposites[] = {
      [](qzWindow* control) {
          control->SetWindowStyleFlag(control->GetWindowStyleFlag() | qzTOOLBAR_TEXT);
          return Parts{static_cast<HWND>(control->GetHWND())};
+     }},
+    {"the tree and filter list of a directory control",
+     [](qzWindow* stage) -> qzWindow* {
+         return new qzGenericDirCtrl(stage, qzID_ANY, qzString(), qzPoint(0, 0), qzSize(250, 200),
+                                     qzDIRCTRL_FILTER_CHOICE, "Text (*.txt)|*.txt|All (*.*)|*.*");
+     },
+     [](qzWindow* control) {
+         const auto* folders = static_cast<qzGenericDirCtrl*>(control);
+         return Parts{static_cast<HWND>(folders->GetTreeCtrl()->GetHWND()),
+                      static_cast<HWND>(folders->GetFilterListCtrl()->GetHWND())};
      }},
     {"the cells and labels of a grid",
      [](qzWindow* stage) -> qzWindow* {
