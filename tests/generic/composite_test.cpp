@@ -9,6 +9,7 @@
 #include <qz/generic/calendar_ctrl.h>
 #include <qz/generic/dir_ctrl.h>
 #include <qz/grid/grid.h>
+#include <qz/windowing/drag_drop.h>
 #include <qz/windowing/help_provider.h>
 #include <qz/windowing/tooltip.h>
 
@@ -122,6 +123,19 @@ qzString HelpShownFor(HWND part) {
     return helpProvider->shown;
 }
 
+struct AnyText : qzTextDropTarget {
+    bool OnTextDropped(qzCoord, qzCoord, const qzString&) override { return true; }
+};
+
+/// Whether a drop on the part finds a target: Windows looks from the window under the mouse up
+/// through its parents for one that is registered.
+bool TakesDrops(HWND part) {
+    for (HWND hwnd = part; hwnd; hwnd = ::GetAncestor(hwnd, GA_PARENT))
+        if (::GetPropA(hwnd, "OleDropTargetInterface"))
+            return true;
+    return false;
+}
+
 HCURSOR CursorOver(qzWindow* stage, HWND part) {
     RECT rect = {};
     ::GetWindowRect(part, &rect);
@@ -164,6 +178,8 @@ const Attribute kAttributes[] = {
          control->Enable();
      },
      [](qzWindow*, HWND part) { return ::IsWindowEnabled(part) != FALSE; }},
+    {"drop target", [](qzWindow* control) { control->SetDropTarget(new AnyText); },
+     [](qzWindow*, HWND part) { return TakesDrops(part); }},
     {"cursor", [](qzWindow* control) { control->SetCursor(Hand()); },
      [](qzWindow* stage, HWND part) { return CursorOver(stage, part) == Hand().GetHCURSOR(); }},
 };
@@ -171,7 +187,7 @@ const Attribute kAttributes[] = {
 enum AttributeMask : unsigned {
     kAll = ~0u,
     /// A heading paints itself in the colours of the system and chooses its own cursor.
-    kNotColoursNorCursor = ~(1u << 3 | 1u << 6),
+    kNotColoursNorCursor = ~(1u << 3 | 1u << 7),
 };
 
 struct CompositeCase {
