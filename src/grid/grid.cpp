@@ -66,10 +66,10 @@ void qzGrid::Create() {
     m_typeRegistry = std::make_unique<qzGridTypeRegistry>();
     CreateChildWindows();
     // The grid is one control for the user: what the program sets on it holds over its cells and
-    // labels too.
+    // labels too, but for the colours, which the labels and cells have of their own.
     for (qzWindow* part : std::initializer_list<qzWindow*>{m_cornerLabelWin, m_rowLabelWin,
                                                            m_colLabelWin, m_gridWin})
-        MSWAddPartWindow(part);
+        MSWAddPartWindow(part, false);
     SetTargetWindow(m_gridWin);
     Init();
 }

@@ -37,8 +37,13 @@ void Erase(HandleMap& map, HWND hwnd, const qzWindow* window) {
 
 qzWindow* g_windowBeingCreated = nullptr;
 
-std::unordered_map<const qzWindow*, std::vector<qz::WindowWatch>>& PartWindows() {
-    static auto& parts = *new std::unordered_map<const qzWindow*, std::vector<qz::WindowWatch>>;
+struct PartWindow {
+    qz::WindowWatch window;
+    bool takesColours;
+};
+
+std::unordered_map<const qzWindow*, std::vector<PartWindow>>& PartWindows() {
+    static auto& parts = *new std::unordered_map<const qzWindow*, std::vector<PartWindow>>;
     return parts;
 }
 
@@ -153,18 +158,18 @@ void qzWindow::MSWRemovePart(QZHWND part) {
     m_parts.Remove(part);
 }
 
-void qzWindow::MSWAddPartWindow(qzWindow* part) {
+void qzWindow::MSWAddPartWindow(qzWindow* part, bool takesColours) {
     if (part && part != this)
-        PartWindows()[this].emplace_back(part);
+        PartWindows()[this].push_back({qz::WindowWatch(part), takesColours});
 }
 
-std::vector<qz::WindowWatch> qz::FindPartWindows(const qzWindow& window) {
+std::vector<qz::WindowWatch> qz::FindPartWindows(const qzWindow& window, bool colours) {
     std::vector<WindowWatch> parts;
     const auto entry = PartWindows().find(&window);
     if (entry != PartWindows().end())
-        for (const WindowWatch& part : entry->second)
-            if (part && !part->IsBeingDeleted())
-                parts.push_back(part);
+        for (const PartWindow& part : entry->second)
+            if (part.window && !part.window->IsBeingDeleted() && (!colours || part.takesColours))
+                parts.push_back(part.window);
     return parts;
 }
 

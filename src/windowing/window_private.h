@@ -72,8 +72,9 @@ qzWindow* FindOwnerOfPart(HWND part);
 /// the edit field of a combo box. What the program sets on the window holds for each of them.
 std::vector<HWND> FindNativeParts(const qzWindow& window);
 
-/// The window objects declared one control with `window` by MSWAddPartWindow() that still live.
-std::vector<WindowWatch> FindPartWindows(const qzWindow& window);
+/// The window objects declared one control with `window` by MSWAddPartWindow() that still live;
+/// with `colours`, only those that take its colours.
+std::vector<WindowWatch> FindPartWindows(const qzWindow& window, bool colours = false);
 /// For the destructor of a window that has part windows.
 void ForgetPartWindows(const qzWindow& window);
 

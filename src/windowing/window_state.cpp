@@ -308,7 +308,7 @@ bool qzWindow::SetFont(const qzFont& font) {
 bool qzWindow::SetBackgroundColour(const qzColour& colour) {
     if (!qzWindowBase::SetBackgroundColour(colour))
         return false;
-    for (const qz::WindowWatch& part : qz::FindPartWindows(*this))
+    for (const qz::WindowWatch& part : qz::FindPartWindows(*this, true))
         if (part)
             part->SetBackgroundColour(colour), part->Refresh();
     return true;
@@ -317,7 +317,7 @@ bool qzWindow::SetBackgroundColour(const qzColour& colour) {
 bool qzWindow::SetForegroundColour(const qzColour& colour) {
     if (!qzWindowBase::SetForegroundColour(colour))
         return false;
-    for (const qz::WindowWatch& part : qz::FindPartWindows(*this))
+    for (const qz::WindowWatch& part : qz::FindPartWindows(*this, true))
         if (part)
             part->SetForegroundColour(colour), part->Refresh();
     return true;

@@ -188,6 +188,9 @@ enum AttributeMask : unsigned {
     kAll = ~0u,
     /// A heading paints itself in the colours of the system and chooses its own cursor.
     kNotColoursNorCursor = ~(1u << 3 | 1u << 7),
+    /// A grid's labels and cells are drawn in colours of their own (the label colour, the cells'
+    /// attributes), which the grid's would override.
+    kNotColours = ~(1u << 3),
 };
 
 struct CompositeCase {
@@ -295,7 +298,8 @@ const CompositeCase kComposites[] = {
                       static_cast<HWND>(grid->GetRowLabelWindow()->GetHWND()),
                       static_cast<HWND>(grid->GetColLabelWindow()->GetHWND()),
                       static_cast<HWND>(grid->GetCornerLabelWindow()->GetHWND())};
-     }},
+     },
+     kNotColours},
 };
 
 class Composites : public PanelTest {

@@ -134,8 +134,8 @@ public:
     /// Declares a window object one control with this one for the user (the month and year
     /// controls of a calendar): the tip, help text, cursor, colours, font and enabled state that
     /// the program sets on this window from then on are set on it too. Either's destruction ends
-    /// it.
-    void MSWAddPartWindow(qzWindow* part);
+    /// it. A part with colours of its own, as a grid's labels have, is declared without them.
+    void MSWAddPartWindow(qzWindow* part, bool takesColours = true);
 
     /// The control with this id or sub-control id, among this window and its descendants.
     qzWindow* FindItem(long id) const;
