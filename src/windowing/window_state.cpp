@@ -48,10 +48,27 @@ struct EnablingChildren {
 /// native windows of a composite control.
 bool HoldsFocus(const qzWindow& window, HWND focus) {
     const HWND hwnd = window.GetHWND();
-    return hwnd && focus &&
-           (focus == hwnd || ::IsChild(hwnd, focus) || window.ContainsHWND(focus) ||
-            qz::FindOwnerOfPart(focus) == &window);
+    if (!hwnd || !focus)
+        return false;
+    if (focus == hwnd || ::IsChild(hwnd, focus) || window.ContainsHWND(focus) ||
+        qz::FindOwnerOfPart(focus) == &window)
+        return true;
+    for (const qz::WindowWatch& part : qz::FindPartWindows(window))
+        if (part && HoldsFocus(*part.Get(), focus))
+            return true;
+    return false;
 }
+
+/// While a control disables the windows that it is made of, it alone passes the keyboard on, once
+/// all of them are disabled: one of them doing so would hand it to the next, which goes next.
+struct DisablingParts {
+    DisablingParts() { ++depth; }
+    ~DisablingParts() { --depth; }
+    DisablingParts(const DisablingParts&) = delete;
+    DisablingParts& operator=(const DisablingParts&) = delete;
+
+    static inline int depth = 0;
+};
 
 /// Whether keys typed into the window would reach it: it is shown and neither it nor any window
 /// around it is disabled.
@@ -148,7 +165,8 @@ bool qzWindow::Enable(bool enable) {
         return false;
     const qz::WindowWatch self(this);
     const HWND focus = ::GetFocus();
-    const bool losesFocus = !enable && !IsTopLevel() && HoldsFocus(*this, focus);
+    const bool losesFocus =
+        !enable && !IsTopLevel() && DisablingParts::depth == 0 && HoldsFocus(*this, focus);
     if (m_hWnd)
         ::EnableWindow(m_hWnd, enable);
     for (const HWND part : qz::FindNativeParts(*this))
@@ -163,9 +181,12 @@ bool qzWindow::Enable(bool enable) {
     // A parent that is being disabled goes through the part windows among its children itself,
     // and would remember those that it found disabled as meant to stay so.
     const bool parentDisables = !enable && m_parent && !m_parent->IsEnabled();
-    for (const qz::WindowWatch& part : qz::FindPartWindows(*this))
-        if (self && part && !parentDisables)
-            part->Enable(enable);
+    if (!parentDisables) {
+        const DisablingParts scope;
+        for (const qz::WindowWatch& part : qz::FindPartWindows(*this))
+            if (self && part)
+                part->Enable(enable);
+    }
     if (self && losesFocus)
         PassFocusOn(focus);
     if (self && enable)

@@ -1,5 +1,6 @@
 // A control made of several native windows is one control for the user: what the program sets on
 // it holds over each of them, and Windows itself says so.
+#include <qz/controls/button.h>
 #include <qz/controls/combo_box.h>
 #include <qz/controls/list_ctrl.h>
 #include <qz/controls/radio_box.h>
@@ -330,6 +331,90 @@ TEST_F(Composites, WhatIsSetOnAControlHoldsForEachOfItsNativeWindows) {
             ParkMouse();
             Settle();
         }
+}
+
+/// A composite control that the user was typing in, and the native window of it that had the
+/// keyboard.
+struct FocusCase {
+    const char* name;
+    qzWindow* (*make)(qzWindow* stage);
+    HWND (*typedInto)(qzWindow* control);
+};
+
+const FocusCase kFocusCases[] = {
+    {"the year field of a calendar",
+     [](qzWindow* stage) -> qzWindow* {
+         return new qzCalendarCtrl(stage, qzID_ANY, qzDateTime(1, qzDateTime::May, 2024),
+                                   qzPoint(20, 40));
+     },
+     [](qzWindow* control) {
+         const HWND year =
+             static_cast<HWND>(static_cast<qzCalendarCtrl*>(control)->GetYearControl()->GetHWND());
+         const Parts fields = ChildrenOfClass(control->GetParent()->GetHWND(), "Edit");
+         return fields.empty() ? year : fields.front();
+     }},
+    {"the second item of a radio box whose first is turned off alone",
+     [](qzWindow* stage) -> qzWindow* {
+         const qzString choices[] = {"one", "two", "three"};
+         auto* box =
+             new qzRadioBox(stage, qzID_ANY, "Pick", qzPoint(20, 40), qzDefaultSize, 3, choices);
+         box->SetSelection(1);
+         box->Enable(0, false);
+         return box;
+     },
+     [](qzWindow* control) {
+         return ::FindWindowExA(static_cast<HWND>(control->GetParent()->GetHWND()), nullptr,
+                                "Button", "two");
+     }},
+    {"the cells of a grid",
+     [](qzWindow* stage) -> qzWindow* {
+         auto* grid = new qzGrid(stage, qzID_ANY, qzPoint(0, 40), qzSize(300, 150));
+         grid->CreateGrid(3, 3);
+         return grid;
+     },
+     [](qzWindow* control) {
+         return static_cast<HWND>(static_cast<qzGrid*>(control)->GetGridWindow()->GetHWND());
+     }},
+    {"the tree of a directory control",
+     [](qzWindow* stage) -> qzWindow* {
+         return new qzGenericDirCtrl(stage, qzID_ANY, qzString(), qzPoint(0, 40), qzSize(250, 150));
+     },
+     [](qzWindow* control) {
+         return static_cast<HWND>(
+             static_cast<qzGenericDirCtrl*>(control)->GetTreeCtrl()->GetHWND());
+     }},
+};
+
+TEST_F(Composites, TheKeyboardLeavesADisabledControlAndComesBackToTheWindowOfItThatHadIt) {
+    for (const FocusCase& row : kFocusCases) {
+        SCOPED_TRACE(row.name);
+        auto* stage = new qzPanel(panel, qzID_ANY, qzPoint(), panel->GetClientSize());
+        new qzButton(stage, qzID_ANY, "out", qzPoint(0, 0));
+        qzWindow* control = row.make(stage);
+        Settle();
+        const HWND typedInto = row.typedInto(control);
+        ::SetFocus(typedInto);
+        Settle();
+        ASSERT_EQ(::GetFocus(), typedInto);
+
+        control->Disable();
+        Settle();
+        const HWND meanwhile = ::GetFocus();
+        EXPECT_TRUE(meanwhile && ::IsWindowVisible(meanwhile) && ::IsWindowEnabled(meanwhile))
+            << "the keyboard has no window";
+        EXPECT_NE(meanwhile, typedInto);
+
+        control->Enable();
+        Settle();
+        EXPECT_EQ(::GetFocus(), typedInto);
+        if (qzDynamicCast<qzRadioBox>(control)) {
+            const HWND first =
+                ::FindWindowExA(static_cast<HWND>(stage->GetHWND()), nullptr, "Button", "one");
+            EXPECT_FALSE(::IsWindowEnabled(first)) << "the item turned off alone";
+        }
+        delete stage;
+        Settle();
+    }
 }
 
 } // namespace
