@@ -179,12 +179,14 @@ bool qzWindow::Enable(bool enable) {
     else
         DisableChildren();
     // A parent that is being disabled goes through the part windows among its children itself,
-    // and would remember those that it found disabled as meant to stay so.
+    // and would remember those that it found disabled as meant to stay so. The part windows among
+    // this window's own children went with them, and one that the program turned off alone stays
+    // so.
     const bool parentDisables = !enable && m_parent && !m_parent->IsEnabled();
     if (!parentDisables) {
         const DisablingParts scope;
         for (const qz::WindowWatch& part : qz::FindPartWindows(*this))
-            if (self && part)
+            if (self && part && part->GetParent() != this)
                 part->Enable(enable);
     }
     if (self && losesFocus)

@@ -417,4 +417,20 @@ TEST_F(Composites, TheKeyboardLeavesADisabledControlAndComesBackToTheWindowOfItT
     }
 }
 
+// As the items of a radio box, a window of a control that the program turned off alone stays off
+// when the whole control is turned off and on again.
+TEST_F(Composites, AWindowOfAControlTurnedOffAloneStaysOffWhenTheControlComesBack) {
+    auto* folders =
+        new qzGenericDirCtrl(panel, qzID_ANY, qzString(), qzPoint(0, 0), qzSize(250, 200),
+                             qzDIRCTRL_FILTER_CHOICE, "Text (*.txt)|*.txt|All (*.*)|*.*");
+    qzWindow* filter = folders->GetFilterListCtrl();
+    filter->Disable();
+    folders->Disable();
+    folders->Enable();
+    EXPECT_FALSE(filter->IsEnabled());
+    EXPECT_FALSE(::IsWindowEnabled(static_cast<HWND>(filter->GetHWND())));
+    EXPECT_TRUE(::IsWindowEnabled(static_cast<HWND>(folders->GetTreeCtrl()->GetHWND())));
+    delete folders;
+}
+
 } // namespace
