@@ -229,9 +229,12 @@ bool qzRadioBox::Enable(bool enable) {
     };
     if (enable && !IsEnabled())
         enableButtons();
+    // A handler of the focus that the box loses may destroy it.
+    const qz::WindowWatch self(this);
     if (!qzControl::Enable(enable))
         return false;
-    enableButtons();
+    if (self)
+        enableButtons();
     return true;
 }
 

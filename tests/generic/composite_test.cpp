@@ -433,4 +433,58 @@ TEST_F(Composites, AWindowOfAControlTurnedOffAloneStaysOffWhenTheControlComesBac
     delete folders;
 }
 
+// The control and its windows may go in either order, and a handler that the control's change sets
+// off may take the whole control away.
+TEST_F(Composites, AControlAndItsWindowsMayGoInEitherOrderAndFromTheirOwnHandlers) {
+    auto* folders =
+        new qzGenericDirCtrl(panel, qzID_ANY, qzString(), qzPoint(0, 0), qzSize(250, 200),
+                             qzDIRCTRL_FILTER_CHOICE, "Text (*.txt)|*.txt|All (*.*)|*.*");
+    delete folders->GetFilterListCtrl();
+    folders->SetFont(BigFont());
+    folders->SetBackgroundColour(kBackground);
+    folders->SetCursor(Hand());
+    folders->SetToolTip("whole");
+    folders->SetHelpText("what it is for");
+    folders->SetDropTarget(new AnyText);
+    folders->Disable();
+    folders->Enable();
+    EXPECT_EQ(FontOf(static_cast<HWND>(folders->GetTreeCtrl()->GetHWND())), BigFont().GetHFONT());
+    EXPECT_TRUE(HasTip(static_cast<HWND>(folders->GetTreeCtrl()->GetHWND())));
+    delete folders;
+
+    auto* stage = new qzPanel(panel, qzID_ANY, qzPoint(), panel->GetClientSize());
+    new qzButton(stage, qzID_ANY, "out", qzPoint(0, 0));
+    auto* calendar =
+        new qzCalendarCtrl(stage, qzID_ANY, qzDateTime(1, qzDateTime::May, 2024), qzPoint(20, 40));
+    qzWindow* year = calendar->GetYearControl();
+    const qz::WindowWatch watch(calendar);
+    Settle();
+    year->SetFocus();
+    Settle();
+    const OnEvent<> gone(year, qzEVT_KILL_FOCUS, [&](qzEvent& event) {
+        event.Skip();
+        delete calendar;
+    });
+    calendar->Disable();
+    EXPECT_FALSE(watch);
+
+    auto* spin = new qzSpinCtrl(stage, qzID_ANY, "5", qzPoint(20, 40), qzSize(120, 24));
+    const qz::WindowWatch spinWatch(spin);
+    Settle();
+    spin->SetFocus();
+    Settle();
+    const OnEvent<> spinGone(spin, qzEVT_KILL_FOCUS, [&](qzEvent& event) {
+        event.Skip();
+        delete spin;
+    });
+    spin->Disable();
+    EXPECT_FALSE(spinWatch);
+    calendar =
+        new qzCalendarCtrl(stage, qzID_ANY, qzDateTime(1, qzDateTime::May, 2024), qzPoint(20, 40));
+    calendar->SetFont(BigFont());
+    calendar->Destroy();
+    Settle();
+    delete stage;
+}
+
 } // namespace
