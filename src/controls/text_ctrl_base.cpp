@@ -156,10 +156,17 @@ bool qzTextCtrlBase::LoadFile(const qzString& fileName) {
     const qz::FileMark mark = qz::MarkOf(text.View());
     if (mark != qz::FileMark::none) {
         const std::optional<qzString> narrow = qz::FileTextInCodePage(text.View());
+        const char* const set = mark == qz::FileMark::utf8 ? "UTF-8" : "UTF-16";
+        if (!narrow && !qz::FileTextIsInItsSet(text.View())) {
+            qzLogError(qzTranslate("File '%s' begins with the mark of %s but is not in %s; it "
+                                   "couldn't be loaded."),
+                       fileName.c_str(), set, set);
+            return false;
+        }
         if (!narrow) {
             qzLogError(qzTranslate("File '%s' is in %s with characters that the system's "
                                    "code page lacks; it couldn't be loaded."),
-                       fileName.c_str(), mark == qz::FileMark::utf8 ? "UTF-8" : "UTF-16");
+                       fileName.c_str(), set);
             return false;
         }
         text = *narrow;

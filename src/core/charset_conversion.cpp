@@ -431,6 +431,14 @@ std::optional<qzString> qz::FileTextInCodePage(std::string_view bytes) {
     }
 }
 
+bool qz::FileTextIsInItsSet(std::string_view bytes) {
+    switch (MarkOf(bytes)) {
+    case FileMark::none: return true;
+    case FileMark::utf8: return InWide(CP_UTF8, bytes.substr(kUtf8Mark.size())).has_value();
+    default: return bytes.size() % 2 == 0;
+    }
+}
+
 std::string qz::CodePageAsFile(std::string_view text, FileMark mark) {
     switch (mark) {
     case FileMark::none: return std::string(text);

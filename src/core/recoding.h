@@ -43,6 +43,9 @@ FileMark MarkOf(std::string_view bytes);
 /// as it is. Nothing when a character of it is not in the code page, or it holds a zero character
 /// or bytes that are no UTF-8, so that what is read can be written back as it was.
 std::optional<qzString> FileTextInCodePage(std::string_view bytes);
+/// Whether what follows the mark is text of the set that the mark names: UTF-8 that decodes, or
+/// whole characters of UTF-16.
+bool FileTextIsInItsSet(std::string_view bytes);
 
 /// A text of the system's code page as a file with that mark holds it, behind the mark.
 std::string CodePageAsFile(std::string_view text, FileMark mark);

@@ -389,6 +389,28 @@ TEST_F(TextCtrl, AFileWithAByteOrderMarkIsShownAndSavedInItsSetOrRefused) {
         EXPECT_STREQ(text->GetValue().c_str(), "before");
         EXPECT_EQ(folder.Read("b.txt"), file.refused);
     }
+
+    // A mark that another program put before text in the code page says what the text is not.
+    const struct {
+        const char* set;
+        std::string bytes;
+    } kMislabelled[] = {
+        {"UTF-8", utf8Mark + "caf\xE9\r\n"},
+        {"UTF-16", "\xFF\xFE"
+                   "caf\xE9\n"},
+    };
+    for (const auto& file : kMislabelled) {
+        SCOPED_TRACE(file.set);
+        const LogCapture errors;
+        const std::string path = folder.Write("c.txt", file.bytes);
+        const auto text = Make(qzTEXT_MULTILINE, "before");
+        EXPECT_FALSE(text->LoadFile(path.c_str()));
+        EXPECT_TRUE(errors.Contains(std::string("begins with the mark of ") + file.set +
+                                    " but is not in " + file.set))
+            << errors.Text();
+        EXPECT_STREQ(text->GetValue().c_str(), "before");
+        EXPECT_EQ(folder.Read("c.txt"), file.bytes);
+    }
 }
 
 // Viewers of growing files hold them open and let others write them.
