@@ -385,36 +385,39 @@ const FocusCase kFocusCases[] = {
      }},
 };
 
-TEST_F(Composites, TheKeyboardLeavesADisabledControlAndComesBackToTheWindowOfItThatHadIt) {
-    for (const FocusCase& row : kFocusCases) {
-        SCOPED_TRACE(row.name);
-        auto* stage = new qzPanel(panel, qzID_ANY, qzPoint(), panel->GetClientSize());
-        new qzButton(stage, qzID_ANY, "out", qzPoint(0, 0));
-        qzWindow* control = row.make(stage);
-        Settle();
-        const HWND typedInto = row.typedInto(control);
-        ::SetFocus(typedInto);
-        Settle();
-        ASSERT_EQ(::GetFocus(), typedInto);
+TEST_F(Composites, TheKeyboardLeavesADisabledOrHiddenControlAndComesBackToTheWindowOfItThatHadIt) {
+    for (const FocusCase& row : kFocusCases)
+        for (const bool hide : {false, true}) {
+            SCOPED_TRACE(std::string(row.name) + (hide ? ", hidden" : ", disabled"));
+            auto* stage = new qzPanel(panel, qzID_ANY, qzPoint(), panel->GetClientSize());
+            new qzButton(stage, qzID_ANY, "out", qzPoint(0, 0));
+            qzWindow* control = row.make(stage);
+            Settle();
+            const HWND typedInto = row.typedInto(control);
+            ::SetFocus(typedInto);
+            Settle();
+            ASSERT_EQ(::GetFocus(), typedInto);
 
-        control->Disable();
-        Settle();
-        const HWND meanwhile = ::GetFocus();
-        EXPECT_TRUE(meanwhile && ::IsWindowVisible(meanwhile) && ::IsWindowEnabled(meanwhile))
-            << "the keyboard has no window";
-        EXPECT_NE(meanwhile, typedInto);
+            control->Show(!hide);
+            control->Enable(hide);
+            Settle();
+            const HWND meanwhile = ::GetFocus();
+            EXPECT_TRUE(meanwhile && ::IsWindowVisible(meanwhile) && ::IsWindowEnabled(meanwhile))
+                << "the keyboard has no window";
+            EXPECT_NE(meanwhile, typedInto);
 
-        control->Enable();
-        Settle();
-        EXPECT_EQ(::GetFocus(), typedInto);
-        if (qzDynamicCast<qzRadioBox>(control)) {
-            const HWND first =
-                ::FindWindowExA(static_cast<HWND>(stage->GetHWND()), nullptr, "Button", "one");
-            EXPECT_FALSE(::IsWindowEnabled(first)) << "the item turned off alone";
+            control->Show();
+            control->Enable();
+            Settle();
+            EXPECT_EQ(::GetFocus(), typedInto);
+            if (qzDynamicCast<qzRadioBox>(control)) {
+                const HWND first =
+                    ::FindWindowExA(static_cast<HWND>(stage->GetHWND()), nullptr, "Button", "one");
+                EXPECT_FALSE(::IsWindowEnabled(first)) << "the item turned off alone";
+            }
+            delete stage;
+            Settle();
         }
-        delete stage;
-        Settle();
-    }
 }
 
 // As the items of a radio box, a window of a control that the program turned off alone stays off
