@@ -165,6 +165,9 @@ bool qzTextFile::OnExists() const {
 }
 
 bool qzTextFile::OnOpen(const qzString& name, qzTextBufferOpenMode mode) {
+    // A file made anew has no mark, whatever the one read before had.
+    if (mode == OPEN_FOR_WRITING)
+        m_utf8Mark = false;
     return m_file.Open(name, mode == OPEN_FOR_WRITING ? qzFile::OPEN_WRITE : qzFile::OPEN_READ);
 }
 

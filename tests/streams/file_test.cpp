@@ -290,6 +290,12 @@ TEST_F(Files, TextFileKeepsAByteOrderMarkOutOfItsLines) {
     file.ClearLines();
     EXPECT_TRUE(file.Write());
     EXPECT_EQ(folder.Read("marked"), "\xEF\xBB\xBF");
+    // The mark was the file's: a new file made with the same object has none.
+    EXPECT_TRUE(file.Close());
+    ASSERT_TRUE(file.Create("made"));
+    file.AppendLine("new");
+    EXPECT_TRUE(file.Write());
+    EXPECT_EQ(folder.Read("made"), "new\r\n");
 
     folder.Write("plain", "first\r\n");
     qzTextFile plain("plain");
