@@ -169,8 +169,7 @@ bool qzWindow::Enable(bool enable) {
         !enable && !IsTopLevel() && DisablingParts::depth == 0 && HoldsFocus(*this, focus);
     if (m_hWnd)
         ::EnableWindow(m_hWnd, enable);
-    for (const HWND part : qz::FindNativeParts(*this))
-        ::EnableWindow(part, enable);
+    EnableNativeParts(enable);
     if (!self || IsTopLevel())
         return true;
 
@@ -194,6 +193,21 @@ bool qzWindow::Enable(bool enable) {
     if (self && enable)
         TakeFocusBack();
     return true;
+}
+
+// A native part that was disabled already, say by the program that made it, stays so.
+void qzWindow::EnableNativeParts(bool enable) {
+    const std::vector<HWND> parts = qz::FindNativeParts(*this);
+    if (!enable)
+        m_partsDisabled.Clear();
+    for (const HWND part : parts) {
+        if (!enable && !::IsWindowEnabled(part))
+            m_partsDisabled.Add(part);
+        else if (!enable || m_partsDisabled.Index(part) == qzNOT_FOUND)
+            ::EnableWindow(part, enable);
+    }
+    if (enable)
+        m_partsDisabled.Clear();
 }
 
 // Windows takes the focus from a window that is disabled and gives it to none, and that of one

@@ -246,6 +246,9 @@ TEST(TextStream, AByteOrderMarkIsPassedOver) {
         {"\xEF\xBB\xBF", [](qzTextInputStream& r) { return Str(r.ReadLine()); }, ""},
         {"\xEF\xBBx\n", [](qzTextInputStream& r) { return Str(r.ReadLine()); }, "\xEF\xBBx"},
         {"\xEF\n", [](qzTextInputStream& r) { return Str(r.ReadLine()); }, "\xEF"},
+        // The start of a mark that the stream ends in is text.
+        {"\xEF\xBB", [](qzTextInputStream& r) { return Str(r.ReadLine()); }, "\xEF\xBB"},
+        {"\xEF", [](qzTextInputStream& r) { return Str(r.ReadWord()); }, "\xEF"},
     };
     for (const auto& c : kCases)
         OnBothKindsOfStream(c.text, [&](qzTextInputStream& reader, qzInputStream&) {

@@ -288,6 +288,7 @@ private:
     void TakeFocusBack();
     void EnableChildren();
     void DisableChildren();
+    void EnableNativeParts(bool enable);
     bool ScrollVertically(QZWORD code, int count);
 
     bool RouteMessage(QZUINT message, QZWPARAM wParam, QZLPARAM lParam, QZLRESULT& result);
@@ -304,6 +305,8 @@ private:
     /// The children that stay disabled when this window is enabled again: those that were disabled
     /// already when it was, and those that the program disabled meanwhile.
     qzArray<qzWindow*> m_childrenDisabled;
+    /// The same for the native windows without an object that are part of this one.
+    qzArray<QZHWND> m_partsDisabled;
     qzArray<QZHWND> m_parts;
 };
 
