@@ -387,27 +387,34 @@ const FocusCase kFocusCases[] = {
 
 TEST_F(Composites, TheKeyboardLeavesADisabledOrHiddenControlAndComesBackToTheWindowOfItThatHadIt) {
     for (const FocusCase& row : kFocusCases)
-        for (const bool hide : {false, true}) {
-            SCOPED_TRACE(std::string(row.name) + (hide ? ", hidden" : ", disabled"));
+        for (const int way : {0, 1, 2}) {
+            const bool hide = way == 1, group = way == 2;
+            SCOPED_TRACE(std::string(row.name) + (group  ? ", its panel disabled"
+                                                  : hide ? ", hidden"
+                                                         : ", disabled"));
             auto* stage = new qzPanel(panel, qzID_ANY, qzPoint(), panel->GetClientSize());
             new qzButton(stage, qzID_ANY, "out", qzPoint(0, 0));
-            qzWindow* control = row.make(stage);
+            qzWindow* holder = group ? new qzPanel(stage, qzID_ANY, qzPoint(0, 30),
+                                                   stage->GetClientSize() - qzSize(0, 30))
+                                     : stage;
+            qzWindow* control = row.make(holder);
+            qzWindow* away = group ? holder : control;
             Settle();
             const HWND typedInto = row.typedInto(control);
             ::SetFocus(typedInto);
             Settle();
             ASSERT_EQ(::GetFocus(), typedInto);
 
-            control->Show(!hide);
-            control->Enable(hide);
+            away->Show(!hide);
+            away->Enable(hide);
             Settle();
             const HWND meanwhile = ::GetFocus();
             EXPECT_TRUE(meanwhile && ::IsWindowVisible(meanwhile) && ::IsWindowEnabled(meanwhile))
                 << "the keyboard has no window";
             EXPECT_NE(meanwhile, typedInto);
 
-            control->Show();
-            control->Enable();
+            away->Show();
+            away->Enable();
             Settle();
             EXPECT_EQ(::GetFocus(), typedInto);
             if (qzDynamicCast<qzRadioBox>(control)) {
