@@ -497,4 +497,24 @@ TEST_F(Composites, AControlAndItsWindowsMayGoInEitherOrderAndFromTheirOwnHandler
     delete stage;
 }
 
+// The month and year controls take a calendar's font and grow with it; they push the days down
+// rather than cover them, and the calendar stays where it was.
+TEST_F(Composites, ACalendarGivenABiggerFontMakesRoomForItsMonthAndYear) {
+    auto* calendar =
+        new qzCalendarCtrl(panel, qzID_ANY, qzDateTime(1, qzDateTime::May, 2024), qzPoint(20, 40));
+    Settle();
+    const qzRect before = calendar->GetRect();
+    calendar->SetFont(BigFont());
+    Settle();
+    EXPECT_EQ(calendar->GetRect(), before);
+    RECT days = {};
+    ::GetWindowRect(static_cast<HWND>(calendar->GetHWND()), &days);
+    for (const qzWindow* part : {calendar->GetMonthControl(), calendar->GetYearControl()}) {
+        RECT rect = {};
+        ::GetWindowRect(static_cast<HWND>(part->GetHWND()), &rect);
+        EXPECT_LE(rect.bottom, days.top) << part->GetClassInfo()->GetClassName();
+    }
+    delete calendar;
+}
+
 } // namespace
