@@ -211,6 +211,21 @@ void qzGenericDirCtrl::OnSize(qzSizeEvent&) {
     DoResize();
 }
 
+void qzGenericDirCtrl::RemoveChild(qzWindowBase* child) {
+    if (child == m_filterListCtrl)
+        m_filterListCtrl = nullptr;
+    if (child == m_treeCtrl)
+        m_treeCtrl = nullptr;
+    qzControl::RemoveChild(child);
+}
+
+bool qzGenericDirCtrl::SetFont(const qzFont& font) {
+    if (!qzControl::SetFont(font))
+        return false;
+    DoResize();
+    return true;
+}
+
 void qzGenericDirCtrl::DoResize() {
     if (!m_treeCtrl)
         return;

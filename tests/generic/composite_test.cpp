@@ -450,6 +450,9 @@ TEST_F(Composites, AControlAndItsWindowsMayGoInEitherOrderAndFromTheirOwnHandler
         new qzGenericDirCtrl(panel, qzID_ANY, qzString(), qzPoint(0, 0), qzSize(250, 200),
                              qzDIRCTRL_FILTER_CHOICE, "Text (*.txt)|*.txt|All (*.*)|*.*");
     delete folders->GetFilterListCtrl();
+    EXPECT_EQ(folders->GetFilterListCtrl(), nullptr);
+    folders->SetSize(qzSize(260, 210));
+    EXPECT_EQ(folders->GetTreeCtrl()->GetSize().height, folders->GetClientSize().height);
     folders->SetFont(BigFont());
     folders->SetBackgroundColour(kBackground);
     folders->SetCursor(Hand());
@@ -499,6 +502,20 @@ TEST_F(Composites, AControlAndItsWindowsMayGoInEitherOrderAndFromTheirOwnHandler
 
 // The month and year controls take a calendar's font and grow with it; they push the days down
 // rather than cover them, and the calendar stays where it was.
+TEST_F(Composites, ADirectoryControlGivenABiggerFontMakesRoomForItsFilterList) {
+    auto* folders =
+        new qzGenericDirCtrl(panel, qzID_ANY, qzString(), qzPoint(0, 0), qzSize(250, 200),
+                             qzDIRCTRL_FILTER_CHOICE, "Text (*.txt)|*.txt|All (*.*)|*.*");
+    Settle();
+    folders->SetFont(BigFont());
+    Settle();
+    const qzRect filter = folders->GetFilterListCtrl()->GetRect();
+    const qzRect tree = folders->GetTreeCtrl()->GetRect();
+    EXPECT_LE(filter.GetBottom(), folders->GetClientSize().height - 1);
+    EXPECT_LE(tree.GetBottom(), filter.GetTop());
+    delete folders;
+}
+
 TEST_F(Composites, ACalendarGivenABiggerFontMakesRoomForItsMonthAndYear) {
     auto* calendar =
         new qzCalendarCtrl(panel, qzID_ANY, qzDateTime(1, qzDateTime::May, 2024), qzPoint(20, 40));
