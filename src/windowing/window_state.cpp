@@ -426,6 +426,9 @@ void qzWindow::MSWReapplyToNativeWindow() {
     if (m_font.GetHFONT())
         ::SendMessageA(m_hWnd, WM_SETFONT, reinterpret_cast<WPARAM>(m_font.GetHFONT()), TRUE);
     ::EnableWindow(m_hWnd, IsEnabled());
+    if (!IsEnabled())
+        for (const HWND part : qz::FindNativeParts(*this))
+            ::EnableWindow(part, FALSE);
     if (m_tooltip)
         m_tooltip->SetWindow(this);
     RegisterDropTargetSetEarlier();

@@ -226,6 +226,18 @@ const CompositeCase kComposites[] = {
      },
      [](qzWindow* control) { return ChildrenOfClass(control->GetHWND(), WC_HEADERA); },
      kNotColoursNorCursor},
+    {"the heading that a list control makes when it turns to report view",
+     [](qzWindow* stage) -> qzWindow* {
+         return new qzListCtrl(stage, qzID_ANY, qzPoint(20, 20), qzSize(200, 120),
+                               qzLIST_ICON_VIEW);
+     },
+     [](qzWindow* control) {
+         auto* list = static_cast<qzListCtrl*>(control);
+         list->SetSingleStyle(qzLIST_REPORT_VIEW);
+         list->InsertColumn(0, "Name");
+         return ChildrenOfClass(control->GetHWND(), WC_HEADERA);
+     },
+     kNotColoursNorCursor},
     {"the text field of a combo box",
      [](qzWindow* stage) -> qzWindow* {
          return new qzComboBox(stage, qzID_ANY, "one", qzPoint(20, 20), qzSize(150, -1));

@@ -260,9 +260,9 @@ protected:
 
     /// Fills the client area on `dc` with a plain colour.
     void FillClientArea(qzDC& dc, QZCOLORREF colour) const;
-    /// Gives a native window that the window has made again (a restyled tool bar) what the
-    /// program set on the window before: its font, its enabled state, its tooltip over every
-    /// part, its drop target.
+    /// Gives a native window that the window has made again (a restyled tool bar), or native
+    /// parts that it made since (a list's heading in report view), what the program set on the
+    /// window before: its font, its enabled state, its tooltip over every part, its drop target.
     void MSWReapplyToNativeWindow();
 
     QZHWND m_hWnd = nullptr;
