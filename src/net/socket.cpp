@@ -39,7 +39,14 @@ class qzSocketModule : public qzModule {
     QZ_CLASS(qzSocketModule)
 
 public:
-    bool OnInit() override { return true; }
+    // Every socket hears its events through a window of the thread that started the layer, which
+    // has to dispatch messages and outlive the sockets. So the main thread starts it, and a worker
+    // thread that makes the first socket of the process and ends leaves no socket deaf. A failed
+    // start is tried again by the first socket.
+    bool OnInit() override {
+        qzSocketBase::Initialize();
+        return true;
+    }
     void OnExit() override { qzSocketBase::Shutdown(); }
 };
 

@@ -3,7 +3,8 @@
 ///
 /// Unless a socket has qzSOCKET_BLOCK, its waits on the main thread yield to the application, so
 /// event handlers may run inside a read or a write. A socket belongs to one thread at a time, and
-/// its events need the thread that made the first socket or address to dispatch messages.
+/// its events need the main thread to dispatch messages, which starts the sockets with the
+/// application; without an application object, the thread that made the first socket or address.
 #pragma once
 
 #include <qz/core/event.h>
