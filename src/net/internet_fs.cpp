@@ -1,12 +1,20 @@
 #include <qz/net/internet_fs.h>
 
+#include <qz/core/log.h>
 #include <qz/core/module.h>
+#include <qz/core/translate.h>
 #include <qz/net/http.h>
 #include <qz/net/url.h>
 #include <qz/streams/file_functions.h>
 #include <qz/streams/file_stream.h>
 
+#include <algorithm>
+#include <atomic>
+#include <vector>
+
 namespace {
+
+constexpr unsigned kBlockSize = 64 << 10;
 
 /// What follows the protocol, without the anchor, in the form "//host/path".
 qzString NormaliseNetLocation(const qzString& location) {
@@ -56,10 +64,28 @@ bool IsRedirection(const qzProtocol* protocol) {
     return http && http->GetStatusCode().GetChar(0) == '3';
 }
 
-bool SaveWhole(qzInputStream& input, const qzString& file) {
+std::atomic<qzUint64> largestDownload{qzINET_FS_LARGEST_DOWNLOAD};
+
+/// Copies the whole stream into the file, stopping one byte past the largest download, so that a
+/// server that sends without end fills neither memory nor the disk.
+bool SaveWhole(qzInputStream& input, const qzString& file, const qzString& url) {
+    const qzUint64 largest = largestDownload;
     qzFileOutputStream output(file);
-    if (output.IsStreamOk())
-        input.Read(output);
+    std::vector<char> block(kBlockSize);
+    qzUint64 saved = 0;
+    while (output.IsStreamOk() && saved <= largest) {
+        const qzUint64 room = std::min<qzUint64>(block.size(), largest - saved + 1);
+        const unsigned count = input.Read(block.data(), static_cast<unsigned>(room)).LastRead();
+        if (count == 0)
+            break;
+        output.Write(block.data(), count);
+        saved += count;
+    }
+    if (saved > largest) {
+        qzLogError(qzTranslate("The download of '%s' is larger than %s bytes, and was stopped."),
+                   url.c_str(), (qzString() << largest).c_str());
+        return false;
+    }
     return output.IsStreamOk() && input.GetStreamError() == qzSTREAM_AT_END;
 }
 
@@ -107,7 +133,7 @@ bool qzInternetFSHandler::Download(const qzString& text, const qzString& locatio
     if (node.mimeType.IsEmpty())
         node.mimeType = GetMimeTypeFromExt(location);
 
-    const bool saved = SaveWhole(*input, file);
+    const bool saved = SaveWhole(*input, file, text);
     // The download yields, so an event handler may have fetched the same resource meanwhile; the
     // copy that is not kept removes itself.
     return saved && (m_cache.emplace(text, node), true);
@@ -120,4 +146,12 @@ qzFSFile* qzInternetFSHandler::OpenFile(qzFileSystem&, const qzString& location)
     const qzInetCacheNode& node = m_cache.at(url);
     return new qzFSFile(new CopyStream<Copy>(node.copy), url, node.mimeType, GetAnchor(location),
                         qzDateTime::Now());
+}
+
+void qzInternetFSHandler::SetLargestDownload(qzUint64 bytes) {
+    largestDownload = bytes;
+}
+
+qzUint64 qzInternetFSHandler::GetLargestDownload() {
+    return largestDownload;
 }

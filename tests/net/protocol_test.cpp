@@ -579,6 +579,59 @@ for body in (b'cut', b'whole', b'whole'):
     EXPECT_EQ(CountDownloads(), downloads);
 }
 
+/// Sets the largest download of every handler for its lifetime.
+struct LargestDownload {
+    explicit LargestDownload(qzUint64 bytes) { qzInternetFSHandler::SetLargestDownload(bytes); }
+    ~LargestDownload() { qzInternetFSHandler::SetLargestDownload(m_previous); }
+    const qzUint64 m_previous = qzInternetFSHandler::GetLargestDownload();
+};
+
+TEST(InternetFileSystem, KeepsNothingLargerThanTheLargestDownloadAndSaysWhy) {
+    EXPECT_EQ(qzInternetFSHandler::GetLargestDownload(), qzINET_FS_LARGEST_DOWNLOAD);
+    constexpr unsigned kLargest = 200'000;
+    const LargestDownload largest(kLargest);
+    const TempFolder root;
+    const std::string whole = RandomBytes(kLargest);
+    root.Write("whole.bin", whole);
+    root.Write("over.bin", whole + 'x');
+    const PythonServer http(kHttpServer, root.Path());
+    const PythonServer ftp(kFtpServer, root.Path());
+    // Sends until the client goes, with no length to say where the body ends.
+    const ScriptedServer endless(kHttpScript + R"(
+with request() as c:
+    try:
+        c.sendall(b'HTTP/1.0 200 OK\r\n\r\n')
+        while True: c.sendall(b'y' * 65536)
+    except OSError: pass
+)");
+    const std::string ftpSite = "ftp://ada:secret@" + ftp.Authority() + '/';
+    const std::pair<std::string, bool> kCases[] = {
+        {"http://" + http.Authority() + "/whole.bin", true},
+        {"http://" + http.Authority() + "/over.bin", false},
+        {ftpSite + "whole.bin", true},
+        {ftpSite + "over.bin", false},
+        {"http://" + endless.Authority() + "/endless", false},
+    };
+    const int downloads = CountDownloads();
+    int kept = 0;
+    qzInternetFSHandler handler;
+    qzFileSystem fileSystem;
+    for (const auto& [location, opens] : kCases) {
+        SCOPED_TRACE(location);
+        const LogCapture log;
+        const std::unique_ptr<qzFSFile> file(handler.OpenFile(fileSystem, location.c_str()));
+        kept += opens;
+        if (opens) {
+            EXPECT_TRUE(file && ReadRest(*file->GetStream()) == whole);
+            EXPECT_TRUE(log.IsEmpty()) << log.Text();
+        } else {
+            EXPECT_EQ(file, nullptr);
+            EXPECT_TRUE(log.Contains("larger than 200000 bytes")) << log.Text();
+        }
+        EXPECT_EQ(CountDownloads(), downloads + kept);
+    }
+}
+
 TEST(InternetFileSystem, AFileStillOpenWhenTheHandlerGoesTakesItsCopyAlong) {
     const TempFolder root;
     root.Write("a.html", "page");

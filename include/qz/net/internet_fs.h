@@ -7,10 +7,16 @@
 #include <memory>
 #include <unordered_map>
 
+/// The largest resource that the handlers keep, unless qzInternetFSHandler::SetLargestDownload()
+/// says otherwise. A temporary copy of more could not be read to its end on the 32-bit product.
+constexpr qzUint64 qzINET_FS_LARGEST_DOWNLOAD = qzUint64(1) << 30;
+
 /// The library registers one when it starts. Each resource is downloaded once, whole, into a
 /// temporary file that lasts as long as the handler, or as the last file opened from it. A file's
 /// location has the scheme in lower case. A redirection is not followed, and opens nothing, as a
-/// refusal does.
+/// refusal does. A download that fails, that is cut short, or that would be larger than
+/// GetLargestDownload() keeps nothing and opens nothing; the last logs an error. Each block of a
+/// download has the URL's time-out.
 class QZ_API qzInternetFSHandler : public qzFileSystemHandler {
 public:
     qzInternetFSHandler() = default;
@@ -20,6 +26,10 @@ public:
 
     bool CanOpen(const qzString& location) override;
     qzFSFile* OpenFile(qzFileSystem& fileSystem, const qzString& location) override;
+
+    /// For every handler, and for the downloads that start from now on; any thread may call them.
+    static void SetLargestDownload(qzUint64 bytes);
+    static qzUint64 GetLargestDownload();
 
 private:
     struct Copy;
