@@ -7,6 +7,7 @@
 #include <qz/net/url.h>
 #include <qz/streams/file_functions.h>
 #include <qz/streams/file_stream.h>
+#include <qz/system/timer.h>
 
 #include <algorithm>
 #include <atomic>
@@ -65,11 +66,19 @@ bool IsRedirection(const qzProtocol* protocol) {
 }
 
 std::atomic<qzUint64> largestDownload{qzINET_FS_LARGEST_DOWNLOAD};
+std::atomic<long> longestDownload{qzINET_FS_LONGEST_DOWNLOAD};
 
-/// Copies the whole stream into the file, stopping one byte past the largest download, so that a
-/// server that sends without end fills neither memory nor the disk.
+void LogStopped(const char* format, const qzString& url, qzUint64 bound) {
+    qzLogError(format, url.c_str(), (qzString() << bound).c_str());
+}
+
+/// Copies the whole stream into the file, stopping one byte past the largest download and at the
+/// first block past the longest, so that a server that sends without end, however slowly, fills
+/// neither memory nor the disk and holds nobody for ever.
 bool SaveWhole(qzInputStream& input, const qzString& file, const qzString& url) {
     const qzUint64 largest = largestDownload;
+    const qzInt64 longest = longestDownload;
+    const qzStopWatch took;
     qzFileOutputStream output(file);
     std::vector<char> block(kBlockSize);
     qzUint64 saved = 0;
@@ -80,10 +89,16 @@ bool SaveWhole(qzInputStream& input, const qzString& file, const qzString& url) 
             break;
         output.Write(block.data(), count);
         saved += count;
+        if (longest > 0 && took.Time() / 1000 >= longest && !input.Eof()) {
+            LogStopped(
+                qzTranslate("The download of '%s' took more than %s seconds, and was stopped."),
+                url, longest);
+            return false;
+        }
     }
     if (saved > largest) {
-        qzLogError(qzTranslate("The download of '%s' is larger than %s bytes, and was stopped."),
-                   url.c_str(), (qzString() << largest).c_str());
+        LogStopped(qzTranslate("The download of '%s' is larger than %s bytes, and was stopped."),
+                   url, largest);
         return false;
     }
     return output.IsStreamOk() && input.GetStreamError() == qzSTREAM_AT_END;
@@ -154,4 +169,12 @@ void qzInternetFSHandler::SetLargestDownload(qzUint64 bytes) {
 
 qzUint64 qzInternetFSHandler::GetLargestDownload() {
     return largestDownload;
+}
+
+void qzInternetFSHandler::SetLongestDownload(long seconds) {
+    longestDownload = seconds;
+}
+
+long qzInternetFSHandler::GetLongestDownload() {
+    return longestDownload;
 }

@@ -632,6 +632,37 @@ with request() as c:
     }
 }
 
+/// Sets the longest download of every handler for its lifetime.
+struct LongestDownload {
+    explicit LongestDownload(long seconds) { qzInternetFSHandler::SetLongestDownload(seconds); }
+    ~LongestDownload() { qzInternetFSHandler::SetLongestDownload(m_previous); }
+    const long m_previous = qzInternetFSHandler::GetLongestDownload();
+};
+
+TEST(InternetFileSystem, StopsADownloadThatGoesOnPastTheLongestAndKeepsNothing) {
+    EXPECT_EQ(qzInternetFSHandler::GetLongestDownload(), qzINET_FS_LONGEST_DOWNLOAD);
+    const LongestDownload longest(1);
+    // Each block comes well within its deadline, and the body never ends.
+    const ScriptedServer trickling(kHttpScript + R"(
+with request() as c:
+    try:
+        c.sendall(b'HTTP/1.0 200 OK\r\n\r\n')
+        while True:
+            c.sendall(b'y' * 4096)
+            time.sleep(0.03)
+    except OSError: pass
+)");
+    const int downloads = CountDownloads();
+    qzInternetFSHandler handler;
+    qzFileSystem fileSystem;
+    const LogCapture log;
+    EXPECT_EQ(std::unique_ptr<qzFSFile>(handler.OpenFile(
+                  fileSystem, ("http://" + trickling.Authority() + "/slow").c_str())),
+              nullptr);
+    EXPECT_TRUE(log.Contains("took more than 1 seconds")) << log.Text();
+    EXPECT_EQ(CountDownloads(), downloads);
+}
+
 TEST(InternetFileSystem, AFileStillOpenWhenTheHandlerGoesTakesItsCopyAlong) {
     const TempFolder root;
     root.Write("a.html", "page");

@@ -10,13 +10,17 @@
 /// The largest resource that the handlers keep, unless qzInternetFSHandler::SetLargestDownload()
 /// says otherwise. A temporary copy of more could not be read to its end on the 32-bit product.
 constexpr qzUint64 qzINET_FS_LARGEST_DOWNLOAD = qzUint64(1) << 30;
+/// The longest time in seconds that a download of the handlers takes, unless
+/// qzInternetFSHandler::SetLongestDownload() says otherwise; 0 sets no bound.
+constexpr long qzINET_FS_LONGEST_DOWNLOAD = 60 * 60;
 
 /// The library registers one when it starts. Each resource is downloaded once, whole, into a
 /// temporary file that lasts as long as the handler, or as the last file opened from it. A file's
 /// location has the scheme in lower case. A redirection is not followed, and opens nothing, as a
-/// refusal does. A download that fails, that is cut short, or that would be larger than
-/// GetLargestDownload() keeps nothing and opens nothing; the last logs an error. Each block of a
-/// download has the URL's time-out.
+/// refusal does. A download that fails, that is cut short, that would be larger than
+/// GetLargestDownload(), or that goes on past GetLongestDownload() keeps nothing and opens
+/// nothing; the last two log an error. Each block of a download has the URL's time-out, and the
+/// longest download is checked as each block has arrived, so it may be passed by up to that.
 class QZ_API qzInternetFSHandler : public qzFileSystemHandler {
 public:
     qzInternetFSHandler() = default;
@@ -30,6 +34,8 @@ public:
     /// For every handler, and for the downloads that start from now on; any thread may call them.
     static void SetLargestDownload(qzUint64 bytes);
     static qzUint64 GetLargestDownload();
+    static void SetLongestDownload(long seconds);
+    static long GetLongestDownload();
 
 private:
     struct Copy;
