@@ -1,5 +1,5 @@
-// The hidden window to which WinSock posts the events of every socket. A socket has a slot, and
-// the slot's number is that of its messages.
+// The message-only window to which WinSock posts the events of every socket. A socket has a
+// slot, and the slot's number is that of its messages.
 
 #include "net/socket_layer.h"
 
@@ -79,7 +79,9 @@ bool GSocket_Init() {
     windowClass.hInstance = qzGetInstance();
     windowClass.lpszClassName = kWindowClass;
     ::RegisterClassA(&windowClass);
-    window = ::CreateWindowExA(0, kWindowClass, kWindowName, 0, 0, 0, 0, 0, nullptr, nullptr,
+    // A message-only window: the program's own walks over its windows never meet it, nor close
+    // it, and other programs' broadcasts never wait on the thread.
+    window = ::CreateWindowExA(0, kWindowClass, kWindowName, 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
                                qzGetInstance(), nullptr);
     nextSlot = 0;
 

@@ -29,15 +29,9 @@ DWORD WINAPI MakeASocketAndEnd(void*) {
     return address.Hostname("127.0.0.1") ? 0 : 1;
 }
 
-TEST(SocketLayer, SocketsHearTheirEventsAfterTheWorkerThatMadeTheFirstOneHasEnded) {
-    const HANDLE worker = ::CreateThread(nullptr, 0, MakeASocketAndEnd, nullptr, 0, nullptr);
-    ASSERT_NE(worker, nullptr);
-    ASSERT_EQ(::WaitForSingleObject(worker, 30'000), WAIT_OBJECT_0);
-    DWORD result = 1;
-    ::GetExitCodeThread(worker, &result);
-    ::CloseHandle(worker);
-    EXPECT_EQ(result, 0u);
-
+/// A server and a client on the loopback interface, made on this thread, hear their connection
+/// and the client its input.
+void ExpectSocketsToHearTheirEvents() {
     Heard heard;
     qzSocketServer server((Loopback()));
     ASSERT_TRUE(server.Ok());
@@ -58,6 +52,31 @@ TEST(SocketLayer, SocketsHearTheirEventsAfterTheWorkerThatMadeTheFirstOneHasEnde
     accepted.Write("x", 1);
     EXPECT_TRUE(WaitUntil([&] { return heard.trace.find("2:0") != std::string::npos; }))
         << heard.trace;
+}
+
+TEST(SocketLayer, SocketsHearTheirEventsAfterTheWorkerThatMadeTheFirstOneHasEnded) {
+    const HANDLE worker = ::CreateThread(nullptr, 0, MakeASocketAndEnd, nullptr, 0, nullptr);
+    ASSERT_NE(worker, nullptr);
+    ASSERT_EQ(::WaitForSingleObject(worker, 30'000), WAIT_OBJECT_0);
+    DWORD result = 1;
+    ::GetExitCodeThread(worker, &result);
+    ::CloseHandle(worker);
+    EXPECT_EQ(result, 0u);
+
+    ExpectSocketsToHearTheirEvents();
+}
+
+BOOL CALLBACK CloseIfOwnedByTheProgram(HWND window, LPARAM) {
+    if (reinterpret_cast<HINSTANCE>(::GetWindowLongPtrA(window, GWLP_HINSTANCE)) ==
+        ::GetModuleHandleA(nullptr))
+        ::SendMessageA(window, WM_CLOSE, 0, 0);
+    return TRUE;
+}
+
+// As a program does that closes each of its windows on the way out, or that counts them.
+TEST(SocketLayer, SocketsHearTheirEventsAfterTheProgramHasClosedEveryWindowOfItsThread) {
+    ::EnumThreadWindows(::GetCurrentThreadId(), CloseIfOwnedByTheProgram, 0);
+    ExpectSocketsToHearTheirEvents();
 }
 
 } // namespace
