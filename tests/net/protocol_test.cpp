@@ -5,6 +5,7 @@
 #include <qz/net/http.h>
 #include <qz/net/internet_fs.h>
 #include <qz/net/url.h>
+#include <qz/system/timer.h>
 #include <qz/win32.h>
 
 #include "support/files.h"
@@ -627,6 +628,7 @@ with request() as c:
         } else {
             EXPECT_EQ(file, nullptr);
             EXPECT_TRUE(log.Contains("larger than 200000 bytes")) << log.Text();
+            EXPECT_FALSE(log.Contains("secret")) << log.Text();
         }
         EXPECT_EQ(CountDownloads(), downloads + kept);
     }
@@ -642,8 +644,9 @@ struct LongestDownload {
 TEST(InternetFileSystem, StopsADownloadThatGoesOnPastTheLongestAndKeepsNothing) {
     EXPECT_EQ(qzInternetFSHandler::GetLongestDownload(), qzINET_FS_LONGEST_DOWNLOAD);
     const LongestDownload longest(1);
-    // Each block comes well within its deadline, and the body never ends.
-    const ScriptedServer trickling(kHttpScript + R"(
+    const char* const kServers[] = {
+        // Each block comes well within its deadline, and the body never ends.
+        R"(
 with request() as c:
     try:
         c.sendall(b'HTTP/1.0 200 OK\r\n\r\n')
@@ -651,16 +654,35 @@ with request() as c:
             c.sendall(b'y' * 4096)
             time.sleep(0.03)
     except OSError: pass
-)");
-    const int downloads = CountDownloads();
-    qzInternetFSHandler handler;
-    qzFileSystem fileSystem;
-    const LogCapture log;
-    EXPECT_EQ(std::unique_ptr<qzFSFile>(handler.OpenFile(
-                  fileSystem, ("http://" + trickling.Authority() + "/slow").c_str())),
-              nullptr);
-    EXPECT_TRUE(log.Contains("took more than 1 seconds")) << log.Text();
-    EXPECT_EQ(CountDownloads(), downloads);
+)",
+        // No block ever comes, and the connection stays open far longer than the longest download.
+        R"(
+with request() as c:
+    c.sendall(b'HTTP/1.0 200 OK\r\n\r\nsome')
+    c.recv(1)
+)",
+        // Nor does the head.
+        R"(
+with request() as c:
+    c.recv(1)
+)",
+    };
+    for (const char* script : kServers) {
+        SCOPED_TRACE(script);
+        const ScriptedServer server(kHttpScript + script);
+        const int downloads = CountDownloads();
+        qzInternetFSHandler handler;
+        qzFileSystem fileSystem;
+        const LogCapture log;
+        const qzStopWatch took;
+        EXPECT_EQ(std::unique_ptr<qzFSFile>(handler.OpenFile(
+                      fileSystem, ("http://" + server.Authority() + "/slow").c_str())),
+                  nullptr);
+        // Far less than the URL's own time-out of a block.
+        EXPECT_LT(took.Time(), 30'000);
+        EXPECT_TRUE(log.Contains("took more than 1 seconds")) << log.Text();
+        EXPECT_EQ(CountDownloads(), downloads);
+    }
 }
 
 TEST(InternetFileSystem, AFileStillOpenWhenTheHandlerGoesTakesItsCopyAlong) {

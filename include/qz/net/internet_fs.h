@@ -19,8 +19,9 @@ constexpr long qzINET_FS_LONGEST_DOWNLOAD = 60 * 60;
 /// location has the scheme in lower case. A redirection is not followed, and opens nothing, as a
 /// refusal does. A download that fails, that is cut short, that would be larger than
 /// GetLargestDownload(), or that goes on past GetLongestDownload() keeps nothing and opens
-/// nothing; the last two log an error. Each block of a download has the URL's time-out, and the
-/// longest download is checked as each block has arrived, so it may be passed by up to that.
+/// nothing; the last two log an error. An HTTP download stops at the longest, even while it waits
+/// for a block; an FTP transfer's own connection waits for a block at most two of the shorter of
+/// the longest download and a minute, so it may run over by that.
 class QZ_API qzInternetFSHandler : public qzFileSystemHandler {
 public:
     qzInternetFSHandler() = default;
