@@ -73,7 +73,9 @@ void DestroyNotificationWindow() {
 
 } // namespace
 
-bool GSocket_Init() {
+bool GSocket_MakeWindow() {
+    if (window)
+        return true;
     WNDCLASSA windowClass = {};
     windowClass.lpfnWndProc = GSocket_WindowProc;
     windowClass.hInstance = qzGetInstance();
@@ -84,16 +86,22 @@ bool GSocket_Init() {
     window = ::CreateWindowExA(0, kWindowClass, kWindowName, 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
                                qzGetInstance(), nullptr);
     nextSlot = 0;
+    if (!window)
+        ::UnregisterClassA(kWindowClass, qzGetInstance());
+    return window != nullptr;
+}
 
+void GSocket_DestroyWindow() {
+    if (window)
+        DestroyNotificationWindow();
+}
+
+bool GSocket_Init() {
     WSADATA details;
-    if (window && ::WSAStartup(MAKEWORD(1, 1), &details) == 0)
-        return true;
-    DestroyNotificationWindow();
-    return false;
+    return GSocket_MakeWindow() && ::WSAStartup(MAKEWORD(1, 1), &details) == 0;
 }
 
 void GSocket_Cleanup() {
-    DestroyNotificationWindow();
     ::WSACleanup();
 }
 

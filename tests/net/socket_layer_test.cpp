@@ -54,7 +54,10 @@ void ExpectSocketsToHearTheirEvents() {
         << heard.trace;
 }
 
-TEST(SocketLayer, SocketsHearTheirEventsAfterTheWorkerThatMadeTheFirstOneHasEnded) {
+// The library starts without WinSock, which many programs never need, and the first socket loads
+// it; that socket's thread, here a worker, takes nothing with it when it ends.
+TEST(SocketLayer, WinSockWaitsForTheFirstSocketWhoseThreadTakesNoEventsWithItWhenItEnds) {
+    EXPECT_EQ(::GetModuleHandleA("wsock32.dll"), nullptr);
     const HANDLE worker = ::CreateThread(nullptr, 0, MakeASocketAndEnd, nullptr, 0, nullptr);
     ASSERT_NE(worker, nullptr);
     ASSERT_EQ(::WaitForSingleObject(worker, 30'000), WAIT_OBJECT_0);
@@ -62,6 +65,7 @@ TEST(SocketLayer, SocketsHearTheirEventsAfterTheWorkerThatMadeTheFirstOneHasEnde
     ::GetExitCodeThread(worker, &result);
     ::CloseHandle(worker);
     EXPECT_EQ(result, 0u);
+    EXPECT_NE(::GetModuleHandleA("wsock32.dll"), nullptr);
 
     ExpectSocketsToHearTheirEvents();
 }

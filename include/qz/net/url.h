@@ -30,8 +30,8 @@ enum qzURLError {
 /// in any case; GetScheme() gives the registered spelling.
 ///
 /// A URL belongs to the thread that uses it. Several threads may make and use URLs at once, and
-/// set the default proxy: each URL has strings and a connection of its own. The application
-/// starts the socket layer on the main thread; a program without an application object lets its
+/// set the default proxy: each URL has strings and a connection of its own. The thread that
+/// starts the library hears the events of every socket; a program that has not started it lets its
 /// main thread make a socket or address (a qzIPV4address will do) before workers fetch.
 class QZ_API qzURL : public qzObject {
     QZ_CLASS(qzURL)
