@@ -74,7 +74,9 @@ std::atomic<long> longestDownload{qzINET_FS_LONGEST_DOWNLOAD};
 qzString WithoutPassword(const qzString& url) {
     std::string text = url.c_str();
     const size_t authority = text.find("//") + 2;
-    const size_t at = text.substr(authority, text.find('/', authority) - authority).rfind('@');
+    // The authority ends where qzURL ends it, and its user information at the last '@'.
+    const size_t at =
+        text.substr(authority, text.find_first_of("/?#", authority) - authority).rfind('@');
     const size_t colon = text.substr(authority, at).find(':');
     if (at != std::string::npos && colon != std::string::npos)
         text.erase(authority + colon, at - colon);
