@@ -21,7 +21,7 @@ using namespace qz::test;
 HWND OwnNotificationWindow() {
     HWND window = nullptr;
     do
-        window = ::FindWindowExA(nullptr, window, "_GSocket_Internal_Window_Class", nullptr);
+        window = ::FindWindowExA(HWND_MESSAGE, window, "_GSocket_Internal_Window_Class", nullptr);
     while (window && ::GetWindowThreadProcessId(window, nullptr) != ::GetCurrentThreadId());
     return window;
 }
@@ -381,17 +381,20 @@ int WINAPI RefuseToStart(WORD, WSADATA*) {
     return WSASYSNOTREADY;
 }
 
+// The window of the sockets' events belongs to the library's start, and outlives WinSock's.
 TEST(Socket, FailedStartLeavesNothingBehindAndOpensNothing) {
     Settle();
+    const HWND window = OwnNotificationWindow();
+    ASSERT_NE(window, nullptr);
     qzSocketBase::Shutdown();
     {
         const ImportHook hook("qz24core.dll", "WSAStartup", RefuseToStart);
         EXPECT_FALSE(qzSocketServer(Loopback()).Ok());
         EXPECT_FALSE(qzSocketBase::IsInitialized());
-        EXPECT_EQ(OwnNotificationWindow(), nullptr);
+        EXPECT_EQ(OwnNotificationWindow(), window);
     }
     EXPECT_TRUE(qzSocketServer(Loopback()).Ok());
-    EXPECT_NE(OwnNotificationWindow(), nullptr);
+    EXPECT_EQ(OwnNotificationWindow(), window);
 }
 
 TEST(Socket, SlotsRunOutAndComeBack) {
