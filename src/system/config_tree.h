@@ -6,10 +6,11 @@
 #include "core/text_case.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <deque>
 #include <list>
 #include <memory>
 #include <optional>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -37,31 +38,29 @@ namespace qz {
 using ConfigLine = qzFileConfigLineList::Line;
 
 /// Items named without regard to case (the letters of the system code page fold, as everywhere in
-/// the library), found through a hash so that reading a file of n of them costs n steps rather
-/// than n log n. The sorted list is made only when someone asks for the order, and then kept up to
-/// date.
+/// the library), kept in the order they were added and found through a hash of their places, so
+/// that reading a file of n of them costs n steps rather than n log n, and the items lie, and are
+/// freed, in the order of the file. The sorted list is made only when someone asks for the order,
+/// and then kept up to date. Adding keeps every item where it is; taking one out moves the last.
 template <typename Item>
 class NamedItems {
-    struct FoldedHash {
-        size_t operator()(const qzString& name) const { return HashNoCase(name.View()); }
-    };
-    struct SameIgnoringCase {
-        bool operator()(const qzString& a, const qzString& b) const {
-            return EqualNoCase(a.View(), b.View());
-        }
-    };
-    using Hashed = std::unordered_map<qzString, Item, FoldedHash, SameIgnoringCase>;
-    using Node = typename Hashed::value_type;
-
-    static bool Precedes(const Node* a, const Node* b) { return a->first.CmpNoCase(b->first) < 0; }
-
 public:
-    unsigned GetCount() const { return static_cast<unsigned>(m_hashed.size()); }
+    struct Node {
+        qzString first;
+        Item second;
+        uint32_t hash;
+    };
+
+    NamedItems() = default;
+    NamedItems(const NamedItems&) = delete;
+    NamedItems& operator=(const NamedItems&) = delete;
+
+    unsigned GetCount() const { return static_cast<unsigned>(m_items.size()); }
 
     /// Calls `visit` with each item, in no particular order.
     template <typename Visit>
     void ForEach(const Visit& visit) {
-        for (Node& node : m_hashed)
+        for (Node& node : m_items)
             visit(node);
     }
 
@@ -77,30 +76,39 @@ public:
     }
 
     Item* Find(const qzString& name) {
-        const auto found = m_hashed.find(name);
-        return found == m_hashed.end() ? nullptr : &found->second;
+        const size_t slot = Seek(name, HashOf(name));
+        return m_slots[slot].IsEmpty() ? nullptr : &At(m_slots[slot]).second;
     }
 
     /// The name must be new.
     Item& Add(const qzString& name, Item item) {
-        auto [node, added] = Place(name);
-        node->second = std::move(item);
-        return node->second;
+        Item& added = *Place(name).first;
+        added = std::move(item);
+        return added;
     }
 
     /// The item of that name, made first if there is none, with whether it was made.
-    std::pair<Item*, bool> FindOrAdd(const qzString& name) {
-        const auto [node, added] = Place(name);
-        return {&node->second, added};
-    }
+    std::pair<Item*, bool> FindOrAdd(const qzString& name) { return Place(name); }
 
     /// The name must be known.
     Item Take(const qzString& name) {
-        const auto found = m_hashed.find(name);
+        const size_t slot = Seek(name, HashOf(name));
+        const unsigned place = m_slots[slot].place - 1;
+        Node* const node = &m_items[place];
+        Item item = std::move(node->second);
         if (m_sorted)
-            m_sorted->erase(std::find(m_sorted->begin(), m_sorted->end(), &*found));
-        Item item = std::move(found->second);
-        m_hashed.erase(found);
+            m_sorted->erase(std::find(m_sorted->begin(), m_sorted->end(), node));
+
+        // The last item fills the gap, and its slot says so.
+        Node* const last = &m_items.back();
+        if (last != node) {
+            m_slots[FindSlotOf(GetCount() - 1)].place = place + 1;
+            *node = std::move(*last);
+            if (m_sorted)
+                *std::find(m_sorted->begin(), m_sorted->end(), last) = node;
+        }
+        m_items.pop_back();
+        Vacate(slot);
         return item;
     }
 
@@ -113,17 +121,102 @@ public:
     }
 
 private:
-    /// One look-up, whether or not the name is new: a file of n entries in one group makes n.
-    std::pair<Node*, bool> Place(const qzString& name) {
-        const auto [found, added] = m_hashed.try_emplace(name);
-        Node* node = &*found;
-        if (added && m_sorted)
-            m_sorted->insert(std::upper_bound(m_sorted->begin(), m_sorted->end(), node, Precedes),
-                             node);
-        return {node, added};
+    /// A place in the table: the item's place from 1 (0 for none), with part of its name's hash,
+    /// which settles most comparisons without reaching the item.
+    struct Slot {
+        uint32_t hash = 0;
+        uint32_t place = 0;
+        bool IsEmpty() const { return place == 0; }
+    };
+
+    static bool Precedes(const Node* a, const Node* b) { return a->first.CmpNoCase(b->first) < 0; }
+
+    static uint32_t HashOf(const qzString& name) {
+        const uint64_t hash = HashNoCase(name.View());
+        return static_cast<uint32_t>(hash ^ (hash >> 32));
     }
 
-    Hashed m_hashed;
+    size_t Mask() const { return m_slots.size() - 1; }
+    Node& At(const Slot& slot) { return m_items[slot.place - 1]; }
+
+    /// The slot that holds the name, or the empty one where it would go. The table is never full.
+    size_t Seek(const qzString& name, uint32_t hash) {
+        if (m_slots.empty())
+            m_slots.resize(kFirstSlots);
+        size_t slot = Spread(hash);
+        while (!m_slots[slot].IsEmpty() &&
+               !(m_slots[slot].hash == hash &&
+                 EqualNoCase(At(m_slots[slot]).first.View(), name.View())))
+            slot = (slot + 1) & Mask();
+        return slot;
+    }
+
+    size_t Spread(uint32_t hash) const {
+        return static_cast<size_t>(hash * UINT32_C(2654435769)) & Mask();
+    }
+
+    /// The slot that names the item at `index`.
+    size_t FindSlotOf(unsigned index) const {
+        size_t slot = Spread(m_items[index].hash);
+        while (m_slots[slot].place != index + 1)
+            slot = (slot + 1) & Mask();
+        return slot;
+    }
+
+    /// One look-up, whether or not the name is new: a file of n entries in one group makes n.
+    std::pair<Item*, bool> Place(const qzString& name) {
+        const uint32_t hash = HashOf(name);
+        size_t slot = Seek(name, hash);
+        if (!m_slots[slot].IsEmpty())
+            return {&At(m_slots[slot]).second, false};
+
+        // At most half full, so that a probe stays short.
+        if ((m_items.size() + 1) * 2 > m_slots.size()) {
+            Grow();
+            slot = Seek(name, hash);
+        }
+        m_items.push_back({name, Item(), hash});
+        m_slots[slot] = {hash, GetCount()};
+        Node* const node = &m_items.back();
+        if (m_sorted)
+            m_sorted->insert(std::upper_bound(m_sorted->begin(), m_sorted->end(), node, Precedes),
+                             node);
+        return {&node->second, true};
+    }
+
+    void Grow() {
+        std::vector<Slot> old(m_slots.size() * 2);
+        old.swap(m_slots);
+        for (const Slot& entry : old) {
+            if (entry.IsEmpty())
+                continue;
+            size_t slot = Spread(entry.hash);
+            while (!m_slots[slot].IsEmpty())
+                slot = (slot + 1) & Mask();
+            m_slots[slot] = entry;
+        }
+    }
+
+    /// Empties a slot and moves back the ones after it that it would hide from their look-ups.
+    void Vacate(size_t slot) {
+        for (size_t next = (slot + 1) & Mask(); !m_slots[next].IsEmpty();
+             next = (next + 1) & Mask()) {
+            const size_t home = Spread(m_slots[next].hash);
+            // Whether `home` lies cyclically in (slot, next]: if not, the entry may move to `slot`.
+            const bool stays =
+                slot <= next ? slot < home && home <= next : slot < home || home <= next;
+            if (!stays) {
+                m_slots[slot] = m_slots[next];
+                slot = next;
+            }
+        }
+        m_slots[slot] = Slot();
+    }
+
+    static constexpr size_t kFirstSlots = 8;
+
+    std::deque<Node> m_items;
+    std::vector<Slot> m_slots;
     std::optional<std::vector<Node*>> m_sorted;
 };
 

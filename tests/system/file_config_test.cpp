@@ -10,7 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <map>
+#include <random>
 #include <string>
+#include <vector>
 
 using namespace qz::test;
 
@@ -277,6 +280,50 @@ TEST_F(FileConfig, AnyDepthOfGroupsIsSafe) {
     for (int level = 0; level < 30000; ++level)
         header += "a/";
     EXPECT_EQ(OpenWith(('[' + header + ']').c_str())->GetNumberOfGroups(true), 30000u);
+}
+
+// Thousands of names in one group, so that many share their first place in the table, come and go
+// in a random order; every one left is found, in whatever case it is asked for, and listed in
+// order.
+TEST_F(FileConfig, ManyNamesInOneGroupComeAndGo) {
+    std::string text = "[g]\n";
+    std::map<std::string, std::string> model;
+    for (int i = 0; i < 3000; ++i) {
+        const std::string name = "key" + std::to_string(i * 7919 % 3000);
+        text += name + '=' + std::to_string(i) + '\n';
+        model[name] = std::to_string(i);
+    }
+    const auto store = OpenWith(text.c_str());
+    store->SetPath("/g");
+    std::mt19937 random(5);
+    for (int step = 0; step < 4000; ++step) {
+        const std::string name = "key" + std::to_string(random() % 3500);
+        if (random() % 3 == 0) {
+            ASSERT_TRUE(store->Write(name.c_str(), step));
+            model[name] = std::to_string(step);
+        } else {
+            std::string upper = name;
+            upper[0] = 'K';
+            ASSERT_EQ(store->DeleteEntry(upper.c_str(), false), model.erase(name) == 1) << name;
+        }
+    }
+
+    for (int i = 0; i < 3500; ++i) {
+        const std::string name = "KEY" + std::to_string(i);
+        const auto known = model.find("key" + std::to_string(i));
+        ASSERT_EQ(std::string(store->Read(name.c_str(), "gone").c_str()),
+                  known == model.end() ? "gone" : known->second);
+    }
+    std::vector<std::string> listed;
+    qzString name;
+    long index;
+    for (bool more = store->GetFirstEntry(name, index); more;
+         more = store->GetNextEntry(name, index))
+        listed.push_back(name.c_str());
+    std::vector<std::string> expected;
+    for (const auto& entry : model)
+        expected.push_back(entry.first);
+    EXPECT_EQ(listed, expected);
 }
 
 UINT systemCodePage = 0;
