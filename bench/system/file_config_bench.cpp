@@ -64,7 +64,7 @@ QZ_BENCHMARK(FileConfigDeepGroups) {
 
 QZ_BENCHMARK(FileConfigLoad) {
     CompareLoads("Settings file, groups of 20: 40,000 entries against 10,000", 20);
-    CompareLoads("Settings file, one group: 40,000 entries against 10,000", 40000);
+    CompareLoads("Settings file, one group: 40,000 entries against 10,000", 40000, true, 4.3);
     // Their letters fold by the code page's table, as plain ones do.
     CompareLoads("Settings file, one group, names in another script: 40,000 against 10,000", 40000,
                  false, 5);
