@@ -141,8 +141,10 @@ private:
 
     /// The slot that holds the name, or the empty one where it would go. The table is never full.
     size_t Seek(const qzString& name, uint32_t hash) {
-        if (m_slots.empty())
+        if (m_slots.empty()) {
             m_slots.resize(kFirstSlots);
+            m_shift = 32 - kFirstSlotBits;
+        }
         size_t slot = Spread(hash);
         while (!m_slots[slot].IsEmpty() &&
                !(m_slots[slot].hash == hash &&
@@ -151,8 +153,10 @@ private:
         return slot;
     }
 
+    /// The first slot to try: the top bits of the hash times the golden ratio, which spreads
+    /// hashes that differ only in their low bits.
     size_t Spread(uint32_t hash) const {
-        return static_cast<size_t>(hash * UINT32_C(2654435769)) & Mask();
+        return static_cast<uint32_t>(hash * UINT32_C(2654435769)) >> m_shift;
     }
 
     /// The slot that names the item at `index`.
@@ -187,6 +191,7 @@ private:
     void Grow() {
         std::vector<Slot> old(m_slots.size() * 2);
         old.swap(m_slots);
+        --m_shift;
         for (const Slot& entry : old) {
             if (entry.IsEmpty())
                 continue;
@@ -213,10 +218,12 @@ private:
         m_slots[slot] = Slot();
     }
 
-    static constexpr size_t kFirstSlots = 8;
+    static constexpr int kFirstSlotBits = 3;
+    static constexpr size_t kFirstSlots = size_t{1} << kFirstSlotBits;
 
     std::deque<Node> m_items;
     std::vector<Slot> m_slots;
+    int m_shift = 32; // 32 less the bits of a slot's number
     std::optional<std::vector<Node*>> m_sorted;
 };
 
