@@ -4,6 +4,11 @@
 #include "support/bench.h"
 #include "support/files.h"
 
+#include <cstdint>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
 using namespace qz::bench;
 
 namespace {
@@ -41,6 +46,57 @@ void CompareLoads(const char* name, unsigned entriesPerGroup, bool plain = true,
     Compare(name, target, loading("large.ini", 40000), loading("small.ini", 10000));
 }
 
+/// The plain 32-bit FNV-1a of `text`, going on from `hash`: a hash anyone can compute.
+uint32_t Fnv(uint32_t hash, std::string_view text) {
+    for (const char ch : text)
+        hash = (hash ^ static_cast<unsigned char>(ch)) * 16777619u;
+    return hash;
+}
+
+/// 65,536 names of small letters that all have one FNV-1a hash, as a hostile file would hold:
+/// sixteen pairs of blocks, each pair of one hash from where the blocks before it leave it, so
+/// that every choice of one block from each pair gives the same hash.
+std::vector<std::string> MakeCollidingNames() {
+    std::vector<std::pair<std::string, std::string>> pairs;
+    uint32_t hash = 2166136261u;
+    for (int block = 0; block < 16; ++block) {
+        std::unordered_map<uint32_t, std::string> seen;
+        for (uint32_t counter = 0;; ++counter) {
+            std::string text;
+            for (uint32_t rest = counter * 2654435761u, i = 0; i < 7; ++i, rest /= 26)
+                text += static_cast<char>('a' + rest % 26);
+            const uint32_t after = Fnv(hash, text);
+            const auto [found, added] = seen.try_emplace(after, text);
+            if (!added && found->second != text) {
+                pairs.emplace_back(found->second, text);
+                hash = after;
+                break;
+            }
+        }
+    }
+    std::vector<std::string> names(size_t{1} << pairs.size());
+    for (size_t i = 0; i < names.size(); ++i) {
+        for (size_t block = 0; block < pairs.size(); ++block)
+            names[i] += i >> block & 1 ? pairs[block].second : pairs[block].first;
+    }
+    return names;
+}
+
+/// One group of names that a plain hash gives one value: reading them still takes linear time.
+void CompareCollidingLoads() {
+    const qz::test::TempFolder folder;
+    const std::vector<std::string> names = MakeCollidingNames();
+    const auto loading = [&](const char* file, size_t entries) {
+        std::string text = "[group]\r\n";
+        for (size_t i = 0; i < entries; ++i)
+            text += names[i] + "=some value\r\n";
+        return
+            [path = folder.Write(file, text)] { Keep(qzFileConfig("", "", path.c_str(), "", 0)); };
+    };
+    Compare("Settings file, one group of names made to collide: 40,000 against 10,000", 4.5,
+            loading("large.ini", 40000), loading("small.ini", 10000));
+}
+
 /// A header of `depth` groups, each inside the one before, whose outermost group is renamed, so
 /// that the header is written again.
 void RenameDeepGroups(unsigned depth) {
@@ -68,4 +124,5 @@ QZ_BENCHMARK(FileConfigLoad) {
     // Their letters fold by the code page's table, as plain ones do.
     CompareLoads("Settings file, one group, names in another script: 40,000 against 10,000", 40000,
                  false, 5);
+    CompareCollidingLoads();
 }
