@@ -97,6 +97,35 @@ void CompareCollidingLoads() {
             loading("large.ini", 40000), loading("small.ini", 10000));
 }
 
+/// The time it takes to delete every entry of one group of `entries` that was read and listed:
+/// by the names listed, or each as the list comes to it.
+double DeleteAll(unsigned entries, bool whileListing) {
+    std::string text = "[group]\n";
+    for (unsigned i = 0; i < entries; ++i)
+        text += "key" + std::to_string(i * 2654435761u) + "=some value\n";
+    qzMemoryInputStream stream(text.data(), static_cast<unsigned>(text.size()));
+    qzFileConfig settings(stream);
+    settings.SetPath("/group");
+    std::vector<qzString> names;
+    qzString name;
+    long index;
+    for (bool more = settings.GetFirstEntry(name, index); more;
+         more = settings.GetNextEntry(name, index))
+        names.push_back(name);
+    return Seconds([&] {
+        if (!whileListing) {
+            for (const qzString& listed : names)
+                settings.DeleteEntry(listed, false);
+            return;
+        }
+        for (bool more = settings.GetFirstEntry(name, index); more;
+             more = settings.GetNextEntry(name, index)) {
+            if (settings.DeleteEntry(name, false))
+                --index;
+        }
+    });
+}
+
 /// A header of `depth` groups, each inside the one before, whose outermost group is renamed, so
 /// that the header is written again.
 void RenameDeepGroups(unsigned depth) {
@@ -116,6 +145,18 @@ QZ_BENCHMARK(FileConfigDeepGroups) {
     Compare(
         "Settings file, one header of nested groups, renamed: 40,000 groups against 10,000", 4.5,
         [] { RenameDeepGroups(40000); }, [] { RenameDeepGroups(10000); });
+}
+
+// Larger than the other rows. The names are deleted in their sorted order, which is not the
+// order of memory, so each deletion reaches memory at random; at 40,000 against 10,000 the ratio
+// shows more of the caches (the smaller side still fits them) than of the code.
+QZ_BENCHMARK(FileConfigDeletes) {
+    CompareTimed(
+        "Settings file, one group listed, then every entry deleted: 160,000 against 40,000", 6.5,
+        [] { return DeleteAll(160000, false); }, [] { return DeleteAll(40000, false); });
+    CompareTimed(
+        "Settings file, one group, every entry deleted as listed: 160,000 against 40,000", 6.5,
+        [] { return DeleteAll(160000, true); }, [] { return DeleteAll(40000, true); });
 }
 
 QZ_BENCHMARK(FileConfigLoad) {

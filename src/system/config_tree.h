@@ -41,7 +41,9 @@ using ConfigLine = qzFileConfigLineList::Line;
 /// the library), kept in the order they were added and found through a hash of their places, so
 /// that reading a file of n of them costs n steps rather than n log n, and the items lie, and are
 /// freed, in the order of the file. The sorted list is made only when someone asks for the order,
-/// and then kept up to date. Adding keeps every item where it is; taking one out moves the last.
+/// and then kept up to date: an item taken out leaves a gap in it, closed when the gaps are half
+/// the list or the whole list is wanted, so that taking out every item, while listing them or
+/// after, costs a step each. Adding keeps every item where it is; taking one out moves the last.
 template <typename Item>
 class NamedItems {
 public:
@@ -49,6 +51,8 @@ public:
         qzString first;
         Item second;
         uint32_t hash;
+        /// Its place in the sorted list, while there is one.
+        uint32_t sortedAt = 0;
     };
 
     NamedItems() = default;
@@ -66,13 +70,9 @@ public:
 
     /// In the order of the names.
     const std::vector<Node*>& InOrder() {
-        if (!m_sorted) {
-            m_sorted.emplace();
-            m_sorted->reserve(GetCount());
-            ForEach([this](Node& node) { m_sorted->push_back(&node); });
-            std::sort(m_sorted->begin(), m_sorted->end(), Precedes);
-        }
-        return *m_sorted;
+        if (m_gaps != 0)
+            CloseGaps();
+        return Sorted();
     }
 
     Item* Find(const qzString& name) {
@@ -96,27 +96,45 @@ public:
         const unsigned place = m_slots[slot].place - 1;
         Node* const node = &m_items[place];
         Item item = std::move(node->second);
-        if (m_sorted)
-            m_sorted->erase(std::find(m_sorted->begin(), m_sorted->end(), node));
+        if (m_sorted) {
+            (*m_sorted)[node->sortedAt] = nullptr;
+            ++m_gaps;
+            if (node->sortedAt < m_listedAt)
+                --m_listedBefore;
+        }
 
         // The last item fills the gap, and its slot says so.
         Node* const last = &m_items.back();
         if (last != node) {
             m_slots[FindSlotOf(GetCount() - 1)].place = place + 1;
-            *node = std::move(*last);
             if (m_sorted)
-                *std::find(m_sorted->begin(), m_sorted->end(), last) = node;
+                (*m_sorted)[last->sortedAt] = node;
+            *node = std::move(*last);
         }
         m_items.pop_back();
         Vacate(slot);
+        if (m_sorted && m_gaps * 2 > m_sorted->size())
+            CloseGaps();
         return item;
     }
 
-    /// Gives the name at `index` and advances that.
+    /// Gives the name at `index` and advances that. Asked for the names in turn, it goes on from
+    /// the last one given, over the gaps that items taken out since have left.
     bool GetNextName(qzString& name, long& index) {
         if (index < 0 || static_cast<size_t>(index) >= GetCount())
             return false;
-        name = InOrder()[index++]->first;
+        const auto wanted = static_cast<size_t>(index);
+        if (wanted < m_listedBefore)
+            CloseGaps();
+        const std::vector<Node*>& sorted = Sorted();
+        if (m_gaps == 0) {
+            name = sorted[wanted]->first;
+        } else {
+            while (!sorted[m_listedAt] || m_listedBefore < wanted)
+                m_listedBefore += sorted[m_listedAt++] != nullptr;
+            name = sorted[m_listedAt]->first;
+        }
+        ++index;
         return true;
     }
 
@@ -130,6 +148,33 @@ private:
     };
 
     static bool Precedes(const Node* a, const Node* b) { return a->first.CmpNoCase(b->first) < 0; }
+
+    /// The sorted list, made if there is none, with any gaps it has.
+    const std::vector<Node*>& Sorted() {
+        if (!m_sorted) {
+            m_sorted.emplace();
+            m_sorted->reserve(GetCount());
+            ForEach([this](Node& node) { m_sorted->push_back(&node); });
+            std::sort(m_sorted->begin(), m_sorted->end(), Precedes);
+            Renumber(0);
+        }
+        return *m_sorted;
+    }
+
+    void Renumber(size_t from) {
+        for (size_t i = from; i < m_sorted->size(); ++i)
+            (*m_sorted)[i]->sortedAt = static_cast<uint32_t>(i);
+    }
+
+    void CloseGaps() {
+        if (m_gaps != 0) {
+            m_sorted->erase(std::remove(m_sorted->begin(), m_sorted->end(), nullptr),
+                            m_sorted->end());
+            m_gaps = 0;
+            Renumber(0);
+        }
+        m_listedAt = m_listedBefore = 0;
+    }
 
     static uint32_t HashOf(const qzString& name) {
         const uint64_t hash = HashNoCase(name.View());
@@ -182,9 +227,12 @@ private:
         m_items.push_back({name, Item(), hash});
         m_slots[slot] = {hash, GetCount()};
         Node* const node = &m_items.back();
-        if (m_sorted)
-            m_sorted->insert(std::upper_bound(m_sorted->begin(), m_sorted->end(), node, Precedes),
-                             node);
+        if (m_sorted) {
+            CloseGaps();
+            const auto at = m_sorted->insert(
+                std::upper_bound(m_sorted->begin(), m_sorted->end(), node, Precedes), node);
+            Renumber(static_cast<size_t>(at - m_sorted->begin()));
+        }
         return {&node->second, true};
     }
 
@@ -224,7 +272,13 @@ private:
     std::deque<Node> m_items;
     std::vector<Slot> m_slots;
     int m_shift = 32; // 32 less the bits of a slot's number
+    /// Null where an item was taken out.
     std::optional<std::vector<Node*>> m_sorted;
+    size_t m_gaps = 0;
+    // Where the last name was given from while there were gaps: the items before that place in
+    // the sorted list, gaps left out.
+    size_t m_listedAt = 0;
+    size_t m_listedBefore = 0;
 };
 
 } // namespace qz

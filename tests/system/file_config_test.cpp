@@ -9,9 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
 #include <map>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -324,6 +326,82 @@ TEST_F(FileConfig, ManyNamesInOneGroupComeAndGo) {
     for (const auto& entry : model)
         expected.push_back(entry.first);
     EXPECT_EQ(listed, expected);
+}
+
+// Names deleted, renamed and added while the group is listed, as programs do: each name is listed
+// once and in order, and what is left is what the program left. Deleting the name just listed
+// and stepping the index back is how a program empties a group.
+TEST_F(FileConfig, ListingHoldsWhileNamesComeAndGo) {
+    std::string text = "[g]\n";
+    std::set<std::string> model;
+    for (int i = 0; i < 1000; ++i) {
+        const std::string name = "key" + std::to_string(1000 + i * 7919 % 1000);
+        text += name + "=1\n";
+        model.insert(name);
+    }
+    const auto store = OpenWith(text.c_str());
+    store->SetPath("/g");
+
+    enum Change { kDelete, kRename, kAdd, kDeleteEarlier, kRestart };
+    // Each pass changes the name it lists every so many steps.
+    const struct {
+        Change change;
+        int every;
+    } kPasses[] = {{kDelete, 3}, {kRename, 2},  {kAdd, 5},   {kDeleteEarlier, 3},
+                   {kDelete, 4}, {kRestart, 7}, {kDelete, 1}};
+    for (const auto& pass : kPasses) {
+        SCOPED_TRACE(pass.change);
+        const std::vector<std::string> before(model.begin(), model.end());
+        std::vector<std::string> listed;
+        bool restarted = false;
+        qzString name;
+        long index;
+        int step = 0;
+        for (bool more = store->GetFirstEntry(name, index); more;
+             more = store->GetNextEntry(name, index)) {
+            const std::string current = name.c_str();
+            listed.push_back(current);
+            if (++step % pass.every != 0)
+                continue;
+            if (pass.change == kDelete) {
+                ASSERT_TRUE(store->DeleteEntry(name, false)) << current;
+                model.erase(current);
+                --index;
+            } else if (pass.change == kRename) {
+                // The new name comes just after the old one, so it is listed next.
+                ASSERT_TRUE(store->RenameEntry(name, (current + "~").c_str())) << current;
+                model.erase(current);
+                model.insert(current + "~");
+                listed.pop_back();
+                --index;
+            } else if (pass.change == kAdd) {
+                // Before all the others: the names listed move on a place.
+                ASSERT_TRUE(store->Write(("a" + current).c_str(), 2)) << current;
+                model.insert("a" + current);
+                ++index;
+            } else if (pass.change == kDeleteEarlier) {
+                // One listed two steps back.
+                const std::string earlier = listed[listed.size() - 3];
+                ASSERT_TRUE(store->DeleteEntry(earlier.c_str(), false)) << earlier;
+                model.erase(earlier);
+                --index;
+            } else if (!restarted) {
+                restarted = true;
+                ASSERT_TRUE(store->DeleteEntry(listed.front().c_str(), false));
+                model.erase(listed.front());
+                listed.clear();
+                index = 0;
+            }
+        }
+        const std::vector<std::string> after(model.begin(), model.end());
+        EXPECT_EQ(listed, pass.change == kRename || pass.change == kRestart ? after : before);
+        EXPECT_EQ(store->GetNumberOfEntries(), model.size());
+        for (const std::string& kept : after)
+            ASSERT_STREQ(store->Read(kept.c_str(), "gone"), kept[0] == 'a' ? "2" : "1") << kept;
+    }
+    EXPECT_TRUE(model.empty());
+    store->Flush();
+    EXPECT_EQ(Saved(), "[g]|");
 }
 
 UINT systemCodePage = 0;
