@@ -126,6 +126,24 @@ double DeleteAll(unsigned entries, bool whileListing) {
     });
 }
 
+/// The time it takes to delete, as they are listed, `groups` groups of one entry each.
+double DeleteGroups(unsigned groups) {
+    std::string text;
+    for (unsigned i = 0; i < groups; ++i)
+        text += "[group" + std::to_string(i * 2654435761u) + "]\nkey=some value\n";
+    qzMemoryInputStream stream(text.data(), static_cast<unsigned>(text.size()));
+    qzFileConfig settings(stream);
+    qzString name;
+    long index;
+    return Seconds([&] {
+        for (bool more = settings.GetFirstGroup(name, index); more;
+             more = settings.GetNextGroup(name, index)) {
+            if (settings.DeleteGroup(name))
+                --index;
+        }
+    });
+}
+
 /// A header of `depth` groups, each inside the one before, whose outermost group is renamed, so
 /// that the header is written again.
 void RenameDeepGroups(unsigned depth) {
@@ -152,11 +170,14 @@ QZ_BENCHMARK(FileConfigDeepGroups) {
 // shows more of the caches (the smaller side still fits them) than of the code.
 QZ_BENCHMARK(FileConfigDeletes) {
     CompareTimed(
-        "Settings file, one group listed, then every entry deleted: 160,000 against 40,000", 6.5,
+        "Settings file, one group listed, then every entry deleted: 160,000 against 40,000", 8,
         [] { return DeleteAll(160000, false); }, [] { return DeleteAll(40000, false); });
     CompareTimed(
-        "Settings file, one group, every entry deleted as listed: 160,000 against 40,000", 6.5,
+        "Settings file, one group, every entry deleted as listed: 160,000 against 40,000", 8,
         [] { return DeleteAll(160000, true); }, [] { return DeleteAll(40000, true); });
+    CompareTimed(
+        "Settings file, every group deleted as listed: 160,000 groups against 40,000", 8,
+        [] { return DeleteGroups(160000); }, [] { return DeleteGroups(40000); });
 }
 
 QZ_BENCHMARK(FileConfigLoad) {

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <deque>
 #include <list>
 #include <memory>
 #include <optional>
@@ -37,6 +36,55 @@ namespace qz {
 
 using ConfigLine = qzFileConfigLineList::Line;
 
+/// Items that stay where they are made, in the order they came: blocks of 1, 2, 4, 8... items,
+/// each made when the one before is full, so that an empty list holds no memory and a list of n
+/// holds at most n spare places.
+template <typename T>
+class StableItems {
+public:
+    size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+
+    T& operator[](size_t index) {
+        const auto [block, offset] = Locate(index);
+        return m_blocks[block][offset];
+    }
+    const T& operator[](size_t index) const {
+        const auto [block, offset] = Locate(index);
+        return m_blocks[block][offset];
+    }
+    T& back() { return (*this)[m_size - 1]; }
+
+    void push_back(T&& item) {
+        const size_t block = Locate(m_size).first;
+        if (block == m_blocks.size())
+            m_blocks.emplace_back().reserve(size_t{1} << block);
+        // Within what was reserved, so nothing moves.
+        m_blocks[block].push_back(std::move(item));
+        ++m_size;
+    }
+    void pop_back() { m_blocks[Locate(--m_size).first].pop_back(); }
+
+    template <typename Visit>
+    void ForEach(const Visit& visit) {
+        for (std::vector<T>& block : m_blocks) {
+            for (T& item : block)
+                visit(item);
+        }
+    }
+
+private:
+    /// Block k holds the items from 2^k - 1 on.
+    static std::pair<size_t, size_t> Locate(size_t index) {
+        const unsigned long long number = index + 1;
+        const auto block = static_cast<size_t>(63 - __builtin_clzll(number));
+        return {block, static_cast<size_t>(number - (1ull << block))};
+    }
+
+    std::vector<std::vector<T>> m_blocks;
+    size_t m_size = 0;
+};
+
 /// Items named without regard to case (the letters of the system code page fold, as everywhere in
 /// the library), kept in the order they were added and found through a hash of their places, so
 /// that reading a file of n of them costs n steps rather than n log n, and the items lie, and are
@@ -64,8 +112,7 @@ public:
     /// Calls `visit` with each item, in no particular order.
     template <typename Visit>
     void ForEach(const Visit& visit) {
-        for (Node& node : m_items)
-            visit(node);
+        m_items.ForEach(visit);
     }
 
     /// In the order of the names.
@@ -76,6 +123,8 @@ public:
     }
 
     Item* Find(const qzString& name) {
+        if (m_items.empty())
+            return nullptr;
         const size_t slot = Seek(name, HashOf(name));
         return m_slots[slot].IsEmpty() ? nullptr : &At(m_slots[slot]).second;
     }
@@ -269,7 +318,7 @@ private:
     static constexpr int kFirstSlotBits = 3;
     static constexpr size_t kFirstSlots = size_t{1} << kFirstSlotBits;
 
-    std::deque<Node> m_items;
+    StableItems<Node> m_items;
     std::vector<Slot> m_slots;
     int m_shift = 32; // 32 less the bits of a slot's number
     /// Null where an item was taken out.
@@ -355,7 +404,9 @@ private:
     std::vector<qz::ConfigLine> m_headers;
     std::list<qz::ConfigLine> m_entryLines;
     /// The subgroups, once for each of their headers.
-    std::vector<qzFileConfigGroup*> m_sections;
+    std::list<qzFileConfigGroup*> m_sections;
+    /// Its places among its parent's sections, so that deleting it need not search them.
+    std::vector<std::list<qzFileConfigGroup*>::iterator> m_placesInParent;
 
     std::optional<qz::ConfigLine> m_openingLine;
 };

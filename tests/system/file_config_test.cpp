@@ -341,6 +341,15 @@ TEST_F(FileConfig, ListingHoldsWhileNamesComeAndGo) {
     }
     const auto store = OpenWith(text.c_str());
     store->SetPath("/g");
+    const auto listAll = [&store] {
+        std::vector<std::string> names;
+        qzString name;
+        long index;
+        for (bool more = store->GetFirstEntry(name, index); more;
+             more = store->GetNextEntry(name, index))
+            names.push_back(name.c_str());
+        return names;
+    };
 
     enum Change { kDelete, kRename, kAdd, kDeleteEarlier, kRestart };
     // Each pass changes the name it lists every so many steps.
@@ -402,6 +411,18 @@ TEST_F(FileConfig, ListingHoldsWhileNamesComeAndGo) {
     EXPECT_TRUE(model.empty());
     store->Flush();
     EXPECT_EQ(Saved(), "[g]|");
+
+    // A group listed when it had one name, then grown a thousandfold.
+    store->SetPath("/h");
+    for (int i = 0; i < 1000; ++i) {
+        const std::string name = "new" + std::to_string(1000 + i * 7919 % 1000);
+        ASSERT_TRUE(store->Write(name.c_str(), 3));
+        model.insert(name);
+        if (i == 0) {
+            EXPECT_EQ(listAll().size(), 1u);
+        }
+    }
+    EXPECT_EQ(listAll(), std::vector<std::string>(model.begin(), model.end()));
 }
 
 UINT systemCodePage = 0;
