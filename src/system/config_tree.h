@@ -99,7 +99,7 @@ public:
         qzString first;
         Item second;
         uint32_t hash;
-        /// Its place in the sorted list, while there is one.
+        /// Its place in the sorted list, while there is one, unless names were added before it.
         uint32_t sortedAt = 0;
     };
 
@@ -145,19 +145,24 @@ public:
         const unsigned place = m_slots[slot].place - 1;
         Node* const node = &m_items[place];
         Item item = std::move(node->second);
+        Node* const last = &m_items.back();
         if (m_sorted) {
-            (*m_sorted)[node->sortedAt] = nullptr;
+            // Both found before the gap is made, which a search by name could not pass; the
+            // first again in case finding the last closed the gaps.
+            FindSorted(node);
+            const size_t lastAt = FindSorted(last);
+            const size_t at = FindSorted(node);
+            (*m_sorted)[at] = nullptr;
             ++m_gaps;
-            if (node->sortedAt < m_listedAt)
+            if (at < m_listedAt)
                 --m_listedBefore;
+            if (last != node)
+                (*m_sorted)[lastAt] = node;
         }
 
         // The last item fills the gap, and its slot says so.
-        Node* const last = &m_items.back();
         if (last != node) {
             m_slots[FindSlotOf(GetCount() - 1)].place = place + 1;
-            if (m_sorted)
-                (*m_sorted)[last->sortedAt] = node;
             *node = std::move(*last);
         }
         m_items.pop_back();
@@ -215,14 +220,32 @@ private:
             (*m_sorted)[i]->sortedAt = static_cast<uint32_t>(i);
     }
 
-    void CloseGaps() {
+    /// Takes the gaps out of the sorted list. Its places are then known again only if it is to
+    /// `renumber` them; otherwise FindSorted finds them when it needs them.
+    void CloseGaps(bool renumber = true) {
         if (m_gaps != 0) {
             m_sorted->erase(std::remove(m_sorted->begin(), m_sorted->end(), nullptr),
                             m_sorted->end());
             m_gaps = 0;
-            Renumber(0);
+            if (renumber)
+                Renumber(0);
         }
         m_listedAt = m_listedBefore = 0;
+    }
+
+    /// The place of `node` in the sorted list: the one it knows, unless a name added since moved
+    /// it on; then a search by name, unless gaps bar that.
+    size_t FindSorted(Node* node) {
+        std::vector<Node*>& sorted = *m_sorted;
+        if (node->sortedAt < sorted.size() && sorted[node->sortedAt] == node)
+            return node->sortedAt;
+        if (m_gaps != 0) {
+            CloseGaps();
+            return node->sortedAt;
+        }
+        const auto found = std::lower_bound(sorted.begin(), sorted.end(), node, Precedes);
+        node->sortedAt = static_cast<uint32_t>(found - sorted.begin());
+        return node->sortedAt;
     }
 
     static uint32_t HashOf(const qzString& name) {
@@ -277,10 +300,11 @@ private:
         m_slots[slot] = {hash, GetCount()};
         Node* const node = &m_items.back();
         if (m_sorted) {
-            CloseGaps();
+            // The names after it move on a place; they learn that when they are looked for.
+            CloseGaps(false);
             const auto at = m_sorted->insert(
                 std::upper_bound(m_sorted->begin(), m_sorted->end(), node, Precedes), node);
-            Renumber(static_cast<size_t>(at - m_sorted->begin()));
+            node->sortedAt = static_cast<uint32_t>(at - m_sorted->begin());
         }
         return {&node->second, true};
     }
