@@ -144,6 +144,22 @@ double DeleteGroups(unsigned groups) {
     });
 }
 
+/// The time it takes to add `entries` entries to a group that was listed when it had one.
+double AddAfterListing(unsigned entries) {
+    const std::string text = "[group]\nfirst=some value\n";
+    qzMemoryInputStream stream(text.data(), static_cast<unsigned>(text.size()));
+    qzFileConfig settings(stream);
+    settings.SetPath("/group");
+    qzString name;
+    long index;
+    settings.GetFirstEntry(name, index);
+    return Seconds([&] {
+        for (unsigned i = 0; i < entries; ++i)
+            settings.Write(("key" + std::to_string(i * 2654435761u)).c_str(), "some value");
+        settings.GetFirstEntry(name, index);
+    });
+}
+
 /// A header of `depth` groups, each inside the one before, whose outermost group is renamed, so
 /// that the header is written again.
 void RenameDeepGroups(unsigned depth) {
@@ -178,6 +194,12 @@ QZ_BENCHMARK(FileConfigDeletes) {
     CompareTimed(
         "Settings file, every group deleted as listed: 160,000 groups against 40,000", 8,
         [] { return DeleteGroups(160000); }, [] { return DeleteGroups(40000); });
+}
+
+QZ_BENCHMARK(FileConfigAdds) {
+    CompareTimed(
+        "Settings file, a listed group given entries, then listed: 40,000 against 10,000", 4.5,
+        [] { return AddAfterListing(40000); }, [] { return AddAfterListing(10000); });
 }
 
 QZ_BENCHMARK(FileConfigLoad) {

@@ -6,7 +6,9 @@
 #include "core/text_case.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <list>
 #include <memory>
 #include <optional>
@@ -36,53 +38,35 @@ namespace qz {
 
 using ConfigLine = qzFileConfigLineList::Line;
 
-/// Items that stay where they are made, in the order they came: blocks of 1, 2, 4, 8... items,
-/// each made when the one before is full, so that an empty list holds no memory and a list of n
-/// holds at most n spare places.
+/// Items that stay where they are made, in the order they came: a deque, made at the first item,
+/// since an empty deque takes memory of its own and most groups have no subgroups.
 template <typename T>
 class StableItems {
 public:
-    size_t size() const { return m_size; }
-    bool empty() const { return m_size == 0; }
+    size_t size() const { return m_items ? m_items->size() : 0; }
+    bool empty() const { return size() == 0; }
 
-    T& operator[](size_t index) {
-        const auto [block, offset] = Locate(index);
-        return m_blocks[block][offset];
-    }
-    const T& operator[](size_t index) const {
-        const auto [block, offset] = Locate(index);
-        return m_blocks[block][offset];
-    }
-    T& back() { return (*this)[m_size - 1]; }
+    T& operator[](size_t index) { return (*m_items)[index]; }
+    const T& operator[](size_t index) const { return (*m_items)[index]; }
+    T& back() { return m_items->back(); }
 
     void push_back(T&& item) {
-        const size_t block = Locate(m_size).first;
-        if (block == m_blocks.size())
-            m_blocks.emplace_back().reserve(size_t{1} << block);
-        // Within what was reserved, so nothing moves.
-        m_blocks[block].push_back(std::move(item));
-        ++m_size;
+        if (!m_items)
+            m_items.emplace();
+        m_items->push_back(std::move(item));
     }
-    void pop_back() { m_blocks[Locate(--m_size).first].pop_back(); }
+    void pop_back() { m_items->pop_back(); }
 
     template <typename Visit>
     void ForEach(const Visit& visit) {
-        for (std::vector<T>& block : m_blocks) {
-            for (T& item : block)
+        if (m_items) {
+            for (T& item : *m_items)
                 visit(item);
         }
     }
 
 private:
-    /// Block k holds the items from 2^k - 1 on.
-    static std::pair<size_t, size_t> Locate(size_t index) {
-        const unsigned long long number = index + 1;
-        const auto block = static_cast<size_t>(63 - __builtin_clzll(number));
-        return {block, static_cast<size_t>(number - (1ull << block))};
-    }
-
-    std::vector<std::vector<T>> m_blocks;
-    size_t m_size = 0;
+    std::optional<std::deque<T>> m_items;
 };
 
 /// Items named without regard to case (the letters of the system code page fold, as everywhere in
@@ -117,9 +101,9 @@ public:
 
     /// In the order of the names.
     const std::vector<Node*>& InOrder() {
-        if (m_gaps != 0)
-            CloseGaps();
-        return Sorted();
+        Sorted();
+        Settle();
+        return *m_sorted;
     }
 
     Item* Find(const qzString& name) {
@@ -178,9 +162,11 @@ public:
         if (index < 0 || static_cast<size_t>(index) >= GetCount())
             return false;
         const auto wanted = static_cast<size_t>(index);
+        const std::vector<Node*>& sorted = Sorted();
+        if (m_sortedEnd != sorted.size())
+            Settle();
         if (wanted < m_listedBefore)
             CloseGaps();
-        const std::vector<Node*>& sorted = Sorted();
         if (m_gaps == 0) {
             name = sorted[wanted]->first;
         } else {
@@ -210,6 +196,7 @@ private:
             m_sorted->reserve(GetCount());
             ForEach([this](Node& node) { m_sorted->push_back(&node); });
             std::sort(m_sorted->begin(), m_sorted->end(), Precedes);
+            m_sortedEnd = m_sorted->size();
             Renumber(0);
         }
         return *m_sorted;
@@ -224,13 +211,36 @@ private:
     /// `renumber` them; otherwise FindSorted finds them when it needs them.
     void CloseGaps(bool renumber = true) {
         if (m_gaps != 0) {
-            m_sorted->erase(std::remove(m_sorted->begin(), m_sorted->end(), nullptr),
-                            m_sorted->end());
+            std::vector<Node*>& sorted = *m_sorted;
+            const auto added = sorted.begin() + static_cast<std::ptrdiff_t>(m_sortedEnd);
+            const auto inOrder = std::remove(sorted.begin(), added, nullptr);
+            const auto end = std::move(added, std::remove(added, sorted.end(), nullptr), inOrder);
+            m_sortedEnd = static_cast<size_t>(inOrder - sorted.begin());
+            sorted.erase(end, sorted.end());
             m_gaps = 0;
             if (renumber)
                 Renumber(0);
         }
         m_listedAt = m_listedBefore = 0;
+    }
+
+    /// Sorts in the names added since the list was last in order, which wait at its end, so
+    /// that adding many names to a listed group costs a sort of them rather than a move of the
+    /// list for each. Their places are found when they are looked for.
+    void Settle() {
+        CloseGaps(false);
+        std::vector<Node*>& sorted = *m_sorted;
+        const auto added = sorted.begin() + static_cast<std::ptrdiff_t>(m_sortedEnd);
+        if (sorted.end() - added <= kFewAdded) {
+            // Each by a search and a move, where a merge would compare every name.
+            for (auto next = added; next != sorted.end(); ++next)
+                std::rotate(std::upper_bound(sorted.begin(), next, *next, Precedes), next,
+                            next + 1);
+        } else {
+            std::sort(added, sorted.end(), Precedes);
+            std::inplace_merge(sorted.begin(), added, sorted.end(), Precedes);
+        }
+        m_sortedEnd = sorted.size();
     }
 
     /// The place of `node` in the sorted list: the one it knows, unless a name added since moved
@@ -239,8 +249,9 @@ private:
         std::vector<Node*>& sorted = *m_sorted;
         if (node->sortedAt < sorted.size() && sorted[node->sortedAt] == node)
             return node->sortedAt;
-        if (m_gaps != 0) {
-            CloseGaps();
+        if (m_gaps != 0 || m_sortedEnd != sorted.size()) {
+            Settle();
+            Renumber(0);
             return node->sortedAt;
         }
         const auto found = std::lower_bound(sorted.begin(), sorted.end(), node, Precedes);
@@ -300,11 +311,8 @@ private:
         m_slots[slot] = {hash, GetCount()};
         Node* const node = &m_items.back();
         if (m_sorted) {
-            // The names after it move on a place; they learn that when they are looked for.
-            CloseGaps(false);
-            const auto at = m_sorted->insert(
-                std::upper_bound(m_sorted->begin(), m_sorted->end(), node, Precedes), node);
-            node->sortedAt = static_cast<uint32_t>(at - m_sorted->begin());
+            node->sortedAt = static_cast<uint32_t>(m_sorted->size());
+            m_sorted->push_back(node);
         }
         return {&node->second, true};
     }
@@ -339,6 +347,7 @@ private:
         m_slots[slot] = Slot();
     }
 
+    static constexpr std::ptrdiff_t kFewAdded = 16;
     static constexpr int kFirstSlotBits = 3;
     static constexpr size_t kFirstSlots = size_t{1} << kFirstSlotBits;
 
@@ -348,6 +357,8 @@ private:
     /// Null where an item was taken out.
     std::optional<std::vector<Node*>> m_sorted;
     size_t m_gaps = 0;
+    /// The list is in order up to here; what comes after was added since.
+    size_t m_sortedEnd = 0;
     // Where the last name was given from while there were gaps: the items before that place in
     // the sorted list, gaps left out.
     size_t m_listedAt = 0;

@@ -421,6 +421,12 @@ TEST_F(FileConfig, ListingHoldsWhileNamesComeAndGo) {
         if (i == 0) {
             EXPECT_EQ(listAll().size(), 1u);
         }
+        // Some go again before the group is listed.
+        if (i % 10 == 9) {
+            const std::string earlier = "new" + std::to_string(1000 + (i - 4) * 7919 % 1000);
+            ASSERT_TRUE(store->DeleteEntry(earlier.c_str(), false));
+            model.erase(earlier);
+        }
     }
     EXPECT_EQ(listAll(), std::vector<std::string>(model.begin(), model.end()));
 }
