@@ -251,6 +251,50 @@ for _ in range(2):
     }
 }
 
+TEST(Socket, EachReadOfADatagramSocketTakesOneDatagramWhateverTheFlags) {
+    qzDatagramSocket receiver((Loopback()));
+    receiver.SetTimeout(2);
+    qzIPV4address to;
+    receiver.GetLocal(to);
+    to.Hostname("127.0.0.1");
+    qzDatagramSocket first((Loopback()));
+    qzDatagramSocket second((Loopback()));
+    for (const int flags :
+         {qzSOCKET_NONE, qzSOCKET_NOWAIT, qzSOCKET_BLOCK, qzSOCKET_WAITALL,
+          qzSOCKET_WAITALL | qzSOCKET_BLOCK, qzSOCKET_WAITALL | qzSOCKET_NOWAIT}) {
+        receiver.SetFlags(flags);
+        first.SendTo(to, "one", 3);
+        second.SendTo(to, "two", 3);
+        for (qzDatagramSocket* sender : {&first, &second}) {
+            ASSERT_TRUE(receiver.WaitForRead()) << flags;
+            qzIPV4address from;
+            qzIPV4address expected;
+            sender->GetLocal(expected);
+            char answer[10] = "";
+            receiver.RecvFrom(from, answer, sizeof answer);
+            EXPECT_FALSE(receiver.Error()) << flags;
+            EXPECT_EQ(std::string(answer, receiver.LastCount()), sender == &first ? "one" : "two")
+                << flags;
+            EXPECT_EQ(from.Service(), expected.Service()) << flags;
+        }
+    }
+
+    // A look ahead keeps the datagram for the next read; discarding drops all that have come.
+    receiver.SetFlags(qzSOCKET_NONE);
+    first.SendTo(to, "ahead", 5);
+    char answer[10] = "";
+    EXPECT_EQ(receiver.Peek(answer, sizeof answer).LastCount(), 5u);
+    EXPECT_EQ(receiver.Read(answer, sizeof answer).LastCount(), 5u);
+    EXPECT_EQ(std::string(answer, 5), "ahead");
+    for (const char* text : {"x", "y", "z"})
+        first.SendTo(to, text, 1);
+    ASSERT_TRUE(receiver.WaitForRead());
+    EXPECT_EQ(receiver.Discard().LastCount(), 3u);
+    receiver.SetFlags(qzSOCKET_NOWAIT);
+    EXPECT_EQ(receiver.Read(answer, sizeof answer).LastCount(), 0u)
+        << "a datagram outlived Discard";
+}
+
 TEST(Socket, EventsComeInOrderAndOnlyWhileTheyHold) {
     Recorder recorder;
     qzSocketServer server((Loopback()));

@@ -190,6 +190,8 @@ private:
     bool Skip(qzUint32 size);
     void Pushback(const void* buffer, qzUint32 size);
     qzUint32 GetPushback(void* buffer, qzUint32 size);
+    /// Each read of a datagram socket takes one datagram, whatever the flags say.
+    bool IsDatagram() const { return m_type == qzSOCKET_DATAGRAM; }
 
     static int m_countInit;
 
