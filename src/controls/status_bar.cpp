@@ -140,6 +140,10 @@ bool qzStatusBar::Create(qzWindow* parent, qzWindowID id, long style, const qzSt
 
 void qzStatusBar::SetFieldsCount(int count, const int* widths) {
     qzStatusBarBase::SetFieldsCount(count, widths);
+    // A field that the native bar gives up comes back empty.
+    const size_t kept = GetFieldsCount();
+    if (m_texts.GetCount() > kept)
+        m_texts.RemoveAt(kept, m_texts.GetCount() - kept);
     SetFieldsWidth();
 }
 
@@ -168,20 +172,17 @@ bool qzStatusBar::IsNativeField(int field) const {
 }
 
 void qzStatusBar::SetStatusText(const qzString& text, int field) {
-    if (IsNativeField(field))
-        SendTo(m_hWnd, SB_SETTEXTA, field, text.c_str());
+    if (!IsNativeField(field))
+        return;
+    if (m_texts.GetCount() <= static_cast<size_t>(field))
+        m_texts.Add(qzString(), field + 1 - m_texts.GetCount());
+    m_texts[field] = text;
+    SendTo(m_hWnd, SB_SETTEXTA, field, text.c_str());
 }
 
 qzString qzStatusBar::GetStatusText(int field) const {
-    const int length =
-        IsNativeField(field) ? LOWORD(SendTo<DWORD>(m_hWnd, SB_GETTEXTLENGTHA, field)) : 0;
-    if (length == 0)
-        return qzString();
-
-    // The length may have been counted in characters, of which each can take two bytes.
-    std::vector<char> text(2 * length + 1);
-    SendTo(m_hWnd, SB_GETTEXTA, field, text.data());
-    return text.data();
+    return IsNativeField(field) && static_cast<size_t>(field) < m_texts.GetCount() ? m_texts[field]
+                                                                                   : qzString();
 }
 
 int qzStatusBar::GetBorderX() const {

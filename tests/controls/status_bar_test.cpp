@@ -136,3 +136,12 @@ TEST_F(StatusBar, AGenericFieldWithNoRoomDrawsNothingOnItsNeighbour) {
         EXPECT_EQ(pixels.At(corner), ::GetSysColor(COLOR_BTNFACE)) << corner.x << "," << corner.y;
     EXPECT_EQ(pixels.At(2, 10), ::GetSysColor(COLOR_BTNSHADOW));
 }
+
+// The native bar counts a field's length in 16 bits.
+TEST_P(AnyStatusBar, TextsOfAnyLengthComeBack) {
+    for (const size_t length : {65535u, 65536u, 70000u}) {
+        const std::string text = std::string(length - 1, 'x') + "y";
+        frame->SetStatusText(text.c_str(), 1);
+        EXPECT_EQ(Text(1), text) << length;
+    }
+}

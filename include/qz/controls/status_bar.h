@@ -81,4 +81,8 @@ protected:
 
 private:
     bool IsNativeField(int field) const;
+
+    /// What each field was given: the native bar counts a text's length in 16 bits, so that it
+    /// cannot tell a longer one back.
+    qzArrayString m_texts;
 };
