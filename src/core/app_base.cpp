@@ -10,6 +10,11 @@ qzAppInitializerFunction qzAppBase::m_appInitFn = nullptr;
 
 namespace {
 
+size_t CountPendingHandlers() {
+    const qz::PendingHandlersLocker locked;
+    return qzPendingEventHandlers ? qzPendingEventHandlers->GetCount() : 0;
+}
+
 qzEvtHandler* TakePendingHandler() {
     const qz::PendingHandlersLocker locked;
     qzNode* const first = qzPendingEventHandlers ? qzPendingEventHandlers->GetFirst() : nullptr;
@@ -51,8 +56,14 @@ void qzAppBase::SetActive(bool active, qzWindow*) {
 }
 
 void qzAppBase::ProcessPendingEvents() {
-    while (qzEvtHandler* const handler = TakePendingHandler())
+    // The handlers that were waiting, one at a time, since one may delete another; those queued
+    // meanwhile wait for the next round, which their queueing has asked for.
+    for (size_t left = CountPendingHandlers(); left > 0; --left) {
+        qzEvtHandler* const handler = TakePendingHandler();
+        if (!handler)
+            break;
         handler->ProcessPendingEvents();
+    }
 }
 
 bool qzAppBase::CheckBuildOptions(const qzBuildOptions& options) {

@@ -358,6 +358,33 @@ TEST(PendingEvents, GoWithTheirHandler) {
     EXPECT_TRUE(qzPendingEventHandlers->IsEmpty());
 }
 
+// A handler that queues its next step from the step before, to work between the user's input,
+// must let the program's messages through between steps.
+TEST(PendingEvents, WhatIsQueuedMeanwhileWaitsForTheNextRound) {
+    constexpr int kSteps = 1000;
+    int steps = 0, others = 0;
+    Scripted other([&](qzCommandEvent&) { ++others; });
+    qzEvtHandler* self = nullptr;
+    Scripted worker([&](qzCommandEvent&) {
+        if (++steps < kSteps) {
+            self->AddPendingEvent(qzCommandEvent(kPing));
+            other.AddPendingEvent(qzCommandEvent(kPing));
+        }
+    });
+    self = &worker;
+    worker.AddPendingEvent(qzCommandEvent(kPing));
+    for (int round = 1; round <= 3; ++round) {
+        qzTheApp->ProcessPendingEvents();
+        EXPECT_EQ(steps, round);
+    }
+    while (steps < kSteps && !qzPendingEventHandlers->IsEmpty())
+        qzTheApp->ProcessPendingEvents();
+    qzTheApp->ProcessPendingEvents();
+    EXPECT_EQ(steps, kSteps);
+    EXPECT_EQ(others, kSteps - 1);
+    EXPECT_TRUE(qzPendingEventHandlers->IsEmpty());
+}
+
 TEST(ClientData, OwnsObjectsAndOnlyStoresPointers) {
     int deleted = 0;
     Counted untyped(deleted);

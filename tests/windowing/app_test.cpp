@@ -158,6 +158,45 @@ TEST(MainLoop, IsWokenByAWorkerEvenWithoutAWindow) {
     EXPECT_EQ(qzTheApp->MainLoop(), 7);
 }
 
+bool delivered;
+
+LRESULT CALLBACK NoteDelivery(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    delivered |= message == WM_APP;
+    return ::DefWindowProcA(window, message, wParam, lParam);
+}
+
+// Work done in steps, each queued by the one before, leaves the user's input its turn.
+TEST(MainLoop, LetsMessagesThroughWhileAHandlerQueuesItsNextStep) {
+    delivered = false;
+    WNDCLASSA type = {};
+    type.lpfnWndProc = NoteDelivery;
+    type.hInstance = ::GetModuleHandleA(nullptr);
+    type.lpszClassName = "StepProbe";
+    ASSERT_TRUE(::RegisterClassA(&type));
+    const HWND target = ::CreateWindowExA(0, type.lpszClassName, "", 0, 0, 0, 0, 0, HWND_MESSAGE,
+                                          nullptr, type.hInstance, nullptr);
+    ASSERT_TRUE(target);
+
+    constexpr int kMostSteps = 100000;
+    int steps = 0;
+    Later* self = nullptr;
+    Later step([&] {
+        if (++steps == 1)
+            ::PostMessageA(target, WM_APP, 0, 0);
+        if (delivered || steps == kMostSteps)
+            qzTheApp->ExitMainLoop();
+        else
+            self->Post();
+    });
+    self = &step;
+    step.Post();
+    EXPECT_EQ(qzTheApp->MainLoop(), 0);
+    EXPECT_TRUE(delivered);
+    EXPECT_LT(steps, 10);
+    ::DestroyWindow(target);
+    ::UnregisterClassA(type.lpszClassName, type.hInstance);
+}
+
 TEST(MainLoop, IdlesWhileAWindowAsksForMoreAndSurvivesTheirDestruction) {
     qzFrame frame(nullptr, qzID_ANY, "Idle");
     std::string order;
