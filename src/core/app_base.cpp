@@ -57,7 +57,8 @@ void qzAppBase::SetActive(bool active, qzWindow*) {
 
 void qzAppBase::ProcessPendingEvents() {
     // The handlers that were waiting, one at a time, since one may delete another; those queued
-    // meanwhile wait for the next round, which their queueing has asked for.
+    // meanwhile wait for the next round, which their queueing asks for once this has begun.
+    qz::wokenForPendingEvents = false;
     for (size_t left = CountPendingHandlers(); left > 0; --left) {
         qzEvtHandler* const handler = TakePendingHandler();
         if (!handler)

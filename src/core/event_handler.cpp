@@ -276,7 +276,8 @@ void qzEvtHandler::AddPendingEvent(const qzEvent& event) {
             qzPendingEventHandlers = new qzList;
         qzPendingEventHandlers->Append(this);
     }
-    qzWakeUpIdle();
+    if (!qz::wokenForPendingEvents.exchange(true))
+        qzWakeUpIdle();
 }
 
 bool qzEvtHandler::ProcessThreadEvent(const qzEvent& event) {

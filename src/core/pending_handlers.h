@@ -2,7 +2,13 @@
 
 #include <qz/core/pending_events.h>
 
+#include <atomic>
+
 namespace qz {
+
+/// Whether the main thread has been woken for queued events and has not begun on them yet: one
+/// wake-up serves them all, where one for each could fill its message queue.
+inline std::atomic<bool> wokenForPendingEvents{false};
 
 /// Holds qzPendingEventHandlersLock for a scope, if there is one.
 class PendingHandlersLocker {

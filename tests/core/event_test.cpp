@@ -385,6 +385,29 @@ TEST(PendingEvents, WhatIsQueuedMeanwhileWaitsForTheNextRound) {
     EXPECT_TRUE(qzPendingEventHandlers->IsEmpty());
 }
 
+// Windows holds at most 10,000 posted messages for a thread; a worker's burst of events must not
+// fill the main thread's queue with wake-ups, or the program's own messages would be refused.
+TEST(PendingEvents, ABurstWakesTheMainThreadOnce) {
+    const auto wakeUps = [] {
+        int count = 0;
+        MSG message;
+        while (::PeekMessageA(&message, nullptr, WM_NULL, WM_NULL, PM_REMOVE))
+            count += message.hwnd == nullptr;
+        return count;
+    };
+    qzTheApp->ProcessPendingEvents();
+    wakeUps();
+    int received = 0;
+    Scripted sink([&](qzCommandEvent&) { ++received; });
+    for (int round = 1; round <= 2; ++round) {
+        for (int i = 0; i < 20000; ++i)
+            sink.AddPendingEvent(qzCommandEvent(kPing));
+        EXPECT_EQ(wakeUps(), 1);
+        qzTheApp->ProcessPendingEvents();
+        EXPECT_EQ(received, 20000 * round);
+    }
+}
+
 TEST(ClientData, OwnsObjectsAndOnlyStoresPointers) {
     int deleted = 0;
     Counted untyped(deleted);
