@@ -4,6 +4,7 @@
 #include <qz/core/message_output.h>
 
 #include "core/pending_handlers.h"
+#include "core/scoped_value.h"
 
 qzAppBase* qzTheApp = nullptr;
 qzAppInitializerFunction qzAppBase::m_appInitFn = nullptr;
@@ -59,11 +60,20 @@ void qzAppBase::ProcessPendingEvents() {
     // The handlers that were waiting, one at a time, since one may delete another; those queued
     // meanwhile wait for the next round, which their queueing asks for once this has begun.
     qz::wokenForPendingEvents = false;
-    for (size_t left = CountPendingHandlers(); left > 0; --left) {
-        qzEvtHandler* const handler = TakePendingHandler();
-        if (!handler)
-            break;
-        handler->ProcessPendingEvents();
+    {
+        const qz::ScopedValue inRound(qz::roundsOverAllHandlers, qz::roundsOverAllHandlers + 1);
+        for (size_t left = CountPendingHandlers(); left > 0; --left) {
+            qzEvtHandler* const handler = TakePendingHandler();
+            if (!handler)
+                break;
+            handler->ProcessPendingEvents();
+        }
+    }
+    // A handler's own loop (a menu's, a message box's) may have taken the wake-up that what it
+    // queued asked for, and the program would then wait with events queued.
+    if (CountPendingHandlers() > 0) {
+        qz::wokenForPendingEvents = true;
+        qzWakeUpIdle();
     }
 }
 

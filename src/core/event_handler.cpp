@@ -289,6 +289,8 @@ void qzEvtHandler::ProcessPendingEvents() {
     // If an event deletes the handler, the destructor empties the queue and the loop ends. What is
     // queued meanwhile waits for the next round, so that a handler that queues its next step from
     // the step before lets the program's messages through.
+    if (qz::roundsOverAllHandlers == 0)
+        qz::wokenForPendingEvents = false;
     const std::shared_ptr<State> state = m_state;
     for (size_t left = state->GetCount(); left > 0; --left) {
         const std::unique_ptr<qzEvent> event = state->Pop();

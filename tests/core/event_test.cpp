@@ -385,16 +385,19 @@ TEST(PendingEvents, WhatIsQueuedMeanwhileWaitsForTheNextRound) {
     EXPECT_TRUE(qzPendingEventHandlers->IsEmpty());
 }
 
+/// Takes the wake-ups that wait in this thread's queue, and counts them.
+int TakeWakeUps() {
+    int count = 0;
+    MSG message;
+    while (::PeekMessageA(&message, nullptr, WM_NULL, WM_NULL, PM_REMOVE))
+        count += message.hwnd == nullptr;
+    return count;
+}
+
 // Windows holds at most 10,000 posted messages for a thread; a worker's burst of events must not
 // fill the main thread's queue with wake-ups, or the program's own messages would be refused.
 TEST(PendingEvents, ABurstWakesTheMainThreadOnce) {
-    const auto wakeUps = [] {
-        int count = 0;
-        MSG message;
-        while (::PeekMessageA(&message, nullptr, WM_NULL, WM_NULL, PM_REMOVE))
-            count += message.hwnd == nullptr;
-        return count;
-    };
+    const auto wakeUps = TakeWakeUps;
     qzTheApp->ProcessPendingEvents();
     wakeUps();
     int received = 0;
@@ -406,6 +409,36 @@ TEST(PendingEvents, ABurstWakesTheMainThreadOnce) {
         qzTheApp->ProcessPendingEvents();
         EXPECT_EQ(received, 20000 * round);
     }
+}
+
+// The wake-up that a round's handler queues may be taken by a loop of its own (a menu's, a message
+// box's); a program that processes one handler's events by itself must be woken again too.
+TEST(PendingEvents, WhatIsLeftAfterARoundOrQueuedAfterAHandlersOwnCallHasItsWakeUp) {
+    qzTheApp->ProcessPendingEvents();
+    TakeWakeUps();
+    int received = 0;
+    Scripted later([&](qzCommandEvent&) { ++received; });
+    Scripted first([&](qzCommandEvent&) {
+        later.AddPendingEvent(qzCommandEvent(kPing));
+        TakeWakeUps();
+    });
+    first.AddPendingEvent(qzCommandEvent(kPing));
+    TakeWakeUps();
+    qzTheApp->ProcessPendingEvents();
+    EXPECT_EQ(received, 0);
+    EXPECT_EQ(TakeWakeUps(), 1);
+    qzTheApp->ProcessPendingEvents();
+    EXPECT_EQ(received, 1);
+    EXPECT_EQ(TakeWakeUps(), 0);
+
+    for (int round = 1; round <= 2; ++round) {
+        later.AddPendingEvent(qzCommandEvent(kPing));
+        EXPECT_EQ(TakeWakeUps(), 1) << round;
+        later.ProcessPendingEvents();
+        EXPECT_EQ(received, 1 + round);
+    }
+    qzTheApp->ProcessPendingEvents();
+    EXPECT_TRUE(qzPendingEventHandlers->IsEmpty());
 }
 
 TEST(ClientData, OwnsObjectsAndOnlyStoresPointers) {

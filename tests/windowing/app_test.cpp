@@ -197,6 +197,25 @@ TEST(MainLoop, LetsMessagesThroughWhileAHandlerQueuesItsNextStep) {
     ::UnregisterClassA(type.lpszClassName, type.hInstance);
 }
 
+// A handler that shows a menu or a message box runs a loop of its own, which takes the wake-up of
+// what is queued meanwhile.
+TEST(MainLoop, RunsWhatWasQueuedWhileAHandlersOwnLoopTookTheWakeUp) {
+    ASSERT_EQ(qzTheApp->GetTopWindow(), nullptr);
+    Later quit([] { ::PostQuitMessage(7); });
+    Later first([&] {
+        quit.Post();
+        MSG message;
+        while (::PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
+            ::DispatchMessageA(&message);
+    });
+    first.Post();
+    // Without the wake-up the loop would wait for good.
+    const UINT_PTR guard =
+        ::SetTimer(nullptr, 0, 20000, [](HWND, UINT, UINT_PTR, DWORD) { ::PostQuitMessage(1); });
+    EXPECT_EQ(qzTheApp->MainLoop(), 7);
+    ::KillTimer(nullptr, guard);
+}
+
 TEST(MainLoop, IdlesWhileAWindowAsksForMoreAndSurvivesTheirDestruction) {
     qzFrame frame(nullptr, qzID_ANY, "Idle");
     std::string order;
