@@ -197,6 +197,10 @@ TEST(MainLoop, LetsMessagesThroughWhileAHandlerQueuesItsNextStep) {
     ::UnregisterClassA(type.lpszClassName, type.hInstance);
 }
 
+void CALLBACK QuitWithOne(HWND, UINT, UINT_PTR, DWORD) {
+    ::PostQuitMessage(1);
+}
+
 // A handler that shows a menu or a message box runs a loop of its own, which takes the wake-up of
 // what is queued meanwhile.
 TEST(MainLoop, RunsWhatWasQueuedWhileAHandlersOwnLoopTookTheWakeUp) {
@@ -210,8 +214,7 @@ TEST(MainLoop, RunsWhatWasQueuedWhileAHandlersOwnLoopTookTheWakeUp) {
     });
     first.Post();
     // Without the wake-up the loop would wait for good.
-    const UINT_PTR guard =
-        ::SetTimer(nullptr, 0, 20000, [](HWND, UINT, UINT_PTR, DWORD) { ::PostQuitMessage(1); });
+    const UINT_PTR guard = ::SetTimer(nullptr, 0, 20000, QuitWithOne);
     EXPECT_EQ(qzTheApp->MainLoop(), 7);
     ::KillTimer(nullptr, guard);
 }
@@ -343,6 +346,31 @@ TEST(EventLoop, NestsAndReturnsItsExitCode) {
     EXPECT_EQ(outer.Run(), 5);
     EXPECT_FALSE(outer.IsRunning());
     EXPECT_EQ(qzEventLoop::GetActive(), nullptr);
+}
+
+qzEventLoop* guarded;
+
+void CALLBACK EndGuardedLoop(HWND, UINT, UINT_PTR, DWORD) {
+    guarded->Exit(1);
+}
+
+// A loop that a queued event runs, to wait for a worker's answer, hears that answer.
+TEST(EventLoop, RunFromAQueuedEventRunsWhatIsQueuedMeanwhile) {
+    qzEventLoop outer, inner;
+    int result = -1;
+    Later answer([&] { inner.Exit(3); });
+    Later ask([&] {
+        answer.Post();
+        result = inner.Run();
+        outer.Exit(0);
+    });
+    ask.Post();
+    // Without the answer the inner loop would wait for good.
+    guarded = &inner;
+    const UINT_PTR guard = ::SetTimer(nullptr, 0, 20000, EndGuardedLoop);
+    EXPECT_EQ(outer.Run(), 0);
+    ::KillTimer(nullptr, guard);
+    EXPECT_EQ(result, 3);
 }
 
 bool IsQuitWaiting() {
