@@ -256,6 +256,38 @@ TEST(MainLoop, DeletesAPendingObjectOnceEvenIfItsDestructorIdles) {
     EXPECT_EQ(deleted, 2);
 }
 
+// An object destroyed in a round outlives the events queued meanwhile, and is deleted once, even
+// though work done in steps never lets the queue empty.
+TEST(MainLoop, DeletesWhatWasDestroyedAfterItsEventsWhileTheQueueNeverEmpties) {
+    static int deleted;
+    deleted = 0;
+    struct Doomed : qzObject {
+        ~Doomed() override { ++deleted; }
+    };
+    constexpr int kMostSteps = 1000;
+    int steps = 0;
+    bool aliveForItsEvent = false;
+    Later last([&] { aliveForItsEvent = deleted == 0; });
+    Later* self = nullptr;
+    Later step([&] {
+        if (++steps == 1) {
+            qzPendingDelete.Append(new Doomed);
+            last.Post();
+        }
+        if (deleted > 0 || steps == kMostSteps)
+            qzTheApp->ExitMainLoop();
+        else
+            self->Post();
+    });
+    self = &step;
+    step.Post();
+    EXPECT_EQ(qzTheApp->MainLoop(), 0);
+    EXPECT_TRUE(aliveForItsEvent);
+    EXPECT_LT(steps, 10);
+    qzTheApp->ProcessIdle();
+    EXPECT_EQ(deleted, 1);
+}
+
 TEST(MainLoop, ReplaysOnceAndInOrderWhatCameWhileAWorkerHadTheGui) {
     for (const bool nested : {false, true}) {
         RecordingApp app;
