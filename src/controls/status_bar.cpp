@@ -3,6 +3,7 @@
 #include "controls/common_controls.h"
 #include "windowing/window_watch.h"
 
+#include <qz/core/conversion.h>
 #include <qz/core/log.h>
 #include <qz/core/translate.h>
 #include <qz/windowing/system_settings.h>
@@ -172,12 +173,35 @@ bool qzStatusBar::IsNativeField(int field) const {
 }
 
 void qzStatusBar::SetStatusText(const qzString& text, int field) {
-    if (!IsNativeField(field))
+    // The bar's window keeps the copy, as it does for the texts that other code gives it.
+    if (IsNativeField(field))
+        SendTo(m_hWnd, SB_SETTEXTA, field, text.c_str());
+}
+
+void qzStatusBar::KeepText(QZWPARAM wParam, const qzString& text) {
+    const int field = LOBYTE(LOWORD(wParam));
+    if (!IsValidField(field) || (field == SB_SIMPLEID && SendTo<bool>(m_hWnd, SB_ISSIMPLE)))
         return;
     if (m_texts.GetCount() <= static_cast<size_t>(field))
         m_texts.Add(qzString(), field + 1 - m_texts.GetCount());
     m_texts[field] = text;
-    SendTo(m_hWnd, SB_SETTEXTA, field, text.c_str());
+}
+
+QZLRESULT qzStatusBar::MSWWindowProc(QZUINT message, QZWPARAM wParam, QZLPARAM lParam) {
+    if (message != SB_SETTEXTA && message != SB_SETTEXTW)
+        return qzStatusBarBase::MSWWindowProc(message, wParam, lParam);
+
+    // An owner-drawn field holds the owner's data.
+    qzString text;
+    if (lParam && !(wParam & SBT_OWNERDRAW))
+        text = message == SB_SETTEXTA
+                   ? qzString(reinterpret_cast<const char*>(lParam))
+                   : qzString(reinterpret_cast<const wchar_t*>(lParam), qzConvLocal);
+    const qz::WindowWatch self(this);
+    const QZLRESULT result = qzStatusBarBase::MSWWindowProc(message, wParam, lParam);
+    if (self && result)
+        KeepText(wParam, text);
+    return result;
 }
 
 qzString qzStatusBar::GetStatusText(int field) const {
