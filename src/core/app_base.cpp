@@ -69,12 +69,12 @@ void qzAppBase::ProcessPendingEvents() {
             handler->ProcessPendingEvents();
         }
     }
-    // A handler's own loop (a menu's, a message box's) may have taken the wake-up that what it
-    // queued asked for, and the program would then wait with events queued.
-    if (CountPendingHandlers() > 0) {
-        qz::wokenForPendingEvents = true;
+    // A handler's own loop (a menu's, a message box's) may have taken the wake-up that what was
+    // queued meanwhile asked for: the program would wait with events queued, or with none and no
+    // wake-up for the next. Cleared before counting, as above, so that no worker's event is missed.
+    qz::wokenForPendingEvents = false;
+    if (CountPendingHandlers() > 0 && !qz::wokenForPendingEvents.exchange(true))
         qzWakeUpIdle();
-    }
 }
 
 bool qzAppBase::CheckBuildOptions(const qzBuildOptions& options) {

@@ -439,6 +439,22 @@ TEST(PendingEvents, WhatIsLeftAfterARoundOrQueuedAfterAHandlersOwnCallHasItsWake
     }
     qzTheApp->ProcessPendingEvents();
     EXPECT_TRUE(qzPendingEventHandlers->IsEmpty());
+
+    // Nor is the next event left without one when what took the wake-up went with its handler.
+    Scripted deleting([&](qzCommandEvent&) {
+        auto* const doomed = new Scripted([](qzCommandEvent&) {});
+        doomed->AddPendingEvent(qzCommandEvent(kPing));
+        TakeWakeUps();
+        delete doomed;
+    });
+    deleting.AddPendingEvent(qzCommandEvent(kPing));
+    TakeWakeUps();
+    qzTheApp->ProcessPendingEvents();
+    EXPECT_EQ(TakeWakeUps(), 0);
+    later.AddPendingEvent(qzCommandEvent(kPing));
+    EXPECT_EQ(TakeWakeUps(), 1);
+    qzTheApp->ProcessPendingEvents();
+    EXPECT_EQ(received, 4);
 }
 
 TEST(ClientData, OwnsObjectsAndOnlyStoresPointers) {
