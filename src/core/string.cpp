@@ -4,9 +4,9 @@
 #include <qz/core/conversion.h>
 
 #include "core/checked_size.h"
+#include "core/string_blocks.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <functional>
 
@@ -95,7 +95,7 @@ void qzString::InitWith(const char* text, unsigned position, unsigned length) {
 void qzString::Release() {
     qzStringData* const header = Header();
     if (header != &emptyBuffer.header && --header->refCount <= 0)
-        std::free(header);
+        qz::FreeStringBlock(header, BlockSize(header->capacity));
     m_chars = &emptyBuffer.terminator;
 }
 
@@ -112,7 +112,7 @@ bool qzString::AllocBuffer(unsigned length) {
 bool qzString::AllocBuffer(unsigned length, unsigned capacity) {
     if (capacity > kMaxLength + kMaxSpare)
         return false;
-    auto* const header = static_cast<qzStringData*>(std::malloc(BlockSize(capacity)));
+    auto* const header = static_cast<qzStringData*>(qz::AllocateStringBlock(BlockSize(capacity)));
     if (!header)
         return false;
     header->refCount = 1;
@@ -123,7 +123,8 @@ bool qzString::AllocBuffer(unsigned length, unsigned capacity) {
 }
 
 bool qzString::Reallocate(unsigned capacity) {
-    auto* const header = static_cast<qzStringData*>(std::realloc(Header(), BlockSize(capacity)));
+    auto* const header = static_cast<qzStringData*>(
+        qz::ResizeStringBlock(Header(), BlockSize(this->capacity()), BlockSize(capacity)));
     if (!header)
         return false;
     header->capacity = capacity;

@@ -3,13 +3,18 @@
 #include <qz/core/conversion.h>
 #include <qz/core/long_long.h>
 #include <qz/core/tokenizer.h>
+#include <qz/win32.h>
 
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <random>
+#include <vector>
 
+#include "support/child_program.h"
+#include "support/peak_memory.h"
 #include "text_helpers.h"
 
 using namespace qz::test;
@@ -204,6 +209,103 @@ TEST(String, FormattingAgainReusesTheBuffer) {
     EXPECT_EQ(text.c_str(), qzEmptyString);
     EXPECT_EQ(Text(qzString::Format("%s-%d", "a", 7)), "a-7");
     EXPECT_EQ(qzString::Format("%s-%d", "a", 7).capacity(), 3u);
+}
+
+TEST(String, GrowingAndShrinkingKeepTheText) {
+    // Lengths on both sides of the steps at which buffers are kept, copied or reallocated.
+    for (const unsigned length :
+         {1u, 3u, 4u, 19u, 20u, 100u, 243u, 244u, 300u, 700000u, 1200000u}) {
+        std::string model;
+        qzString text;
+        for (unsigned i = 0; i < length; ++i) {
+            model += static_cast<char>('a' + i % 23);
+            text += model.back();
+        }
+        ASSERT_TRUE(text.Shrink());
+        EXPECT_EQ(text.capacity(), length);
+        text += "tail";
+        const unsigned wanted = text.capacity() + length / 2;
+        ASSERT_TRUE(text.Alloc(wanted));
+        EXPECT_EQ(text.capacity(), wanted + 19 - wanted % 16);
+        EXPECT_EQ(Text(text), model + "tail") << length;
+    }
+}
+
+namespace {
+
+/// Makes and releases strings of many lengths, with the last error set; returns that error as the
+/// strings leave it.
+DWORD WINAPI UseStringsOfEveryLength(void*) {
+    ::SetLastError(ERROR_FILE_NOT_FOUND);
+    {
+        std::vector<qzString> strings;
+        for (unsigned length = 0; length < 400; ++length) {
+            for (int copy = 0; copy < 10; ++copy)
+                strings.emplace_back(qzString::Format("%0*d", static_cast<int>(length), copy));
+        }
+        for (unsigned length = 0; length < 400; length += 7)
+            strings[length * 10] += qzString('y', length);
+    }
+    return ::GetLastError();
+}
+
+DWORD RunThread(LPTHREAD_START_ROUTINE work, void* argument = nullptr) {
+    const HANDLE thread = ::CreateThread(nullptr, 0, work, argument, 0, nullptr);
+    EXPECT_EQ(::WaitForSingleObject(thread, INFINITE), WAIT_OBJECT_0);
+    DWORD result = 0;
+    ::GetExitCodeThread(thread, &result);
+    ::CloseHandle(thread);
+    return result;
+}
+
+} // namespace
+
+TEST(String, MakingAndReleasingLeavesTheLastErrorAlone) {
+    EXPECT_EQ(UseStringsOfEveryLength(nullptr), DWORD{ERROR_FILE_NOT_FOUND});
+    // The first strings of a thread, too.
+    EXPECT_EQ(RunThread(UseStringsOfEveryLength), DWORD{ERROR_FILE_NOT_FOUND});
+}
+
+TEST(String, AThreadThatEndsGivesBackTheBuffersItReleased) {
+    RunThread(UseStringsOfEveryLength);
+    const std::uint64_t before = CountCommittedPrivateBytes();
+    // Each would otherwise leave behind some kilobytes.
+    constexpr int kThreads = 100;
+    for (int i = 0; i < kThreads; ++i)
+        RunThread(UseStringsOfEveryLength);
+    const std::uint64_t after = CountCommittedPrivateBytes();
+    EXPECT_LT(after, before + kThreads * 2048);
+}
+
+TEST(String, ABufferCanBeReleasedByAnotherThread) {
+    std::vector<qzString> made;
+    RunThread(
+        [](void* strings) WINAPI -> DWORD {
+            for (unsigned length = 0; length < 300; ++length) {
+                static_cast<std::vector<qzString>*>(strings)->push_back(
+                    qzString::Format("%s", std::string(length, 'm').c_str()));
+            }
+            return 0;
+        },
+        &made);
+    std::vector<qzString> own;
+    for (unsigned length = 0; length < 300; ++length) {
+        EXPECT_EQ(Text(made[length]), std::string(length, 'm'));
+        made[length].Clear();
+        own.emplace_back('z', length);
+    }
+    for (unsigned length = 0; length < 300; ++length)
+        EXPECT_EQ(Text(own[length]), std::string(length, 'z'));
+}
+
+TEST(String, UnloadingTheLibraryFreesTheBuffersThatLiveThreadsKept) {
+    const ProgramResult result = RunProgram("unloading_probe.exe");
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    long long idle = 0;
+    long long used = 0;
+    ASSERT_EQ(std::sscanf(result.output.c_str(), "%lld %lld", &idle, &used), 2) << result.output;
+    // Each of its eight threads would otherwise leave some kilobytes behind every round.
+    EXPECT_LT(used - idle, 8 * 4096) << result.output;
 }
 
 TEST(String, HugeLengthsFailAndChangeNothing) {
