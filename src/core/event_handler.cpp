@@ -71,6 +71,11 @@ struct qzEvtHandler::State {
         everQueued = true;
     }
 
+    size_t GetCount() {
+        const qzCriticalSectionLocker locked(queueLock);
+        return queue.size();
+    }
+
     std::unique_ptr<qzEvent> Pop() {
         const qzCriticalSectionLocker locked(queueLock);
         if (queue.empty())
@@ -271,7 +276,8 @@ void qzEvtHandler::AddPendingEvent(const qzEvent& event) {
             qzPendingEventHandlers = new qzList;
         qzPendingEventHandlers->Append(this);
     }
-    qzWakeUpIdle();
+    if (!qz::wokenForPendingEvents.exchange(true))
+        qzWakeUpIdle();
 }
 
 bool qzEvtHandler::ProcessThreadEvent(const qzEvent& event) {
@@ -280,8 +286,16 @@ bool qzEvtHandler::ProcessThreadEvent(const qzEvent& event) {
 }
 
 void qzEvtHandler::ProcessPendingEvents() {
-    // If an event deletes the handler, the destructor empties the queue and the loop ends.
+    // If an event deletes the handler, the destructor empties the queue and the loop ends. What is
+    // queued meanwhile waits for the next round, so that a handler that queues its next step from
+    // the step before lets the program's messages through.
+    if (qz::roundsOverAllHandlers == 0)
+        qz::wokenForPendingEvents = false;
     const std::shared_ptr<State> state = m_state;
-    while (const std::unique_ptr<qzEvent> event = state->Pop())
+    for (size_t left = state->GetCount(); left > 0; --left) {
+        const std::unique_ptr<qzEvent> event = state->Pop();
+        if (!event)
+            break;
         ProcessEvent(*event);
+    }
 }

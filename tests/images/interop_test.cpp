@@ -879,3 +879,16 @@ TEST_F(ImageInterop, ReadsLibtiffsOwnTestPictures) {
     }
     EXPECT_EQ(count, 25);
 }
+
+// An application's icon, as tools write it, keeps its largest picture last but one, as PNG or as
+// a bitmap, with 0 for its side of 256.
+TEST_F(ImageInterop, TakesTheLargestPictureOfAnIcon) {
+    Run(std::string(kSources) + R"(
+        convert full.ppm -define icon:auto-resize=16,32,256,48 png.ico
+        convert full.ppm -define icon:auto-resize=16,32,256,48 -define icon:format=bmp bmp.ico)");
+    for (const char* name : {"png.ico", "bmp.ico"}) {
+        const qzImage image(m_folder.Path(name).c_str());
+        EXPECT_EQ(image.GetWidth(), 256) << name;
+        EXPECT_EQ(image.GetHeight(), 256) << name;
+    }
+}

@@ -312,7 +312,8 @@ public:
     /// Queues a clone of the event for the main thread's next idle time.
     void AddPendingEvent(const qzEvent& event);
     bool ProcessThreadEvent(const qzEvent& event);
-    /// Processes this handler's queue, with the events that are added meanwhile.
+    /// Processes the events that this handler has queued; those that are added meanwhile wait for
+    /// the main loop's next round, so that a handler may queue its own next step.
     void ProcessPendingEvents();
 
 protected:
