@@ -157,7 +157,9 @@ QZ_BENCHMARK(ReferenceMemory) {
     const double before = GetMemoryUse().privateBytes;
     viewer->SetPage(reference.html);
     viewer->Update();
-    Report("HTML: private memory of a 4 MB reference page, per source byte", 14,
+    // Pointers and the heap's headers take more room on the wider build.
+    const double target = sizeof(void*) == 8 ? 20 : 14;
+    Report("HTML: private memory of a 4 MB reference page, per source byte", target,
            (GetMemoryUse().privateBytes - before) / kMegabyte,
            static_cast<double>(reference.html.Length()) / kMegabyte, "MB");
 }

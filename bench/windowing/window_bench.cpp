@@ -85,16 +85,16 @@ qzWindow* AddWindows(qzWindow* parent, int count) {
     return last;
 }
 
-/// The best of several rounds, since the two cases cannot take turns.
-double NanosecondsPerMessage(const qzWindow* window) {
-    constexpr int kMessages = 10000;
+/// The best of several rounds of messages, taking turns between `first` and `second`.
+double SecondsOfMessages(const qzWindow* first, const qzWindow* second) {
+    const HWND windows[] = {first->GetHWND(), second->GetHWND()};
     double best = HUGE_VAL;
-    for (int round = 0; round < 30; ++round)
-        best = std::min(best, Seconds([window] {
-                            for (int i = 0; i < kMessages; ++i)
-                                ::SendMessageA(window->GetHWND(), WM_MOVE, 0, 0);
+    for (int round = 0; round < 10; ++round)
+        best = std::min(best, Seconds([&windows] {
+                            for (int i = 0; i < 10000; ++i)
+                                ::SendMessageA(windows[i % 2], WM_MOVE, 0, 0);
                         }));
-    return best * 1e9 / kMessages;
+    return best;
 }
 
 } // namespace
@@ -112,9 +112,18 @@ QZ_BENCHMARK(Buttons) {
                  DestroyPlainButtons);
 }
 
+// Among 10 windows and among 10,000, the two taking turns. The messages go to the same window in
+// both, made before the others, and in turns to another: among 10,000 the newest, so that a search
+// from either end would show.
 QZ_BENCHMARK(MessageRouting) {
     const std::unique_ptr<qzFrame> frame = MakeFrame();
-    const double amongFew = NanosecondsPerMessage(AddWindows(frame.get(), 10));
-    const double amongMany = NanosecondsPerMessage(AddWindows(frame.get(), 9990));
-    Report("A message to one of 10,000 windows against one of 10", 1.2, amongMany, amongFew, "ns");
+    const qzWindow* const target = AddWindows(frame.get(), 10);
+    CompareTimed(
+        "A message to one of 10,000 windows against one of 10", 1.2,
+        [&] {
+            const std::unique_ptr<qzWindow> others =
+                std::make_unique<qzWindow>(frame.get(), qzID_ANY);
+            return SecondsOfMessages(target, AddWindows(others.get(), 9990 - 1));
+        },
+        [&] { return SecondsOfMessages(target, target->GetParent()); });
 }

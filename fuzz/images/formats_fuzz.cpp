@@ -70,7 +70,7 @@ Seeds PngSeeds() {
 
 Seeds JpegSeeds() {
     return Convert({"jpg", "-interlace JPEG jpg", "-colorspace Gray -set comment hello jpg",
-                    "-colorspace CMYK jpg"});
+                    "-colorspace CMYK jpg", "-colorspace CMYK -interlace JPEG jpg"});
 }
 
 Seeds TiffSeeds() {

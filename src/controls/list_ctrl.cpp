@@ -130,6 +130,8 @@ void qzListCtrl::UpdateStyle() {
     if ((others | listBits) == current)
         return;
     ::SetWindowLongA(m_hWnd, GWL_STYLE, others | listBits);
+    // Report view may have made the heading.
+    MSWReapplyToNativeWindow();
     Refresh();
 }
 
@@ -203,7 +205,9 @@ long qzListCtrl::InsertColumn(long column, const qzListItem& item) {
     }
     if (!m_hWnd || SendTo<int>(m_hWnd, LVM_INSERTCOLUMNA, column, &native) == -1)
         return 0;
-    ++m_columnCount;
+    // The first column may have made the heading.
+    if (++m_columnCount == 1)
+        MSWReapplyToNativeWindow();
     return 1;
 }
 

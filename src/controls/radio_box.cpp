@@ -229,9 +229,11 @@ bool qzRadioBox::Enable(bool enable) {
     };
     if (enable && !IsEnabled())
         enableButtons();
+    // A handler of the focus that the box loses may destroy it.
+    const qz::WindowWatch self(this);
     if (!qzControl::Enable(enable))
         return false;
-    if (!enable)
+    if (self)
         enableButtons();
     return true;
 }
@@ -262,16 +264,6 @@ void qzRadioBox::HoldBack(qzArray<QZHWND>& buttons, QZHWND button, bool held) {
 void qzRadioBox::SetFocus() {
     if (const HWND button = GetButton(std::max(m_selection, 0)))
         ::SetFocus(button);
-}
-
-bool qzRadioBox::SetFont(const qzFont& font) {
-    if (!qzControl::SetFont(font))
-        return false;
-    for (const HWND button : m_buttons) {
-        qz::SetNativeFont(button, GetFont(), false);
-        ::InvalidateRect(button, nullptr, FALSE);
-    }
-    return true;
 }
 
 void qzRadioBox::Command(qzCommandEvent& event) {

@@ -16,6 +16,8 @@ constexpr int kDefaultLength = 200;
 constexpr int kDefaultThickness = 20;
 constexpr int kMinLengthWithLabels = 100;
 constexpr int kPagesInRange = 10;
+/// A label that takes the mouse, as the rest of the slider does, for its tip and its cursor.
+constexpr DWORD kLabelStyle = WS_VISIBLE | SS_NOTIFY;
 
 DWORD TickSideStyle(long style) {
     if (style & qzSL_LEFT)
@@ -73,8 +75,10 @@ qzSlider95::qzSlider95(qzWindow* parent, qzWindowID id, int value, int minimum, 
 }
 
 qzSlider95::~qzSlider95() {
-    for (const HWND label : GetLabels())
+    for (const HWND label : GetLabels()) {
+        MSWRemovePart(label);
         ::DestroyWindow(label);
+    }
 }
 
 bool qzSlider95::Create(qzWindow* parent, qzWindowID id, int value, int minimum, int maximum,
@@ -89,15 +93,18 @@ bool qzSlider95::Create(qzWindow* parent, qzWindowID id, int value, int minimum,
         QZDWORD exStyle = 0;
         const QZDWORD sunken = MSWGetStyle((style & ~qzBORDER_MASK) | qzSUNKEN_BORDER, &exStyle);
         m_valueLabel = qz::CreateSibling(*this, "STATIC", qzString(),
-                                         SS_CENTER | (sunken & ~WS_TABSTOP), exStyle);
-        m_minLabel = qz::CreateSibling(*this, "STATIC", qzString(), WS_VISIBLE);
+                                         SS_CENTER | SS_NOTIFY | (sunken & ~WS_TABSTOP), exStyle);
+        m_minLabel = qz::CreateSibling(*this, "STATIC", qzString(), kLabelStyle);
     }
     if (!MSWCreateControl(TRACKBAR_CLASSA, NativeStyleOf(style), qzDefaultPosition, qzSize(0, 0)))
         return false;
     if (style & qzSL_LABELS)
-        m_maxLabel = qz::CreateSibling(*this, "STATIC", qzString(), WS_VISIBLE);
-    for (const HWND label : GetLabels())
+        m_maxLabel = qz::CreateSibling(*this, "STATIC", qzString(), kLabelStyle);
+    // The labels are part of the slider for the user: what the program sets on it holds for them.
+    for (const HWND label : GetLabels()) {
         qz::SetNativeFont(label, GetFont(), false);
+        MSWAddPart(label);
+    }
 
     SetRange(minimum, maximum);
     SetPageSize(static_cast<int>((qzInt64{maximum} - minimum) / kPagesInRange));
@@ -203,8 +210,6 @@ void qzSlider95::SetSelection(int start, int end) {
 bool qzSlider95::SetFont(const qzFont& font) {
     if (!qzControl::SetFont(font))
         return false;
-    for (const HWND label : GetLabels())
-        qz::SetNativeFont(label, GetFont(), true);
     // The labels were measured in the font they had; the place of the whole stays.
     if (m_valueLabel)
         SetSize(GetRect());

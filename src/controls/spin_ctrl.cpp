@@ -135,15 +135,8 @@ void qzSpinCtrl::SetSelection(long from, long to) {
     qz::SendTo(m_buddy, EM_SETSEL, from == -1 && to == -1 ? 0 : from, to);
 }
 
-bool qzSpinCtrl::SetFont(const qzFont& font) {
-    if (!qzWindowBase::SetFont(font))
-        return false;
-    qz::SetNativeFont(m_buddy, GetFont(), true);
-    return true;
-}
-
 // The text field goes first when the control comes back and last when it goes, so that the
-// keyboard finds it there either way.
+// keyboard finds it there either way. (The base disables it after the arrows.)
 bool qzSpinCtrl::Show(bool show) {
     const HWND buddy = m_buddy;
     if (show && !IsShown())
@@ -158,11 +151,7 @@ bool qzSpinCtrl::Show(bool show) {
 bool qzSpinCtrl::Enable(bool enable) {
     if (enable && !IsEnabled())
         ::EnableWindow(m_buddy, TRUE);
-    if (!qzSpinButton::Enable(enable))
-        return false;
-    if (!enable)
-        ::EnableWindow(m_buddy, FALSE);
-    return true;
+    return qzSpinButton::Enable(enable);
 }
 
 void qzSpinCtrl::SetFocus() {

@@ -3,6 +3,7 @@
 #include "controls/common_controls.h"
 #include "windowing/window_watch.h"
 
+#include <qz/core/conversion.h>
 #include <qz/core/log.h>
 #include <qz/core/translate.h>
 #include <qz/windowing/system_settings.h>
@@ -140,6 +141,10 @@ bool qzStatusBar::Create(qzWindow* parent, qzWindowID id, long style, const qzSt
 
 void qzStatusBar::SetFieldsCount(int count, const int* widths) {
     qzStatusBarBase::SetFieldsCount(count, widths);
+    // A field that the native bar gives up comes back empty.
+    const size_t kept = GetFieldsCount();
+    if (m_texts.GetCount() > kept)
+        m_texts.RemoveAt(kept, m_texts.GetCount() - kept);
     SetFieldsWidth();
 }
 
@@ -168,20 +173,40 @@ bool qzStatusBar::IsNativeField(int field) const {
 }
 
 void qzStatusBar::SetStatusText(const qzString& text, int field) {
+    // The bar's window keeps the copy, as it does for the texts that other code gives it.
     if (IsNativeField(field))
         SendTo(m_hWnd, SB_SETTEXTA, field, text.c_str());
 }
 
-qzString qzStatusBar::GetStatusText(int field) const {
-    const int length =
-        IsNativeField(field) ? LOWORD(SendTo<DWORD>(m_hWnd, SB_GETTEXTLENGTHA, field)) : 0;
-    if (length == 0)
-        return qzString();
+void qzStatusBar::KeepText(QZWPARAM wParam, const qzString& text) {
+    const int field = LOBYTE(LOWORD(wParam));
+    if (!IsValidField(field) || (field == SB_SIMPLEID && SendTo<bool>(m_hWnd, SB_ISSIMPLE)))
+        return;
+    if (m_texts.GetCount() <= static_cast<size_t>(field))
+        m_texts.Add(qzString(), field + 1 - m_texts.GetCount());
+    m_texts[field] = text;
+}
 
-    // The length may have been counted in characters, of which each can take two bytes.
-    std::vector<char> text(2 * length + 1);
-    SendTo(m_hWnd, SB_GETTEXTA, field, text.data());
-    return text.data();
+QZLRESULT qzStatusBar::MSWWindowProc(QZUINT message, QZWPARAM wParam, QZLPARAM lParam) {
+    if (message != SB_SETTEXTA && message != SB_SETTEXTW)
+        return qzStatusBarBase::MSWWindowProc(message, wParam, lParam);
+
+    // An owner-drawn field holds the owner's data.
+    qzString text;
+    if (lParam && !(wParam & SBT_OWNERDRAW))
+        text = message == SB_SETTEXTA
+                   ? qzString(reinterpret_cast<const char*>(lParam))
+                   : qzString(reinterpret_cast<const wchar_t*>(lParam), qzConvLocal);
+    const qz::WindowWatch self(this);
+    const QZLRESULT result = qzStatusBarBase::MSWWindowProc(message, wParam, lParam);
+    if (self && result)
+        KeepText(wParam, text);
+    return result;
+}
+
+qzString qzStatusBar::GetStatusText(int field) const {
+    return IsNativeField(field) && static_cast<size_t>(field) < m_texts.GetCount() ? m_texts[field]
+                                                                                   : qzString();
 }
 
 int qzStatusBar::GetBorderX() const {

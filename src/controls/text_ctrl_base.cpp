@@ -88,15 +88,12 @@ qzString FileToReplace(const qzString& name) {
 /// Writes beside the file and then puts it in its place, so that a save that fails halfway, on a
 /// full disk, leaves the file as it was. Where that cannot be done, the file is written in place.
 /// `bareLineEnds` writes the text's LF as it stands, where a file written as text has CR LF.
-/// `utf16BigEndian`, when given, writes it in UTF-16 of that byte order, as the file was.
-bool SaveText(const qzString& name, const qzString& text, bool bareLineEnds,
-              std::optional<bool> utf16BigEndian) {
+/// `mark` writes it in the character set, and with the mark, that the file had.
+bool SaveText(const qzString& name, const qzString& text, bool bareLineEnds, qz::FileMark mark) {
     qzString withLineEnds = text;
     if (!bareLineEnds)
         withLineEnds.Replace("\n", "\r\n");
-    const std::string bytes = utf16BigEndian
-                                  ? qz::CodePageAsUtf16(withLineEnds.View(), *utf16BigEndian)
-                                  : std::string(withLineEnds.View());
+    const std::string bytes = qz::CodePageAsFile(withLineEnds.View(), mark);
     const unsigned size = static_cast<unsigned>(bytes.size());
 
     const qzString target = FileToReplace(name);
@@ -153,15 +150,23 @@ bool qzTextCtrlBase::LoadFile(const qzString& fileName) {
         qzLogError("%s", qzTranslate("File couldn't be loaded."));
         return false;
     }
-    // A file in UTF-16 is shown in the code page, and saved in UTF-16 again, when nothing of it
-    // would be lost; otherwise it is not taken, so that a save cannot spoil it.
-    const std::optional<bool> utf16BigEndian = qz::Utf16MarkIsBigEndian(text.View());
-    if (utf16BigEndian) {
-        const std::optional<qzString> narrow = qz::Utf16InCodePage(text.View());
+    // A file that says by its mark that it is in UTF-8 or UTF-16 is shown in the code page, and
+    // saved so again, when nothing of it would be lost; otherwise it is not taken, so that a save
+    // cannot spoil it.
+    const qz::FileMark mark = qz::MarkOf(text.View());
+    if (mark != qz::FileMark::none) {
+        const std::optional<qzString> narrow = qz::FileTextInCodePage(text.View());
+        const char* const set = mark == qz::FileMark::utf8 ? "UTF-8" : "UTF-16";
+        if (!narrow && !qz::FileTextIsInItsSet(text.View())) {
+            qzLogError(qzTranslate("File '%s' begins with the mark of %s but is not in %s; it "
+                                   "couldn't be loaded."),
+                       fileName.c_str(), set, set);
+            return false;
+        }
         if (!narrow) {
-            qzLogError(qzTranslate("File '%s' is in UTF-16 with characters that the system's "
+            qzLogError(qzTranslate("File '%s' is in %s with characters that the system's "
                                    "code page lacks; it couldn't be loaded."),
-                       fileName.c_str());
+                       fileName.c_str(), set);
             return false;
         }
         text = *narrow;
@@ -173,8 +178,7 @@ bool qzTextCtrlBase::LoadFile(const qzString& fileName) {
 
     m_fileName = AbsoluteName(fileName);
     m_fileHasBareLineEnds = bareLineEnds;
-    m_fileIsUtf16 = utf16BigEndian.has_value();
-    m_fileIsBigEndian = utf16BigEndian.value_or(false);
+    m_fileMark = static_cast<unsigned char>(mark);
     const qz::WindowWatch self(this);
     SetValue(text);
     if (self)
@@ -188,8 +192,7 @@ bool qzTextCtrlBase::SaveFile(const qzString& fileName) {
         return false;
 
     if (!IsWritable(name) ||
-        !SaveText(name, GetValue(), m_fileHasBareLineEnds,
-                  m_fileIsUtf16 ? std::optional(m_fileIsBigEndian) : std::nullopt)) {
+        !SaveText(name, GetValue(), m_fileHasBareLineEnds, static_cast<qz::FileMark>(m_fileMark))) {
         qzLogError("%s", qzTranslate("The text couldn't be saved."));
         return false;
     }

@@ -360,16 +360,10 @@ std::optional<bool> qz::Utf16MarkIsBigEndian(std::string_view bytes) {
     return std::nullopt;
 }
 
-std::optional<qzString> qz::Utf16InCodePage(std::string_view bytes) {
-    const std::optional<bool> big = Utf16MarkIsBigEndian(bytes);
-    if (!big || bytes.size() % 2 != 0)
-        return std::nullopt;
-    std::wstring wide((bytes.size() - 2) / 2, L'\0');
-    for (size_t i = 0; i < wide.size(); ++i) {
-        const auto byte = [&](size_t at) { return static_cast<unsigned char>(bytes[2 + at]); };
-        wide[i] = static_cast<wchar_t>(*big ? byte(2 * i) << 8 | byte(2 * i + 1)
-                                            : byte(2 * i + 1) << 8 | byte(2 * i));
-    }
+namespace {
+
+/// Wide text in the system's code page; nothing when a character of it would be lost.
+std::optional<qzString> WideInCodePage(const std::wstring& wide) {
     if (wide.find(L'\0') != wide.npos)
         return std::nullopt;
     if (wide.empty())
@@ -388,15 +382,85 @@ std::optional<qzString> qz::Utf16InCodePage(std::string_view bytes) {
     return qzString(std::string_view(narrow));
 }
 
-std::string qz::CodePageAsUtf16(std::string_view text, bool bigEndian) {
+/// 8-bit text of that code page as wide text; nothing for bytes that are no text of it.
+std::optional<std::wstring> InWide(UINT codePage, std::string_view text) {
     std::wstring wide;
-    if (!text.empty()) {
-        const int size = static_cast<int>(text.size());
-        wide.resize(
-            static_cast<size_t>(::MultiByteToWideChar(CP_ACP, 0, text.data(), size, nullptr, 0)));
-        ::MultiByteToWideChar(CP_ACP, 0, text.data(), size, wide.data(),
-                              static_cast<int>(wide.size()));
+    if (text.empty())
+        return wide;
+    const DWORD flags = codePage == CP_UTF8 ? MB_ERR_INVALID_CHARS : 0;
+    const int size = static_cast<int>(text.size());
+    const int length = ::MultiByteToWideChar(codePage, flags, text.data(), size, nullptr, 0);
+    if (length <= 0)
+        return std::nullopt;
+    wide.resize(static_cast<size_t>(length));
+    ::MultiByteToWideChar(codePage, flags, text.data(), size, wide.data(), length);
+    return wide;
+}
+
+} // namespace
+
+std::optional<qzString> qz::Utf16InCodePage(std::string_view bytes) {
+    const std::optional<bool> big = Utf16MarkIsBigEndian(bytes);
+    if (!big || bytes.size() % 2 != 0)
+        return std::nullopt;
+    std::wstring wide((bytes.size() - 2) / 2, L'\0');
+    for (size_t i = 0; i < wide.size(); ++i) {
+        const auto byte = [&](size_t at) { return static_cast<unsigned char>(bytes[2 + at]); };
+        wide[i] = static_cast<wchar_t>(*big ? byte(2 * i) << 8 | byte(2 * i + 1)
+                                            : byte(2 * i + 1) << 8 | byte(2 * i));
     }
+    return WideInCodePage(wide);
+}
+
+qz::FileMark qz::MarkOf(std::string_view bytes) {
+    if (HasUtf8Mark(bytes))
+        return FileMark::utf8;
+    if (const std::optional<bool> big = Utf16MarkIsBigEndian(bytes))
+        return *big ? FileMark::utf16Big : FileMark::utf16Little;
+    return FileMark::none;
+}
+
+std::optional<qzString> qz::FileTextInCodePage(std::string_view bytes) {
+    switch (MarkOf(bytes)) {
+    case FileMark::none: return qzString(bytes);
+    case FileMark::utf8: {
+        const std::optional<std::wstring> wide = InWide(CP_UTF8, bytes.substr(kUtf8Mark.size()));
+        return wide ? WideInCodePage(*wide) : std::nullopt;
+    }
+    default: return Utf16InCodePage(bytes);
+    }
+}
+
+bool qz::FileTextIsInItsSet(std::string_view bytes) {
+    switch (MarkOf(bytes)) {
+    case FileMark::none: return true;
+    case FileMark::utf8: return InWide(CP_UTF8, bytes.substr(kUtf8Mark.size())).has_value();
+    default: return bytes.size() % 2 == 0;
+    }
+}
+
+std::string qz::CodePageAsFile(std::string_view text, FileMark mark) {
+    switch (mark) {
+    case FileMark::none: return std::string(text);
+    case FileMark::utf16Little:
+    case FileMark::utf16Big: return CodePageAsUtf16(text, mark == FileMark::utf16Big);
+    case FileMark::utf8: break;
+    }
+    const std::wstring wide = InWide(CP_ACP, text).value_or(std::wstring());
+    std::string bytes(kUtf8Mark);
+    const int length = static_cast<int>(wide.size());
+    const int size =
+        ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), length, nullptr, 0, nullptr, nullptr);
+    if (size > 0) {
+        bytes.resize(kUtf8Mark.size() + static_cast<size_t>(size));
+        ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), length, bytes.data() + kUtf8Mark.size(),
+                              size, nullptr, nullptr);
+    }
+    return bytes;
+}
+
+std::string qz::CodePageAsUtf16(std::string_view text, bool bigEndian) {
+    const std::wstring wide = InWide(CP_ACP, text).value_or(std::wstring());
     std::string bytes(bigEndian ? "\xFE\xFF" : "\xFF\xFE");
     for (const wchar_t ch : wide) {
         const char high = static_cast<char>(ch >> 8), low = static_cast<char>(ch & 0xFF);

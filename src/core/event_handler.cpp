@@ -309,6 +309,9 @@ bool qzEvtHandler::ProcessThreadEvent(const qzEvent& event) {
 // the call going for ever, and the messages and the painting waiting behind it. Posting has woken
 // the main loop again, so the events queued meanwhile come at its next idle time.
 void qzEvtHandler::ProcessPendingEvents() {
+    // A program's own call on one handler: what is queued from now on wakes the main thread again.
+    if (drainBoundaries.empty())
+        wokenForPendingEvents = false;
     const qzUint64 limit = std::min(drainLimit, eventsPosted.load());
     // If an event deletes the handler, the destructor empties the queue and the loop ends.
     const std::shared_ptr<State> state = m_state;
@@ -377,9 +380,17 @@ void qz::ProcessEveryPendingEvent() {
     }
 
     drainBoundaries.pop_back();
-    const qz::PendingHandlersLocker locked;
-    for (qzEvtHandler* const outer : outerBoundaries)
-        qzPendingEventHandlers->Insert(outer);
+    {
+        const qz::PendingHandlersLocker locked;
+        for (qzEvtHandler* const outer : outerBoundaries)
+            qzPendingEventHandlers->Insert(outer);
+    }
+    // A loop nested in an event's function (a menu's, a message box's) may have taken the wake-up
+    // of what was queued meanwhile. Given back before looking, so that an event queued after the
+    // look wakes the thread itself.
+    wokenForPendingEvents = false;
+    if (HasEventsForALaterDrain() && !wokenForPendingEvents.exchange(true))
+        qzWakeUpIdle();
 }
 
 // The marks of the drains further out are no events of their own.

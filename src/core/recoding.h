@@ -34,6 +34,22 @@ std::optional<qzString> Utf16InCodePage(std::string_view bytes);
 /// A text of the system's code page in UTF-16 of that byte order, behind its mark.
 std::string CodePageAsUtf16(std::string_view text, bool bigEndian);
 
+/// The character set that a text file names by the byte-order mark that it begins with.
+enum class FileMark { none, utf8, utf16Little, utf16Big };
+
+FileMark MarkOf(std::string_view bytes);
+
+/// The text of a file in the system's code page, without its mark: a file without one comes back
+/// as it is. Nothing when a character of it is not in the code page, or it holds a zero character
+/// or bytes that are no UTF-8, so that what is read can be written back as it was.
+std::optional<qzString> FileTextInCodePage(std::string_view bytes);
+/// Whether what follows the mark is text of the set that the mark names: UTF-8 that decodes, or
+/// whole characters of UTF-16.
+bool FileTextIsInItsSet(std::string_view bytes);
+
+/// A text of the system's code page as a file with that mark holds it, behind the mark.
+std::string CodePageAsFile(std::string_view text, FileMark mark);
+
 /// Whether a page or file that names this character set in its own 8-bit bytes must mean UTF-8:
 /// had it been in UTF-16, its ASCII could not have been read. Browsers read it so.
 bool NamesUtf16(std::string_view charset);

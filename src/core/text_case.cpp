@@ -3,6 +3,8 @@
 #include <qz/core/critical_section.h>
 #include <qz/win32.h>
 
+#include <ntsecapi.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
@@ -171,6 +173,82 @@ std::string LowerCopy(std::string_view text) {
     return copy;
 }
 
+/// Sixteen bytes that no one outside the process can know, made at the first call.
+struct HashKey {
+    std::uint64_t k0 = 0;
+    std::uint64_t k1 = 0;
+};
+
+const HashKey& GetHashKey() {
+    static const HashKey key = [] {
+        HashKey made;
+        if (!::RtlGenRandom(&made, sizeof made)) {
+            LARGE_INTEGER now;
+            ::QueryPerformanceCounter(&now);
+            made.k0 = static_cast<std::uint64_t>(now.QuadPart) * 0x9E3779B97F4A7C15u;
+            made.k1 = (std::uint64_t{::GetCurrentProcessId()} << 32 | ::GetTickCount()) ^
+                      reinterpret_cast<std::uintptr_t>(&made);
+        }
+        return made;
+    }();
+    return key;
+}
+
+/// SipHash-1-3 under the process's key, fed a byte at a time. A file can choose its names, but
+/// not names that this hash gives one value, so a table of them stays fast whatever it holds.
+class KeyedHash {
+public:
+    KeyedHash() {
+        const HashKey& key = GetHashKey();
+        m_v0 = key.k0 ^ 0x736F6D6570736575u;
+        m_v1 = key.k1 ^ 0x646F72616E646F6Du;
+        m_v2 = key.k0 ^ 0x6C7967656E657261u;
+        m_v3 = key.k1 ^ 0x7465646279746573u;
+    }
+
+    void Add(unsigned char byte) {
+        m_word |= std::uint64_t{byte} << (8 * (m_length++ % 8));
+        if (m_length % 8 == 0) {
+            Mix(m_word);
+            m_word = 0;
+        }
+    }
+
+    std::uint64_t Finish() {
+        Mix(m_word | std::uint64_t{m_length} << 56);
+        m_v2 ^= 0xFF;
+        for (int i = 0; i < 3; ++i)
+            Round();
+        return m_v0 ^ m_v1 ^ m_v2 ^ m_v3;
+    }
+
+private:
+    static std::uint64_t Rotate(std::uint64_t x, int bits) { return x << bits | x >> (64 - bits); }
+
+    void Round() {
+        m_v0 += m_v1;
+        m_v1 = Rotate(m_v1, 13) ^ m_v0;
+        m_v0 = Rotate(m_v0, 32);
+        m_v2 += m_v3;
+        m_v3 = Rotate(m_v3, 16) ^ m_v2;
+        m_v0 += m_v3;
+        m_v3 = Rotate(m_v3, 21) ^ m_v0;
+        m_v2 += m_v1;
+        m_v1 = Rotate(m_v1, 17) ^ m_v2;
+        m_v2 = Rotate(m_v2, 32);
+    }
+
+    void Mix(std::uint64_t word) {
+        m_v3 ^= word;
+        Round();
+        m_v0 ^= word;
+    }
+
+    std::uint64_t m_v0, m_v1, m_v2, m_v3;
+    std::uint64_t m_word = 0;
+    std::uint64_t m_length = 0;
+};
+
 } // namespace
 
 void LowerText(char* text, size_t length) {
@@ -228,10 +306,10 @@ size_t HashNoCase(std::string_view text) {
         folded = LowerCopy(text);
         text = folded;
     }
-    std::uint32_t hash = 2166136261u;
+    KeyedHash hash;
     for (const char ch : text)
-        hash = (hash ^ tables.lower[static_cast<unsigned char>(ch)]) * 16777619u;
-    return hash;
+        hash.Add(tables.lower[static_cast<unsigned char>(ch)]);
+    return static_cast<size_t>(hash.Finish());
 }
 
 bool IsLetters(std::string_view text) {

@@ -27,7 +27,8 @@ inline bool EqualNoCase(std::string_view a, std::string_view b) {
 }
 bool StartsWithNoCase(std::string_view text, std::string_view prefix);
 
-/// A hash that is equal for texts that CompareNoCase calls equal.
+/// A hash that is equal for texts that CompareNoCase calls equal. It is keyed afresh in each
+/// process, so texts from outside cannot be chosen to share one hash; nothing may keep it.
 size_t HashNoCase(std::string_view text);
 
 /// Whether every character of `text` is a letter of the code page (true for the empty text).

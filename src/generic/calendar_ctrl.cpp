@@ -269,9 +269,15 @@ void qzCalendarCtrl::RecalcGeometry() const {
 }
 
 bool qzCalendarCtrl::SetFont(const qzFont& font) {
+    // The month and year controls take the font too, and may grow: the whole keeps its place and
+    // size, and the days make room for them.
+    const qzRect whole = GetRect();
+    const int siblingsHeight = GetSiblingsHeight();
     if (!qzControl::SetFont(font))
         return false;
     m_cell = qzSize();
+    if (GetSiblingsHeight() != siblingsHeight)
+        SetSize(whole);
     Refresh();
     return true;
 }

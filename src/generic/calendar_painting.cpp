@@ -7,14 +7,29 @@
 namespace {
 
 /// Draws a triangle in a frame that begins `margin` pixels to its left, and returns the frame.
-qzRect DrawArrow(qzDC& dc, const qzPoint (&triangle)[3], const qzRect& bounds, int margin) {
+qzRect DrawArrow(qzDC& dc, const qzPoint (&triangle)[3], const qzRect& bounds, int margin,
+                 const qzColour& colour) {
     const qzRect frame(bounds.x - margin, bounds.y - 3, bounds.width + 8, bounds.height + 6);
-    dc.SetPen(*qzBLACK_PEN);
-    dc.SetBrush(*qzBLACK_BRUSH);
+    dc.SetPen(qzPen(colour));
+    dc.SetBrush(qzBrush(colour));
     dc.DrawPolygon(3, triangle, bounds.x, bounds.y, qzWINDING_RULE);
     dc.SetBrush(*qzTRANSPARENT_BRUSH);
     dc.DrawRectangle(frame);
     return frame;
+}
+
+/// Lightness as the eye weighs the three primaries, 0 to 255.
+int Lightness(const qzColour& colour) {
+    return (299 * colour.Red() + 587 * colour.Green() + 114 * colour.Blue()) / 1000;
+}
+
+/// The month bar's title and arrows are black, unless black cannot be read on the header's
+/// background: then they take the header's text colour, or white where that is dark as well.
+qzColour BarInkOn(const qzColour& background, const qzColour& headerText) {
+    constexpr int kDark = 110;
+    if (Lightness(background) >= kDark)
+        return *qzBLACK;
+    return Lightness(headerText) - Lightness(background) >= kDark ? headerText : *qzWHITE;
 }
 
 const qzColour& Either(const qzColour& preferred, const qzColour& fallback) {
@@ -70,7 +85,8 @@ void qzCalendarCtrl::PaintMonthBar(qzDC& dc) {
     PaintBar(dc, 0);
     const qzString title = m_date.Format("%B %Y");
     const qzSize extent = dc.GetTextExtent(title);
-    dc.SetTextForeground(*qzBLACK);
+    const qzColour ink = BarInkOn(m_header.background, m_header.text);
+    dc.SetTextForeground(ink);
     dc.DrawText(title, (kColumns * m_cell.width - extent.width) / 2,
                 (m_cell.height - extent.height) / 2);
 
@@ -79,11 +95,11 @@ void qzCalendarCtrl::PaintMonthBar(qzDC& dc) {
     qzRect arrow((m_cell.width - width) / 2, (m_cell.height - height) / 2, width, height);
     if (CanStepTo(AddDays(GetFirstOfMonth(), -1)))
         m_previousMonthRect =
-            DrawArrow(dc, {{0, width}, {width, 0}, {width, height - 1}}, arrow, 3);
+            DrawArrow(dc, {{0, width}, {width, 0}, {width, height - 1}}, arrow, 3, ink);
 
     arrow.x += (kColumns - 1) * m_cell.width;
     if (CanStepTo(GetFirstOfMonth() + qzDateSpan::Months(1)))
-        m_nextMonthRect = DrawArrow(dc, {{0, 0}, {width, width}, {0, height - 1}}, arrow, 4);
+        m_nextMonthRect = DrawArrow(dc, {{0, 0}, {width, width}, {0, height - 1}}, arrow, 4, ink);
 }
 
 void qzCalendarCtrl::PaintWeekDays(qzDC& dc) const {

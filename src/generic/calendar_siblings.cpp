@@ -189,6 +189,9 @@ void qzCalendarCtrl::CreateSiblings() {
     m_siblings->yearLabel.Reset(makeLabel("%Y"));
     m_siblings->monthChoice.Reset(new qzMonthComboBox(this));
     m_siblings->monthLabel.Reset(makeLabel("%B"));
+    // They are part of the calendar for the user: what the program sets on it holds for them.
+    for (const qz::WindowWatch& sibling : m_siblings->All())
+        MSWAddPartWindow(sibling.Get());
 }
 
 void qzCalendarCtrl::DestroySiblings() {
@@ -207,36 +210,6 @@ bool qzCalendarCtrl::Show(bool show) {
         return false;
     ShowCurrentControls();
     return true;
-}
-
-bool qzCalendarCtrl::Enable(bool enable) {
-    if (!qzControl::Enable(enable))
-        return false;
-
-    // A parent that is being disabled goes through the siblings itself, and would remember those
-    // that it found disabled as meant to stay so.
-    if (!enable && GetParent() && !GetParent()->IsEnabled())
-        return true;
-    for (const qz::WindowWatch& sibling : m_siblings->All())
-        if (sibling)
-            sibling->Enable(enable);
-    return true;
-}
-
-// The month and year controls are part of the calendar for the user, and the tip set on it is
-// about them too; the text that the program sets later reaches them through the same tooltip.
-void qzCalendarCtrl::DoSetToolTip(qzToolTip* tooltip) {
-    qzControl::DoSetToolTip(tooltip);
-    qzToolTip* const tip = GetToolTip();
-    if (!tip)
-        return;
-    for (const qz::WindowWatch& sibling : m_siblings->All()) {
-        if (!sibling)
-            continue;
-        tip->Add(sibling->GetHWND());
-        for (const HWND part : qz::FindNativeParts(*sibling.Get()))
-            tip->Add(part);
-    }
 }
 
 qzControl* qzCalendarCtrl::GetMonthControl() const {

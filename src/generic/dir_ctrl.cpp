@@ -202,10 +202,28 @@ void qzGenericDirCtrl::CreateChildren(const qzPoint& pos, const qzSize& size, bo
     if (hasFilter && HasFlag(qzDIRCTRL_FILTER_CHOICE))
         m_filterListCtrl = new qzDirFilterListCtrl(this, qzID_DIRCTRL_FILTER, qzDefaultPosition,
                                                    qzDefaultSize, border);
+    // They cover the control: what the program sets on it holds for them.
+    MSWAddPartWindow(m_treeCtrl);
+    MSWAddPartWindow(m_filterListCtrl);
 }
 
 void qzGenericDirCtrl::OnSize(qzSizeEvent&) {
     DoResize();
+}
+
+void qzGenericDirCtrl::RemoveChild(qzWindowBase* child) {
+    if (child == m_filterListCtrl)
+        m_filterListCtrl = nullptr;
+    if (child == m_treeCtrl)
+        m_treeCtrl = nullptr;
+    qzControl::RemoveChild(child);
+}
+
+bool qzGenericDirCtrl::SetFont(const qzFont& font) {
+    if (!qzControl::SetFont(font))
+        return false;
+    DoResize();
+    return true;
 }
 
 void qzGenericDirCtrl::DoResize() {

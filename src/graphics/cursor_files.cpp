@@ -11,7 +11,6 @@
 namespace qz {
 namespace {
 
-constexpr int kMaxIconSide = 256;
 constexpr int kAlphaBits = 32;
 
 // The bytes of the chosen entry, inside `file`.
@@ -74,8 +73,8 @@ HCURSOR qzCursorFromIconImage(ByteReader image, const qzPoint& hotSpot, HINSTANC
     FullDibInfo info = {MakeDibHeader(width, height, header.bits), {}};
     const qzUint32 colourCount = header.GetColourCount();
     if (header.size < kDibInfoHeaderSize || header.compression != kDibPlain ||
-        !IsDibDepth(header.bits) || width < 1 || width > kMaxIconSide || height < 1 ||
-        height > kMaxIconSide || colourCount > std::size(info.colours))
+        !IsDibDepth(header.bits) || width < 1 || width > kLargestIconSide || height < 1 ||
+        height > kLargestIconSide || colourCount > std::size(info.colours))
         return nullptr;
 
     image.Seek(header.size);

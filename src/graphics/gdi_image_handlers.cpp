@@ -26,12 +26,6 @@ constexpr int kAnySize = -1;
 constexpr int kIconCountIndex = -1;
 
 // An entry's side of 0 stands for 256.
-constexpr int kLargestIconSide = 256;
-
-int IconSide(int stored) {
-    return stored == 0 ? kLargestIconSide : stored;
-}
-
 bool Fits(int side, int desired) {
     return desired == kAnySize || side == desired;
 }
@@ -60,7 +54,7 @@ std::optional<qzSize> FindIconOfSize(const qzString& file, const qzSize& desired
         const IconEntry entry = IconEntry::Read(entries);
         if (!entries.Ok())
             return std::nullopt;
-        const qzSize size(IconSide(entry.width), IconSide(entry.height));
+        const qzSize size(entry.width, entry.height);
         if (Fits(size.width, desired.width) && Fits(size.height, desired.height))
             return size;
     }
@@ -112,7 +106,8 @@ HICON LoadProgramPicture(const qzString& file, int index, const qzSize& desired)
     ByteReader group = ReadResource(module.get(), FindIconGroup(module.get(), index));
     const IconHeader header = IconHeader::Read(group);
     for (int i = 0; group.Ok() && i < header.count; ++i) {
-        const qzSize size(IconSide(group.Read8()), IconSide(group.Read8()));
+        const int width = ReadIconSide(group);
+        const qzSize size(width, ReadIconSide(group));
         group.Skip(kGroupEntryBeforeId - 2);
         const int id = group.Read16();
         if (!group.Ok() || !Fits(size.width, desired.width) || !Fits(size.height, desired.height))

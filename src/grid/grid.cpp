@@ -6,6 +6,7 @@
 
 #include "grid/grid_axis.h"
 
+#include <initializer_list>
 #include <utility>
 
 const qzGridCellCoords qzGridNoCellCoords(-1, -1);
@@ -64,6 +65,11 @@ void qzGrid::Create() {
     m_defaultCellAttr = MakeDefaultAttr(GetFont());
     m_typeRegistry = std::make_unique<qzGridTypeRegistry>();
     CreateChildWindows();
+    // The grid is one control for the user: what the program sets on it holds over its cells and
+    // labels too, but for the colours, which the labels and cells have of their own.
+    for (qzWindow* part : std::initializer_list<qzWindow*>{m_cornerLabelWin, m_rowLabelWin,
+                                                           m_colLabelWin, m_gridWin})
+        MSWAddPartWindow(part, false);
     SetTargetWindow(m_gridWin);
     Init();
 }

@@ -57,7 +57,8 @@ void qzGrid::ChangeCursorMode(CursorMode mode, qzWindow* window, bool captureMou
 
     const Axis* resized = GetResizedAxis();
     if (!resized) {
-        window->SetCursor(*qzSTANDARD_CURSOR);
+        // Away from an edge the grid shows the cursor that the program gave it.
+        window->SetCursor(GetCursor().Ok() ? GetCursor() : *qzSTANDARD_CURSOR);
         return;
     }
     window->SetCursor(resized->IsRows() ? m_rowResizeCursor : m_colResizeCursor);
@@ -273,13 +274,15 @@ void qzGrid::ProcessGridCellMouseEvent(qzMouseEvent& event) {
         OnCellHover(point);
     else if (!IsCell(cell))
         return;
-    else if (event.LeftDown())
+    else if (qz::IsPress(event)) {
+        // The second press of a double click is a press too: it selects and is told as a click,
+        // and then as the double click.
+        const qz::WindowWatch self(this);
         OnCellPress(cell, event);
-    else if (event.LeftDClick())
-        OnOtherCellClick(qzEVT_GRID_CELL_LEFT_DCLICK, cell, event);
-    else if (qz::IsPress(event, qzMOUSE_BUTTON_RIGHT)) {
-        // The second press of a double click is a press too: a menu that a right click opens
-        // opens again.
+        if (self && event.LeftDClick())
+            OnOtherCellClick(qzEVT_GRID_CELL_LEFT_DCLICK, cell, event);
+    } else if (qz::IsPress(event, qzMOUSE_BUTTON_RIGHT)) {
+        // A menu that a right click opens opens again on the second press.
         const qz::WindowWatch self(this);
         OnOtherCellClick(qzEVT_GRID_CELL_RIGHT_CLICK, cell, event);
         if (self && event.RightDClick())
@@ -355,7 +358,8 @@ void qzGrid::ClickCell(const qzGridCellCoords& cell, const qzMouseEvent& event) 
     const qz::WindowWatch self(this);
     MakeCellVisible(cell);
     // With Ctrl the click selects, also on the cursor cell.
-    const bool slowClick = m_waitForSlowClick && !event.ControlDown() &&
+    // The second press of a double click is quick, and opens no editor.
+    const bool slowClick = m_waitForSlowClick && !event.ControlDown() && !event.LeftDClick() &&
                            cell == m_currentCellCoords && CanEnableCellControl();
     m_waitForSlowClick = !slowClick;
 

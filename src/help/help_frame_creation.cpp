@@ -16,12 +16,14 @@
 #include <qz/graphics/image_list.h>
 #include <qz/html/html_window.h>
 #include <qz/streams/file_system.h>
+#include <qz/win32.h>
 #include <qz/windowing/panel.h>
 #include <qz/windowing/sizer.h>
 
 #include "help/help_support.h"
 #include "windowing/window_watch.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 namespace {
@@ -111,12 +113,36 @@ qzListBox* MakeEntryList(qzWindow* page, qzWindowID id) {
     return new qzListBox(page, id, qzDefaultPosition, qzDefaultSize, 0, nullptr, qzLIST_BOX_SINGLE);
 }
 
+/// A place stored on another set of displays (a monitor since unplugged, a smaller screen) is
+/// moved onto the nearest display, so that the caption can be seen and taken: enough of it to
+/// take hold of must lie in one display's work area, not merely touch it.
+qzRect OnADisplay(qzRect rect) {
+    constexpr int kCaptionStrip = 32;
+    constexpr int kGrip = 48;
+    const RECT caption = {rect.x, rect.y, rect.x + std::max(rect.width, 1), rect.y + kCaptionStrip};
+    MONITORINFO display = {};
+    display.cbSize = sizeof display;
+    if (::GetMonitorInfoA(::MonitorFromRect(&caption, MONITOR_DEFAULTTONULL), &display)) {
+        RECT shown = {};
+        ::IntersectRect(&shown, &caption, &display.rcWork);
+        if (shown.bottom - shown.top >= kCaptionStrip &&
+            shown.right - shown.left >= std::min<LONG>(kGrip, caption.right - caption.left))
+            return rect;
+    }
+    ::GetMonitorInfoA(::MonitorFromRect(&caption, MONITOR_DEFAULTTONEAREST), &display);
+    const RECT& area = display.rcWork;
+    rect.x = std::max<int>(area.left, std::min<int>(rect.x, area.right - rect.width));
+    rect.y = std::max<int>(area.top, std::min<int>(rect.y, area.bottom - rect.height));
+    return rect;
+}
+
 } // namespace
 
 bool qzHtmlHelpFrame::Create(qzWindow* parent, qzWindowID id, const qzString&, int style) {
     m_helpStyle = style;
     if (m_config)
         ReadCustomization(m_config, m_configRoot);
+    m_savedRect = OnADisplay(m_savedRect);
 
     qzFrame::Create(parent, id, qzTranslate("Help"), m_savedRect.GetPosition(),
                     m_savedRect.GetSize(), qzDEFAULT_FRAME_STYLE, "qzHtmlHelp");

@@ -25,12 +25,19 @@ Hit FindTerminalCell(const qzHtmlContainerCell& container, int x, int y) {
 } // namespace
 
 qzHtmlContainerCell::qzHtmlContainerCell(qzHtmlContainerCell* parent)
-    : m_depth(parent ? parent->m_depth + 1 : 0) {
+    : m_indentLeft(0), m_widthIsPercent(true), m_onlyRunCanBePassedOver(false),
+      m_runsAreKnown(false), m_hasManyRuns(false), m_indentRight(0),
+      m_minHeightShift(static_cast<unsigned>(MinHeightShift::kNone)), m_hasBackground(false),
+      m_hasBorder(false), m_indentTop(0), m_indentBottom(0), m_minHeight(0), m_widthValue(100),
+      m_depth(parent ? parent->m_depth + 1 : 0) {
+    static_assert(qz::kMaxHtmlExtent < 1 << 27, "the lengths have 28 bits");
     if (parent)
         parent->InsertCell(this);
 }
 
 qzHtmlContainerCell::~qzHtmlContainerCell() {
+    if (m_hasManyRuns)
+        delete m_manyRuns;
     while (qzHtmlCell* cell = m_firstCell) {
         m_firstCell = cell->GetNext();
         delete cell;
@@ -107,15 +114,26 @@ void qzHtmlContainerCell::SetWidthFloat(const qzHtmlTag& tag, double pixelScale)
 
 void qzHtmlContainerCell::SetMinHeight(int height, int align) {
     m_minHeight = qz::ClampExtent(height);
-    m_minHeightShift = align == qzHTML_ALIGN_TOP      ? MinHeightShift::kNone
-                       : align == qzHTML_ALIGN_CENTER ? MinHeightShift::kHalf
-                                                      : MinHeightShift::kWhole;
+    const MinHeightShift shift = align == qzHTML_ALIGN_TOP      ? MinHeightShift::kNone
+                                 : align == qzHTML_ALIGN_CENTER ? MinHeightShift::kHalf
+                                                                : MinHeightShift::kWhole;
+    m_minHeightShift = static_cast<unsigned>(shift);
     InvalidateLayout();
+}
+
+void qzHtmlContainerCell::SetBackgroundColour(const qzColour& colour) {
+    m_background = colour;
+    m_hasBackground = colour.Ok();
+}
+
+qzColour qzHtmlContainerCell::GetBackgroundColour() const {
+    return m_hasBackground ? qzColour(m_background) : qzColour();
 }
 
 void qzHtmlContainerCell::SetBorder(const qzColour& topLeft, const qzColour& bottomRight) {
     m_borderTopLeft = topLeft;
     m_borderBottomRight = bottomRight;
+    m_hasBorder = topLeft.Ok() && bottomRight.Ok();
 }
 
 const qzHtmlCell* qzHtmlContainerCell::Find(int condition, const void* param) const {

@@ -40,16 +40,21 @@ bool LiesOutside(int top, int bottom, int viewTop, int viewBottom) {
 qzHtmlContainerCell::Runs qzHtmlContainerCell::GetRuns() const {
     if (!m_runsAreKnown)
         FindRuns();
-    if (m_runs)
-        return Runs(*m_runs);
+    if (m_hasManyRuns)
+        return Runs(*m_manyRuns);
     const Run only = {
-        m_firstCell,   nullptr, m_onlyRunTop, m_onlyRunBottom, m_onlyRunCanBePassedOver,
+        m_firstCell,   nullptr, m_onlyRunTop, m_onlyRunBottom, m_onlyRunCanBePassedOver != 0,
         m_onlyRunState};
     return Runs(only, m_firstCell ? 1 : 0);
 }
 
 void qzHtmlContainerCell::FindRuns() const {
     std::vector<Run> runs;
+    if (m_hasManyRuns) {
+        delete m_manyRuns;
+        m_hasManyRuns = false;
+        m_onlyRunState = {};
+    }
     for (qzHtmlCell* cell = m_firstCell; cell;) {
         Run run = {cell, nullptr, cell->GetPosY(), cell->GetPosY(), true, {}};
         for (int count = 0; cell && count < kCellsInRun; ++count, cell = cell->GetNext()) {
@@ -67,12 +72,11 @@ void qzHtmlContainerCell::FindRuns() const {
         }
         runs.push_back(run);
     }
-    if (runs.empty())
-        m_runs.reset();
-    else if (m_runs)
-        *m_runs = std::move(runs);
-    else
-        m_runs = std::make_unique<std::vector<Run>>(std::move(runs));
+    if (!runs.empty()) {
+        runs.shrink_to_fit();
+        m_manyRuns = new std::vector<Run>(std::move(runs));
+        m_hasManyRuns = true;
+    }
     m_runsAreKnown = true;
 }
 
@@ -102,9 +106,9 @@ void qzHtmlContainerCell::Draw(qzDC& dc, int x, int y, int viewTop, int viewBott
         qzHtmlContainerCell::DrawInvisible(dc, x, y);
         return;
     }
-    if (m_background.isValid)
+    if (m_hasBackground)
         DrawBackground(dc, area, viewTop, viewBottom);
-    if (m_borderTopLeft.isValid && m_borderBottomRight.isValid)
+    if (m_hasBorder)
         DrawBorder(dc, area);
     DrawChildren(dc, area.x, area.y, viewTop, viewBottom);
 }

@@ -117,9 +117,10 @@ void qzHtmlContainerCell::PlaceLine(const Line& line, int lineWidth, int left, i
 void qzHtmlContainerCell::GrowToMinHeight() {
     if (m_height >= m_minHeight)
         return;
-    if (m_minHeightShift != MinHeightShift::kNone) {
+    const auto shiftBy = static_cast<MinHeightShift>(m_minHeightShift);
+    if (shiftBy != MinHeightShift::kNone) {
         const int spare = m_minHeight - m_height;
-        const int shift = m_minHeightShift == MinHeightShift::kHalf ? spare / 2 : spare;
+        const int shift = shiftBy == MinHeightShift::kHalf ? spare / 2 : spare;
         for (qzHtmlCell* cell = m_firstCell; cell; cell = cell->GetNext())
             cell->SetPos(cell->GetPosX(), AddExtents(cell->GetPosY(), shift));
     }

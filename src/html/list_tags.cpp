@@ -10,26 +10,6 @@
 
 namespace {
 
-/// The bullet of an item.
-class qzHtmlListmarkCell : public qz::PassiveHtmlCell {
-public:
-    qzHtmlListmarkCell(const qzDC& dc, const qzColour& colour) : m_colour(colour) {
-        m_width = m_height = dc.GetCharHeight();
-    }
-
-    void Draw(qzDC& dc, int x, int y, int, int) override {
-        const int third = m_width / 3;
-        // With the pen that the last rule or table left, the bullet would depend on what is in
-        // view.
-        dc.SetPen(qzPen(m_colour));
-        dc.SetBrush(qzBrush(m_colour));
-        dc.DrawEllipse(x + m_posX + third, y + m_posY + third, third, third);
-    }
-
-private:
-    qzColour m_colour;
-};
-
 /// The number of an item. One wider than its label reaches out to the left, into the list's
 /// indent, rather than push the item's text onto a line of its own; what the indent cannot hold
 /// widens the label.
@@ -170,12 +150,12 @@ private:
 
     /// Puts the item's bullet or number into its label; returns the label's width.
     int FillLabel(qzHtmlContainerCell& label) {
-        const qzDC& dc = *m_winParser->GetDC();
         int width = LabelWidth();
         if (!m_numbering.next) {
             label.SetAlignHor(qzHTML_ALIGN_CENTER);
-            label.InsertCell(new qzHtmlListmarkCell(dc, m_winParser->GetActualColor()));
+            label.InsertCell(CreateListmarkCell(m_winParser->GetActualColor()));
         } else {
+            const qzDC& dc = *m_winParser->GetDC();
             label.SetAlignHor(qzHTML_ALIGN_RIGHT);
             const int number = *m_numbering.next;
             if (number < std::numeric_limits<int>::max())

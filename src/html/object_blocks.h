@@ -5,6 +5,7 @@
 #include <qz/win32.h>
 
 #include <cstddef>
+#include <memory>
 #include <new>
 #include <utility>
 
@@ -20,6 +21,45 @@ void* AllocateBlockPages();
 /// Keeps the pages for another block when `keep`, a KeptBlocks lives and there is room; else gives
 /// them back.
 void FreeBlockPages(void* pages, bool keep);
+
+/// Memory for the large arrays of one parse, such as its tables of words. An array of a block or
+/// more has pages of its own, which go back to Windows when it is freed: the heap would keep them
+/// after the parse, in the private memory of the page that it made. Smaller ones come from the
+/// heap. Fails as the standard allocator does.
+template <typename T>
+class PageAllocator {
+public:
+    using value_type = T;
+
+    PageAllocator() = default;
+    template <typename U>
+    PageAllocator(const PageAllocator<U>&) {}
+
+    T* allocate(std::size_t count) {
+        if (!HasPagesOfItsOwn(count))
+            return std::allocator<T>().allocate(count);
+        void* const pages =
+            ::VirtualAlloc(nullptr, count * sizeof(T), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+        if (!pages)
+            throw std::bad_alloc();
+        return static_cast<T*>(pages);
+    }
+
+    void deallocate(T* array, std::size_t count) {
+        if (HasPagesOfItsOwn(count))
+            ::VirtualFree(array, 0, MEM_RELEASE);
+        else
+            std::allocator<T>().deallocate(array, count);
+    }
+
+    bool operator==(const PageAllocator&) const { return true; }
+    bool operator!=(const PageAllocator&) const { return false; }
+
+private:
+    static bool HasPagesOfItsOwn(std::size_t count) {
+        return count >= kObjectBlockSize / sizeof(T);
+    }
+};
 
 /// While one lives, the blocks of cells that are let go are kept for the cells made next, so that a
 /// page that replaces another takes over its pages instead of having Windows make fresh ones, which

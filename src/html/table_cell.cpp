@@ -111,6 +111,11 @@ void qzHtmlTableCell::Decorate(qzHtmlContainerCell* cell, const qzHtmlTag& td) c
     cell->SetIndent(m_padding, qzHTML_INDENT_ALL);
 }
 
+void qzHtmlTableCell::EndTable() {
+    m_columns.shrink_to_fit();
+    m_slots.shrink_to_fit();
+}
+
 void qzHtmlTableCell::Layout(int width) {
     ComputeMinWidths();
     qzHtmlCell::Layout(width);

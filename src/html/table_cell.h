@@ -11,6 +11,9 @@ public:
     void StartRow(const qzHtmlTag& tr);
     /// Gives a child the next free place of the current row.
     void PlaceCell(qzHtmlContainerCell* cell, const qzHtmlTag& td);
+    /// Gives back the room that the cells of a table grown one by one leave spare, since a page
+    /// may have thousands of small tables.
+    void EndTable();
 
     void Layout(int width) override;
     bool CanBePassedOver(qzHtmlDrawingState& state) const override {

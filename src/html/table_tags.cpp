@@ -45,6 +45,7 @@ private:
         const int oldAlign = m_winParser->GetAlign();
 
         ParseBody(tag);
+        m_current.table->EndTable();
 
         m_winParser->SetAlign(oldAlign);
         m_winParser->SetContainer(wrapper);
@@ -60,8 +61,8 @@ private:
 
     // Nothing closes these containers: the next cell, or the end of the table, leaves them.
     void StartCell(const qzHtmlTag& tag) {
-        m_current.table->PlaceCell(
-            m_winParser->SetContainer(new qzHtmlContainerCell(m_current.table)), tag);
+        m_current.table->PlaceCell(m_winParser->SetContainer(CreateContainer(m_current.table)),
+                                   tag);
         m_winParser->OpenContainer();
         m_winParser->SetAlign(GetCellAlign(tag));
         m_winParser->OpenContainer();

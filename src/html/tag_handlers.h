@@ -3,6 +3,8 @@
 
 #include <qz/html/win_parser.h>
 
+#include "html/text_caches.h"
+
 class qzHtmlImageCell;
 
 namespace qz {
@@ -40,14 +42,26 @@ protected:
     qzHtmlImageCell* CreateImageCell(const qzString& source, int width, int height,
                                      int verticalAlign, const qzString& mapName) const;
 
+    /// A container for the page, owned by `parent`.
+    qzHtmlContainerCell* CreateContainer(qzHtmlContainerCell* parent) const {
+        return m_winParser->m_words->CreateContainer(parent);
+    }
+
+    /// The bullet of a list item, in the current font. The caller owns it.
+    qzHtmlCell* CreateListmarkCell(const qzColour& colour) const {
+        return m_winParser->m_words->CreateListmarkCell(colour);
+    }
+
     /// Makes the parser's font attributes take effect from here on.
     void InsertFontCell() const {
-        Container().InsertCell(new qzHtmlFontCell(m_winParser->CreateCurrentFontLazily()));
+        Container().InsertCell(
+            m_winParser->m_words->CreateFontCell(m_winParser->CreateCurrentFontLazily()));
     }
 
     void ChangeTextColour(const qzColour& colour) const {
         m_winParser->SetActualColor(colour);
-        Container().InsertCell(new qzHtmlColourCell(colour, qzHTML_CLR_FOREGROUND));
+        Container().InsertCell(
+            m_winParser->m_words->CreateColourCell(colour, qzHTML_CLR_FOREGROUND));
     }
 
     /// Returns the style before.

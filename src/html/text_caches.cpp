@@ -4,6 +4,7 @@
 #include <qz/win32.h>
 
 #include "html/lengths.h"
+#include "html/list_cells.h"
 #include "html/object_blocks.h"
 
 #include <algorithm>
@@ -42,11 +43,46 @@ public:
     }
 };
 
+/// A change of font that lives in a block.
+class BlockFontCell final : public qzHtmlFontCell {
+public:
+    using qzHtmlFontCell::qzHtmlFontCell;
+
+    static void operator delete(void* cell) { ObjectBlocks<BlockFontCell, true>::Free(cell); }
+    bool CanBePassedOver(qzHtmlDrawingState& state) const override {
+        qzHtmlFontCell::CanBePassedOver(state);
+        return true;
+    }
+};
+
+/// A change of colour that lives in a block.
+class BlockColourCell final : public qzHtmlColourCell {
+public:
+    using qzHtmlColourCell::qzHtmlColourCell;
+
+    static void operator delete(void* cell) { ObjectBlocks<BlockColourCell, true>::Free(cell); }
+    bool CanBePassedOver(qzHtmlDrawingState& state) const override {
+        qzHtmlColourCell::CanBePassedOver(state);
+        return true;
+    }
+};
+
+/// The bullet of a list item that lives in a block.
+class BlockListmarkCell final : public ListmarkCell {
+public:
+    using ListmarkCell::ListmarkCell;
+
+    static void operator delete(void* cell) { ObjectBlocks<BlockListmarkCell, true>::Free(cell); }
+};
+
 } // namespace
 
 struct HtmlCellBlocks {
     ObjectBlocks<BlockWordCell, true> words;
     ObjectBlocks<BlockContainerCell, true> containers;
+    ObjectBlocks<BlockFontCell, true> fonts;
+    ObjectBlocks<BlockColourCell, true> colours;
+    ObjectBlocks<BlockListmarkCell, true> listmarks;
 };
 
 qzFont* HtmlFontCache::Get(const Key& key, int pointSize) {
@@ -86,7 +122,7 @@ const HtmlWord* HtmlWordTable::Add(HtmlWord word) {
 }
 
 void HtmlWordTable::Grow() {
-    for (Entry& old : std::exchange(m_entries, std::vector<Entry>(2 * m_entries.size()))) {
+    for (Entry& old : std::exchange(m_entries, Entries(2 * m_entries.size()))) {
         if (old.hash != 0) {
             const std::size_t index = Locate(old.word.text.View(), old.hash);
             m_entries[index] = std::move(old);
@@ -131,6 +167,32 @@ qzHtmlContainerCell* HtmlWordCache::CreateContainer(qzHtmlContainerCell* parent)
     if (qzHtmlContainerCell* cell = m_blocks->containers.Create(parent))
         return cell;
     return new qzHtmlContainerCell(parent);
+}
+
+qzHtmlFontCell* HtmlWordCache::CreateFontCell(const qzFont* font) {
+    if (qzHtmlFontCell* cell = m_blocks->fonts.Create(font))
+        return cell;
+    return new qzHtmlFontCell(font);
+}
+
+qzHtmlColourCell* HtmlWordCache::CreateColourCell(const qzColour& colour, int flags) {
+    if (qzHtmlColourCell* cell = m_blocks->colours.Create(colour, flags))
+        return cell;
+    return new qzHtmlColourCell(colour, flags);
+}
+
+int HtmlWordCache::GetCharHeight() {
+    WordsOfFont& known = GetCurrentWords();
+    if (known.charHeight < 0)
+        known.charHeight = GetDC()->GetCharHeight();
+    return known.charHeight;
+}
+
+qzHtmlCell* HtmlWordCache::CreateListmarkCell(const qzColour& colour) {
+    const int height = GetCharHeight();
+    if (qzHtmlCell* cell = m_blocks->listmarks.Create(height, colour))
+        return cell;
+    return new ListmarkCell(height, colour);
 }
 
 HtmlWordCache::WordsOfFont& HtmlWordCache::GetCurrentWords() {

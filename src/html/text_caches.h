@@ -3,6 +3,8 @@
 
 #include <qz/html/simple_cells.h>
 
+#include "html/object_blocks.h"
+
 #include <map>
 #include <memory>
 #include <string_view>
@@ -64,8 +66,10 @@ private:
     std::size_t Locate(std::string_view text, unsigned hash) const;
     void Grow();
 
+    using Entries = std::vector<Entry, PageAllocator<Entry>>;
+
     /// A power of two, of which at most half are taken.
-    std::vector<Entry> m_entries = std::vector<Entry>(16);
+    Entries m_entries = Entries(16);
     std::size_t m_count = 0;
 };
 
@@ -92,6 +96,14 @@ public:
     qzHtmlWordCell* CreateCell(std::string_view word);
     /// The caller owns the container, through `parent` when there is one.
     qzHtmlContainerCell* CreateContainer(qzHtmlContainerCell* parent);
+    /// The caller owns the cell. A page has one for every change of font or colour.
+    qzHtmlFontCell* CreateFontCell(const qzFont* font);
+    qzHtmlColourCell* CreateColourCell(const qzColour& colour, int flags);
+    /// The height of a character of the current font, measured once for each font, since
+    /// selecting a font costs as much as measuring many words.
+    int GetCharHeight();
+    /// The bullet of a list item, as high as a character of the current font.
+    qzHtmlCell* CreateListmarkCell(const qzColour& colour);
 
 private:
     struct WordsOfFont {
@@ -102,6 +114,8 @@ private:
         std::vector<int> advances;
         int height = 0;
         int descent = 0;
+        /// Negative until it is asked for.
+        int charHeight = -1;
     };
 
     WordsOfFont& GetCurrentWords();

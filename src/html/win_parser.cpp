@@ -150,8 +150,8 @@ void qzHtmlWinParser::InitParser(const qzString& source) {
     if (encoding != qzFONTENCODING_SYSTEM)
         SetInputEncoding(encoding);
 
-    m_container->InsertCell(new qzHtmlColourCell(m_actualColour));
-    m_container->InsertCell(new qzHtmlFontCell(CreateCurrentFont()));
+    m_container->InsertCell(m_words->CreateColourCell(m_actualColour, qzHTML_CLR_FOREGROUND));
+    m_container->InsertCell(m_words->CreateFontCell(CreateCurrentFont()));
 }
 
 // The page in the encoding in which it is to be parsed, which is qzFONTENCODING_SYSTEM when the

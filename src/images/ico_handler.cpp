@@ -14,8 +14,6 @@ using namespace std::string_view_literals;
 
 namespace {
 
-constexpr int kMaxSavedWidth = 255;
-constexpr int kMaxSavedHeight = 127;
 constexpr int kSavedDepth = 8;
 
 // Without entries when the data ends first.
@@ -75,7 +73,10 @@ int GetOptionOr(const qzImage& image, const char* name, int fallback) {
 
 bool WriteEntry(qzOutputStream& stream, const qzImage& image, IconFileType type, qzUint32 size) {
     FieldWriter entry;
-    entry.Put8(image.GetWidth()).Put8(image.GetHeight()).Put8(0).Put8(0);
+    entry.Put8(IconEntry::StoredSide(image.GetWidth()))
+        .Put8(IconEntry::StoredSide(image.GetHeight()))
+        .Put8(0)
+        .Put8(0);
     if (type == kCursorFile) {
         entry.Put16(GetOptionOr(image, qzIMAGE_OPTION_HOTSPOT_X, image.GetWidth() / 2));
         entry.Put16(GetOptionOr(image, qzIMAGE_OPTION_HOTSPOT_Y, image.GetHeight() / 2));
@@ -236,9 +237,9 @@ bool qzICOHandler::DoLoadFile(qzImage* image, qzInputStream& stream, bool, int i
 }
 
 bool qzICOHandler::SaveFile(qzImage* image, qzOutputStream& stream, bool verbose) {
-    if (image->GetHeight() > kMaxSavedHeight)
+    if (image->GetHeight() > kLargestIconSide)
         return Fail(verbose, "ICO: Image too tall for an icon.");
-    if (image->GetWidth() > kMaxSavedWidth)
+    if (image->GetWidth() > kLargestIconSide)
         return Fail(verbose, "ICO: Image too wide for an icon.");
 
     const IconFileType type = GetType() == qzBITMAP_TYPE_CUR ? kCursorFile : kIconFile;

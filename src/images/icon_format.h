@@ -7,6 +7,8 @@ namespace qz {
 
 constexpr unsigned kIconHeaderSize = 6;
 constexpr unsigned kIconEntrySize = 16;
+/// An entry's side is one byte, in which 0 stands for the largest side, 256.
+constexpr int kLargestIconSide = 256;
 
 enum IconFileType { kIconFile = 1, kCursorFile = 2 };
 
@@ -20,11 +22,16 @@ struct IconHeader {
     int count;
 };
 
+inline int ReadIconSide(ByteReader& reader) {
+    const int stored = reader.Read8();
+    return stored == 0 ? kLargestIconSide : stored;
+}
+
 struct IconEntry {
     static IconEntry Read(ByteReader& reader) {
         IconEntry entry;
-        entry.width = reader.Read8();
-        entry.height = reader.Read8();
+        entry.width = ReadIconSide(reader);
+        entry.height = ReadIconSide(reader);
         entry.colourCount = reader.Read8();
         reader.Skip(1); // reserved
         entry.hotSpotX = reader.Read16();
@@ -34,7 +41,10 @@ struct IconEntry {
         return entry;
     }
 
-    int width;
+    /// The byte that a side of 1 to 256 is stored in.
+    static int StoredSide(int side) { return side % kLargestIconSide; }
+
+    int width; // 1 to 256
     int height;
     int colourCount; // 0 for 256 or more
     int hotSpotX;    // an icon has its planes and depth in these two

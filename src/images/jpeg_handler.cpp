@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
+#include <vector>
 
 #include <jpeglib.h>
 
@@ -161,7 +162,9 @@ public:
             m_isRefusedForSize = true;
             return false;
         }
-        m_codec.out_color_space = JCS_RGB;
+        // The library has no way from CMYK to RGB: the rows come as CMYK and are turned here.
+        m_isCmyk = m_codec.jpeg_color_space == JCS_CMYK || m_codec.jpeg_color_space == JCS_YCCK;
+        m_codec.out_color_space = m_isCmyk ? JCS_CMYK : JCS_RGB;
         // A file of several scans is read into memory first, but only as far as its data goes.
         m_codec.buffered_image = jpeg_has_multiple_scans(&m_codec);
         jpeg_start_decompress(&m_codec);
@@ -177,15 +180,8 @@ public:
     /// Whether the picture was refused for its size, with a message of its own.
     bool IsRefusedForSize() const { return m_isRefusedForSize; }
 
-    /// The name of the file's colour space when the library has no way from it to RGB.
-    const char* GetUnconvertibleSpace() const {
-        if (m_errors.msg_code != JERR_CONVERSION_NOTIMPL)
-            return nullptr;
-        // YCCK is how most programs store CMYK, and their users know it by that name.
-        const bool isCmyk =
-            m_codec.jpeg_color_space == JCS_CMYK || m_codec.jpeg_color_space == JCS_YCCK;
-        return isCmyk ? "CMYK" : "unknown";
-    }
+    /// Whether the file's colour space is one that neither the library nor this reader knows.
+    bool IsInUnknownSpace() const { return m_errors.msg_code == JERR_CONVERSION_NOTIMPL; }
 
 private:
     /// Once the data of a scan runs out, the library makes up the rest of it from nothing, which
@@ -216,8 +212,7 @@ private:
     void ReadRows(const Pixels& pixels) {
         JDIMENSION end = m_codec.output_height;
         while (m_codec.output_scanline < end) {
-            JSAMPROW row = pixels.RowBytes(m_codec.output_scanline);
-            if (jpeg_read_scanlines(&m_codec, &row, 1) != 1)
+            if (!ReadRow(pixels))
                 break;
             // The library decodes up to two rows of blocks ahead of the rows it gives out.
             if ((HasRunOut() || OutgrowsData(m_codec.output_scanline)) &&
@@ -251,11 +246,29 @@ private:
         if (scan == m_codec.input_scan_number && !isScanWhole)
             end = std::min(end, m_codec.input_iMCU_row * GetBlockRowHeight());
         jpeg_start_output(&m_codec, scan);
-        while (m_codec.output_scanline < end) {
-            JSAMPROW row = pixels.RowBytes(m_codec.output_scanline);
-            if (jpeg_read_scanlines(&m_codec, &row, 1) != 1)
-                break;
+        while (m_codec.output_scanline < end && ReadRow(pixels)) {
         }
+    }
+
+    /// Reads the next row of the picture into its place.
+    bool ReadRow(const Pixels& pixels) {
+        qzUint8* const target = pixels.RowBytes(m_codec.output_scanline);
+        if (!m_isCmyk) {
+            JSAMPROW row = target;
+            return jpeg_read_scanlines(&m_codec, &row, 1) == 1;
+        }
+        m_inks.resize(size_t{m_codec.output_width} * 4);
+        JSAMPROW row = m_inks.data();
+        if (jpeg_read_scanlines(&m_codec, &row, 1) != 1)
+            return false;
+        // Programs store the inks inverted, 255 for none, with the Adobe marker or without it,
+        // and viewers read every CMYK file so: each sample is the light that its ink leaves.
+        for (JDIMENSION x = 0; x < m_codec.output_width; ++x) {
+            const JSAMPLE* ink = &m_inks[4 * size_t{x}];
+            for (int c = 0; c < 3; ++c)
+                target[3 * size_t{x} + c] = static_cast<qzUint8>((ink[c] * ink[3] + 127) / 255);
+        }
+        return true;
     }
 
     static constexpr int kRestarts = 8;
@@ -275,6 +288,9 @@ private:
     JPEGSourceManager m_source;
     jpeg_decompress_struct m_codec = {};
     bool m_isRefusedForSize = false;
+    bool m_isCmyk = false;
+    /// A row of a CMYK picture, as the library gives it.
+    std::vector<JSAMPLE> m_inks;
 };
 
 class Writer {
@@ -332,8 +348,8 @@ bool qzJPEGHandler::LoadFile(qzImage* image, qzInputStream& stream, bool verbose
         return false;
     if (reader.IsArithmeticCoded())
         return Fail(verbose, "JPEG: Couldn't load - arithmetic coding is not supported.");
-    if (const char* space = reader.GetUnconvertibleSpace())
-        return Fail(verbose, "JPEG: Couldn't load - the %s colour space is not supported.", space);
+    if (reader.IsInUnknownSpace())
+        return Fail(verbose, "JPEG: Couldn't load - the unknown colour space is not supported.");
     return Fail(verbose, "JPEG: Couldn't load - file is probably corrupted.");
 }
 

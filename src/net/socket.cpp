@@ -39,8 +39,12 @@ class qzSocketModule : public qzModule {
     QZ_CLASS(qzSocketModule)
 
 public:
-    bool OnInit() override { return true; }
-    void OnExit() override { qzSocketBase::Shutdown(); }
+    // Every socket hears its events through a window of the thread that made it, which has to
+    // dispatch messages and outlive the sockets. So the main thread makes it, and a worker thread
+    // that makes the first socket of the process and ends leaves no socket deaf. WinSock itself
+    // waits for the first socket or address, as many programs never make one.
+    bool OnInit() override;
+    void OnExit() override;
 };
 
 QZ_DYNAMIC_CLASS(qzSocketModule, qzModule)
@@ -51,6 +55,19 @@ int qzSocketBase::m_countInit = 0;
 static qzCriticalSection& StartLock() {
     static qzCriticalSection lock;
     return lock;
+}
+
+bool qzSocketModule::OnInit() {
+    const qzCriticalSectionLocker locked(StartLock());
+    GSocket_MakeWindow();
+    return true;
+}
+
+void qzSocketModule::OnExit() {
+    qzSocketBase::Shutdown();
+    const qzCriticalSectionLocker locked(StartLock());
+    if (!qzSocketBase::IsInitialized())
+        GSocket_DestroyWindow();
 }
 
 bool qzSocketBase::Initialize() {

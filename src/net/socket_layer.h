@@ -66,6 +66,10 @@ void GSocket_SetTimeout(GSocket* socket, qzUint64 milliseconds);
 
 // The notification window
 
+/// The window of every socket's events, made on the calling thread unless there is one already.
+bool GSocket_MakeWindow();
+void GSocket_DestroyWindow();
+/// WinSock, and the window if there is none yet.
 bool GSocket_Init();
 void GSocket_Cleanup();
 bool GSocket_AllocSlot(GSocket* socket);

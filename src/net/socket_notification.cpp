@@ -1,5 +1,5 @@
-// The hidden window to which WinSock posts the events of every socket. A socket has a slot, and
-// the slot's number is that of its messages.
+// The message-only window to which WinSock posts the events of every socket. A socket has a
+// slot, and the slot's number is that of its messages.
 
 #include "net/socket_layer.h"
 
@@ -73,25 +73,35 @@ void DestroyNotificationWindow() {
 
 } // namespace
 
-bool GSocket_Init() {
+bool GSocket_MakeWindow() {
+    if (window)
+        return true;
     WNDCLASSA windowClass = {};
     windowClass.lpfnWndProc = GSocket_WindowProc;
     windowClass.hInstance = qzGetInstance();
     windowClass.lpszClassName = kWindowClass;
     ::RegisterClassA(&windowClass);
-    window = ::CreateWindowExA(0, kWindowClass, kWindowName, 0, 0, 0, 0, 0, nullptr, nullptr,
+    // A message-only window: the program's own walks over its windows never meet it, nor close
+    // it, and other programs' broadcasts never wait on the thread.
+    window = ::CreateWindowExA(0, kWindowClass, kWindowName, 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
                                qzGetInstance(), nullptr);
     nextSlot = 0;
+    if (!window)
+        ::UnregisterClassA(kWindowClass, qzGetInstance());
+    return window != nullptr;
+}
 
+void GSocket_DestroyWindow() {
+    if (window)
+        DestroyNotificationWindow();
+}
+
+bool GSocket_Init() {
     WSADATA details;
-    if (window && ::WSAStartup(MAKEWORD(1, 1), &details) == 0)
-        return true;
-    DestroyNotificationWindow();
-    return false;
+    return GSocket_MakeWindow() && ::WSAStartup(MAKEWORD(1, 1), &details) == 0;
 }
 
 void GSocket_Cleanup() {
-    DestroyNotificationWindow();
     ::WSACleanup();
 }
 

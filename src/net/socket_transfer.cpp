@@ -25,7 +25,9 @@ constexpr qzUint32 kFieldSize = 8;
 
 template <typename Step>
 qzUint32 qzSocketBase::Transfer(qzUint32 size, int readyFlags, Step step) {
-    const bool once = HasFlag(qzSOCKET_NOWAIT) || !HasFlag(qzSOCKET_WAITALL);
+    // A datagram is whole in itself: waiting for all would join the next one, from whichever
+    // sender, onto it.
+    const bool once = HasFlag(qzSOCKET_NOWAIT) || !HasFlag(qzSOCKET_WAITALL) || IsDatagram();
     const bool yielding = !HasFlag(qzSOCKET_NOWAIT | qzSOCKET_BLOCK);
     const bool blocking = !yielding && !HasFlag(qzSOCKET_NOWAIT);
     qzUint32 moved = 0;
@@ -50,7 +52,7 @@ qzUint32 qzSocketBase::Transfer(qzUint32 size, int readyFlags, Step step) {
 
 qzUint32 qzSocketBase::_Read(void* buffer, qzUint32 size) {
     const qzUint32 kept = GetPushback(buffer, size);
-    if (kept > 0 && !HasFlag(qzSOCKET_WAITALL))
+    if (kept > 0 && (!HasFlag(qzSOCKET_WAITALL) || IsDatagram()))
         return kept;
     char* const rest = static_cast<char*>(buffer) + kept;
     return kept + Transfer(size - kept, qzSOCKET_INPUT_FLAG | qzSOCKET_LOST_FLAG,
@@ -69,7 +71,7 @@ qzUint32 qzSocketBase::_Write(const void* buffer, qzUint32 size) {
 
 void qzSocketBase::RecordTransfer(qzUint32 moved, qzUint32 wanted) {
     m_lastCount = moved;
-    m_error = HasFlag(qzSOCKET_WAITALL) ? moved != wanted : moved == 0;
+    m_error = HasFlag(qzSOCKET_WAITALL) && !IsDatagram() ? moved != wanted : moved == 0;
 }
 
 qzSocketBase& qzSocketBase::Read(void* buffer, qzUint32 size) {
@@ -102,8 +104,10 @@ qzSocketBase& qzSocketBase::Discard() {
     // Pushed-back bytes would make a short read, which ends the loop.
     m_lastCount = static_cast<qzUint32>(m_pushback.size() - std::exchange(m_pushbackCursor, 0));
     m_pushback.clear();
+    // A read takes one datagram, however short, so datagrams go until none is left.
+    const qzUint32 full = IsDatagram() ? 1 : kScratchSize;
     char scratch[kScratchSize];
-    for (qzUint32 count = kScratchSize; count == kScratchSize; m_lastCount += count)
+    for (qzUint32 count = kScratchSize; count >= full; m_lastCount += count)
         count = _Read(scratch, kScratchSize);
     m_error = false;
     return *this;

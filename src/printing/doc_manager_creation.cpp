@@ -175,8 +175,19 @@ qzView* qzDocManager::CreateView(qzDocument* document, long flags) {
 }
 
 qzDocTemplate* qzDocManager::FindTemplateForPath(const qzString& path) {
-    return m_templates.FirstThat(
-        [&path](qzDocTemplate* entry) { return entry->FileMatchesTemplate(path); });
+    // Of the templates that take the file, one whose own extension the name has comes before one
+    // whose filter merely lists it, and the longest such extension first: "tar.gz" before "gz".
+    qzDocTemplate* best = nullptr;
+    int bestLength = -1;
+    for (qzDocTemplate* entry : Templates(m_templates.begin(), m_templates.end())) {
+        if (!entry || !entry->FileMatchesTemplate(path))
+            continue;
+        if (const int length = qz::GetOwnExtensionLength(*entry, path); length > bestLength) {
+            best = entry;
+            bestLength = length;
+        }
+    }
+    return best;
 }
 
 qzDocTemplate* qzDocManager::SelectDocumentPath(qzDocTemplate** templates, int count,

@@ -22,7 +22,10 @@ void OpenRecentFile(qzDocManager* manager, const qzCommandEvent& event) {
     if (file.IsEmpty())
         return;
     if (qzFile::Exists(file.c_str())) {
-        manager->CreateDocument(file, qzDOC_SILENT);
+        // A document that fails to open has said why; a file that no template takes has not.
+        if (!manager->CreateDocument(file, qzDOC_SILENT) && !manager->FindTemplateForPath(file))
+            qzLogError(qzTranslate("The file '%s' is of no kind of document that opens here."),
+                       file.c_str());
         return;
     }
     manager->RemoveFileFromHistory(GetHistoryIndex(event));

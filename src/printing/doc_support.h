@@ -38,6 +38,11 @@ inline qzDocManager* FindManager(const qzDocument* document) {
 qzDocument* FindDocumentOfFile(const qzDocManager* manager, const qzString& file,
                                const qzDocument* except = nullptr);
 
+/// How much of the file's name the template's default extension takes, counting its dot and in
+/// any case ("tar.gz" takes 7 of "LOGS.TAR.GZ"): 0 when the name does not end with it. A template
+/// without a default extension takes 1 of a name without an extension.
+int GetOwnExtensionLength(const qzDocTemplate& entry, const qzString& path);
+
 /// A text control answers Undo and Redo from a history of its own, which its view empties each
 /// time that it shows the document again. So while the document that `active` returns keeps a
 /// history, that history decides these two items of the frame's menus, wherever the focus is.

@@ -3,6 +3,7 @@
 #include <qz/core/log.h>
 #include <qz/core/translate.h>
 
+#include "core/recoding.h"
 #include "streams/append_block.h"
 #include "streams/offsets.h"
 
@@ -164,6 +165,9 @@ bool qzTextFile::OnExists() const {
 }
 
 bool qzTextFile::OnOpen(const qzString& name, qzTextBufferOpenMode mode) {
+    // A file made anew has no mark, whatever the one read before had.
+    if (mode == OPEN_FOR_WRITING)
+        m_utf8Mark = false;
     return m_file.Open(name, mode == OPEN_FOR_WRITING ? qzFile::OPEN_WRITE : qzFile::OPEN_READ);
 }
 
@@ -179,7 +183,9 @@ bool qzTextFile::OnRead(qzMBConv&) {
         count = m_file.Read(block, sizeof block);
 
     const bool whole = count == 0;
-    ForEachLine(text.View(), [&](std::string_view line, qzTextFileType type) {
+    m_utf8Mark = qz::HasUtf8Mark(text.View());
+    const std::string_view lines = text.View().substr(m_utf8Mark ? qz::kUtf8Mark.size() : 0);
+    ForEachLine(lines, [&](std::string_view line, qzTextFileType type) {
         if (whole || type != qzLINE_END_NONE)
             AppendLine(qzString(line.substr(0, line.find('\0'))), type);
     });
@@ -190,7 +196,9 @@ bool qzTextFile::OnWrite(qzTextFileType type, qzMBConv&) {
     qzTempFile file(GetBufferName());
     bool written = file.IsOpened();
 
-    qzString pending;
+    qzString pending(m_utf8Mark ? qz::kUtf8Mark : std::string_view());
+    if (LineCount() == 0 && !pending.IsEmpty())
+        written = file.Write(pending);
     for (unsigned i = 0; written && i < LineCount(); ++i) {
         pending << GetLineAt(i).c_str() << GetEOL(type == qzLINE_END_NONE ? GetLineEndAt(i) : type);
         if (pending.Length() >= qz::kCopyBlockSize || i + 1 == LineCount()) {

@@ -3,9 +3,12 @@
 #include <qz/streams/text_file.h>
 
 #include "core/number_text.h"
+#include "core/recoding.h"
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
+#include <utility>
 
 namespace {
 
@@ -35,11 +38,32 @@ void PutBack(qzInputStream& stream, char c) {
 qzTextInputStream::qzTextInputStream(qzInputStream& stream, const qzString& separators)
     : m_stream(&stream), m_separators(separators) {}
 
+void qzTextInputStream::SkipByteOrderMark() {
+    // A stream that cannot tell where it is counts as one at its start.
+    if (std::exchange(m_markChecked, true) || m_stream->TellI() > 0)
+        return;
+    char start[3] = {};
+    unsigned count = 0;
+    while (count < sizeof start && m_stream->IsStreamOk()) {
+        start[count] = m_stream->GetC();
+        if (m_stream->LastRead() == 0)
+            break;
+        if (start[count] != qz::kUtf8Mark[count]) {
+            ++count;
+            break;
+        }
+        ++count;
+    }
+    if (std::string_view(start, count) != qz::kUtf8Mark && count > 0)
+        m_stream->Ungetch(start, count);
+}
+
 bool qzTextInputStream::IsSeparator(char c) const {
     return std::strchr(m_separators, c) != nullptr;
 }
 
 char qzTextInputStream::NextNonSeparators() {
+    SkipByteOrderMark();
     while (m_stream->IsStreamOk()) {
         const char c = m_stream->GetC();
         if (m_stream->LastRead() == 0)
@@ -64,6 +88,7 @@ void qzTextInputStream::SkipIfEndOfLine(char c) {
 }
 
 qzString qzTextInputStream::ReadLine() {
+    SkipByteOrderMark();
     qzString line;
     while (!m_stream->Eof()) {
         const char c = m_stream->GetC();
@@ -172,6 +197,7 @@ qzTextInputStream& qzTextInputStream::operator>>(qzString& word) {
 }
 
 qzTextInputStream& qzTextInputStream::operator>>(char& c) {
+    SkipByteOrderMark();
     c = m_stream->IsStreamOk() ? m_stream->GetC() : 0;
     if (EatEOL(c))
         c = '\n';

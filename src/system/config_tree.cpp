@@ -72,7 +72,7 @@ qzFileConfigGroup& qzFileConfigGroup::FindOrAddSubgroup(const qzString& name) {
 void qzFileConfigGroup::AdoptHeader(ConfigLine line) {
     m_headers.push_back(line);
     if (m_parent)
-        m_parent->m_sections.push_back(this);
+        m_placesInParent.push_back(m_parent->m_sections.insert(m_parent->m_sections.end(), this));
 }
 
 void qzFileConfigGroup::AdoptEntryLine(qzFileConfigEntry& entry, ConfigLine line) {
@@ -135,8 +135,8 @@ bool qzFileConfigGroup::DeleteSubgroupByName(const qzString& name) {
         for (const ConfigLine line : group->m_headers)
             m_lines.LineListRemove(line);
     }
-    m_sections.erase(std::remove(m_sections.begin(), m_sections.end(), subgroup.get()),
-                     m_sections.end());
+    for (const auto place : subgroup->m_placesInParent)
+        m_sections.erase(place);
     return true;
 }
 

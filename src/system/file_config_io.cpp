@@ -197,6 +197,14 @@ std::optional<std::string> ReadBytes(const qzString& fileName) {
     return count == 0 ? std::optional(bytes) : std::nullopt;
 }
 
+bool BeginsWithUtf8Mark(const qzString& fileName) {
+    qzFile file;
+    char start[3] = {};
+    return file.Open(fileName, qzFile::OPEN_READ) &&
+           file.Read(start, sizeof start) == static_cast<long>(sizeof start) &&
+           qz::HasUtf8Mark(std::string_view(start, sizeof start));
+}
+
 qzString WithBackslash(const qzString& directory) {
     return directory.Last() == '\\' ? directory : directory + '\\';
 }
@@ -295,6 +303,9 @@ bool qzFileConfig::Load(const qzString& fileName, bool local) {
         file.LineCount() > 0 ? qz::Utf16MarkIsBigEndian(file.GetLineAt(0).View()) : std::nullopt;
     if (!big) {
         Parse(file, local);
+        // The text file keeps a byte-order mark out of the first line; the user's file gets it
+        // back in front of whatever line then comes first.
+        m_utf8Mark |= local && BeginsWithUtf8Mark(fileName);
         return true;
     }
     // A file in UTF-16 is read in the code page in which its names and values are asked for,

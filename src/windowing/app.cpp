@@ -11,6 +11,8 @@
 #include "windowing/program_end.h"
 #include "windowing/window_watch.h"
 
+#include <vector>
+
 namespace {
 
 qz::MessagePump pump;
@@ -29,6 +31,24 @@ bool OfferToForeignDialog(MSG* message) {
 bool HasQueuedEvents() {
     const qz::PendingHandlersLocker locked;
     return qzPendingEventHandlers && !qzPendingEventHandlers->IsEmpty();
+}
+
+std::vector<const qzObject*> ListPendingObjects() {
+    std::vector<const qzObject*> objects;
+    for (const qzNode* node = qzPendingDelete.GetFirst(); node; node = node->GetNext())
+        objects.push_back(node->GetData());
+    return objects;
+}
+
+void DeletePendingObjectsAmong(const std::vector<const qzObject*>& objects) {
+    for (const qzObject* object : objects) {
+        // One may have deleted another, which then left the list.
+        if (!qzPendingDelete.Find(object))
+            continue;
+        while (qzPendingDelete.DeleteObject(object)) {
+        }
+        delete object;
+    }
 }
 
 bool IsMessageOtherThanQuitWaiting() {
@@ -163,14 +183,18 @@ void qzApp::OnIdle(qzIdleEvent& event) {
         return;
     const qz::ScopedValue idling(qz::inIdleProcessing, true);
 
+    // Events queued while the others ran wait for the next round, and may name an object that was
+    // destroyed meanwhile (a socket and its last event): such an object goes once they have run.
+    const std::vector<const qzObject*> destroyedBefore = ListPendingObjects();
     ProcessPendingEvents();
-    DeletePendingObjects();
+    if (qz::HasEventsForALaterDrain())
+        DeletePendingObjectsAmong(destroyedBefore);
+    else
+        DeletePendingObjects();
     qzLog::FlushActiveTarget();
     if (!MayBeDrawing())
         qzDC::ClearCache();
-    // Events queued meanwhile have woken the loop, unless a loop nested in a function (a menu's,
-    // a message box's) took the wake-up; asking for more idle time serves them either way.
-    if (SendIdleEvents() || qz::HasEventsForALaterDrain())
+    if (SendIdleEvents())
         event.RequestMore();
 }
 

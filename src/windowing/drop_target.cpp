@@ -48,10 +48,27 @@ public:
 private:
     qz::ComPtr<IDropTarget> KeepAlive() { return qz::ComPtr<IDropTarget>(qz::WithReference(this)); }
 
+    /// The point in the window's client coordinates; where the window has parts beside it, as a
+    /// spin control has its text field, from the top left of all of them, as the window's
+    /// position and size describe it.
     POINT ToClient(POINTL onScreen) const {
         POINT point = {onScreen.x, onScreen.y};
-        ::ScreenToClient(m_window, &point);
-        return point;
+        RECT all = {};
+        ::GetWindowRect(m_window, &all);
+        bool beside = false;
+        for (const HWND part : m_parts) {
+            RECT rect = {};
+            if (::IsChild(m_window, part) || !::GetWindowRect(part, &rect))
+                continue;
+            beside = true;
+            all.left = std::min(all.left, rect.left);
+            all.top = std::min(all.top, rect.top);
+        }
+        if (!beside) {
+            ::ScreenToClient(m_window, &point);
+            return point;
+        }
+        return {point.x - all.left, point.y - all.top};
     }
 
     qzDropTarget* m_target;

@@ -50,6 +50,9 @@ int qzEventLoop::Run() {
     qzEventLoopImpl impl;
     const qz::ScopedValue running(m_impl, &impl);
     const qz::ScopedValue active(ms_activeLoop, this);
+    // Run from an idle handler or a queued event, the loop needs idle time of its own, in which the
+    // events queued meanwhile (a worker's answer that it waits for) are processed.
+    const qz::ScopedValue idleAllowed(qz::inIdleProcessing, false);
     do {
         qzMutexGuiLeaveOrEnter();
         while (!Pending() && qzEventLoopImpl::SendIdleMessage()) {

@@ -5,6 +5,7 @@
 #include "windowing/window_private.h"
 #include "windowing/window_watch.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -12,7 +13,12 @@ namespace {
 /// Where a popup of `extent` begins on one axis: after the anchor, unless it only fits before it.
 int PlaceBeside(int anchor, int anchorExtent, int extent, int screenExtent) {
     const int after = anchor + anchorExtent;
-    return after + extent > screenExtent && anchor > extent ? anchor - extent : after;
+    if (after + extent <= screenExtent)
+        return after;
+    if (anchor > extent)
+        return anchor - extent;
+    // Too big for the room on either side: as far into the display as it fits, its start shown.
+    return std::max(0, std::min(after, screenExtent - extent));
 }
 
 bool IsWithin(const qzWindow* window, const qzWindow* ancestor) {

@@ -118,6 +118,11 @@ void qzToolTip::SetWindow(qzWindow* window) {
             Add(FindSubcontrol(*window, id));
     for (const HWND part : qz::FindNativeParts(*window))
         Add(part);
+    for (const qz::WindowWatch& part : qz::FindPartWindows(*window)) {
+        Add(part->GetHWND());
+        for (const HWND native : qz::FindNativeParts(*part.Get()))
+            Add(native);
+    }
 }
 
 void qzToolTip::Add(QZHWND hwnd) {

@@ -11,6 +11,8 @@
 #include "windowing/window_classes.h"
 #include "windowing/window_private.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr char kHiddenParentClass[] = "qzTLWHiddenParent";
@@ -196,8 +198,9 @@ void qzTopLevelWindowMSW::PlaceDialog(const qzPoint& pos, const qzSize& size) {
         width = height = kDefaultDialogExtent;
     if (x == CW_USEDEFAULT) {
         const qzSize screen = qzGetDisplaySize();
-        x = (screen.width - width) / 2;
-        y = (screen.height - height) / 2;
+        // A dialog bigger than the display keeps its caption on it, where it can be moved.
+        x = std::max(0, (screen.width - width) / 2);
+        y = std::max(0, (screen.height - height) / 2);
     }
     ::MoveWindow(m_hWnd, x, y, width, height, FALSE);
 }

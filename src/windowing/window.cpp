@@ -198,6 +198,7 @@ qzWindow::~qzWindow() {
     }
     while (!m_parts.IsEmpty())
         MSWRemovePart(m_parts.Last());
+    qz::ForgetPartWindows(*this);
 }
 
 void qzWindow::MSWDestroyWindow() {}

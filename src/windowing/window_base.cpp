@@ -1,4 +1,5 @@
 // The life of a window, its state and the objects that it owns.
+#include "windowing/window_private.h"
 #include "windowing/window_watch.h"
 
 #include <qz/graphics/stock.h>
@@ -282,6 +283,8 @@ void qzWindowBase::DoSetToolTip(qzToolTip* tooltip) {
 void qzWindowBase::SetHelpText(const qzString& text) {
     if (qzHelpProvider* provider = qzHelpProvider::Get())
         provider->AddHelp(this, text);
+    for (const qz::WindowWatch& part : qz::FindPartWindows(*AsWindow()))
+        part->SetHelpText(text);
 }
 
 void qzWindowBase::SetHelpTextForId(const qzString& text) {

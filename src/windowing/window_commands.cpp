@@ -8,7 +8,9 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -173,6 +175,10 @@ bool qzWindow::HandleCtlColor(QZHBRUSH* brush, QZHDC hdc, QZHWND control, QZUINT
     qzWindow* painter = ctlColor == CTLCOLOR_DLG ? this : FindOwnControl(this, control);
     if (!painter)
         painter = FindItemByHWND(control, true);
+    // The text field inside a combo box asks the combo box, whose colours are its own.
+    const std::vector<HWND> inside = painter ? std::vector<HWND>() : qz::FindNativeParts(*this);
+    if (std::find(inside.begin(), inside.end(), control) != inside.end())
+        painter = this;
     *brush =
         painter ? painter->OnCtlColor(hdc, control, ctlColor, message, wParam, lParam) : nullptr;
     return *brush != nullptr;

@@ -1,5 +1,6 @@
 // From native windows to window objects: the handle map, subclassing and the searches on them.
 #include "windowing/window_private.h"
+#include "windowing/window_watch.h"
 
 #include <qz/windowing/drag_drop.h>
 
@@ -35,6 +36,16 @@ void Erase(HandleMap& map, HWND hwnd, const qzWindow* window) {
 }
 
 qzWindow* g_windowBeingCreated = nullptr;
+
+struct PartWindow {
+    qz::WindowWatch window;
+    bool takesColours;
+};
+
+std::unordered_map<const qzWindow*, std::vector<PartWindow>>& PartWindows() {
+    static auto& parts = *new std::unordered_map<const qzWindow*, std::vector<PartWindow>>;
+    return parts;
+}
 
 } // namespace
 
@@ -104,6 +115,15 @@ void qzWindow::RegisterDropTargetSetEarlier() {
     m_dropTarget->Register(m_hWnd);
     for (const HWND part : qz::FindNativeParts(*this))
         m_dropTarget->RegisterPart(part);
+    // Windows finds the target of a window inside this one by itself; those beside it are
+    // registered, with their own parts.
+    for (const qz::WindowWatch& part : qz::FindPartWindows(*this)) {
+        if (!part->GetHWND() || ::IsChild(m_hWnd, part->GetHWND()))
+            continue;
+        m_dropTarget->RegisterPart(part->GetHWND());
+        for (const HWND native : qz::FindNativeParts(*part.Get()))
+            m_dropTarget->RegisterPart(native);
+    }
 }
 
 void qzWindow::UnsubclassWin() {
@@ -122,6 +142,11 @@ void qzWindow::MSWAddPart(QZHWND part) {
         return;
     PartOwners()[part] = this;
     m_parts.Add(part);
+    // What the program set on the window before holds for the part too.
+    if (m_font.GetHFONT())
+        ::SendMessageA(part, WM_SETFONT, reinterpret_cast<WPARAM>(m_font.GetHFONT()), FALSE);
+    if (!IsEnabled())
+        ::EnableWindow(part, FALSE);
     if (m_dropTarget)
         m_dropTarget->RegisterPart(part);
 }
@@ -131,6 +156,25 @@ void qzWindow::MSWRemovePart(QZHWND part) {
         m_dropTarget->RevokePart(part);
     Erase(PartOwners(), part, this);
     m_parts.Remove(part);
+}
+
+void qzWindow::MSWAddPartWindow(qzWindow* part, bool takesColours) {
+    if (part && part != this)
+        PartWindows()[this].push_back({qz::WindowWatch(part), takesColours});
+}
+
+std::vector<qz::WindowWatch> qz::FindPartWindows(const qzWindow& window, bool colours) {
+    std::vector<WindowWatch> parts;
+    const auto entry = PartWindows().find(&window);
+    if (entry != PartWindows().end())
+        for (const PartWindow& part : entry->second)
+            if (part.window && !part.window->IsBeingDeleted() && (!colours || part.takesColours))
+                parts.push_back(part.window);
+    return parts;
+}
+
+void qz::ForgetPartWindows(const qzWindow& window) {
+    PartWindows().erase(&window);
 }
 
 qzWindow* qz::FindOwnerOfPart(HWND part) {

@@ -5,6 +5,7 @@
 #include <qz/windowing/window.h>
 
 #include "graphics/gdi_support.h"
+#include "windowing/window_watch.h"
 
 #include <vector>
 
@@ -70,6 +71,12 @@ qzWindow* FindOwnerOfPart(HWND part);
 /// native children that a common control makes inside it and that no window object owns, and
 /// the edit field of a combo box. What the program sets on the window holds for each of them.
 std::vector<HWND> FindNativeParts(const qzWindow& window);
+
+/// The window objects declared one control with `window` by MSWAddPartWindow() that still live;
+/// with `colours`, only those that take its colours.
+std::vector<WindowWatch> FindPartWindows(const qzWindow& window, bool colours = false);
+/// For the destructor of a window that has part windows.
+void ForgetPartWindows(const qzWindow& window);
 
 /// The popup menu being tracked, if any. It gets one command only, so this also forgets it.
 qzMenu* TakeTrackedPopupMenu();

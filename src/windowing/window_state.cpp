@@ -48,10 +48,27 @@ struct EnablingChildren {
 /// native windows of a composite control.
 bool HoldsFocus(const qzWindow& window, HWND focus) {
     const HWND hwnd = window.GetHWND();
-    return hwnd && focus &&
-           (focus == hwnd || ::IsChild(hwnd, focus) || window.ContainsHWND(focus) ||
-            qz::FindOwnerOfPart(focus) == &window);
+    if (!hwnd || !focus)
+        return false;
+    if (focus == hwnd || ::IsChild(hwnd, focus) || window.ContainsHWND(focus) ||
+        qz::FindOwnerOfPart(focus) == &window)
+        return true;
+    for (const qz::WindowWatch& part : qz::FindPartWindows(window))
+        if (part && HoldsFocus(*part.Get(), focus))
+            return true;
+    return false;
 }
+
+/// While a control disables the windows that it is made of, it alone passes the keyboard on, once
+/// all of them are disabled: one of them doing so would hand it to the next, which goes next.
+struct DisablingParts {
+    DisablingParts() { ++depth; }
+    ~DisablingParts() { --depth; }
+    DisablingParts(const DisablingParts&) = delete;
+    DisablingParts& operator=(const DisablingParts&) = delete;
+
+    static inline int depth = 0;
+};
 
 /// Whether keys typed into the window would reach it: it is shown and neither it nor any window
 /// around it is disabled.
@@ -148,9 +165,11 @@ bool qzWindow::Enable(bool enable) {
         return false;
     const qz::WindowWatch self(this);
     const HWND focus = ::GetFocus();
-    const bool losesFocus = !enable && !IsTopLevel() && HoldsFocus(*this, focus);
+    const bool losesFocus =
+        !enable && !IsTopLevel() && DisablingParts::depth == 0 && HoldsFocus(*this, focus);
     if (m_hWnd)
         ::EnableWindow(m_hWnd, enable);
+    EnableNativeParts(enable);
     if (!self || IsTopLevel())
         return true;
 
@@ -158,11 +177,37 @@ bool qzWindow::Enable(bool enable) {
         EnableChildren();
     else
         DisableChildren();
+    // A parent that is being disabled goes through the part windows among its children itself,
+    // and would remember those that it found disabled as meant to stay so. The part windows among
+    // this window's own children went with them, and one that the program turned off alone stays
+    // so.
+    const bool parentDisables = !enable && m_parent && !m_parent->IsEnabled();
+    if (!parentDisables) {
+        const DisablingParts scope;
+        for (const qz::WindowWatch& part : qz::FindPartWindows(*this))
+            if (self && part && part->GetParent() != this)
+                part->Enable(enable);
+    }
     if (self && losesFocus)
         PassFocusOn(focus);
     if (self && enable)
         TakeFocusBack();
     return true;
+}
+
+// A native part that was disabled already, say by the program that made it, stays so.
+void qzWindow::EnableNativeParts(bool enable) {
+    const std::vector<HWND> parts = qz::FindNativeParts(*this);
+    if (!enable)
+        m_partsDisabled.Clear();
+    for (const HWND part : parts) {
+        if (!enable && !::IsWindowEnabled(part))
+            m_partsDisabled.Add(part);
+        else if (!enable || m_partsDisabled.Index(part) == qzNOT_FOUND)
+            ::EnableWindow(part, enable);
+    }
+    if (enable)
+        m_partsDisabled.Clear();
 }
 
 // Windows takes the focus from a window that is disabled and gives it to none, and that of one
@@ -272,6 +317,9 @@ void qzWindow::SetupColours() {
 bool qzWindow::SetCursor(const qzCursor& cursor) {
     if (!qzWindowBase::SetCursor(cursor))
         return false;
+    for (const qz::WindowWatch& part : qz::FindPartWindows(*this))
+        if (part)
+            part->SetCursor(cursor);
 
     // Windows would ask for the cursor only at the next move of the mouse.
     const RECT rect = qz::GetWindowRectOf(m_hWnd);
@@ -286,6 +334,29 @@ bool qzWindow::SetFont(const qzFont& font) {
         return false;
     if (m_hWnd)
         ::SendMessageA(m_hWnd, WM_SETFONT, reinterpret_cast<WPARAM>(m_font.GetHFONT()), TRUE);
+    for (const HWND part : m_parts)
+        ::SendMessageA(part, WM_SETFONT, reinterpret_cast<WPARAM>(m_font.GetHFONT()), TRUE);
+    for (const qz::WindowWatch& part : qz::FindPartWindows(*this))
+        if (part)
+            part->SetFont(font);
+    return true;
+}
+
+bool qzWindow::SetBackgroundColour(const qzColour& colour) {
+    if (!qzWindowBase::SetBackgroundColour(colour))
+        return false;
+    for (const qz::WindowWatch& part : qz::FindPartWindows(*this, true))
+        if (part)
+            part->SetBackgroundColour(colour), part->Refresh();
+    return true;
+}
+
+bool qzWindow::SetForegroundColour(const qzColour& colour) {
+    if (!qzWindowBase::SetForegroundColour(colour))
+        return false;
+    for (const qz::WindowWatch& part : qz::FindPartWindows(*this, true))
+        if (part)
+            part->SetForegroundColour(colour), part->Refresh();
     return true;
 }
 
@@ -355,6 +426,9 @@ void qzWindow::MSWReapplyToNativeWindow() {
     if (m_font.GetHFONT())
         ::SendMessageA(m_hWnd, WM_SETFONT, reinterpret_cast<WPARAM>(m_font.GetHFONT()), TRUE);
     ::EnableWindow(m_hWnd, IsEnabled());
+    if (!IsEnabled())
+        for (const HWND part : qz::FindNativeParts(*this))
+            ::EnableWindow(part, FALSE);
     if (m_tooltip)
         m_tooltip->SetWindow(this);
     RegisterDropTargetSetEarlier();

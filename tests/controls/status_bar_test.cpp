@@ -136,3 +136,30 @@ TEST_F(StatusBar, AGenericFieldWithNoRoomDrawsNothingOnItsNeighbour) {
         EXPECT_EQ(pixels.At(corner), ::GetSysColor(COLOR_BTNFACE)) << corner.x << "," << corner.y;
     EXPECT_EQ(pixels.At(2, 10), ::GetSysColor(COLOR_BTNSHADOW));
 }
+
+// The native bar counts a field's length in 16 bits.
+TEST_P(AnyStatusBar, TextsOfAnyLengthComeBack) {
+    for (const size_t length : {65535u, 65536u, 70000u}) {
+        const std::string text = std::string(length - 1, 'x') + "y";
+        frame->SetStatusText(text.c_str(), 1);
+        EXPECT_EQ(Text(1), text) << length;
+    }
+}
+
+// Other code may write to the native bar by its handle, in either character set.
+TEST_F(StatusBar, TextsGivenToTheNativeBarByItsHandleComeBack) {
+    qzStatusBar bar(frame);
+    bar.SetFieldsCount(3);
+    const HWND handle = bar.GetHWND();
+    bar.SetStatusText("ours", 0);
+    ::SendMessageA(handle, SB_SETTEXTA, 1, reinterpret_cast<LPARAM>("narrow"));
+    ::SendMessageW(handle, SB_SETTEXTW, 2, reinterpret_cast<LPARAM>(L"wide"));
+    EXPECT_EQ(std::string(bar.GetStatusText(0).c_str()), "ours");
+    EXPECT_EQ(std::string(bar.GetStatusText(1).c_str()), "narrow");
+    EXPECT_EQ(std::string(bar.GetStatusText(2).c_str()), "wide");
+    // An owner-drawn field holds the owner's data, not a text; a field beyond the bar holds none.
+    ::SendMessageA(handle, SB_SETTEXTA, 1 | SBT_OWNERDRAW, 42);
+    ::SendMessageA(handle, SB_SETTEXTA, 5, reinterpret_cast<LPARAM>("beyond"));
+    EXPECT_EQ(std::string(bar.GetStatusText(1).c_str()), "");
+    EXPECT_EQ(std::string(bar.GetStatusText(5).c_str()), "");
+}

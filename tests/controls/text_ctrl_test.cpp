@@ -343,36 +343,74 @@ TEST_F(TextCtrl, SavingKeepsTheLineEndsOfTheFileLoaded) {
         }
 }
 
-// A file in UTF-16 shows its text and is saved in UTF-16 again, also through a file held open;
-// one with characters that the code page lacks is refused, as a save would spoil it.
-TEST_F(TextCtrl, AFileInUtf16IsShownAndSavedInItOrRefused) {
+// A file that names its character set by a byte-order mark shows its text, never the mark, and
+// is saved in that set behind that mark again, also through a file held open; one with
+// characters that the code page lacks is refused, as a save would spoil it.
+TEST_F(TextCtrl, AFileWithAByteOrderMarkIsShownAndSavedInItsSetOrRefused) {
+    const std::string utf8Mark = "\xEF\xBB\xBF";
+    const struct {
+        const char* name;
+        const char* set;
+        std::string loaded, saved, refused;
+    } kFiles[] = {
+        {"UTF-8", "UTF-8", utf8Mark + "caf\xC3\xA9\r\n",
+         utf8Mark + "caf\xC3\xA9\r\n\xC3\xA9t\xC3\xA9\r\n", utf8Mark + "\xE4\xB8\xAD\r\n"},
+        {"UTF-16 LE", "UTF-16", InUtf16(u"caf\u00E9\r\n", false),
+         InUtf16(u"caf\u00E9\r\n\u00E9t\u00E9\r\n", false), InUtf16(u"\u4E2D\r\n", false)},
+        {"UTF-16 BE", "UTF-16", InUtf16(u"caf\u00E9\r\n", true),
+         InUtf16(u"caf\u00E9\r\n\u00E9t\u00E9\r\n", true), InUtf16(u"\u4E2D\r\n", true)},
+    };
     const TempFolder folder;
-    for (const bool big : {false, true}) {
-        SCOPED_TRACE(big);
-        const std::string path = folder.Write("a.txt", InUtf16(u"caf\u00E9\r\n", big));
-        const auto text = Make(qzTEXT_MULTILINE);
-        ASSERT_TRUE(text->LoadFile(path.c_str()));
-        EXPECT_STREQ(text->GetValue().c_str(), "caf\xE9\n");
-        text->AppendText("\xE9t\xE9\n");
-        ASSERT_TRUE(text->SaveFile());
-        EXPECT_EQ(folder.Read("a.txt"), InUtf16(u"caf\u00E9\r\n\u00E9t\u00E9\r\n", big));
-        const qz::UniqueHandle held(::CreateFileA(path.c_str(), GENERIC_READ,
-                                                  FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                                  OPEN_EXISTING, 0, nullptr));
-        ASSERT_TRUE(text->SaveFile());
-        EXPECT_EQ(folder.Read("a.txt"), InUtf16(u"caf\u00E9\r\n\u00E9t\u00E9\r\n", big));
+    for (const auto& file : kFiles) {
+        SCOPED_TRACE(file.name);
+        for (const long style : {qzTEXT_MULTILINE, qzTEXT_MULTILINE | qzTEXT_RICH2}) {
+            const std::string path = folder.Write("a.txt", file.loaded);
+            const auto text = Make(style);
+            ASSERT_TRUE(text->LoadFile(path.c_str()));
+            EXPECT_STREQ(text->GetValue().c_str(), "caf\xE9\n");
+            text->AppendText("\xE9t\xE9\n");
+            ASSERT_TRUE(text->SaveFile());
+            EXPECT_EQ(folder.Read("a.txt"), file.saved);
+            const qz::UniqueHandle held(::CreateFileA(path.c_str(), GENERIC_READ,
+                                                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                                      OPEN_EXISTING, 0, nullptr));
+            ASSERT_TRUE(text->SaveFile());
+            EXPECT_EQ(folder.Read("a.txt"), file.saved);
+        }
+
+        const LogCapture errors;
+        const std::string path = folder.Write("b.txt", file.refused);
+        const auto text = Make(qzTEXT_MULTILINE, "before");
+        EXPECT_FALSE(text->LoadFile(path.c_str()));
+        EXPECT_TRUE(errors.Contains(std::string("' is in ") + file.set +
+                                    " with characters that the system's code page lacks; it "
+                                    "couldn't be loaded."))
+            << errors.Text();
+        EXPECT_STREQ(text->GetValue().c_str(), "before");
+        EXPECT_EQ(folder.Read("b.txt"), file.refused);
     }
 
-    const LogCapture errors;
-    const std::string kept = InUtf16(u"\u4E2D\r\n", false);
-    const std::string path = folder.Write("b.txt", kept);
-    const auto text = Make(qzTEXT_MULTILINE, "before");
-    EXPECT_FALSE(text->LoadFile(path.c_str()));
-    EXPECT_TRUE(errors.Contains("' is in UTF-16 with characters that the system's code page "
-                                "lacks; it couldn't be loaded."))
-        << errors.Text();
-    EXPECT_STREQ(text->GetValue().c_str(), "before");
-    EXPECT_EQ(folder.Read("b.txt"), kept);
+    // A mark that another program put before text in the code page says what the text is not.
+    const struct {
+        const char* set;
+        std::string bytes;
+    } kMislabelled[] = {
+        {"UTF-8", utf8Mark + "caf\xE9\r\n"},
+        {"UTF-16", "\xFF\xFE"
+                   "caf\xE9\n"},
+    };
+    for (const auto& file : kMislabelled) {
+        SCOPED_TRACE(file.set);
+        const LogCapture errors;
+        const std::string path = folder.Write("c.txt", file.bytes);
+        const auto text = Make(qzTEXT_MULTILINE, "before");
+        EXPECT_FALSE(text->LoadFile(path.c_str()));
+        EXPECT_TRUE(errors.Contains(std::string("begins with the mark of ") + file.set +
+                                    " but is not in " + file.set))
+            << errors.Text();
+        EXPECT_STREQ(text->GetValue().c_str(), "before");
+        EXPECT_EQ(folder.Read("c.txt"), file.bytes);
+    }
 }
 
 // Viewers of growing files hold them open and let others write them.

@@ -416,17 +416,47 @@ TEST(PendingEvents, ANestedCallLeavesTheOuterOneItsEnd) {
     EXPECT_TRUE(qzPendingEventHandlers->IsEmpty());
 }
 
+// A handler that queues its next step from the step before, to work between the user's input,
+// must let the program's messages through between steps.
+TEST(PendingEvents, WhatIsQueuedMeanwhileWaitsForTheNextRound) {
+    constexpr int kSteps = 1000;
+    int steps = 0, others = 0;
+    Scripted other([&](qzCommandEvent&) { ++others; });
+    qzEvtHandler* self = nullptr;
+    Scripted worker([&](qzCommandEvent&) {
+        if (++steps < kSteps) {
+            self->AddPendingEvent(qzCommandEvent(kPing));
+            other.AddPendingEvent(qzCommandEvent(kPing));
+        }
+    });
+    self = &worker;
+    worker.AddPendingEvent(qzCommandEvent(kPing));
+    for (int round = 1; round <= 3; ++round) {
+        qzTheApp->ProcessPendingEvents();
+        EXPECT_EQ(steps, round);
+    }
+    while (steps < kSteps && !qzPendingEventHandlers->IsEmpty())
+        qzTheApp->ProcessPendingEvents();
+    qzTheApp->ProcessPendingEvents();
+    EXPECT_EQ(steps, kSteps);
+    EXPECT_EQ(others, kSteps - 1);
+    EXPECT_TRUE(qzPendingEventHandlers->IsEmpty());
+}
+
+/// Takes the wake-ups that wait in this thread's queue, and counts them.
+int TakeWakeUps() {
+    int count = 0;
+    MSG message;
+    while (::PeekMessageA(&message, nullptr, WM_NULL, WM_NULL, PM_REMOVE))
+        count += message.hwnd == nullptr;
+    return count;
+}
+
 // Windows holds at most 10,000 posted messages for a thread; a worker's burst of events must not
 // fill the main thread's queue with wake-ups, or the program's own messages would be refused. An
 // event queued while the drain runs, after it has begun on the queue, wakes the thread again.
 TEST(PendingEvents, ABurstWakesTheMainThreadOnce) {
-    const auto wakeUps = [] {
-        int count = 0;
-        MSG message;
-        while (::PeekMessageA(&message, nullptr, WM_NULL, WM_NULL, PM_REMOVE))
-            count += message.hwnd == nullptr;
-        return count;
-    };
+    const auto wakeUps = TakeWakeUps;
     qzTheApp->ProcessPendingEvents();
     wakeUps();
     int received = 0;
@@ -446,9 +476,58 @@ TEST(PendingEvents, ABurstWakesTheMainThreadOnce) {
     trace.clear();
     qzTheApp->ProcessPendingEvents();
     EXPECT_EQ(trace, "");
-    EXPECT_EQ(wakeUps(), 1);
+    // Its own, and the one that the end of the drain gives back in case a loop took that.
+    const int woken = wakeUps();
+    EXPECT_GE(woken, 1);
+    EXPECT_LE(woken, 2);
     qzTheApp->ProcessPendingEvents();
     EXPECT_EQ(trace, "later ");
+}
+
+// The wake-up that a round's handler queues may be taken by a loop of its own (a menu's, a message
+// box's); a program that processes one handler's events by itself must be woken again too.
+TEST(PendingEvents, WhatIsLeftAfterARoundOrQueuedAfterAHandlersOwnCallHasItsWakeUp) {
+    qzTheApp->ProcessPendingEvents();
+    TakeWakeUps();
+    int received = 0;
+    Scripted later([&](qzCommandEvent&) { ++received; });
+    Scripted first([&](qzCommandEvent&) {
+        later.AddPendingEvent(qzCommandEvent(kPing));
+        TakeWakeUps();
+    });
+    first.AddPendingEvent(qzCommandEvent(kPing));
+    TakeWakeUps();
+    qzTheApp->ProcessPendingEvents();
+    EXPECT_EQ(received, 0);
+    EXPECT_EQ(TakeWakeUps(), 1);
+    qzTheApp->ProcessPendingEvents();
+    EXPECT_EQ(received, 1);
+    EXPECT_EQ(TakeWakeUps(), 0);
+
+    for (int round = 1; round <= 2; ++round) {
+        later.AddPendingEvent(qzCommandEvent(kPing));
+        EXPECT_EQ(TakeWakeUps(), 1) << round;
+        later.ProcessPendingEvents();
+        EXPECT_EQ(received, 1 + round);
+    }
+    qzTheApp->ProcessPendingEvents();
+    EXPECT_TRUE(qzPendingEventHandlers->IsEmpty());
+
+    // Nor is the next event left without one when what took the wake-up went with its handler.
+    Scripted deleting([&](qzCommandEvent&) {
+        auto* const doomed = new Scripted([](qzCommandEvent&) {});
+        doomed->AddPendingEvent(qzCommandEvent(kPing));
+        TakeWakeUps();
+        delete doomed;
+    });
+    deleting.AddPendingEvent(qzCommandEvent(kPing));
+    TakeWakeUps();
+    qzTheApp->ProcessPendingEvents();
+    EXPECT_EQ(TakeWakeUps(), 0);
+    later.AddPendingEvent(qzCommandEvent(kPing));
+    EXPECT_EQ(TakeWakeUps(), 1);
+    qzTheApp->ProcessPendingEvents();
+    EXPECT_EQ(received, 4);
 }
 
 TEST(ClientData, OwnsObjectsAndOnlyStoresPointers) {

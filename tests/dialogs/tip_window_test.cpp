@@ -1,3 +1,4 @@
+#include <qz/controls/text_ctrl.h>
 #include <qz/dialogs/tip_window.h>
 #include <qz/graphics/display.h>
 
@@ -50,6 +51,50 @@ TEST_F(TipWindow, IsFramedInTheTooltipColoursAndStaysOnTheScreen) {
     const WindowPixels pixels(tip);
     EXPECT_EQ(pixels.At(rect.width - 1, 0), ::GetSysColor(COLOR_INFOTEXT));
     EXPECT_EQ(pixels.At(1, 1), ::GetSysColor(COLOR_INFOBK));
+}
+
+TEST_F(TipWindow, TooBigForEitherSideOfThePointerStillFitsOnTheScreen) {
+    const qzSize screen = qzGetDisplaySize();
+    QueueMouseMove({screen.width / 2, screen.height / 2});
+    Settle();
+    // Taller and wider than the room on either side of the pointer, yet smaller than the display.
+    const int lines = screen.height * 3 / 4 / frame->GetCharHeight();
+    int letter = 0;
+    frame->GetTextExtent("w", &letter, nullptr);
+    qzString text('w', static_cast<unsigned>(screen.width * 3 / 4 / letter));
+    for (int line = 1; line < lines; ++line)
+        text << "\nline";
+    Open(text);
+
+    const qzRect rect = NativeRect(tip);
+    ASSERT_GT(rect.height, screen.height / 2);
+    ASSERT_GT(rect.width, screen.width / 2);
+    EXPECT_GE(rect.x, 0);
+    EXPECT_GE(rect.y, 0);
+    EXPECT_LE(rect.x + rect.width, screen.width);
+    EXPECT_LE(rect.y + rect.height, screen.height);
+}
+
+TEST_F(TipWindow, TheKeyboardGoesBackWhereItWasWhenTheTipGoes) {
+    auto* field = new qzTextCtrl(frame, qzID_ANY);
+    const std::function<void()> dismissals[] = {[&] {
+                                                    Click(tip, {3, 3});
+                                                },
+                                                [&] { PressKey(VK_ESCAPE); },
+                                                [&] { tip->Close(), Settle(); }};
+    for (const auto& dismiss : dismissals) {
+        SCOPED_TRACE(&dismiss - dismissals);
+        field->SetFocus();
+        MoveMouse(frame, {50, 50});
+        Open("Advice");
+        ASSERT_TRUE(tip);
+        dismiss();
+        EXPECT_TRUE(WaitUntil([&] { return !watch; }, 1000));
+        EXPECT_EQ(qzWindow::FindFocus(), field);
+    }
+    field->Clear();
+    TypeText("ab");
+    EXPECT_EQ(field->GetValue(), "ab");
 }
 
 TEST_F(TipWindow, GoesAwayHoweverItIsDismissed) {

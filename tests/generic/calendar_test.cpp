@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 
 namespace {
 
@@ -259,6 +260,43 @@ TEST_F(Calendar, ItsSiblingsMoveAndGoWithIt) {
     calendar->GetMonthControl()->Destroy();
     delete calendar;
     EXPECT_TRUE(panel->GetChildren().IsEmpty());
+}
+
+TEST_F(Calendar, TheMonthBarIsBlackUnlessItsBackgroundIsDark) {
+    struct Row {
+        const char* name;
+        bool setsColours;
+        qzColour text, background;
+        COLORREF ink;
+    };
+    const qzColour navy(0, 0, 128);
+    const Row rows[] = {
+        {"as created", false, {}, {}, RGB(0, 0, 0)},
+        {"light header", true, *qzRED, qzColour(255, 255, 200), RGB(0, 0, 0)},
+        {"dark header, light text", true, qzColour(255, 255, 0), navy, RGB(255, 255, 0)},
+        {"dark header, dark text", true, qzColour(0, 0, 80), navy, RGB(255, 255, 255)},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Make(qzCAL_STEP_MONTHS, Date(2024, 3, 12));
+        if (row.setsColours)
+            calendar->SetHeaderColours(row.text, row.background);
+        calendar->Refresh();
+        const WindowPixels pixels(calendar);
+        const COLORREF bar = calendar->GetHeaderBackgroundColour().GetRGB();
+        // The title, between the arrows' cells, and each arrow: only the ink and the background.
+        for (const auto& [from, to] : {std::pair{2, 6}, std::pair{1, 1}, std::pair{7, 7}}) {
+            int inked = 0;
+            for (int y = 0; y < cell.height; ++y)
+                for (int x = Cell(from, -1).x; x < Cell(to, -1).GetRight(); ++x) {
+                    const COLORREF pixel = pixels.At(x, y);
+                    inked += pixel == row.ink;
+                    ASSERT_TRUE(pixel == row.ink || pixel == bar)
+                        << std::hex << pixel << " at " << std::dec << x << ", " << y;
+                }
+            EXPECT_GT(inked, 0) << "columns " << from << " to " << to;
+        }
+    }
 }
 
 TEST_F(Calendar, ExactlyTheCellsOutsideTheLimitsAreHatched) {

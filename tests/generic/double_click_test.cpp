@@ -164,6 +164,29 @@ const PressCase kPressCases[] = {
                    (EventTypes{qzEVT_GRID_LABEL_LEFT_CLICK, qzEVT_GRID_LABEL_LEFT_CLICK,
                                qzEVT_GRID_LABEL_LEFT_DCLICK}));
      }},
+    {"a cell and the corner of the grid, with the left button",
+     [](qzPanel* stage, qzFrame*) {
+         auto* grid = new qzGrid(stage, qzID_ANY, qzPoint(0, 0), qzSize(300, 200));
+         grid->CreateGrid(3, 3);
+         const EventRecorder clicks(stage,
+                                    {qzEVT_GRID_CELL_LEFT_CLICK, qzEVT_GRID_CELL_LEFT_DCLICK,
+                                     qzEVT_GRID_LABEL_LEFT_CLICK, qzEVT_GRID_LABEL_LEFT_DCLICK});
+         Settle();
+         const qzRect cell = grid->CellToRect(2, 1);
+         DoubleClick(grid->GetGridWindow(),
+                     qzPoint(cell.x + cell.width / 2, cell.y + cell.height / 2));
+         // The second press is the one that moved the cursor, and opened no editor.
+         EXPECT_EQ(grid->GetCursorRow(), 2);
+         EXPECT_EQ(grid->GetCursorCol(), 1);
+         EXPECT_FALSE(grid->IsCellEditControlShown());
+         DoubleClick(grid->GetCornerLabelWindow(),
+                     qzPoint(grid->GetRowLabelSize() / 2, grid->GetColLabelSize() / 2));
+         EXPECT_EQ(clicks.Types(),
+                   (EventTypes{qzEVT_GRID_CELL_LEFT_CLICK, qzEVT_GRID_CELL_LEFT_CLICK,
+                               qzEVT_GRID_CELL_LEFT_DCLICK, qzEVT_GRID_LABEL_LEFT_CLICK,
+                               qzEVT_GRID_LABEL_LEFT_CLICK, qzEVT_GRID_LABEL_LEFT_DCLICK}));
+         EXPECT_TRUE(grid->IsSelection());
+     }},
     {"a tree item, with the right button",
      [](qzPanel* stage, qzFrame*) {
          auto* tree = new qzGenericTreeCtrl(stage, qzID_ANY, qzPoint(30, 10), qzSize(240, 200));

@@ -2,6 +2,7 @@
 
 #include "support/surface.h"
 
+#include <initializer_list>
 #include <map>
 #include <utility>
 
@@ -231,6 +232,33 @@ TEST_F(GridDrawing, WithoutATableThereIsNothingToAskOrToFrame) {
     EXPECT_EQ(bare->GetCurrentCell(), qzGridNoCellCoords);
     EXPECT_EQ(bare->GetDefaultRendererForCell(0, 0), nullptr);
     EXPECT_EQ(bare->GetDefaultEditorForCell(0, 0), nullptr);
+}
+
+// The labels have colours of their own: what the program gives the grid as a whole leaves them, and
+// the colour that it gives them holds after that too.
+TEST_F(GridDrawing, LabelsKeepTheirOwnColoursWhenTheGridIsGivenOthers) {
+    const auto RGBOf = [](const qzColour& colour) {
+        return RGB(colour.Red(), colour.Green(), colour.Blue());
+    };
+    const qzColour labels(0, 160, 0), whole(255, 0, 0), text(0, 0, 255);
+    for (const bool labelColourSet : {false, true}) {
+        SCOPED_TRACE(labelColourSet ? "label colour set" : "label colour left");
+        MakeGrid(3, 3);
+        if (labelColourSet)
+            grid->SetLabelBackgroundColour(labels);
+        const qzColour expected = grid->GetLabelBackgroundColour();
+        grid->SetBackgroundColour(whole);
+        grid->SetForegroundColour(text);
+        Settle();
+        EXPECT_EQ(grid->GetLabelBackgroundColour(), expected);
+        for (const qzWindow* window : std::initializer_list<const qzWindow*>{
+                 grid->GetRowLabelWindow(), grid->GetColLabelWindow(),
+                 grid->GetCornerLabelWindow()}) {
+            const WindowPixels pixels(window);
+            EXPECT_EQ(pixels.Count(RGBOf(whole)), 0) << window->GetName();
+            EXPECT_GT(pixels.Count(RGBOf(expected)), pixels.Size().width) << window->GetName();
+        }
+    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <qz/controls/tool_bar.h>
 #include <qz/controls/tree_ctrl.h>
 #include <qz/generic/splitter_window.h>
+#include <qz/graphics/display.h>
 #include <qz/help/html_help_controller.h>
 #include <qz/html/html_window.h>
 #include <qz/system/file_config.h>
@@ -397,6 +398,33 @@ TEST_F(HelpViewer, GeometryAndFontsComeBackFromTheGlobalStore) {
     config.DeleteGroup("/Quazelkit");
     help.reset();
     EXPECT_FALSE(config.HasGroup("/Quazelkit"));
+}
+
+TEST_F(HelpViewer, AFrameStoredOnAnotherDisplayOpensOnThisOne) {
+    const qzRect work = qzGetClientDisplayRect();
+    const struct {
+        int x, y;
+    } stored[] = {{5000, 4000},
+                  {-3000, 20},
+                  {40, -900},
+                  {work.GetRight() - 50, 30},
+                  {work.GetRight() - 8, 30},
+                  {40, -28}};
+    for (const auto& place : stored) {
+        config.Write("/help/hcX", place.x);
+        config.Write("/help/hcY", place.y);
+        config.Write("/help/hcW", 600);
+        config.Write("/help/hcH", 400);
+        Start(qzHELP_FRAME_STANDARD);
+        ASSERT_TRUE(help->DisplayContents());
+        const qzRect rect = NativeRect(help->GetFrame());
+        EXPECT_EQ(rect.GetSize(), qzSize(600, 400)) << place.x;
+        // The caption is on the display: wholly, or, for a frame that began there, as it was.
+        // A sliver of caption along an edge is not enough to take hold of.
+        EXPECT_TRUE(work.Inside(rect.GetPosition())) << place.x << ", " << rect.x << ", " << rect.y;
+        EXPECT_TRUE(work.Inside(rect.GetPosition() + qzPoint(47, 31))) << rect.x << ", " << rect.y;
+        help->Quit();
+    }
 }
 
 TEST_F(HelpViewer, AnIconizedFrameLeavesTheStoredGeometry) {

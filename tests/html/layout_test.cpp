@@ -11,6 +11,8 @@
 #include "support/silent_font_mapper.h"
 
 #include <algorithm>
+#include <climits>
+#include <sstream>
 #include <memory>
 #include <new>
 #include <utility>
@@ -89,6 +91,78 @@ TEST(HtmlLayout, Lists) {
         {"<ol start=2147483647><li>a<li>b</ol>", 200,
          "2147483647.@0,0 a@112,0 2147483647.@0,20 b@112,20"},
     });
+}
+
+/// A character is three pixels high for each point of the font.
+class SizedDC : public FixedDC {
+public:
+    qzCoord GetCharHeight() const override { return 3 * GetFont().GetPointSize(); }
+};
+
+/// The sizes of the bullets of a page that `parser` makes, as they are drawn.
+std::vector<int> BulletSizes(qzHtmlWinParser& parser, SizedDC& dc, const char* html) {
+    dc.shapes.clear();
+    const std::unique_ptr<qzHtmlContainerCell> root(
+        static_cast<qzHtmlContainerCell*>(parser.Parse(html)));
+    root->Layout(400);
+    root->Draw(dc, 0, 0, 0, INT_MAX);
+    std::vector<int> sizes;
+    std::istringstream shapes(dc.shapes);
+    for (std::string kind, place, size; shapes >> kind >> place >> size;)
+        sizes.push_back(std::stoi(size));
+    return sizes;
+}
+
+// Each bullet is as high as a character of its item's font, as the fonts of a page take turns.
+TEST(HtmlLayout, BulletsAreAsHighAsTheFontOfTheirItem) {
+    SizedDC dc;
+    qzFileSystem files;
+    qzHtmlWinParser parser;
+    parser.SetFS(&files);
+    parser.SetDC(&dc);
+    const std::vector<int> sizes = BulletSizes(
+        parser, dc, "<ul><li>a<font size=7><li>b</font><li>c<font size=1><li>d</font><li>e</ul>");
+    ASSERT_EQ(sizes.size(), 5u) << dc.shapes;
+    EXPECT_EQ(std::tuple(sizes[2], sizes[4]), std::tuple(sizes[0], sizes[0])) << dc.shapes;
+    EXPECT_GT(sizes[1], sizes[0]) << dc.shapes;
+    EXPECT_LT(sizes[3], sizes[0]) << dc.shapes;
+}
+
+// A program's own tag may change the font through the parser or on the context itself, and the
+// fonts and the scale may change between pages: a bullet follows each.
+TEST(HtmlLayout, BulletsFollowTheFontsOfAProgramsTagsAndOfEachPage) {
+    struct FontHandler : qzHtmlWinTagHandler {
+        qzString GetSupportedTags() override { return "HUGE,POINTS40"; }
+        bool HandleTag(const qzHtmlTag& tag) override {
+            if (tag.GetName() == "HUGE") {
+                m_winParser->SetFontSize(qzHTML_FONT_SIZE_COUNT);
+                m_winParser->GetContainer()->InsertCell(
+                    new qzHtmlFontCell(m_winParser->CreateCurrentFont()));
+            } else {
+                m_winParser->GetDC()->SetFont(qzFont(40, qzSWISS, qzNORMAL, qzNORMAL));
+            }
+            return false;
+        }
+    };
+    SizedDC dc;
+    qzFileSystem files;
+    qzHtmlWinParser parser;
+    parser.SetFS(&files);
+    parser.AddTagHandler(new FontHandler);
+    parser.SetDC(&dc);
+    const int normal = BulletSizes(parser, dc, "<ul><li>a</ul>").at(0);
+    EXPECT_EQ(
+        BulletSizes(parser, dc, "<ul><li>a<huge><li>b</ul>"),
+        std::vector({normal, BulletSizes(parser, dc, "<font size=7><ul><li>a</ul></font>").at(0)}));
+    // A third of three pixels for each of the 40 points.
+    EXPECT_EQ(BulletSizes(parser, dc, "<ul><li>a<points40><li>b</ul>"), std::vector({normal, 40}));
+
+    const int sizes[qzHTML_FONT_SIZE_COUNT] = {20, 22, 24, 26, 28, 30, 32};
+    parser.SetFonts("", "", sizes);
+    const int larger = BulletSizes(parser, dc, "<ul><li>a</ul>").at(0);
+    EXPECT_EQ(larger, 24);
+    parser.SetDC(&dc, 2.0);
+    EXPECT_EQ(BulletSizes(parser, dc, "<ul><li>a</ul>").at(0), 2 * larger);
 }
 
 TEST(HtmlLayout, BulletsAreOutlinedInTheirOwnColourWhateverWasDrawnBefore) {
@@ -484,6 +558,24 @@ TEST(HtmlContainer, WidthsMinimumHeightsAndColoursAreKeptAsGiven) {
         container.InsertCell(word);
         container.Layout(500);
         EXPECT_EQ(std::pair(word->GetPosY(), container.GetHeight()), std::pair(top, 100)) << align;
+    }
+
+    // The longest lengths that a page holds, either way, come back as they were clamped.
+    constexpr int kLongest = (1 << 27) - 1;
+    for (const int length : {kLongest, -kLongest, INT_MAX, INT_MIN}) {
+        const int kept = std::clamp(length, -kLongest, kLongest);
+        qzHtmlContainerCell indented;
+        indented.SetIndent(length, qzHTML_INDENT_ALL);
+        for (const int side :
+             {qzHTML_INDENT_LEFT, qzHTML_INDENT_RIGHT, qzHTML_INDENT_TOP, qzHTML_INDENT_BOTTOM})
+            EXPECT_EQ(indented.GetIndent(side), kept) << length << " on side " << side;
+
+        qzHtmlContainerCell tall;
+        tall.SetMinHeight(length);
+        tall.SetWidthFloat(length, qzHTML_UNITS_PIXELS);
+        tall.Layout(kLongest);
+        EXPECT_EQ(tall.GetHeight(), std::max(kept, 0)) << length;
+        EXPECT_EQ(tall.GetWidth(), kept > 0 ? kept : 0) << length;
     }
 
     qzHtmlContainerCell container;

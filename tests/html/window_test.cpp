@@ -652,6 +652,58 @@ TEST_F(HtmlWindow, APageThatGoesLeavesNoneOfItsMemory) {
     }
 }
 
+// The cells of a page share pages of memory, which the next page takes over: those that a program
+// takes out of a page keep theirs, through new pages and printing and the window's end.
+TEST_F(HtmlWindow, CellsTakenOutOfAPageOutliveItsReloadsAndItsWindow) {
+    auto* const window = new Viewer(panel);
+    window->SetPage("<p>start<table><tr><td><font color=red size=5>in a <b>cell</b></font></table>"
+                    "<ul><li>a<li><font color=blue>b</font></ul><p>end");
+    // The container of the paragraphs; all but its first and last child are taken out.
+    qzHtmlContainerCell* paragraphs = window->GetRootCell();
+    while (!paragraphs->GetFirstCell()->GetNext())
+        paragraphs = static_cast<qzHtmlContainerCell*>(paragraphs->GetFirstCell());
+    qzHtmlCell* const first = paragraphs->GetFirstCell();
+    qzHtmlCell* last = first;
+    while (last->GetNext())
+        last = last->GetNext();
+    qzHtmlCell* const taken = first->GetNext();
+    qzHtmlCell* before = taken;
+    while (before->GetNext() != last)
+        before = before->GetNext();
+    first->SetNext(last);
+    before->SetNext(nullptr);
+    qzHtmlContainerCell kept;
+    kept.InsertCell(taken);
+
+    std::string other;
+    for (int i = 0; i < 3000; ++i)
+        other += "<table><tr><td><font color=green>x" + std::to_string(i) +
+                 "</font></table><ul><li>item</ul>";
+    qzHtmlDCRenderer printing;
+    qzMemoryDC paper;
+    paper.SelectObject(qzBitmap(400, 400));
+    printing.SetDC(&paper);
+    printing.SetSize(400, 400);
+    for (int round = 0; round < 3; ++round) {
+        window->SetPage(other.c_str());
+        window->Update();
+        printing.SetHtmlText(window->GetParser()->GetSource());
+        printing.Render(0, 0, 0);
+    }
+    delete window;
+
+    FixedDC dc;
+    kept.Layout(300);
+    kept.Draw(dc, 0, 0, 0, INT_MAX);
+    std::string words;
+    for (const FixedDC::Word& word : dc.words)
+        words += qzString::Format("%s/%d,%d,%d ", qzString(word.text.c_str()).Trim().c_str(),
+                                  word.colour.Red(), word.colour.Green(), word.colour.Blue())
+                     .c_str();
+    EXPECT_EQ(words, "start/0,0,0 in/255,0,0 a/255,0,0 cell/255,0,0 a/0,0,0 b/0,0,255 end/0,0,0 ");
+    EXPECT_EQ(std::count(dc.shapes.begin(), dc.shapes.end(), ';'), 1) << dc.shapes;
+}
+
 TEST_F(HtmlWindow, PagesShownAgainAndAgainLeaveMemoryFlat) {
     constexpr int kRounds = 50;
     constexpr std::uint64_t kSlack = 2 << 20;

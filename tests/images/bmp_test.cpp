@@ -396,9 +396,27 @@ TEST_F(Ico, SavingLeavesTheImageAloneAndStatesItsTrueSize) {
                                       Longs({qzInt64(file.size() - 22), 22}));
 
     EXPECT_NE(SaveToBytes(qzImage(255, 127), qzBITMAP_TYPE_ICO), "");
-    EXPECT_EQ(SaveToBytes(qzImage(1, 128), qzBITMAP_TYPE_ICO), "");
-    EXPECT_EQ(SaveToBytes(qzImage(256, 1), qzBITMAP_TYPE_ICO), "");
+    EXPECT_EQ(SaveToBytes(qzImage(1, 257), qzBITMAP_TYPE_ICO), "");
+    EXPECT_EQ(SaveToBytes(qzImage(257, 1), qzBITMAP_TYPE_ICO), "");
     EXPECT_EQ(m_log.Text(), "ICO: Image too tall for an icon.\nICO: Image too wide for an icon.");
+}
+
+// An entry's side is one byte, in which 0 stands for 256: the largest picture of an application's
+// icon, which other tools write so.
+TEST_F(Ico, TakesASideOf0For256) {
+    const qzImage large(256, 256);
+    const std::string file = IconFile({{qzImage(32, 32)}, {large}, {qzImage(48, 48)}});
+    EXPECT_EQ(LoadFromBytes(file).GetWidth(), 256);
+
+    for (const auto& [width, height] : {std::pair(256, 256), {128, 128}, {256, 40}}) {
+        SCOPED_TRACE(width * 1000 + height);
+        const std::string saved = SaveToBytes(qzImage(width, height), qzBITMAP_TYPE_ICO);
+        ASSERT_GT(saved.size(), 22u);
+        EXPECT_EQ(saved.substr(6, 2), Bytes({width % 256, height % 256}));
+        const qzImage loaded = LoadFromBytes(saved);
+        EXPECT_EQ(std::pair(loaded.GetWidth(), loaded.GetHeight()), std::pair(width, height));
+    }
+    EXPECT_EQ(m_log.Text(), "");
 }
 
 TEST_F(Ico, WalksAnAnimatedCursor) {

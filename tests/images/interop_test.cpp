@@ -565,10 +565,37 @@ TEST_F(ImageInterop, ReadsATiffOfManyStripsFromAStreamThatHidesItsSize) {
     EXPECT_EQ(qzImage(stream, qzBITMAP_TYPE_TIFF).GetHeight(), 200000) << m_log.Text();
 }
 
-TEST_F(ImageInterop, NamesWhatItDoesNotRead) {
-    Run("convert -size 5x3 plasma: -colorspace CMYK cmyk.jpg");
-    EXPECT_EQ(Outcome(m_folder.Read("cmyk.jpg")),
-              "JPEG: Couldn't load - the CMYK colour space is not supported.");
+TEST_F(ImageInterop, ReadsCmykJpegsAsViewersShowThem) {
+    // YCCK as ImageMagick writes it, plain CMYK as Ghostscript does, and that file again without
+    // its Adobe and colour profile markers, which viewers show in the same colours.
+    Run(std::string(kSources) + R"(
+        mkdir out rgba
+        convert full.ppm -colorspace CMYK out/ycck.jpg
+        convert full.ppm -colorspace CMYK -interlace JPEG out/progressive.jpg
+        printf '%%!\n<< /PageSize [37 23] >> setpagedevice\n' > inks.ps
+        for c in 0 0.3 0.9; do for k in 0 0.4; do
+            echo "$c 0.6 0.2 $k setcmykcolor $(awk "BEGIN { print ($c + $k) * 19 }") 0 7 23 rectfill"
+        done; done >> inks.ps
+        echo showpage >> inks.ps
+        gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=jpegcmyk -r72 -sOutputFile=out/cmyk.jpg inks.ps
+        /usr/bin/python3 - <<'END'
+import struct
+data = open("out/cmyk.jpg", "rb").read()
+kept, at = data[:2], 2
+while data[at + 1] != 0xDA:
+    end = at + 2 + struct.unpack(">H", data[at + 2:at + 4])[0]
+    if data[at + 1] not in (0xE2, 0xEE):
+        kept += data[at:end]
+    at = end
+open("out/unmarked.jpg", "wb").write(kept + data[at:])
+END
+        cd out; for f in *; do convert $f -colorspace sRGB -alpha set -depth 8 rgba:../rgba/$f; done)");
+    EXPECT_NE(m_folder.Read("out\\cmyk.jpg").find("Adobe"), std::string::npos);
+    EXPECT_EQ(m_folder.Read("out\\unmarked.jpg").find("Adobe"), std::string::npos);
+    for (const char* name : {"ycck.jpg", "progressive.jpg", "cmyk.jpg", "unmarked.jpg"})
+        EXPECT_TRUE(Matches(qzImage(m_folder.Path(std::string("out\\") + name).c_str()), name,
+                            kJpegTolerance));
+    EXPECT_EQ(m_log.Text(), "");
 }
 
 // Grey maps of every depth and bitmaps, as text and as bytes, come out as netpbm makes them colour.
@@ -851,4 +878,17 @@ TEST_F(ImageInterop, ReadsLibtiffsOwnTestPictures) {
         ++count;
     }
     EXPECT_EQ(count, 25);
+}
+
+// An application's icon, as tools write it, keeps its largest picture last but one, as PNG or as
+// a bitmap, with 0 for its side of 256.
+TEST_F(ImageInterop, TakesTheLargestPictureOfAnIcon) {
+    Run(std::string(kSources) + R"(
+        convert full.ppm -define icon:auto-resize=16,32,256,48 png.ico
+        convert full.ppm -define icon:auto-resize=16,32,256,48 -define icon:format=bmp bmp.ico)");
+    for (const char* name : {"png.ico", "bmp.ico"}) {
+        const qzImage image(m_folder.Path(name).c_str());
+        EXPECT_EQ(image.GetWidth(), 256) << name;
+        EXPECT_EQ(image.GetHeight(), 256) << name;
+    }
 }

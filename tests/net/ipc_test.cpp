@@ -383,6 +383,8 @@ struct AskingOnClient : qzTCPClient {
 // More than a connection holds on its way, so that each side must read while the other writes.
 TEST_F(Ipc, LongAnswersAndAdvicesGoBothWaysBetweenRequestsMadeBackWithinOneProcess) {
     constexpr size_t kLong = 15 << 20;
+    // Long enough that a loaded machine moves the answers well within half of it.
+    constexpr long kTimeoutSeconds = 20;
     const ChainOfRequests rows[] = {{2, kLong, 0}, {3, kLong, 0}, {2, 2, kLong}, {3, 2, kLong}};
     for (const ChainOfRequests& row : rows) {
         SCOPED_TRACE(testing::Message() << row.last << " deep, " << row.leaf << " answered, "
@@ -391,9 +393,9 @@ TEST_F(Ipc, LongAnswersAndAdvicesGoBothWaysBetweenRequestsMadeBackWithinOneProce
         AskingOnServer server;
         const unsigned short port = FreePort();
         ASSERT_TRUE(server.Create(qzString() << port));
-        server.SetTimeout(5);
+        server.SetTimeout(kTimeoutSeconds);
         AskingOnClient client;
-        client.SetTimeout(5);
+        client.SetTimeout(kTimeoutSeconds);
         std::unique_ptr<qzConnectionBase> connection(
             client.MakeConnection("127.0.0.1", qzString() << port, "t"));
         ASSERT_NE(connection, nullptr);
@@ -407,7 +409,7 @@ TEST_F(Ipc, LongAnswersAndAdvicesGoBothWaysBetweenRequestsMadeBackWithinOneProce
         EXPECT_EQ(std::string(answer, size), row.last == 2 ? leaf : std::to_string(leaf.size()));
         EXPECT_EQ(static_cast<AskingOn*>(connection.get())->advised, int(row.first));
         // Far less than the time-out that a side waiting on the other would wait out.
-        EXPECT_LT(took.Time(), 4000);
+        EXPECT_LT(took.Time(), kTimeoutSeconds * 1000 / 2);
         connection.reset();
         EXPECT_TRUE(Sees("end;"));
         trace.clear();

@@ -5,6 +5,7 @@
 #include <qz/net/http.h>
 #include <qz/net/internet_fs.h>
 #include <qz/net/url.h>
+#include <qz/system/timer.h>
 #include <qz/win32.h>
 
 #include "support/files.h"
@@ -577,6 +578,111 @@ for body in (b'cut', b'whole', b'whole'):
         EXPECT_EQ(CountDownloads(), downloads + 1);
     }
     EXPECT_EQ(CountDownloads(), downloads);
+}
+
+/// Sets the largest download of every handler for its lifetime.
+struct LargestDownload {
+    explicit LargestDownload(qzUint64 bytes) { qzInternetFSHandler::SetLargestDownload(bytes); }
+    ~LargestDownload() { qzInternetFSHandler::SetLargestDownload(m_previous); }
+    const qzUint64 m_previous = qzInternetFSHandler::GetLargestDownload();
+};
+
+TEST(InternetFileSystem, KeepsNothingLargerThanTheLargestDownloadAndSaysWhy) {
+    EXPECT_EQ(qzInternetFSHandler::GetLargestDownload(), qzINET_FS_LARGEST_DOWNLOAD);
+    constexpr unsigned kLargest = 200'000;
+    const LargestDownload largest(kLargest);
+    const TempFolder root;
+    const std::string whole = RandomBytes(kLargest);
+    root.Write("whole.bin", whole);
+    root.Write("over.bin", whole + 'x');
+    const PythonServer http(kHttpServer, root.Path());
+    const PythonServer ftp(kFtpServer, root.Path());
+    // Sends until the client goes, with no length to say where the body ends.
+    const ScriptedServer endless(kHttpScript + R"(
+with request() as c:
+    try:
+        c.sendall(b'HTTP/1.0 200 OK\r\n\r\n')
+        while True: c.sendall(b'y' * 65536)
+    except OSError: pass
+)");
+    const std::string ftpSite = "ftp://ada:secret@" + ftp.Authority() + '/';
+    const std::pair<std::string, bool> kCases[] = {
+        {"http://" + http.Authority() + "/whole.bin", true},
+        {"http://" + http.Authority() + "/over.bin", false},
+        {ftpSite + "whole.bin", true},
+        {ftpSite + "over.bin", false},
+        {"http://" + endless.Authority() + "/endless", false},
+    };
+    const int downloads = CountDownloads();
+    int kept = 0;
+    qzInternetFSHandler handler;
+    qzFileSystem fileSystem;
+    for (const auto& [location, opens] : kCases) {
+        SCOPED_TRACE(location);
+        const LogCapture log;
+        const std::unique_ptr<qzFSFile> file(handler.OpenFile(fileSystem, location.c_str()));
+        kept += opens;
+        if (opens) {
+            EXPECT_TRUE(file && ReadRest(*file->GetStream()) == whole);
+            EXPECT_TRUE(log.IsEmpty()) << log.Text();
+        } else {
+            EXPECT_EQ(file, nullptr);
+            EXPECT_TRUE(log.Contains("larger than 200000 bytes")) << log.Text();
+            EXPECT_FALSE(log.Contains("secret")) << log.Text();
+        }
+        EXPECT_EQ(CountDownloads(), downloads + kept);
+    }
+}
+
+/// Sets the longest download of every handler for its lifetime.
+struct LongestDownload {
+    explicit LongestDownload(long seconds) { qzInternetFSHandler::SetLongestDownload(seconds); }
+    ~LongestDownload() { qzInternetFSHandler::SetLongestDownload(m_previous); }
+    const long m_previous = qzInternetFSHandler::GetLongestDownload();
+};
+
+TEST(InternetFileSystem, StopsADownloadThatGoesOnPastTheLongestAndKeepsNothing) {
+    EXPECT_EQ(qzInternetFSHandler::GetLongestDownload(), qzINET_FS_LONGEST_DOWNLOAD);
+    const LongestDownload longest(1);
+    const char* const kServers[] = {
+        // Each block comes well within its deadline, and the body never ends.
+        R"(
+with request() as c:
+    try:
+        c.sendall(b'HTTP/1.0 200 OK\r\n\r\n')
+        while True:
+            c.sendall(b'y' * 4096)
+            time.sleep(0.03)
+    except OSError: pass
+)",
+        // No block ever comes, and the connection stays open far longer than the longest download.
+        R"(
+with request() as c:
+    c.sendall(b'HTTP/1.0 200 OK\r\n\r\nsome')
+    c.recv(1)
+)",
+        // Nor does the head.
+        R"(
+with request() as c:
+    c.recv(1)
+)",
+    };
+    for (const char* script : kServers) {
+        SCOPED_TRACE(script);
+        const ScriptedServer server(kHttpScript + script);
+        const int downloads = CountDownloads();
+        qzInternetFSHandler handler;
+        qzFileSystem fileSystem;
+        const LogCapture log;
+        const qzStopWatch took;
+        EXPECT_EQ(std::unique_ptr<qzFSFile>(handler.OpenFile(
+                      fileSystem, ("http://" + server.Authority() + "/slow").c_str())),
+                  nullptr);
+        // Far less than the URL's own time-out of a block.
+        EXPECT_LT(took.Time(), 30'000);
+        EXPECT_TRUE(log.Contains("took more than 1 seconds")) << log.Text();
+        EXPECT_EQ(CountDownloads(), downloads);
+    }
 }
 
 TEST(InternetFileSystem, AFileStillOpenWhenTheHandlerGoesTakesItsCopyAlong) {

@@ -23,7 +23,7 @@ using namespace qz::test;
 HWND OwnNotificationWindow() {
     HWND window = nullptr;
     do
-        window = ::FindWindowExA(nullptr, window, "_GSocket_Internal_Window_Class", nullptr);
+        window = ::FindWindowExA(HWND_MESSAGE, window, "_GSocket_Internal_Window_Class", nullptr);
     while (window && ::GetWindowThreadProcessId(window, nullptr) != ::GetCurrentThreadId());
     return window;
 }
@@ -253,6 +253,50 @@ for _ in range(2):
     }
 }
 
+TEST(Socket, EachReadOfADatagramSocketTakesOneDatagramWhateverTheFlags) {
+    qzDatagramSocket receiver((Loopback()));
+    receiver.SetTimeout(2);
+    qzIPV4address to;
+    receiver.GetLocal(to);
+    to.Hostname("127.0.0.1");
+    qzDatagramSocket first((Loopback()));
+    qzDatagramSocket second((Loopback()));
+    for (const int flags :
+         {qzSOCKET_NONE, qzSOCKET_NOWAIT, qzSOCKET_BLOCK, qzSOCKET_WAITALL,
+          qzSOCKET_WAITALL | qzSOCKET_BLOCK, qzSOCKET_WAITALL | qzSOCKET_NOWAIT}) {
+        receiver.SetFlags(flags);
+        first.SendTo(to, "one", 3);
+        second.SendTo(to, "two", 3);
+        for (qzDatagramSocket* sender : {&first, &second}) {
+            ASSERT_TRUE(receiver.WaitForRead()) << flags;
+            qzIPV4address from;
+            qzIPV4address expected;
+            sender->GetLocal(expected);
+            char answer[10] = "";
+            receiver.RecvFrom(from, answer, sizeof answer);
+            EXPECT_FALSE(receiver.Error()) << flags;
+            EXPECT_EQ(std::string(answer, receiver.LastCount()), sender == &first ? "one" : "two")
+                << flags;
+            EXPECT_EQ(from.Service(), expected.Service()) << flags;
+        }
+    }
+
+    // A look ahead keeps the datagram for the next read; discarding drops all that have come.
+    receiver.SetFlags(qzSOCKET_NONE);
+    first.SendTo(to, "ahead", 5);
+    char answer[10] = "";
+    EXPECT_EQ(receiver.Peek(answer, sizeof answer).LastCount(), 5u);
+    EXPECT_EQ(receiver.Read(answer, sizeof answer).LastCount(), 5u);
+    EXPECT_EQ(std::string(answer, 5), "ahead");
+    for (const char* text : {"x", "y", "z"})
+        first.SendTo(to, text, 1);
+    ASSERT_TRUE(receiver.WaitForRead());
+    EXPECT_EQ(receiver.Discard().LastCount(), 3u);
+    receiver.SetFlags(qzSOCKET_NOWAIT);
+    EXPECT_EQ(receiver.Read(answer, sizeof answer).LastCount(), 0u)
+        << "a datagram outlived Discard";
+}
+
 TEST(Socket, EventsComeInOrderAndOnlyWhileTheyHold) {
     Recorder recorder;
     qzSocketServer server((Loopback()));
@@ -356,17 +400,20 @@ int WINAPI RefuseToStart(WORD, WSADATA*) {
     return WSASYSNOTREADY;
 }
 
+// The window of the sockets' events belongs to the library's start, and outlives WinSock's.
 TEST(Socket, FailedStartLeavesNothingBehindAndOpensNothing) {
     Settle();
+    const HWND window = OwnNotificationWindow();
+    ASSERT_NE(window, nullptr);
     qzSocketBase::Shutdown();
     {
         const ImportHook hook("qz24core.dll", "WSAStartup", RefuseToStart);
         EXPECT_FALSE(qzSocketServer(Loopback()).Ok());
         EXPECT_FALSE(qzSocketBase::IsInitialized());
-        EXPECT_EQ(OwnNotificationWindow(), nullptr);
+        EXPECT_EQ(OwnNotificationWindow(), window);
     }
     EXPECT_TRUE(qzSocketServer(Loopback()).Ok());
-    EXPECT_NE(OwnNotificationWindow(), nullptr);
+    EXPECT_EQ(OwnNotificationWindow(), window);
 }
 
 TEST(Socket, SlotsRunOutAndComeBack) {

@@ -265,6 +265,13 @@ TEST_P(Documents, ALockedOrMissingFileDoesNotOpen) {
     EXPECT_EQ(manager.GetNoHistoryFiles(), 0);
     EXPECT_TRUE(log.Contains("removed from the most recently used files list"));
     EXPECT_EQ(app.documents, 0);
+
+    const std::string odd = folder.Write("plan.odd", "");
+    manager.AddFileToHistory(odd.c_str());
+    log.Clear();
+    Choose(qzID_RECENT_FILE_FIRST);
+    EXPECT_TRUE(log.Contains("The file '" + odd + "' is of no kind of document")) << log.Text();
+    EXPECT_EQ(app.documents, 0);
 }
 
 TEST_P(Documents, AFailedSaveLosesNothing) {
@@ -689,6 +696,55 @@ TEST_P(Documents, TemplatesAreChosenByFilterExtensionOrList) {
     }
     const DialogAnswer cancel(qzID_CANCEL);
     EXPECT_FALSE(manager.CreateView(Current()));
+}
+
+TEST_P(Documents, FilesThatTheFilterListsOpenWithoutADialog) {
+    auto* pages =
+        new qzDocTemplate(&manager, "Pages", "*.htm; *.html;*.shtml", "", "htm", "note", "editor",
+                          qzClassOf<Note>(), qzClassOf<NoteView>(), qzTEMPLATE_VISIBLE);
+    const struct {
+        const char* path;
+        qzDocTemplate* expected;
+    } cases[] = {
+        {"a.htm", pages},        {"INDEX.HTML", pages}, {"c:\\site\\Top.SHTML", pages},
+        {"a.html.bak", nullptr}, {"html", nullptr},     {"b.text", nullptr},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(manager.FindTemplateForPath(c.path), c.expected) << c.path;
+    // A later template of the file's own extension still takes it.
+    auto* plain = new qzDocTemplate(&manager, "Plain pages", "*.html", "", "html", "note", "editor",
+                                    qzClassOf<Note>(), qzClassOf<NoteView>(), qzTEMPLATE_VISIBLE);
+    EXPECT_EQ(manager.FindTemplateForPath("INDEX.HTML"), plain);
+    delete plain;
+
+    // Two templates for one kind of ending: the longer extension that the name has wins, in
+    // whichever order they came; a folder in a pattern does not keep it from taking names.
+    auto make = [this](const char* filter, const char* extension) {
+        return new qzDocTemplate(&manager, extension, filter, "", extension, "note", "editor",
+                                 qzClassOf<Note>(), qzClassOf<NoteView>(), qzTEMPLATE_VISIBLE);
+    };
+    qzDocTemplate* gzip = make("*.gz", "gz");
+    qzDocTemplate* archive = make("*.tgz;*.tar.gz", "tar.gz");
+    qzDocTemplate* report = make("c:\\reports\\*.rpt;q?/*.sum", "report");
+    qzDocTemplate* menu = make("*.caf\xE9", "caf\xE9");
+    const struct {
+        const char* path;
+        qzDocTemplate* expected;
+    } endings[] = {
+        {"LOGS.TAR.GZ", archive},  {"x.tgz", archive},    {"a.gz", gzip},
+        {"d:\\x\\Q1.RPT", report}, {"year.SUM", report},  {"MENU.CAF\xC9", menu},
+        {"tar.gz", gzip},          {"a.report.gz", gzip}, {"reports", nullptr},
+    };
+    for (const auto& c : endings)
+        EXPECT_EQ(manager.FindTemplateForPath(c.path), c.expected) << c.path;
+    for (qzDocTemplate* entry : {gzip, archive, report, menu})
+        delete entry;
+
+    // As a recent file is opened.
+    const std::string page = folder.Write("index.html", "<p>hi</p>");
+    qzDocument* document = manager.CreateDocument(page.c_str(), qzDOC_SILENT);
+    ASSERT_TRUE(document);
+    EXPECT_EQ(document->GetDocumentTemplate(), pages);
 }
 
 TEST_P(Documents, ArePreviewedAndPrinted) {

@@ -274,6 +274,36 @@ TEST_F(Files, TextFileKeepsEachLineEnd) {
     EXPECT_EQ(folder.Read("$NAME\\text"), "b\nnew\nc\n\nd\n");
 }
 
+// The mark that an editor puts in front of a file in UTF-8 is no part of its first line, and the
+// file keeps it when written again, also when all its lines are gone.
+TEST_F(Files, TextFileKeepsAByteOrderMarkOutOfItsLines) {
+    folder.Write("marked", "\xEF\xBB\xBF"
+                           "first\r\nsecond\r\n");
+    qzTextFile file("marked");
+    ASSERT_TRUE(file.Open());
+    ASSERT_EQ(file.LineCount(), 2u);
+    EXPECT_EQ(Str(file.GetLineAt(0)), "first");
+    file.InsertLineAt("zeroth", 0);
+    EXPECT_TRUE(file.Write());
+    EXPECT_EQ(folder.Read("marked"), "\xEF\xBB\xBF"
+                                     "zeroth\r\nfirst\r\nsecond\r\n");
+    file.ClearLines();
+    EXPECT_TRUE(file.Write());
+    EXPECT_EQ(folder.Read("marked"), "\xEF\xBB\xBF");
+    // The mark was the file's: a new file made with the same object has none.
+    EXPECT_TRUE(file.Close());
+    ASSERT_TRUE(file.Create("made"));
+    file.AppendLine("new");
+    EXPECT_TRUE(file.Write());
+    EXPECT_EQ(folder.Read("made"), "new\r\n");
+
+    folder.Write("plain", "first\r\n");
+    qzTextFile plain("plain");
+    ASSERT_TRUE(plain.Open());
+    EXPECT_TRUE(plain.Write());
+    EXPECT_EQ(folder.Read("plain"), "first\r\n");
+}
+
 TEST_F(Files, TextFileFailures) {
     qzTextFile file("no\\dir");
     EXPECT_FALSE(file.Open());

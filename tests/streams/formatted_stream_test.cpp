@@ -223,3 +223,44 @@ TEST(TextStream, WritesNumbersAndLineEnds) {
                                   windowsEnd + "f");
     }
 }
+
+// A byte-order mark of UTF-8 is no text: no reader of lines, words or numbers gives it. Bytes that
+// only begin like one are text, and stay.
+TEST(TextStream, AByteOrderMarkIsPassedOver) {
+    const struct {
+        std::string text;
+        std::string (*read)(qzTextInputStream& reader);
+        std::string wanted;
+    } kCases[] = {
+        {"\xEF\xBB\xBFline\nnext", [](qzTextInputStream& r) { return Str(r.ReadLine()); }, "line"},
+        {"\xEF\xBB\xBF  word next", [](qzTextInputStream& r) { return Str(r.ReadWord()); }, "word"},
+        {"\xEF\xBB\xBF-42 7",
+         [](qzTextInputStream& r) { return std::to_string(static_cast<int>(r.Read32())); }, "-42"},
+        {"\xEF\xBB\xBFx",
+         [](qzTextInputStream& r) {
+             char c = 0;
+             r >> c;
+             return std::string(1, c);
+         },
+         "x"},
+        {"\xEF\xBB\xBF", [](qzTextInputStream& r) { return Str(r.ReadLine()); }, ""},
+        {"\xEF\xBBx\n", [](qzTextInputStream& r) { return Str(r.ReadLine()); }, "\xEF\xBBx"},
+        {"\xEF\n", [](qzTextInputStream& r) { return Str(r.ReadLine()); }, "\xEF"},
+        // The start of a mark that the stream ends in is text.
+        {"\xEF\xBB", [](qzTextInputStream& r) { return Str(r.ReadLine()); }, "\xEF\xBB"},
+        {"\xEF", [](qzTextInputStream& r) { return Str(r.ReadWord()); }, "\xEF"},
+    };
+    for (const auto& c : kCases)
+        OnBothKindsOfStream(c.text, [&](qzTextInputStream& reader, qzInputStream&) {
+            EXPECT_EQ(c.read(reader), c.wanted);
+        });
+
+    // Only at the start of the stream.
+    qzMemoryInputStream stream("ab\n\xEF\xBB\xBF"
+                               "c",
+                               7);
+    qzTextInputStream reader(stream);
+    EXPECT_EQ(Str(reader.ReadLine()), "ab");
+    EXPECT_EQ(Str(reader.ReadLine()), "\xEF\xBB\xBF"
+                                      "c");
+}

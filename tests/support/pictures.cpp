@@ -170,7 +170,8 @@ std::string IconFile(const std::vector<IconPicture>& pictures, int type) {
     for (const IconPicture& picture : pictures) {
         const std::string dib = IconDib(picture.image);
         directory +=
-            Bytes({picture.image.GetWidth(), picture.image.GetHeight(), picture.colourCount, 0}) +
+            Bytes({picture.image.GetWidth() % 256, picture.image.GetHeight() % 256,
+                   picture.colourCount, 0}) +
             Words({picture.hotSpotX, picture.hotSpotY}) +
             Longs({qzInt64(dib.size()),
                    qzInt64(kIconDirectorySize + kIconEntrySize * pictures.size() + data.size())});

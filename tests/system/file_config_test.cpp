@@ -9,8 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
+#include <map>
+#include <random>
+#include <set>
 #include <string>
+#include <vector>
 
 using namespace qz::test;
 
@@ -277,6 +282,153 @@ TEST_F(FileConfig, AnyDepthOfGroupsIsSafe) {
     for (int level = 0; level < 30000; ++level)
         header += "a/";
     EXPECT_EQ(OpenWith(('[' + header + ']').c_str())->GetNumberOfGroups(true), 30000u);
+}
+
+// Thousands of names in one group, so that many share their first place in the table, come and go
+// in a random order; every one left is found, in whatever case it is asked for, and listed in
+// order.
+TEST_F(FileConfig, ManyNamesInOneGroupComeAndGo) {
+    std::string text = "[g]\n";
+    std::map<std::string, std::string> model;
+    for (int i = 0; i < 3000; ++i) {
+        const std::string name = "key" + std::to_string(i * 7919 % 3000);
+        text += name + '=' + std::to_string(i) + '\n';
+        model[name] = std::to_string(i);
+    }
+    const auto store = OpenWith(text.c_str());
+    store->SetPath("/g");
+    std::mt19937 random(5);
+    for (int step = 0; step < 4000; ++step) {
+        const std::string name = "key" + std::to_string(random() % 3500);
+        if (random() % 3 == 0) {
+            ASSERT_TRUE(store->Write(name.c_str(), step));
+            model[name] = std::to_string(step);
+        } else {
+            std::string upper = name;
+            upper[0] = 'K';
+            ASSERT_EQ(store->DeleteEntry(upper.c_str(), false), model.erase(name) == 1) << name;
+        }
+    }
+
+    for (int i = 0; i < 3500; ++i) {
+        const std::string name = "KEY" + std::to_string(i);
+        const auto known = model.find("key" + std::to_string(i));
+        ASSERT_EQ(std::string(store->Read(name.c_str(), "gone").c_str()),
+                  known == model.end() ? "gone" : known->second);
+    }
+    std::vector<std::string> listed;
+    qzString name;
+    long index;
+    for (bool more = store->GetFirstEntry(name, index); more;
+         more = store->GetNextEntry(name, index))
+        listed.push_back(name.c_str());
+    std::vector<std::string> expected;
+    for (const auto& entry : model)
+        expected.push_back(entry.first);
+    EXPECT_EQ(listed, expected);
+}
+
+// Names deleted, renamed and added while the group is listed, as programs do: each name is listed
+// once and in order, and what is left is what the program left. Deleting the name just listed
+// and stepping the index back is how a program empties a group.
+TEST_F(FileConfig, ListingHoldsWhileNamesComeAndGo) {
+    std::string text = "[g]\n";
+    std::set<std::string> model;
+    for (int i = 0; i < 1000; ++i) {
+        const std::string name = "key" + std::to_string(1000 + i * 7919 % 1000);
+        text += name + "=1\n";
+        model.insert(name);
+    }
+    const auto store = OpenWith(text.c_str());
+    store->SetPath("/g");
+    const auto listAll = [&store] {
+        std::vector<std::string> names;
+        qzString name;
+        long index;
+        for (bool more = store->GetFirstEntry(name, index); more;
+             more = store->GetNextEntry(name, index))
+            names.push_back(name.c_str());
+        return names;
+    };
+
+    enum Change { kDelete, kRename, kAdd, kDeleteEarlier, kRestart };
+    // Each pass changes the name it lists every so many steps.
+    const struct {
+        Change change;
+        int every;
+    } kPasses[] = {{kDelete, 3}, {kRename, 2},  {kAdd, 5},   {kDeleteEarlier, 3},
+                   {kDelete, 4}, {kRestart, 7}, {kDelete, 1}};
+    for (const auto& pass : kPasses) {
+        SCOPED_TRACE(pass.change);
+        const std::vector<std::string> before(model.begin(), model.end());
+        std::vector<std::string> listed;
+        bool restarted = false;
+        qzString name;
+        long index;
+        int step = 0;
+        for (bool more = store->GetFirstEntry(name, index); more;
+             more = store->GetNextEntry(name, index)) {
+            const std::string current = name.c_str();
+            listed.push_back(current);
+            if (++step % pass.every != 0)
+                continue;
+            if (pass.change == kDelete) {
+                ASSERT_TRUE(store->DeleteEntry(name, false)) << current;
+                model.erase(current);
+                --index;
+            } else if (pass.change == kRename) {
+                // The new name comes just after the old one, so it is listed next.
+                ASSERT_TRUE(store->RenameEntry(name, (current + "~").c_str())) << current;
+                model.erase(current);
+                model.insert(current + "~");
+                listed.pop_back();
+                --index;
+            } else if (pass.change == kAdd) {
+                // Before all the others: the names listed move on a place.
+                ASSERT_TRUE(store->Write(("a" + current).c_str(), 2)) << current;
+                model.insert("a" + current);
+                ++index;
+            } else if (pass.change == kDeleteEarlier) {
+                // One listed two steps back.
+                const std::string earlier = listed[listed.size() - 3];
+                ASSERT_TRUE(store->DeleteEntry(earlier.c_str(), false)) << earlier;
+                model.erase(earlier);
+                --index;
+            } else if (!restarted) {
+                restarted = true;
+                ASSERT_TRUE(store->DeleteEntry(listed.front().c_str(), false));
+                model.erase(listed.front());
+                listed.clear();
+                index = 0;
+            }
+        }
+        const std::vector<std::string> after(model.begin(), model.end());
+        EXPECT_EQ(listed, pass.change == kRename || pass.change == kRestart ? after : before);
+        EXPECT_EQ(store->GetNumberOfEntries(), model.size());
+        for (const std::string& kept : after)
+            ASSERT_STREQ(store->Read(kept.c_str(), "gone"), kept[0] == 'a' ? "2" : "1") << kept;
+    }
+    EXPECT_TRUE(model.empty());
+    store->Flush();
+    EXPECT_EQ(Saved(), "[g]|");
+
+    // A group listed when it had one name, then grown a thousandfold.
+    store->SetPath("/h");
+    for (int i = 0; i < 1000; ++i) {
+        const std::string name = "new" + std::to_string(1000 + i * 7919 % 1000);
+        ASSERT_TRUE(store->Write(name.c_str(), 3));
+        model.insert(name);
+        if (i == 0) {
+            EXPECT_EQ(listAll().size(), 1u);
+        }
+        // Some go again before the group is listed.
+        if (i % 10 == 9) {
+            const std::string earlier = "new" + std::to_string(1000 + (i - 4) * 7919 % 1000);
+            ASSERT_TRUE(store->DeleteEntry(earlier.c_str(), false));
+            model.erase(earlier);
+        }
+    }
+    EXPECT_EQ(listAll(), std::vector<std::string>(model.begin(), model.end()));
 }
 
 UINT systemCodePage = 0;

@@ -160,6 +160,67 @@ TEST(MainLoop, IsWokenByAWorkerEvenWithoutAWindow) {
     EXPECT_EQ(qzTheApp->MainLoop(), 7);
 }
 
+bool delivered;
+
+LRESULT CALLBACK NoteDelivery(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    delivered |= message == WM_APP;
+    return ::DefWindowProcA(window, message, wParam, lParam);
+}
+
+// Work done in steps, each queued by the one before, leaves the user's input its turn.
+TEST(MainLoop, LetsMessagesThroughWhileAHandlerQueuesItsNextStep) {
+    delivered = false;
+    WNDCLASSA type = {};
+    type.lpfnWndProc = NoteDelivery;
+    type.hInstance = ::GetModuleHandleA(nullptr);
+    type.lpszClassName = "StepProbe";
+    ASSERT_TRUE(::RegisterClassA(&type));
+    const HWND target = ::CreateWindowExA(0, type.lpszClassName, "", 0, 0, 0, 0, 0, HWND_MESSAGE,
+                                          nullptr, type.hInstance, nullptr);
+    ASSERT_TRUE(target);
+
+    constexpr int kMostSteps = 100000;
+    int steps = 0;
+    Later* self = nullptr;
+    Later step([&] {
+        if (++steps == 1)
+            ::PostMessageA(target, WM_APP, 0, 0);
+        if (delivered || steps == kMostSteps)
+            qzTheApp->ExitMainLoop();
+        else
+            self->Post();
+    });
+    self = &step;
+    step.Post();
+    EXPECT_EQ(qzTheApp->MainLoop(), 0);
+    EXPECT_TRUE(delivered);
+    EXPECT_LT(steps, 10);
+    ::DestroyWindow(target);
+    ::UnregisterClassA(type.lpszClassName, type.hInstance);
+}
+
+void CALLBACK QuitWithOne(HWND, UINT, UINT_PTR, DWORD) {
+    ::PostQuitMessage(1);
+}
+
+// A handler that shows a menu or a message box runs a loop of its own, which takes the wake-up of
+// what is queued meanwhile.
+TEST(MainLoop, RunsWhatWasQueuedWhileAHandlersOwnLoopTookTheWakeUp) {
+    ASSERT_EQ(qzTheApp->GetTopWindow(), nullptr);
+    Later quit([] { ::PostQuitMessage(7); });
+    Later first([&] {
+        quit.Post();
+        MSG message;
+        while (::PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
+            ::DispatchMessageA(&message);
+    });
+    first.Post();
+    // Without the wake-up the loop would wait for good.
+    const UINT_PTR guard = ::SetTimer(nullptr, 0, 20000, QuitWithOne);
+    EXPECT_EQ(qzTheApp->MainLoop(), 7);
+    ::KillTimer(nullptr, guard);
+}
+
 TEST(MainLoop, IdlesWhileAWindowAsksForMoreAndSurvivesTheirDestruction) {
     qzFrame frame(nullptr, qzID_ANY, "Idle");
     std::string order;
@@ -209,29 +270,6 @@ TEST(MainLoop, PaintsWhileAHandlerKeepsPostingToItself) {
     EXPECT_LT(runsBeforePainting, kLongWork / 10);
 }
 
-// A function that runs a loop of its own (a menu's, a message box's) takes the wake-up of what it
-// queues; the main loop's idle time still comes back for that, without waiting for the user.
-TEST(MainLoop, ServesWhatAForeignLoopQueuedAndTookTheWakeUpOf) {
-    const auto takeWakeUps = [] {
-        MSG message;
-        while (::PeekMessageA(&message, nullptr, WM_NULL, WM_NULL, PM_REMOVE)) {
-        }
-    };
-    std::string order;
-    Later second([&] { order += "b"; });
-    Later first([&] {
-        order += "a";
-        second.Post();
-        takeWakeUps();
-    });
-    first.Post();
-    takeWakeUps();
-    while (!qzGetApp()->Pending() && qzGetApp()->ProcessIdle()) {
-    }
-    EXPECT_EQ(order, "ab");
-    EXPECT_FALSE(qzGetApp()->Pending());
-}
-
 TEST(MainLoop, DeletesAPendingObjectOnceEvenIfItsDestructorIdles) {
     static int deleted;
     struct Reentrant : qzObject {
@@ -246,6 +284,38 @@ TEST(MainLoop, DeletesAPendingObjectOnceEvenIfItsDestructorIdles) {
     EXPECT_EQ(deleted, 0);
     qzTheApp->ProcessIdle();
     EXPECT_EQ(deleted, 2);
+}
+
+// An object destroyed in a round outlives the events queued meanwhile, and is deleted once, even
+// though work done in steps never lets the queue empty.
+TEST(MainLoop, DeletesWhatWasDestroyedAfterItsEventsWhileTheQueueNeverEmpties) {
+    static int deleted;
+    deleted = 0;
+    struct Doomed : qzObject {
+        ~Doomed() override { ++deleted; }
+    };
+    constexpr int kMostSteps = 1000;
+    int steps = 0;
+    bool aliveForItsEvent = false;
+    Later last([&] { aliveForItsEvent = deleted == 0; });
+    Later* self = nullptr;
+    Later step([&] {
+        if (++steps == 1) {
+            qzPendingDelete.Append(new Doomed);
+            last.Post();
+        }
+        if (deleted > 0 || steps == kMostSteps)
+            qzTheApp->ExitMainLoop();
+        else
+            self->Post();
+    });
+    self = &step;
+    step.Post();
+    EXPECT_EQ(qzTheApp->MainLoop(), 0);
+    EXPECT_TRUE(aliveForItsEvent);
+    EXPECT_LT(steps, 10);
+    qzTheApp->ProcessIdle();
+    EXPECT_EQ(deleted, 1);
 }
 
 TEST(MainLoop, ReplaysOnceAndInOrderWhatCameWhileAWorkerHadTheGui) {
@@ -338,6 +408,31 @@ TEST(EventLoop, NestsAndReturnsItsExitCode) {
     EXPECT_EQ(outer.Run(), 5);
     EXPECT_FALSE(outer.IsRunning());
     EXPECT_EQ(qzEventLoop::GetActive(), nullptr);
+}
+
+qzEventLoop* guarded;
+
+void CALLBACK EndGuardedLoop(HWND, UINT, UINT_PTR, DWORD) {
+    guarded->Exit(1);
+}
+
+// A loop that a queued event runs, to wait for a worker's answer, hears that answer.
+TEST(EventLoop, RunFromAQueuedEventRunsWhatIsQueuedMeanwhile) {
+    qzEventLoop outer, inner;
+    int result = -1;
+    Later answer([&] { inner.Exit(3); });
+    Later ask([&] {
+        answer.Post();
+        result = inner.Run();
+        outer.Exit(0);
+    });
+    ask.Post();
+    // Without the answer the inner loop would wait for good.
+    guarded = &inner;
+    const UINT_PTR guard = ::SetTimer(nullptr, 0, 20000, EndGuardedLoop);
+    EXPECT_EQ(outer.Run(), 0);
+    ::KillTimer(nullptr, guard);
+    EXPECT_EQ(result, 3);
 }
 
 bool IsQuitWaiting() {

@@ -246,6 +246,12 @@ TEST_F(Dialog, ItStartsSmallAndCentredAndIsListedAsModelessOnce) {
         EXPECT_EQ(qzModelessWindows.GetCount(), before + 1);
     }
     EXPECT_EQ(qzModelessWindows.GetCount(), before);
+
+    // Bigger than the display, it still shows its caption and its system menu.
+    const qzSize screen = qzGetDisplaySize();
+    const qzDialog big(frame, qzID_ANY, "", qzDefaultPosition,
+                       qzSize(screen.width + 200, screen.height + 300));
+    EXPECT_EQ(NativeRect(&big).GetPosition(), qzPoint(0, 0));
 }
 
 TEST_F(Dialog, TheButtonSizerChoosesButtonsAndTheDefault) {

@@ -1,6 +1,7 @@
 #include <qz/windowing/drag_drop.h>
 
 #include <qz/controls/spin_ctrl.h>
+#include <qz/generic/calendar_ctrl.h>
 
 #include "support/import_hook.h"
 #include "support/ole.h"
@@ -161,17 +162,33 @@ TEST_F(DragDrop, ATargetGivenBeforeTheWindowHasAHandleTakesDropsOnceItHasOne) {
     EXPECT_EQ(lateTarget->where, qzPoint(12, 34));
 }
 
-// The text field of a spin control is a window beside the arrows, which Windows does not look up
-// from for a target.
-TEST_F(DragDrop, ATargetSetOnASpinControlTakesDropsOnItsTextFieldToo) {
+// The text field of a spin control and the month of a calendar are windows beside the control's
+// own, which Windows does not look up from for a target. The point of a drop on any of them is in
+// the coordinates of the whole control, as its position and size describe it.
+TEST_F(DragDrop, ATargetSetOnAControlTakesDropsOnTheWindowsBesideItToo) {
     auto* spin = new qzSpinCtrl(panel, qzID_ANY, "5", qzPoint(200, 10), qzSize(120, 24));
-    auto* onSpin = new TextTarget;
-    spin->SetDropTarget(onSpin);
-    Settle();
-    POINT field = {10, 8};
-    ::ClientToScreen(static_cast<HWND>(spin->GetBuddyHWND()), &field);
-    EXPECT_EQ(DragToPoint(qzPoint(field.x, field.y), onSpin, qzDRAG_COPY_ONLY), qzDRAG_COPY);
-    EXPECT_EQ(onSpin->received, "dragged");
-    EXPECT_EQ(spin->ClientToScreen(onSpin->where), qzPoint(field.x, field.y));
+    auto* calendar =
+        new qzCalendarCtrl(panel, qzID_ANY, qzDateTime(1, qzDateTime::May, 2024), qzPoint(20, 100));
+    const struct {
+        qzWindow* control;
+        HWND beside;
+    } kCases[] = {
+        {spin, static_cast<HWND>(spin->GetBuddyHWND())},
+        {calendar, static_cast<HWND>(calendar->GetMonthControl()->GetHWND())},
+    };
+    for (const auto& row : kCases) {
+        SCOPED_TRACE(row.control->GetClassInfo()->GetClassName());
+        auto* onControl = new TextTarget;
+        row.control->SetDropTarget(onControl);
+        Settle();
+        POINT inside = {10, 8};
+        ::ClientToScreen(row.beside, &inside);
+        EXPECT_EQ(DragToPoint(qzPoint(inside.x, inside.y), onControl, qzDRAG_COPY_ONLY),
+                  qzDRAG_COPY);
+        EXPECT_EQ(onControl->received, "dragged");
+        const qzPoint corner = panel->ClientToScreen(row.control->GetPosition());
+        EXPECT_EQ(corner + onControl->where, qzPoint(inside.x, inside.y));
+    }
     spin->Destroy();
+    calendar->Destroy();
 }

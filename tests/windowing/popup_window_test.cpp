@@ -51,8 +51,9 @@ TEST_F(Popup, IsPlacedWhereItFitsInScreenCoordinates) {
         {{50, 60, 0, 20}, {50, 80}},
         {{screen.width - 20, screen.height - 20, 10, 10},
          {screen.width - 120, screen.height - 100}},
+        // Room on neither side: on the display, over the anchor, rather than off its edge.
         {{100, 80, screen.width - 110, screen.height - 90},
-         {screen.width - 10, screen.height - 10}},
+         {screen.width - 100, screen.height - 80}},
     };
     EXPECT_FALSE(NativeStyle(popup) & WS_VISIBLE);
     for (const auto& each : cases) {

@@ -199,6 +199,24 @@ TEST_F(NativeWindow, WhatTheProgramAsksOfAChildMeanwhileOutlastsItsDisabledParen
     EXPECT_FALSE(disabledMeanwhile->IsEnabled());
 }
 
+// A native window that the program made in a panel of its own and turned off stays so when the
+// panel is turned off and on again, as the library's own windows do.
+TEST_F(NativeWindow, ANativeChildThatTheProgramTurnedOffStaysOffWhenItsParentComesBack) {
+    const auto makeButton = [&](const char* text) {
+        return ::CreateWindowExA(0, "BUTTON", text, WS_CHILD | WS_VISIBLE, 0, 0, 60, 20,
+                                 static_cast<HWND>(panel->GetHWND()), nullptr, nullptr, nullptr);
+    };
+    const HWND off = makeButton("off");
+    const HWND on = makeButton("on");
+    ::EnableWindow(off, FALSE);
+    panel->Disable();
+    panel->Enable();
+    EXPECT_FALSE(::IsWindowEnabled(off));
+    EXPECT_TRUE(::IsWindowEnabled(on));
+    ::DestroyWindow(off);
+    ::DestroyWindow(on);
+}
+
 TEST_F(NativeWindow, ThawRepaintsButDoesNotShowAHiddenWindow) {
     qzWindow* window = AddWindow();
     Settle();

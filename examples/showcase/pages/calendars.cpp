@@ -29,8 +29,9 @@ qzWindow* Build(qzWindow* parent) {
     marked->SetAttr(20, new qzCalendarDateAttr(qzCAL_BORDER_ELLIPTIC, *qzRED));
     marked->SetAttr(29, new qzCalendarDateAttr(*qzBLACK, qzColour(255, 230, 120)));
 
-    add("Limits", qzCAL_STEP_MONTHS)
-        ->SetDateRange(date - qzDateSpan::Days(8), date + qzDateSpan::Days(12));
+    qzCalendarCtrl* limited = add("Limits, header colours", qzCAL_STEP_MONTHS);
+    limited->SetDateRange(date - qzDateSpan::Days(8), date + qzDateSpan::Days(12));
+    limited->SetHeaderColours(*qzWHITE, qzColour(40, 60, 120));
     SetContents(panel, grid);
     return panel;
 }

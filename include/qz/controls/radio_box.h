@@ -72,7 +72,6 @@ public:
     bool Show(bool show = true) override;
     bool Enable(bool enable = true) override;
     void SetFocus() override;
-    bool SetFont(const qzFont& font) override;
     void Command(qzCommandEvent& event) override;
 
     /// Reports the current selection. The box may be gone when this returns.

@@ -35,7 +35,6 @@ public:
     /// (-1, -1) selects the whole text.
     void SetSelection(long from, long to);
 
-    bool SetFont(const qzFont& font) override;
     bool Show(bool show = true) override;
     bool Enable(bool enable = true) override;
     void SetFocus() override;

@@ -78,7 +78,14 @@ public:
 protected:
     void SetFieldsWidth();
     void DoMoveWindow(int x, int y, int width, int height) override;
+    /// Keeps a copy of each text that the native bar is given, by this class or by other code.
+    QZLRESULT MSWWindowProc(QZUINT message, QZWPARAM wParam, QZLPARAM lParam) override;
 
 private:
     bool IsNativeField(int field) const;
+    void KeepText(QZWPARAM wParam, const qzString& text);
+
+    /// What each field was given: the native bar counts a text's length in 16 bits, so that it
+    /// cannot tell a longer one back.
+    qzArrayString m_texts;
 };

@@ -149,9 +149,9 @@ protected:
     qzString m_fileName;
     /// The file last loaded ended its lines with LF alone, and saving keeps them so.
     bool m_fileHasBareLineEnds = false;
-    /// It was in UTF-16, of this byte order, and saving writes it so again.
-    bool m_fileIsUtf16 = false;
-    bool m_fileIsBigEndian = false;
+    /// The byte-order mark that it began with, which says its character set: saving writes it in
+    /// that set, behind that mark, again. Zero for none.
+    unsigned char m_fileMark = 0;
     qzTextAttr m_defaultStyle;
 };
 

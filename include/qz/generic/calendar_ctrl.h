@@ -86,7 +86,6 @@ public:
 
     bool Destroy() override;
     bool Show(bool show = true) override;
-    bool Enable(bool enable = true) override;
     /// The cells are measured again for the new font; the size stays until the caller sets it.
     bool SetFont(const qzFont& font) override;
 
@@ -167,8 +166,6 @@ protected:
     void DoGetSize(int* width, int* height) const override;
     qzSize DoGetBestSize() const override;
     void DoMoveWindow(int x, int y, int width, int height) override;
-    /// The tooltip shows over the month and year controls too.
-    void DoSetToolTip(qzToolTip* tooltip) override;
 
     /// Moves the selection within the month.
     void ChangeDay(const qzDateTime& date);

@@ -117,6 +117,10 @@ public:
     /// The child on the way to `path`. `done` tells whether it is the whole way.
     virtual qzTreeItemId FindChild(const qzTreeItemId& parent, const qzString& path, bool& done);
     virtual void DoResize();
+    /// The tree and the filter list take the font too, and are laid out again for it.
+    bool SetFont(const qzFont& font) override;
+    /// The control forgets a filter list that the program destroyed, and lets the tree fill it.
+    void RemoveChild(qzWindowBase* child) override;
     /// Leaves only the top-level items, made afresh.
     virtual void ReCreateTree();
 

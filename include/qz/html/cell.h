@@ -193,9 +193,9 @@ public:
     /// `align` places content that is less high.
     void SetMinHeight(int height, int align = qzHTML_ALIGN_TOP);
 
-    void SetBackgroundColour(const qzColour& colour) { m_background = colour; }
+    void SetBackgroundColour(const qzColour& colour);
     /// Invalid when there is none.
-    qzColour GetBackgroundColour() const { return m_background; }
+    qzColour GetBackgroundColour() const;
     void SetBorder(const qzColour& topLeft, const qzColour& bottomRight);
 
     qzHtmlLinkInfo* GetLink(int x = 0, int y = 0) const override;
@@ -241,17 +241,16 @@ private:
         const Run* m_many = nullptr;
         std::size_t m_count;
     };
-    /// A colour in four bytes.
+    /// A colour in three bytes. Whether there is one is kept beside.
     struct PackedColour {
         unsigned char red = 0;
         unsigned char green = 0;
         unsigned char blue = 0;
-        bool isValid = false;
 
         PackedColour() = default;
         PackedColour(const qzColour& colour)
-            : red(colour.Red()), green(colour.Green()), blue(colour.Blue()), isValid(colour.Ok()) {}
-        operator qzColour() const { return isValid ? qzColour(red, green, blue) : qzColour(); }
+            : red(colour.Red()), green(colour.Green()), blue(colour.Blue()) {}
+        operator qzColour() const { return qzColour(red, green, blue); }
     };
     struct Line;
     enum class MinHeightShift : unsigned char { kNone, kHalf, kWhole };
@@ -273,31 +272,39 @@ private:
     void DrawChildren(qzDC& dc, int x, int y, int viewTop, int viewBottom) const;
 
     // In an order that leaves no gaps, since a page has a container for every paragraph and
-    // table cell.
-    qzHtmlCell* m_firstCell = nullptr;
-    qzHtmlCell* m_lastCell = nullptr;
-    int m_indentLeft = 0;
-    int m_indentRight = 0;
-    int m_indentTop = 0;
-    int m_indentBottom = 0;
-    int m_minHeight = 0;
-    int m_alignHor = qzHTML_ALIGN_LEFT;
-    int m_alignVer = qzHTML_ALIGN_BOTTOM;
-    int m_widthValue = 100;
+    // table cell: the colours first, in the room that the base class leaves at its end, and the
+    // flags beside the lengths, which need no more than 28 bits (see SetIndent()).
     PackedColour m_background;
     PackedColour m_borderTopLeft;
     PackedColour m_borderBottomRight;
+    signed m_indentLeft : 28;
+    unsigned m_widthIsPercent : 1;
+    mutable unsigned m_onlyRunCanBePassedOver : 1;
+    mutable unsigned m_runsAreKnown : 1;
+    /// Whether the children make more than one run, kept in m_manyRuns.
+    mutable unsigned m_hasManyRuns : 1;
+    signed m_indentRight : 28;
+    /// A MinHeightShift: how far content that is less high than the minimum height moves down.
+    unsigned m_minHeightShift : 2;
+    unsigned m_hasBackground : 1;
+    /// Both colours of the border are valid.
+    unsigned m_hasBorder : 1;
+    signed m_indentTop : 28;
+    signed m_indentBottom : 28;
+    signed m_minHeight : 28;
+    signed m_widthValue : 28;
+    int m_alignHor = qzHTML_ALIGN_LEFT;
+    int m_alignVer = qzHTML_ALIGN_BOTTOM;
     int m_lastLayoutWidth = kNotLaidOut;
     int m_depth;
     /// The run of a container whose children make one, without its first and end.
     mutable int m_onlyRunTop = 0;
     mutable int m_onlyRunBottom = 0;
-    bool m_widthIsPercent = true;
-    /// What the minimum height's alignment means: how far content that is less high moves down.
-    MinHeightShift m_minHeightShift = MinHeightShift::kNone;
-    mutable bool m_onlyRunCanBePassedOver = false;
-    mutable bool m_runsAreKnown = false;
-    mutable qzHtmlDrawingState m_onlyRunState;
-    /// Null when the children make no more than one run.
-    mutable std::unique_ptr<std::vector<Run>> m_runs;
+    qzHtmlCell* m_firstCell = nullptr;
+    qzHtmlCell* m_lastCell = nullptr;
+    union {
+        mutable qzHtmlDrawingState m_onlyRunState{};
+        /// Owned, when the children make more than one run.
+        mutable std::vector<Run>* m_manyRuns;
+    };
 };

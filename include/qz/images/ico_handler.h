@@ -4,9 +4,9 @@
 
 #include <qz/images/bmp_handler.h>
 
-/// Loads the widest and most colourful picture unless an index is given; a picture stored as a PNG
-/// file is read as the PNG handler reads one. Saves one picture of 256 colours and at most 255 x
-/// 127 pixels.
+/// Loads the widest and most colourful picture unless an index is given (a side stored as 0 is
+/// 256 pixels); a picture stored as a PNG file is read as the PNG handler reads one. Saves one
+/// picture of 256 colours and at most 256 x 256 pixels.
 class QZ_API qzICOHandler : public qzBMPHandler {
     QZ_CLASS(qzICOHandler)
 

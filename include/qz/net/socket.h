@@ -3,7 +3,9 @@
 ///
 /// Unless a socket has qzSOCKET_BLOCK, its waits on the main thread yield to the application, so
 /// event handlers may run inside a read or a write. A socket belongs to one thread at a time, and
-/// its events need the thread that made the first socket or address to dispatch messages.
+/// its events need the thread that started the library (qzEntry() or qzEntryStart()) to dispatch
+/// messages; in a program that has not started it, the thread that made the first socket or
+/// address.
 #pragma once
 
 #include <qz/core/event.h>
@@ -150,7 +152,7 @@ public:
     /// Called by the socket layer when something has happened.
     void OnRequest(qzSocketNotify kind);
 
-    /// The socket layer starts with the first socket or address. Starts are counted.
+    /// WinSock starts with the first socket or address. Starts are counted.
     static bool Initialize();
     static void Shutdown();
     static bool IsInitialized() { return m_countInit > 0; }
@@ -190,6 +192,8 @@ private:
     bool Skip(qzUint32 size);
     void Pushback(const void* buffer, qzUint32 size);
     qzUint32 GetPushback(void* buffer, qzUint32 size);
+    /// Each read of a datagram socket takes one datagram, whatever the flags say.
+    bool IsDatagram() const { return m_type == qzSOCKET_DATAGRAM; }
 
     static int m_countInit;
 

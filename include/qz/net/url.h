@@ -30,10 +30,9 @@ enum qzURLError {
 /// in any case; GetScheme() gives the registered spelling.
 ///
 /// A URL belongs to the thread that uses it. Several threads may make and use URLs at once, and
-/// set the default proxy: each URL has strings and a connection of its own. The socket layer
-/// belongs to the thread that made the process's first socket or address, so let the main thread
-/// make one (a qzIPV4address will do) before workers fetch: a worker that started the layer
-/// takes its events with it when it ends.
+/// set the default proxy: each URL has strings and a connection of its own. The thread that
+/// starts the library hears the events of every socket; a program that has not started it lets its
+/// main thread make a socket or address (a qzIPV4address will do) before workers fetch.
 class QZ_API qzURL : public qzObject {
     QZ_CLASS(qzURL)
 

@@ -32,7 +32,8 @@ public:
 
     virtual qzString GetViewName() const { return m_viewName; }
     virtual qzString GetDocumentName() const { return m_documentName; }
-    /// Whether the path has the default extension, in whatever case.
+    /// Whether the path has the default extension, or a name that a pattern of the file filter
+    /// other than "*" and "*.*" takes, in whatever case.
     virtual bool FileMatchesTemplate(const qzString& path);
 
     long GetFlags() const { return m_flags; }

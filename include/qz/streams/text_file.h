@@ -88,7 +88,9 @@ private:
     bool m_opened = false;
 };
 
-/// The lines of a disk file. Write() replaces the file whole or, on failure, leaves it alone.
+/// The lines of a disk file. Write() replaces the file whole or, on failure, leaves it alone. The
+/// byte-order mark of UTF-8 that a file may begin with is no part of its first line; a file read
+/// with one is written with it again.
 class QZ_API qzTextFile : public qzTextBuffer {
 public:
     qzTextFile() = default;
@@ -103,4 +105,5 @@ protected:
 
 private:
     qzFile m_file;
+    bool m_utf8Mark = false;
 };

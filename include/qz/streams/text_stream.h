@@ -6,7 +6,8 @@
 #include <qz/streams/stream.h>
 
 /// LF, CR and CR LF all end a line. At the end of the stream reads give an empty string or zero;
-/// the byte stream's Eof() tells those from real values.
+/// the byte stream's Eof() tells those from real values. The byte-order mark of UTF-8 that a stream
+/// may begin with is no text, and is passed over.
 class QZ_API qzTextInputStream {
 public:
     explicit qzTextInputStream(qzInputStream& stream, const qzString& separators = " \t");
@@ -54,9 +55,12 @@ private:
     bool IsSeparator(char c) const;
     bool ReadSign(char& c);
     void ReadExponent(char marker, qzString& number);
+    /// Passes over the mark of UTF-8 at the start of the stream, once, at the first read.
+    void SkipByteOrderMark();
 
     qzInputStream* m_stream;
     qzString m_separators;
+    bool m_markChecked = false;
 };
 
 /// What a text output stream writes for a line feed.

@@ -5,7 +5,8 @@
 class qzEventLoopImpl;
 
 /// A message loop that an application can run inside the main loop or in place of it. It needs
-/// the application object for its idle processing.
+/// the application object for its idle processing, which it gets even when an idle handler or a
+/// queued event runs it, so that the events queued meanwhile are processed.
 class QZ_API qzEventLoop {
 public:
     qzEventLoop() = default;

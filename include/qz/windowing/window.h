@@ -46,6 +46,8 @@ public:
     void Thaw() override;
     bool SetCursor(const qzCursor& cursor) override;
     bool SetFont(const qzFont& font) override;
+    bool SetBackgroundColour(const qzColour& colour) override;
+    bool SetForegroundColour(const qzColour& colour) override;
     int GetCharHeight() const override;
     int GetCharWidth() const override;
     void GetTextExtent(const qzString& text, int* width, int* height, int* descent = nullptr,
@@ -129,6 +131,11 @@ public:
     /// MSWRemovePart() before destroying the part; this window's destruction does so too.
     void MSWAddPart(QZHWND part);
     void MSWRemovePart(QZHWND part);
+    /// Declares a window object one control with this one for the user (the month and year
+    /// controls of a calendar): the tip, help text, cursor, colours, font and enabled state that
+    /// the program sets on this window from then on are set on it too. Either's destruction ends
+    /// it. A part with colours of its own, as a grid's labels have, is declared without them.
+    void MSWAddPartWindow(qzWindow* part, bool takesColours = true);
 
     /// The control with this id or sub-control id, among this window and its descendants.
     qzWindow* FindItem(long id) const;
@@ -253,9 +260,9 @@ protected:
 
     /// Fills the client area on `dc` with a plain colour.
     void FillClientArea(qzDC& dc, QZCOLORREF colour) const;
-    /// Gives a native window that the window has made again (a restyled tool bar) what the
-    /// program set on the window before: its font, its enabled state, its tooltip over every
-    /// part, its drop target.
+    /// Gives a native window that the window has made again (a restyled tool bar), or native
+    /// parts that it made since (a list's heading in report view), what the program set on the
+    /// window before: its font, its enabled state, its tooltip over every part, its drop target.
     void MSWReapplyToNativeWindow();
 
     QZHWND m_hWnd = nullptr;
@@ -281,6 +288,7 @@ private:
     void TakeFocusBack();
     void EnableChildren();
     void DisableChildren();
+    void EnableNativeParts(bool enable);
     bool ScrollVertically(QZWORD code, int count);
 
     bool RouteMessage(QZUINT message, QZWPARAM wParam, QZLPARAM lParam, QZLRESULT& result);
@@ -297,6 +305,8 @@ private:
     /// The children that stay disabled when this window is enabled again: those that were disabled
     /// already when it was, and those that the program disabled meanwhile.
     qzArray<qzWindow*> m_childrenDisabled;
+    /// The same for the native windows without an object that are part of this one.
+    qzArray<QZHWND> m_partsDisabled;
     qzArray<QZHWND> m_parts;
 };
 
