@@ -170,12 +170,13 @@ bool qzCommandProcessor::Redo() {
     return done;
 }
 
+// As Undo() and Redo() refuse while a command is being done or undone, so does the edit menu.
 bool qzCommandProcessor::CanUndo() const {
-    return m_current && m_current->GetData()->CanUndo();
+    return m_running.empty() && m_current && m_current->GetData()->CanUndo();
 }
 
 bool qzCommandProcessor::CanRedo() const {
-    return GetRedoNode() != nullptr;
+    return m_running.empty() && GetRedoNode() != nullptr;
 }
 
 void qzCommandProcessor::Initialize() {

@@ -273,15 +273,20 @@ TEST(CommandProcessor, AHistoryChangedFromInsideACommandMatchesWhatWasDone) {
         {"an undo is asked for while a command is done",
          [](qzCommandProcessor& processor, Sheet& sheet) {
              processor.Submit(new Mark(sheet, 1));
-             processor.Submit(new Hooked(sheet, 2, [&](int) { EXPECT_FALSE(processor.Undo()); }));
+             processor.Submit(new Hooked(sheet, 2, [&](int) {
+                 EXPECT_FALSE(processor.CanUndo());
+                 EXPECT_FALSE(processor.Undo());
+             }));
          },
          {1, 2},
          2,
          {1, 2}},
         {"a redo is asked for while a command is undone",
          [](qzCommandProcessor& processor, Sheet& sheet) {
-             processor.Submit(
-                 new Hooked(sheet, 1, {}, [&](int) { EXPECT_FALSE(processor.Redo()); }));
+             processor.Submit(new Hooked(sheet, 1, {}, [&](int) {
+                 EXPECT_FALSE(processor.CanRedo());
+                 EXPECT_FALSE(processor.Redo());
+             }));
              processor.Submit(new Mark(sheet, 2));
              EXPECT_TRUE(processor.Undo());
              EXPECT_TRUE(processor.Undo());

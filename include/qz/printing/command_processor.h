@@ -56,6 +56,7 @@ public:
     /// False, with nothing changed, while a command is being done or undone.
     virtual bool Undo();
     virtual bool Redo();
+    /// False while a command is being done or undone, as Undo() and Redo() are.
     virtual bool CanUndo() const;
     virtual bool CanRedo() const;
 
