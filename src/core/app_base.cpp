@@ -4,27 +4,11 @@
 #include <qz/core/message_output.h>
 
 #include "core/pending_handlers.h"
-#include "core/scoped_value.h"
 
 qzAppBase* qzTheApp = nullptr;
 qzAppInitializerFunction qzAppBase::m_appInitFn = nullptr;
 
 namespace {
-
-size_t CountPendingHandlers() {
-    const qz::PendingHandlersLocker locked;
-    return qzPendingEventHandlers ? qzPendingEventHandlers->GetCount() : 0;
-}
-
-qzEvtHandler* TakePendingHandler() {
-    const qz::PendingHandlersLocker locked;
-    qzNode* const first = qzPendingEventHandlers ? qzPendingEventHandlers->GetFirst() : nullptr;
-    if (!first)
-        return nullptr;
-    auto* const handler = static_cast<qzEvtHandler*>(first->GetData());
-    qzPendingEventHandlers->DeleteNode(first);
-    return handler;
-}
 
 const char* DescribeBuild(const qzBuildOptions& options) {
     return options.debug ? "debug" : "no debug";
@@ -57,24 +41,7 @@ void qzAppBase::SetActive(bool active, qzWindow*) {
 }
 
 void qzAppBase::ProcessPendingEvents() {
-    // The handlers that were waiting, one at a time, since one may delete another; those queued
-    // meanwhile wait for the next round, which their queueing asks for once this has begun.
-    qz::wokenForPendingEvents = false;
-    {
-        const qz::ScopedValue inRound(qz::roundsOverAllHandlers, qz::roundsOverAllHandlers + 1);
-        for (size_t left = CountPendingHandlers(); left > 0; --left) {
-            qzEvtHandler* const handler = TakePendingHandler();
-            if (!handler)
-                break;
-            handler->ProcessPendingEvents();
-        }
-    }
-    // A handler's own loop (a menu's, a message box's) may have taken the wake-up that what was
-    // queued meanwhile asked for: the program would wait with events queued, or with none and no
-    // wake-up for the next. Cleared before counting, as above, so that no worker's event is missed.
-    qz::wokenForPendingEvents = false;
-    if (CountPendingHandlers() > 0 && !qz::wokenForPendingEvents.exchange(true))
-        qzWakeUpIdle();
+    qz::ProcessEveryPendingEvent();
 }
 
 bool qzAppBase::CheckBuildOptions(const qzBuildOptions& options) {

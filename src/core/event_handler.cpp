@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <limits>
 #include <list>
 #include <utility>
 #include <vector>
@@ -15,6 +16,19 @@ qzList* qzPendingEventHandlers = nullptr;
 qzCriticalSection* qzPendingEventHandlersLock = nullptr;
 
 namespace {
+
+/// How many events have ever been queued, from any thread: an event's number in that count tells
+/// whether it came before a call that processes the queues began.
+std::atomic<qzUint64> eventsPosted{0};
+/// The count at which the innermost drain of every queue began; events from it on wait for the
+/// next drain. Main-thread state.
+qzUint64 drainLimit = std::numeric_limits<qzUint64>::max();
+/// The marks of the drains that are running, the outermost first.
+std::vector<const qzEvtHandler*> drainBoundaries;
+/// Whether the main thread has been woken for queued events and no drain has begun since: one
+/// wake-up serves a burst, where one for each event could fill its message queue, which Windows
+/// bounds at 10,000 messages.
+std::atomic<bool> wokenForPendingEvents{false};
 
 constexpr int kFilterUndecided = -1;
 
@@ -63,24 +77,24 @@ void RemoveFromPendingHandlers(const qzEvtHandler* handler) {
 } // namespace
 
 struct qzEvtHandler::State {
-    using Queue = std::list<std::unique_ptr<qzEvent>>;
+    struct Queued {
+        qzUint64 number;
+        std::unique_ptr<qzEvent> event;
+    };
+    using Queue = std::list<Queued>;
 
     void Push(std::unique_ptr<qzEvent> event) {
         const qzCriticalSectionLocker locked(queueLock);
-        queue.push_back(std::move(event));
+        queue.push_back({eventsPosted++, std::move(event)});
         everQueued = true;
     }
 
-    size_t GetCount() {
+    /// The oldest event, if it was queued before the count reached `limit`.
+    std::unique_ptr<qzEvent> Pop(qzUint64 limit = std::numeric_limits<qzUint64>::max()) {
         const qzCriticalSectionLocker locked(queueLock);
-        return queue.size();
-    }
-
-    std::unique_ptr<qzEvent> Pop() {
-        const qzCriticalSectionLocker locked(queueLock);
-        if (queue.empty())
+        if (queue.empty() || queue.front().number >= limit)
             return nullptr;
-        std::unique_ptr<qzEvent> event = std::move(queue.front());
+        std::unique_ptr<qzEvent> event = std::move(queue.front().event);
         queue.pop_front();
         return event;
     }
@@ -99,6 +113,12 @@ struct qzEvtHandler::State {
             retired.emplace_back(userData);
         else
             delete userData;
+    }
+
+    void Discard(const qzObject* source) {
+        const qzCriticalSectionLocker locked(queueLock);
+        queue.remove_if(
+            [&](const Queued& queued) { return queued.event->GetEventObject() == source; });
     }
 
     qzCriticalSection queueLock;
@@ -276,7 +296,7 @@ void qzEvtHandler::AddPendingEvent(const qzEvent& event) {
             qzPendingEventHandlers = new qzList;
         qzPendingEventHandlers->Append(this);
     }
-    if (!qz::wokenForPendingEvents.exchange(true))
+    if (!wokenForPendingEvents.exchange(true))
         qzWakeUpIdle();
 }
 
@@ -285,17 +305,103 @@ bool qzEvtHandler::ProcessThreadEvent(const qzEvent& event) {
     return true;
 }
 
+// A handler that posts to itself from its own function, to do more later, would otherwise keep
+// the call going for ever, and the messages and the painting waiting behind it. Posting has woken
+// the main loop again, so the events queued meanwhile come at its next idle time.
 void qzEvtHandler::ProcessPendingEvents() {
-    // If an event deletes the handler, the destructor empties the queue and the loop ends. What is
-    // queued meanwhile waits for the next round, so that a handler that queues its next step from
-    // the step before lets the program's messages through.
-    if (qz::roundsOverAllHandlers == 0)
-        qz::wokenForPendingEvents = false;
+    // A program's own call on one handler: what is queued from now on wakes the main thread again.
+    if (drainBoundaries.empty())
+        wokenForPendingEvents = false;
+    const qzUint64 limit = std::min(drainLimit, eventsPosted.load());
+    // If an event deletes the handler, the destructor empties the queue and the loop ends.
     const std::shared_ptr<State> state = m_state;
-    for (size_t left = state->GetCount(); left > 0; --left) {
-        const std::unique_ptr<qzEvent> event = state->Pop();
-        if (!event)
-            break;
+    while (const std::unique_ptr<qzEvent> event = state->Pop(limit))
         ProcessEvent(*event);
+}
+
+namespace {
+
+qzEvtHandler* TakePendingHandler() {
+    const qz::PendingHandlersLocker locked;
+    qzNode* const first = qzPendingEventHandlers ? qzPendingEventHandlers->GetFirst() : nullptr;
+    if (!first)
+        return nullptr;
+    auto* const handler = static_cast<qzEvtHandler*>(first->GetData());
+    qzPendingEventHandlers->DeleteNode(first);
+    return handler;
+}
+
+} // namespace
+
+// Every handler with queued events is listed. The list's lock keeps a listed handler from finishing
+// its destruction meanwhile, and no one takes the two locks the other way round.
+void qz::DiscardPendingEventsFrom(const qzObject* source) {
+    const qz::PendingHandlersLocker locked;
+    if (!qzPendingEventHandlers)
+        return;
+    std::vector<const qzEvtHandler*> done;
+    for (const qzObject* const listed : *qzPendingEventHandlers) {
+        const auto* const handler = static_cast<const qzEvtHandler*>(listed);
+        if (std::find(done.begin(), done.end(), handler) != done.end())
+            continue;
+        done.push_back(handler);
+        handler->m_state->Discard(source);
     }
+}
+
+// The list gets a mark behind the handlers listed when the drain begins, and the drain stops at it:
+// the handlers listed after it posted their events meanwhile. A drain nested in an event's function
+// (a modal loop's idle time) passes the marks of those further out, and puts them back in front,
+// where each of them ends its own drain.
+//
+// The wake-up is given back before the mark is placed and the count read: an event that this drain
+// leaves was queued after that, and its queueing wakes the main thread again.
+void qz::ProcessEveryPendingEvent() {
+    wokenForPendingEvents = false;
+    qzEvtHandler boundary;
+    {
+        const qz::PendingHandlersLocker locked;
+        if (!qzPendingEventHandlers || qzPendingEventHandlers->IsEmpty())
+            return;
+        qzPendingEventHandlers->Append(&boundary);
+    }
+    const qz::ScopedValue<qzUint64> limit(drainLimit, eventsPosted.load());
+    drainBoundaries.push_back(&boundary);
+
+    std::vector<qzEvtHandler*> outerBoundaries;
+    while (qzEvtHandler* const handler = TakePendingHandler()) {
+        if (handler == &boundary)
+            break;
+        if (std::find(drainBoundaries.begin(), drainBoundaries.end(), handler) !=
+            drainBoundaries.end())
+            outerBoundaries.push_back(handler);
+        else
+            handler->ProcessPendingEvents();
+    }
+
+    drainBoundaries.pop_back();
+    {
+        const qz::PendingHandlersLocker locked;
+        for (qzEvtHandler* const outer : outerBoundaries)
+            qzPendingEventHandlers->Insert(outer);
+    }
+    // A loop nested in an event's function (a menu's, a message box's) may have taken the wake-up
+    // of what was queued meanwhile. Given back before looking, so that an event queued after the
+    // look wakes the thread itself.
+    wokenForPendingEvents = false;
+    if (HasEventsForALaterDrain() && !wokenForPendingEvents.exchange(true))
+        qzWakeUpIdle();
+}
+
+// The marks of the drains further out are no events of their own.
+bool qz::HasEventsForALaterDrain() {
+    const qz::PendingHandlersLocker locked;
+    if (!qzPendingEventHandlers)
+        return false;
+    for (const qzObject* const listed : *qzPendingEventHandlers) {
+        if (std::find(drainBoundaries.begin(), drainBoundaries.end(), listed) ==
+            drainBoundaries.end())
+            return true;
+    }
+    return false;
 }

@@ -2,16 +2,15 @@
 
 #include <qz/core/pending_events.h>
 
-#include <atomic>
-
 namespace qz {
 
-/// Whether the main thread has been woken for queued events and has not begun on them yet: one
-/// wake-up serves them all, where one for each could fill its message queue.
-inline std::atomic<bool> wokenForPendingEvents{false};
-/// How deep the main thread is in rounds over all handlers, which look after the wake-up
-/// themselves; a handler whose events a program processes on its own call clears it.
-inline int roundsOverAllHandlers = 0;
+/// Processes the events that every handler had queued when the call began; those queued meanwhile
+/// wait for the next call. Main thread.
+void ProcessEveryPendingEvent();
+
+/// Whether events wait for a drain after those running. A loop nested in an event's function (a
+/// menu's, a message box's) may have taken the wake-up that they sent. Main thread.
+bool HasEventsForALaterDrain();
 
 /// Holds qzPendingEventHandlersLock for a scope, if there is one.
 class PendingHandlersLocker {

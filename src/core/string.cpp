@@ -254,7 +254,7 @@ bool qzString::ConcatSelf(int length, const char* bytes) {
     return true;
 }
 
-qzString& qzString::operator=(const qzString& other) {
+qzString& qzString::operator=(const qzString& other) & {
     if (m_chars != other.m_chars) {
         Release();
         if (other.GetStringData()->refCount != qzStringData::kStatic)
@@ -263,21 +263,21 @@ qzString& qzString::operator=(const qzString& other) {
     return *this;
 }
 
-qzString& qzString::operator=(char ch) {
+qzString& qzString::operator=(char ch) & {
     AssignCopy(1, &ch);
     return *this;
 }
 
-qzString& qzString::operator=(const char* text) {
+qzString& qzString::operator=(const char* text) & {
     AssignCopy(LengthOf(text), text);
     return *this;
 }
 
-qzString& qzString::operator=(const unsigned char* text) {
+qzString& qzString::operator=(const unsigned char* text) & {
     return *this = reinterpret_cast<const char*>(text);
 }
 
-qzString& qzString::operator=(const wchar_t* text) {
+qzString& qzString::operator=(const wchar_t* text) & {
     return *this = qzString(text);
 }
 

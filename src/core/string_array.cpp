@@ -33,7 +33,7 @@ qzArrayString::qzArrayString(qzArrayString&& other) noexcept : m_autoSort(other.
     SwapBlock(other);
 }
 
-qzArrayString& qzArrayString::operator=(qzArrayString other) {
+qzArrayString& qzArrayString::operator=(qzArrayString other) & {
     SwapBlock(other);
     m_autoSort = other.m_autoSort;
     return *this;

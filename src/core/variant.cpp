@@ -115,7 +115,7 @@ void qzVariant::SetData(qzVariantData* data) {
 }
 
 // `other` may be an element of this variant, and is gone once the value has changed.
-qzVariant& qzVariant::operator=(const qzVariant& other) {
+qzVariant& qzVariant::operator=(const qzVariant& other) & {
     if (this == &other)
         return *this;
     if (!other.IsNull())
@@ -127,39 +127,39 @@ qzVariant& qzVariant::operator=(const qzVariant& other) {
     return *this;
 }
 
-qzVariant& qzVariant::operator=(long value) {
+qzVariant& qzVariant::operator=(long value) & {
     return AssignValue<qzVariantDataLong>(*this, value);
 }
 
-qzVariant& qzVariant::operator=(double value) {
+qzVariant& qzVariant::operator=(double value) & {
     return AssignValue<qzVariantDataReal>(*this, value);
 }
 
-qzVariant& qzVariant::operator=(bool value) {
+qzVariant& qzVariant::operator=(bool value) & {
     return AssignValue<qzVariantDataBool>(*this, value);
 }
 
-qzVariant& qzVariant::operator=(char value) {
+qzVariant& qzVariant::operator=(char value) & {
     return AssignValue<qzVariantDataChar>(*this, value);
 }
 
-qzVariant& qzVariant::operator=(const qzString& value) {
+qzVariant& qzVariant::operator=(const qzString& value) & {
     return AssignValue<qzVariantDataString>(*this, value);
 }
 
-qzVariant& qzVariant::operator=(const qzList& value) {
+qzVariant& qzVariant::operator=(const qzList& value) & {
     return AssignValue<qzVariantDataList>(*this, value);
 }
 
-qzVariant& qzVariant::operator=(const qzStringList& value) {
+qzVariant& qzVariant::operator=(const qzStringList& value) & {
     return AssignValue<qzVariantDataStringList>(*this, value);
 }
 
-qzVariant& qzVariant::operator=(void* value) {
+qzVariant& qzVariant::operator=(void* value) & {
     return AssignValue<qzVariantDataVoidPtr>(*this, value);
 }
 
-qzVariant& qzVariant::operator=(const qzArrayString& value) {
+qzVariant& qzVariant::operator=(const qzArrayString& value) & {
     return AssignValue<qzVariantDataArrayString>(*this, value);
 }
 
@@ -285,7 +285,8 @@ void qzVariant::ClearList() {
 unsigned qzVariant::GetCount() const {
     if (DataOf<qzVariantDataList>(*this))
         return GetList().GetCount();
-    return DataOf<qzVariantDataStringList>(*this) ? GetStringList().GetCount() : 0;
+    const auto* const strings = DataOf<qzVariantDataStringList>(*this);
+    return strings ? strings->GetCount() : 0;
 }
 
 qzVariant qzVariant::operator[](unsigned index) const {
@@ -293,7 +294,7 @@ qzVariant qzVariant::operator[](unsigned index) const {
         return qzNullVariant;
     if (DataOf<qzVariantDataList>(*this))
         return AsVariant(GetList().Item(index)->GetData());
-    return GetStringList().Item(index)->GetData();
+    return DataOf<qzVariantDataStringList>(*this)->GetString(index);
 }
 
 qzVariant& qzVariant::operator[](unsigned index) {

@@ -151,31 +151,78 @@ bool qzVariantDataList::Write(qzString& text) const {
     return true;
 }
 
+// A program writes `names[2] = "x"` and expects the list to change, as it does for a list of
+// variants. The strings are the value, so an element hands its change back to them whenever they
+// are read; an element left as it was given leaves its string alone, whatever came in meanwhile.
+void qzVariantDataStringList::TakeBack(Element& element, qzStringList::Node& node) const {
+    if (!element.variant)
+        return;
+    const qzCriticalSectionLocker locked(m_takingBack);
+    const qzString now = element.variant->MakeString();
+    if (now == element.given)
+        return;
+    char* const old = node.GetData();
+    node.SetData(copystring(now.c_str()));
+    delete[] old;
+    element.given = now;
+}
+
+void qzVariantDataStringList::TakeBack() const {
+    qzStringList::Node* node = m_strings.GetFirst();
+    for (size_t i = 0; node && i < m_elements.size(); ++i, node = node->GetNext())
+        TakeBack(m_elements[i], *node);
+}
+
+qzStringList& qzVariantDataStringList::GetValue() {
+    TakeBack();
+    return m_strings;
+}
+
+void qzVariantDataStringList::SetValue(const qzStringList& strings) {
+    m_strings = strings;
+    for (Element& element : m_elements) {
+        if (element.variant)
+            element.given = element.variant->MakeString();
+    }
+}
+
+qzString qzVariantDataStringList::GetString(unsigned index) const {
+    qzStringList::Node* const node = m_strings.Item(index);
+    if (index < m_elements.size())
+        TakeBack(m_elements[index], *node);
+    return node->GetData();
+}
+
 qzVariant& qzVariantDataStringList::GetElement(unsigned index) {
     if (m_elements.size() <= index)
         m_elements.resize(index + 1);
-    std::unique_ptr<qzVariant>& element = m_elements[index];
-    if (!element)
-        element = std::make_unique<qzVariant>();
-    *element = qzString(m_strings.Item(index)->GetData());
-    return *element;
+    Element& element = m_elements[index];
+    const qzString text = GetString(index);
+    if (!element.variant)
+        element.variant = std::make_unique<qzVariant>();
+    *element.variant = text;
+    element.given = text;
+    return *element.variant;
 }
 
 void qzVariantDataStringList::Copy(qzVariantData& target) {
     if (auto* const list = qzDynamicCast<qzVariantDataStringList>(&target))
-        list->SetValue(m_strings);
+        list->SetValue(GetValue());
 }
 
 bool qzVariantDataStringList::Eq(qzVariantData& other) const {
     const auto* const list = qzDynamicCast<qzVariantDataStringList>(&other);
     if (!list)
         return false;
+    TakeBack();
+    list->TakeBack();
     const qzStringList& others = list->m_strings;
     return std::equal(m_strings.begin(), m_strings.end(), others.begin(), others.end(),
                       [](const char* a, const char* b) { return std::strcmp(a, b) == 0; });
 }
 
 bool qzVariantDataStringList::Write(qzString& text) const {
+    TakeBack();
     text = Join(m_strings, kListSeparator);
     return true;
 }

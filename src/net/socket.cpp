@@ -99,6 +99,8 @@ qzSocketBase::~qzSocketBase() {
     if (m_destroyed)
         qzPendingDelete.DeleteObject(this);
     AdoptSocket(nullptr);
+    // Its events may still wait for a later idle time than the one that deletes it.
+    qz::DiscardPendingEventsFrom(this);
 }
 
 bool qzSocketBase::Destroy() {

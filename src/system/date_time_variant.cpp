@@ -172,7 +172,7 @@ bool qzVariantDataDateTime::Read(qzString& text) {
 qzVariant::qzVariant(const qzDateTime& value, const qzString& name)
     : qzVariant(new qzVariantDataDateTime(value), name) {}
 
-qzVariant& qzVariant::operator=(const qzDateTime& value) {
+qzVariant& qzVariant::operator=(const qzDateTime& value) & {
     return qz::AssignValue<qzVariantDataDateTime>(*this, value);
 }
 

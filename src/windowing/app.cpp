@@ -187,7 +187,7 @@ void qzApp::OnIdle(qzIdleEvent& event) {
     // destroyed meanwhile (a socket and its last event): such an object goes once they have run.
     const std::vector<const qzObject*> destroyedBefore = ListPendingObjects();
     ProcessPendingEvents();
-    if (HasQueuedEvents())
+    if (qz::HasEventsForALaterDrain())
         DeletePendingObjectsAmong(destroyedBefore);
     else
         DeletePendingObjects();

@@ -358,6 +358,64 @@ TEST(PendingEvents, GoWithTheirHandler) {
     EXPECT_TRUE(qzPendingEventHandlers->IsEmpty());
 }
 
+// A function that posts to its own handler, to do more later, must not keep the call going: the
+// messages and the painting of the main loop wait behind it.
+TEST(PendingEvents, ThoseQueuedWhileProcessingWaitForTheNextCall) {
+    struct Case {
+        const char* name;
+        bool toOther;    // or to the handler itself
+        bool throughApp; // or the handler's own call
+    };
+    static constexpr Case kCases[] = {
+        {"itself, by its own call", false, false},
+        {"itself, by the application", false, true},
+        {"another handler, by the application", true, true},
+    };
+    static constexpr int kEnough = 20; // so that a call that went on would still end
+    for (const Case& test : kCases) {
+        SCOPED_TRACE(test.name);
+        int runs = 0;
+        Scripted other("other");
+        Scripted* self = nullptr;
+        Scripted reposting([&](qzCommandEvent& event) {
+            Note("self", event);
+            if (++runs < kEnough)
+                (test.toOther ? other : *self).AddPendingEvent(qzCommandEvent(kPing));
+        });
+        self = &reposting;
+        reposting.AddPendingEvent(qzCommandEvent(kPing));
+
+        trace.clear();
+        for (const char* expected : {"self ", test.toOther ? "self other " : "self self "}) {
+            test.throughApp ? qzTheApp->ProcessPendingEvents() : reposting.ProcessPendingEvents();
+            EXPECT_EQ(trace, expected);
+        }
+    }
+}
+
+// A drain nested in an event's function, as a modal loop's idle time is, takes over what the one
+// further out had left; that one then ends where it would have, and nothing queued is left behind.
+TEST(PendingEvents, ANestedCallLeavesTheOuterOneItsEnd) {
+    Scripted later("later");
+    Scripted nesting([&](qzCommandEvent& event) {
+        Note("nesting", event);
+        later.AddPendingEvent(qzCommandEvent(kPing));
+        qzTheApp->ProcessPendingEvents();
+        later.AddPendingEvent(qzCommandEvent(kPing));
+    });
+    nesting.AddPendingEvent(qzCommandEvent(kPing));
+    later.AddPendingEvent(qzCommandEvent(kPing));
+
+    trace.clear();
+    qzTheApp->ProcessPendingEvents();
+    EXPECT_EQ(trace, "nesting later later ");
+    qzTheApp->ProcessPendingEvents();
+    EXPECT_EQ(trace, "nesting later later later ");
+    qzTheApp->ProcessPendingEvents();
+    EXPECT_EQ(trace, "nesting later later later ");
+    EXPECT_TRUE(qzPendingEventHandlers->IsEmpty());
+}
+
 // A handler that queues its next step from the step before, to work between the user's input,
 // must let the program's messages through between steps.
 TEST(PendingEvents, WhatIsQueuedMeanwhileWaitsForTheNextRound) {
@@ -395,7 +453,8 @@ int TakeWakeUps() {
 }
 
 // Windows holds at most 10,000 posted messages for a thread; a worker's burst of events must not
-// fill the main thread's queue with wake-ups, or the program's own messages would be refused.
+// fill the main thread's queue with wake-ups, or the program's own messages would be refused. An
+// event queued while the drain runs, after it has begun on the queue, wakes the thread again.
 TEST(PendingEvents, ABurstWakesTheMainThreadOnce) {
     const auto wakeUps = TakeWakeUps;
     qzTheApp->ProcessPendingEvents();
@@ -409,6 +468,20 @@ TEST(PendingEvents, ABurstWakesTheMainThreadOnce) {
         qzTheApp->ProcessPendingEvents();
         EXPECT_EQ(received, 20000 * round);
     }
+
+    Scripted later("later");
+    Scripted poster([&](qzCommandEvent&) { later.AddPendingEvent(qzCommandEvent(kPing)); });
+    poster.AddPendingEvent(qzCommandEvent(kPing));
+    EXPECT_EQ(wakeUps(), 1);
+    trace.clear();
+    qzTheApp->ProcessPendingEvents();
+    EXPECT_EQ(trace, "");
+    // Its own, and the one that the end of the drain gives back in case a loop took that.
+    const int woken = wakeUps();
+    EXPECT_GE(woken, 1);
+    EXPECT_LE(woken, 2);
+    qzTheApp->ProcessPendingEvents();
+    EXPECT_EQ(trace, "later ");
 }
 
 // The wake-up that a round's handler queues may be taken by a loop of its own (a menu's, a message

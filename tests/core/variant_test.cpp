@@ -3,9 +3,11 @@
 #include <qz/core/variant_data.h>
 #include <qz/streams/memory_stream.h>
 #include <qz/system/date_time.h>
+#include <qz/win32.h>
 
 #include <gtest/gtest.h>
 
+#include <type_traits>
 #include <utility>
 
 #include "text_helpers.h"
@@ -113,6 +115,88 @@ TEST(Variant, ListsAreEditedInPlaceAndCopiedDeeply) {
     EXPECT_TRUE(strings[1] == qzVariant("b"));
     list.ClearList();
     EXPECT_TRUE(list == qzList());
+}
+
+// What a call hands out as a copy (an element of a const variant, a name, a label) cannot be
+// assigned to, since the assignment would land nowhere.
+static_assert(std::is_assignable_v<qzVariant&, long> && !std::is_assignable_v<qzVariant, long> &&
+              !std::is_assignable_v<qzVariant, const qzVariant&>);
+static_assert(std::is_assignable_v<qzString&, const char*> &&
+              !std::is_assignable_v<qzString, const char*> &&
+              !std::is_assignable_v<qzString, qzString>);
+static_assert(std::is_assignable_v<qzArrayString&, qzArrayString> &&
+              !std::is_assignable_v<qzArrayString, qzArrayString>);
+
+// An element of a string list, changed through the variant, changes the list that every reader
+// of the variant sees, as an element of a list of variants does.
+TEST(Variant, AStringListIsEditedThroughItsElements) {
+    const auto read = [](const qzVariant& variant) {
+        qzString joined;
+        for (const char* text : variant.GetStringList())
+            joined += qzString(text) + ',';
+        return Text(joined + '|' + variant.MakeString() + '|' + variant[1].GetString());
+    };
+    qzVariant names = qzStringList("a", "b", "c", nullptr);
+    qzVariant& second = names[1];
+    second = "x";
+    names[2] = 7L;
+    EXPECT_EQ(read(names), "a,x,7,|a x 7|x");
+    EXPECT_TRUE(names == qzStringList("a", "x", "7", nullptr));
+    const qzVariant copy = names;
+    EXPECT_EQ(read(copy), "a,x,7,|a x 7|x");
+
+    // A change made to the strings themselves holds until the element is changed again.
+    qzStringList::Node* const node = names.GetStringList().Item(1);
+    delete[] node->GetData();
+    node->SetData(copystring("y"));
+    EXPECT_EQ(read(names), "a,y,7,|a y 7|y");
+    second = "z";
+    EXPECT_EQ(read(names), "a,z,7,|a z 7|z");
+    names = qzStringList("p", "q", nullptr);
+    EXPECT_EQ(read(names), "p,q,|p q|q");
+    EXPECT_EQ(Text(copy.MakeString()), "a x 7");
+}
+
+// Reading a variant changes nothing that the program can see, so threads may read one variant
+// together, as they may any other value, even when its elements were changed before.
+TEST(Variant, AStringListWithChangedElementsIsReadByThreadsTogether) {
+    static constexpr int kStrings = 3000;
+    static constexpr int kThreads = 4;
+    qzStringList strings;
+    qzString expected;
+    for (int i = 0; i < kStrings; ++i)
+        strings.Add("old");
+    qzVariant names(strings);
+    for (int i = 0; i < kStrings; ++i) {
+        names[i] = static_cast<long>(i);
+        expected += (i ? " " : "") + qzString::Format("%d", i);
+    }
+
+    struct Reader {
+        const qzVariant* names;
+        HANDLE start;
+        qzString text;
+    };
+    const auto read = [](void* argument) WINAPI -> DWORD {
+        auto& reader = *static_cast<Reader*>(argument);
+        ::WaitForSingleObject(reader.start, INFINITE);
+        reader.text = reader.names->MakeString();
+        return 0;
+    };
+    const HANDLE start = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    Reader readers[kThreads];
+    HANDLE threads[kThreads];
+    for (int i = 0; i < kThreads; ++i) {
+        readers[i] = {&names, start, {}};
+        threads[i] = ::CreateThread(nullptr, 0, read, &readers[i], 0, nullptr);
+    }
+    ::SetEvent(start);
+    ::WaitForMultipleObjects(kThreads, threads, TRUE, INFINITE);
+    for (int i = 0; i < kThreads; ++i) {
+        EXPECT_EQ(Text(readers[i].text), Text(expected));
+        ::CloseHandle(threads[i]);
+    }
+    ::CloseHandle(start);
 }
 
 TEST(VariantData, ReadsTextAndStreams) {

@@ -1,4 +1,6 @@
 #include <qz/net/socket.h>
+
+#include <qz/core/app_base.h>
 #include <qz/net/socket_stream.h>
 #include <qz/system/timer.h>
 #include <qz/windowing/window_utils.h>
@@ -320,6 +322,23 @@ TEST(Socket, EventsComeInOrderAndOnlyWhileTheyHold) {
     accepted->Destroy();
     accepted->Destroy();
     Settle();
+}
+
+// An event still queued when its socket goes, as one posted while the queues are processed is
+// until the next idle time, would hand its handler a socket that no longer exists.
+TEST(Socket, QueuedEventsGoWithTheirSocket) {
+    Recorder recorder;
+    auto* const going = new qzSocketClient;
+    qzSocketClient staying;
+    for (qzSocketBase* const socket :
+         {static_cast<qzSocketBase*>(going), static_cast<qzSocketBase*>(&staying)}) {
+        qzSocketEvent event(socket == going ? 1 : 2, qzSOCKET_INPUT);
+        event.SetEventObject(socket);
+        recorder.AddPendingEvent(event);
+    }
+    delete going;
+    qzTheApp->ProcessPendingEvents();
+    EXPECT_EQ(recorder.trace, "2:input ");
 }
 
 TEST(Socket, LongRunOfReadsDoesNotFillTheMessageQueueAndEventsComeBack) {

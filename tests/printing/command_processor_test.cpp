@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
+#include <string>
 #include <utility>
 
 namespace qz::test {
@@ -14,6 +16,7 @@ struct Sheet {
     std::vector<int> marks;
     bool isLocked = false;
     int commandsAlive = 0;
+    bool deletedWhileRunning = false;
 };
 
 class Mark : public qzCommand {
@@ -23,6 +26,8 @@ public:
         ++m_sheet.commandsAlive;
     }
     ~Mark() override { --m_sheet.commandsAlive; }
+
+    int GetMark() const { return m_mark; }
 
     bool Do() override {
         if (!m_sheet.isLocked)
@@ -183,6 +188,155 @@ TEST(CommandProcessor, ACommandMayEmptyTheHistoryWhileItIsUndoneOrRedone) {
         EXPECT_TRUE(processor.Undo());
         EXPECT_FALSE(processor.CanUndo());
         EXPECT_EQ(sheet.marks, (onUndo ? std::vector<int>{1} : std::vector<int>{1, 2}));
+    }
+}
+
+// A command that does more from inside its own Do or Undo.
+class Hooked : public Mark {
+public:
+    using Hook = std::function<void(int calls)>;
+    Hooked(Sheet& sheet, int mark, Hook onDo, Hook onUndo = {})
+        : Mark(sheet, mark), m_sheet(sheet), m_onDo(std::move(onDo)), m_onUndo(std::move(onUndo)) {}
+    ~Hooked() override { m_sheet.deletedWhileRunning |= m_running; }
+
+    bool Do() override { return Run(false, m_onDo, m_doCalls); }
+    bool Undo() override { return Run(true, m_onUndo, m_undoCalls); }
+
+private:
+    bool Run(bool undo, const Hook& hook, int& calls) {
+        m_running = true;
+        const bool done = undo ? Mark::Undo() : Mark::Do();
+        if (hook)
+            hook(++calls);
+        m_running = false; // a command that has been deleted meanwhile has already said so
+        return done;
+    }
+
+    Sheet& m_sheet;
+    Hook m_onDo, m_onUndo;
+    int m_doCalls = 0, m_undoCalls = 0;
+    bool m_running = false;
+};
+
+std::vector<int> MarksOf(const qzCommandProcessor& processor) {
+    std::vector<int> marks;
+    for (const qzCommand* command : processor.GetCommands())
+        marks.push_back(static_cast<const Mark*>(command)->GetMark());
+    return marks;
+}
+
+// What is done inside a command's step comes after it in the history, so that the history always
+// says what has been done and undoing it takes back each step in turn.
+TEST(CommandProcessor, AHistoryChangedFromInsideACommandMatchesWhatWasDone) {
+    using Play = std::function<void(qzCommandProcessor&, Sheet&)>;
+    struct Case {
+        const char* name;
+        Play play;
+        std::vector<int> history;
+        int current; // the mark of the command done last, or 0
+        std::vector<int> marks;
+    };
+    const Case cases[] = {
+        {"a command submits another as it is done",
+         [](qzCommandProcessor& processor, Sheet& sheet) {
+             processor.Submit(new Hooked(
+                 sheet, 1, [&](int) { EXPECT_TRUE(processor.Submit(new Mark(sheet, 2))); }));
+         },
+         {1, 2},
+         2,
+         {1, 2}},
+        {"a command submits another as it is undone",
+         [](qzCommandProcessor& processor, Sheet& sheet) {
+             processor.Submit(new Mark(sheet, 1));
+             processor.Submit(new Hooked(sheet, 2, {}, [&](int calls) {
+                 if (calls == 1)
+                     processor.Submit(new Mark(sheet, 3));
+             }));
+             EXPECT_TRUE(processor.Undo());
+         },
+         {1, 3},
+         3,
+         {1, 3}},
+        {"a command submits another as it is redone",
+         [](qzCommandProcessor& processor, Sheet& sheet) {
+             processor.Submit(new Mark(sheet, 1));
+             processor.Submit(new Hooked(sheet, 2, [&](int calls) {
+                 if (calls == 2)
+                     processor.Submit(new Mark(sheet, 3));
+             }));
+             EXPECT_TRUE(processor.Undo());
+             EXPECT_TRUE(processor.Redo());
+         },
+         {1, 2, 3},
+         3,
+         {1, 2, 3}},
+        {"an undo is asked for while a command is done",
+         [](qzCommandProcessor& processor, Sheet& sheet) {
+             processor.Submit(new Mark(sheet, 1));
+             processor.Submit(new Hooked(sheet, 2, [&](int) {
+                 EXPECT_FALSE(processor.CanUndo());
+                 EXPECT_FALSE(processor.Undo());
+             }));
+         },
+         {1, 2},
+         2,
+         {1, 2}},
+        {"a redo is asked for while a command is undone",
+         [](qzCommandProcessor& processor, Sheet& sheet) {
+             processor.Submit(new Hooked(sheet, 1, {}, [&](int) {
+                 EXPECT_FALSE(processor.CanRedo());
+                 EXPECT_FALSE(processor.Redo());
+             }));
+             processor.Submit(new Mark(sheet, 2));
+             EXPECT_TRUE(processor.Undo());
+             EXPECT_TRUE(processor.Undo());
+         },
+         {1, 2},
+         0,
+         {}},
+        {"a command empties the history and submits another as it is undone",
+         [](qzCommandProcessor& processor, Sheet& sheet) {
+             processor.Submit(new Mark(sheet, 1));
+             processor.Submit(new Hooked(sheet, 2, {}, [&](int) {
+                 processor.ClearCommands();
+                 processor.Submit(new Mark(sheet, 3));
+             }));
+             EXPECT_TRUE(processor.Undo());
+         },
+         {3},
+         3,
+         {1, 3}},
+        {"a full history drops the command that is undone",
+         [](qzCommandProcessor& processor, Sheet& sheet) {
+             processor.Submit(new Mark(sheet, 1));
+             processor.Submit(new Hooked(sheet, 2, {}, [&](int calls) {
+                 if (calls == 1)
+                     processor.Submit(new Mark(sheet, 3));
+             }));
+             EXPECT_TRUE(processor.Undo());
+         },
+         {3},
+         3,
+         {1, 3}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        Sheet sheet;
+        {
+            const bool isFull = std::string(test.name).find("full") != std::string::npos;
+            qzCommandProcessor processor(isFull ? 2 : qzNO_COMMAND_LIMIT);
+            test.play(processor, sheet);
+            EXPECT_EQ(MarksOf(processor), test.history);
+            const auto* current = static_cast<const Mark*>(processor.GetCurrentCommand());
+            EXPECT_EQ(current ? current->GetMark() : 0, test.current);
+            EXPECT_EQ(sheet.marks, test.marks);
+            EXPECT_EQ(sheet.commandsAlive, static_cast<int>(test.history.size()));
+            while (processor.Undo()) { // each checks that it takes back the last mark
+            }
+            EXPECT_EQ(processor.CanRedo(), !test.history.empty());
+        }
+        EXPECT_EQ(sheet.commandsAlive, 0);
+        EXPECT_FALSE(sheet.deletedWhileRunning);
     }
 }
 

@@ -1,6 +1,7 @@
 #include <qz/windowing/app.h>
 
 #include <qz/core/log.h>
+#include <qz/graphics/window_dc.h>
 #include <qz/core/message_output.h>
 #include <qz/system/thread.h>
 #include <qz/win32.h>
@@ -11,6 +12,7 @@
 
 #include <functional>
 
+#include "support/event_recorder.h"
 #include "support/files.h"
 #include "support/log_capture.h"
 #include "support/scoped_app.h"
@@ -238,6 +240,34 @@ TEST(MainLoop, IdlesWhileAWindowAsksForMoreAndSurvivesTheirDestruction) {
     });
     EXPECT_EQ(qzTheApp->MainLoop(), 0);
     EXPECT_EQ(order, "abcbcbc");
+}
+
+// A handler that posts to itself to do more later gets one turn at each idle time: the window that
+// shows its progress still paints, long before the work would end.
+TEST(MainLoop, PaintsWhileAHandlerKeepsPostingToItself) {
+    static constexpr int kLongWork = 100000;
+    qzFrame frame(nullptr, qzID_ANY, "Busy");
+    frame.Show();
+    frame.Update();
+    int runs = 0;
+    Later work([&] {
+        if (++runs == 1)
+            frame.Refresh();
+        if (runs < kLongWork)
+            work.Post();
+    });
+    int runsBeforePainting = -1;
+    const qz::test::OnEvent<> paint(&frame, qzEVT_PAINT, [&](qzEvent&) {
+        const qzPaintDC dc(&frame);
+        if (runsBeforePainting < 0) {
+            runsBeforePainting = runs;
+            qzTheApp->ExitMainLoop();
+        }
+    });
+    work.Post();
+    EXPECT_EQ(qzTheApp->MainLoop(), 0);
+    EXPECT_GE(runsBeforePainting, 1);
+    EXPECT_LT(runsBeforePainting, kLongWork / 10);
 }
 
 TEST(MainLoop, DeletesAPendingObjectOnceEvenIfItsDestructorIdles) {

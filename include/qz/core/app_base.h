@@ -93,8 +93,8 @@ public:
     /// Sees every event before each handler does. Return 1 for handled, 0 to suppress the event,
     /// or -1 to let it take its course.
     virtual int FilterEvent(qzEvent&) { return -1; }
-    /// Processes the queued events of every handler; events queued meanwhile wait for the next
-    /// call, which the main loop makes once it has dispatched the messages that are waiting.
+    /// Processes the events that every handler had queued when the call began; those queued
+    /// meanwhile wait for the next call.
     virtual void ProcessPendingEvents();
 
     /// The class name while no application name is set.

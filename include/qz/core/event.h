@@ -256,6 +256,12 @@ private:                                                                        
         return &sm_eventTable;                                                                     \
     }
 
+namespace qz {
+/// Drops every queued event whose object is `source`, which is going: an event that the library
+/// queued for another handler must not outlive the object that it names.
+void DiscardPendingEventsFrom(const qzObject* source);
+} // namespace qz
+
 /// The base of everything that receives events. Only AddPendingEvent() and ProcessThreadEvent()
 /// may be called from other threads.
 class QZ_API qzEvtHandler : public qzObject, public qzClientDataContainer {
@@ -312,8 +318,8 @@ public:
     /// Queues a clone of the event for the main thread's next idle time.
     void AddPendingEvent(const qzEvent& event);
     bool ProcessThreadEvent(const qzEvent& event);
-    /// Processes the events that this handler has queued; those that are added meanwhile wait for
-    /// the main loop's next round, so that a handler may queue its own next step.
+    /// Processes the events that were queued when the call began; those that their functions
+    /// queue wait for the next call, which the main loop makes at its next idle time.
     void ProcessPendingEvents();
 
 protected:
@@ -328,6 +334,7 @@ protected:
 
 private:
     struct State;
+    friend void qz::DiscardPendingEventsFrom(const qzObject* source);
 
     bool SearchOwnTables(qzEvent& event, const State& state);
     /// `handler`, unless it has been deleted since `state` was its own.

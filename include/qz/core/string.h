@@ -73,16 +73,16 @@ public:
             Release();
     }
 
-    qzString& operator=(const qzString& other);
-    qzString& operator=(qzString&& other) noexcept {
+    qzString& operator=(const qzString& other) &;
+    qzString& operator=(qzString&& other) & noexcept {
         qzString(static_cast<qzString&&>(other)).swap(*this);
         return *this;
     }
-    qzString& operator=(char ch);
-    qzString& operator=(const char* text);
-    qzString& operator=(const unsigned char* text);
+    qzString& operator=(char ch) &;
+    qzString& operator=(const char* text) &;
+    qzString& operator=(const unsigned char* text) &;
     /// Converts with qzConvLibc.
-    qzString& operator=(const wchar_t* text);
+    qzString& operator=(const wchar_t* text) &;
 
     /// A copy that shares nothing with this string.
     qzString Clone() const { return qzString(m_chars, Length()); }

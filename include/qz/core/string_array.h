@@ -21,7 +21,7 @@ public:
     qzArrayString(const qzArrayString& other);
     qzArrayString(qzArrayString&& other) noexcept;
     /// Takes over the automatic sorting of `other` as well.
-    qzArrayString& operator=(qzArrayString other);
+    qzArrayString& operator=(qzArrayString other) &;
     ~qzArrayString();
 
     qzString* begin() { return static_cast<qzString*>(m_items); }

@@ -52,20 +52,20 @@ public:
     ~qzVariant() override;
 
     /// Takes the name too, unless `other` is null. No other assignment changes the name.
-    qzVariant& operator=(const qzVariant& other);
-    qzVariant& operator=(long value);
-    qzVariant& operator=(int value) { return *this = long{value}; }
-    qzVariant& operator=(double value);
-    qzVariant& operator=(bool value);
-    qzVariant& operator=(char value);
-    qzVariant& operator=(const qzString& value);
-    qzVariant& operator=(const char* value) { return *this = qzString(value); }
-    qzVariant& operator=(const qzList& value);
-    qzVariant& operator=(const qzStringList& value);
-    qzVariant& operator=(void* value);
-    qzVariant& operator=(const qzDateTime& value);
-    qzVariant& operator=(const qzArrayString& value);
-    qzVariant& operator=(qzVariantData* data) {
+    qzVariant& operator=(const qzVariant& other) &;
+    qzVariant& operator=(long value) &;
+    qzVariant& operator=(int value) & { return *this = long{value}; }
+    qzVariant& operator=(double value) &;
+    qzVariant& operator=(bool value) &;
+    qzVariant& operator=(char value) &;
+    qzVariant& operator=(const qzString& value) &;
+    qzVariant& operator=(const char* value) & { return *this = qzString(value); }
+    qzVariant& operator=(const qzList& value) &;
+    qzVariant& operator=(const qzStringList& value) &;
+    qzVariant& operator=(void* value) &;
+    qzVariant& operator=(const qzDateTime& value) &;
+    qzVariant& operator=(const qzArrayString& value) &;
+    qzVariant& operator=(qzVariantData* data) & {
         SetData(data);
         return *this;
     }
@@ -141,8 +141,8 @@ public:
     bool Delete(int index);
 
     /// The element of a "list", to be changed in place. For a "stringlist", a string variant
-    /// holding the string, which changes nothing when changed. Otherwise, or with an index past
-    /// the count, a null variant that belongs to no variant.
+    /// holding the string, whose changes are the string's, as text. Otherwise, or with an index
+    /// past the count, a null variant that belongs to no variant.
     qzVariant& operator[](unsigned index);
     /// For a variant of another kind, an empty list that belongs to no variant and is emptied at
     /// the next such call.

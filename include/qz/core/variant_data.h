@@ -2,6 +2,7 @@
 /// The classes of the values that a qzVariant holds.
 #pragma once
 
+#include <qz/core/critical_section.h>
 #include <qz/core/variant.h>
 
 #include <memory>
@@ -164,11 +165,15 @@ public:
     qzVariantDataStringList() = default;
     explicit qzVariantDataStringList(const qzStringList& strings) : m_strings(strings) {}
 
-    qzStringList& GetValue() { return m_strings; }
-    void SetValue(const qzStringList& strings) { m_strings = strings; }
+    /// With what has been put into the elements.
+    qzStringList& GetValue();
+    void SetValue(const qzStringList& strings);
+    unsigned GetCount() const { return m_strings.GetCount(); }
+    /// The string at `index`, which must be below the count.
+    qzString GetString(unsigned index) const;
 
     /// A string variant that holds the string at `index`, which must be below the count. It
-    /// lasts as long as the datum; changing it leaves the list as it was.
+    /// lasts as long as the datum, and what is put into it is the string from then on, as text.
     qzVariant& GetElement(unsigned index);
 
     void Copy(qzVariantData& target) override;
@@ -178,6 +183,17 @@ public:
     qzString GetType() const override { return "stringlist"; }
 
 private:
-    qzStringList m_strings;
-    std::vector<std::unique_ptr<qzVariant>> m_elements;
+    struct Element {
+        std::unique_ptr<qzVariant> variant;
+        qzString given; ///< what it held when it was handed out
+    };
+
+    /// Puts what has been put into the elements into the strings.
+    void TakeBack() const;
+    void TakeBack(Element& element, qzStringList::Node& node) const;
+
+    mutable qzStringList m_strings;
+    mutable std::vector<Element> m_elements;
+    /// Readers on several threads take back together.
+    mutable qzCriticalSection m_takingBack;
 };

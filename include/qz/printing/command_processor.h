@@ -4,6 +4,8 @@
 
 #include <qz/core/list.h>
 
+#include <vector>
+
 class qzMenu;
 
 /// One step of an edit history.
@@ -43,14 +45,18 @@ public:
     ~qzCommandProcessor() override;
 
     /// Does the command and stores it. One that fails is deleted; one that succeeds and is not to
-    /// be stored stays the caller's.
+    /// be stored stays the caller's. A command submitted while another is being done or undone is
+    /// done at once and stored after that one, once it has taken its place in the history.
     virtual bool Submit(qzCommand* command, bool storeIt = true);
     /// Takes over a command that has been done. A full history loses its oldest command, and then
-    /// the commands that were undone are dropped.
+    /// the commands that were undone are dropped. While a command is being done or undone, the
+    /// command waits, and is stored when that one has taken its place.
     virtual void Store(qzCommand* command);
 
+    /// False, with nothing changed, while a command is being done or undone.
     virtual bool Undo();
     virtual bool Redo();
+    /// False while a command is being done or undone, as Undo() and Redo() are.
     virtual bool CanUndo() const;
     virtual bool CanRedo() const;
 
@@ -58,7 +64,8 @@ public:
     virtual void Initialize();
     /// Relabels and enables the two items of the edit menu.
     virtual void SetMenuStrings();
-    /// Leaves the menu as it is.
+    /// Leaves the menu as it is. A command that is being done or undone meanwhile is deleted when
+    /// its step returns.
     virtual void ClearCommands();
 
     qzString GetUndoMenuLabel() const;
@@ -86,8 +93,12 @@ protected:
     virtual bool UndoCommand(qzCommand& command) { return command.Undo(); }
 
 private:
+    class Step;
+
     qzCommandList::Node* GetRedoNode() const;
     void Drop(qzCommandList::Node* node);
+    void Delete(qzCommand* command);
+    void StoreWaiting();
 
     int m_maxCommands;
     qzCommandList m_commands;
@@ -95,4 +106,10 @@ private:
     qzMenu* m_editMenu = nullptr;
     qzString m_undoAccelerator = "\tCtrl+Z";
     qzString m_redoAccelerator = "\tCtrl+Y";
+    /// The commands being done or undone, the outermost first.
+    std::vector<qzCommand*> m_running;
+    /// Done while another command was, to be stored after it.
+    std::vector<qzCommand*> m_waiting;
+    /// Dropped from the history while they were being done or undone.
+    std::vector<qzCommand*> m_dropped;
 };
