@@ -96,6 +96,18 @@ struct NotingClient : qzTCPClient {
     qzConnectionBase* OnMakeConnection() override { return new Noting; }
 };
 
+/// Whether a new client of the server at `port` gets the whole answer to "big", `size` bytes.
+testing::AssertionResult AnotherClientIsAnswered(unsigned short port, int size) {
+    const std::unique_ptr<qzConnectionBase> other(
+        NotingClient().MakeConnection("127.0.0.1", qzString() << port, "t"));
+    if (!other)
+        return testing::AssertionFailure() << "no connection";
+    int got = 0;
+    if (!other->Request("big", &got) || got != size)
+        return testing::AssertionFailure() << "answered with " << got << " bytes";
+    return testing::AssertionSuccess();
+}
+
 testing::AssertionResult Sees(const std::string& expected, unsigned milliseconds = 30'000) {
     const bool seen = WaitUntil([&] { return trace == expected; }, milliseconds);
     return testing::AssertionResult(seen) << std::exchange(trace, "");
@@ -445,13 +457,7 @@ for c in crowd:
 
     // Others still converse with the same server, and the program fetches, at once.
     const qzStopWatch clock;
-    std::unique_ptr<qzConnectionBase> other(
-        NotingClient().MakeConnection("127.0.0.1", qzString() << port, "t"));
-    ASSERT_NE(other, nullptr);
-    int size = 0;
-    EXPECT_NE(other->Request("big", &size), nullptr);
-    EXPECT_EQ(size, kAnswer);
-    other.reset();
+    EXPECT_TRUE(AnotherClientIsAnswered(port, kAnswer));
     const ScriptedServer web(R"(
 c, text = accept(), b''
 while not text.endswith(b'\r\n\r\n'): text += c.recv(1)
@@ -541,13 +547,7 @@ print(results.get('slow') > 2 * )" +
 )");
     ASSERT_EQ(Lines(callers, 2).at(1), "others");
     const qzStopWatch clock;
-    std::unique_ptr<qzConnectionBase> other(
-        NotingClient().MakeConnection("127.0.0.1", qzString() << port, "t"));
-    ASSERT_NE(other, nullptr);
-    int size = 0;
-    EXPECT_NE(other->Request("big", &size), nullptr);
-    EXPECT_EQ(size, kAnswer);
-    other.reset();
+    EXPECT_TRUE(AnotherClientIsAnswered(port, kAnswer));
     qzURL page(("http://" + web.Authority() + "/big").c_str());
     const std::unique_ptr<qzInputStream> fetched(page.GetInputStream());
     EXPECT_EQ(fetched ? ReadRest(*fetched).size() : 0, size_t(8 << 20));

@@ -35,6 +35,25 @@ private:
     Action m_action;
 };
 
+/// Runs the main loop while work is done in steps, each queued by the one before: `first` at the
+/// first step, until `done` says so or `mostSteps` have run. Returns how many steps ran.
+int RunStepsInTheMainLoop(int mostSteps, const Action& first, const std::function<bool()>& done) {
+    int steps = 0;
+    Later* self = nullptr;
+    Later step([&] {
+        if (++steps == 1)
+            first();
+        if (done() || steps == mostSteps)
+            qzTheApp->ExitMainLoop();
+        else
+            self->Post();
+    });
+    self = &step;
+    step.Post();
+    EXPECT_EQ(qzTheApp->MainLoop(), 0);
+    return steps;
+}
+
 class Worker : public qzThread {
 public:
     explicit Worker(Action action) : qzThread(qzTHREAD_JOINABLE), m_action(std::move(action)) {
@@ -179,20 +198,8 @@ TEST(MainLoop, LetsMessagesThroughWhileAHandlerQueuesItsNextStep) {
                                           nullptr, type.hInstance, nullptr);
     ASSERT_TRUE(target);
 
-    constexpr int kMostSteps = 100000;
-    int steps = 0;
-    Later* self = nullptr;
-    Later step([&] {
-        if (++steps == 1)
-            ::PostMessageA(target, WM_APP, 0, 0);
-        if (delivered || steps == kMostSteps)
-            qzTheApp->ExitMainLoop();
-        else
-            self->Post();
-    });
-    self = &step;
-    step.Post();
-    EXPECT_EQ(qzTheApp->MainLoop(), 0);
+    const int steps = RunStepsInTheMainLoop(
+        100000, [&] { ::PostMessageA(target, WM_APP, 0, 0); }, [] { return delivered; });
     EXPECT_TRUE(delivered);
     EXPECT_LT(steps, 10);
     ::DestroyWindow(target);
@@ -294,24 +301,15 @@ TEST(MainLoop, DeletesWhatWasDestroyedAfterItsEventsWhileTheQueueNeverEmpties) {
     struct Doomed : qzObject {
         ~Doomed() override { ++deleted; }
     };
-    constexpr int kMostSteps = 1000;
-    int steps = 0;
     bool aliveForItsEvent = false;
     Later last([&] { aliveForItsEvent = deleted == 0; });
-    Later* self = nullptr;
-    Later step([&] {
-        if (++steps == 1) {
+    const int steps = RunStepsInTheMainLoop(
+        1000,
+        [&] {
             qzPendingDelete.Append(new Doomed);
             last.Post();
-        }
-        if (deleted > 0 || steps == kMostSteps)
-            qzTheApp->ExitMainLoop();
-        else
-            self->Post();
-    });
-    self = &step;
-    step.Post();
-    EXPECT_EQ(qzTheApp->MainLoop(), 0);
+        },
+        [] { return deleted > 0; });
     EXPECT_TRUE(aliveForItsEvent);
     EXPECT_LT(steps, 10);
     qzTheApp->ProcessIdle();
